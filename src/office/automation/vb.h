@@ -94,6 +94,12 @@ CivilDate systemClock();
 Variant Now(const Clock& clock);
 Variant Date(const Clock& clock);
 
+// Format(value, pattern): numbers and dates through the number-format renderer, numeric text as
+// its number, a Boolean as -1/0 under a number pattern. The named formats "General Number",
+// "Fixed", "Standard", "Percent", "Short Date", "Long Date", "Short Time" and "Long Time" are
+// known. An empty pattern gives CStr; Null gives "".
+std::string Format(const Variant& value, std::string_view pattern = {});
+
 // ---- operators ---------------------------------------------------------------------------------
 // Comparison: Empty is 0 against a number and "" against a text; True is -1; a number against a
 // text compares numerically when the text is numeric, else raises 13 (VB's rule for a literal);
