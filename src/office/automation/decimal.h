@@ -9,7 +9,8 @@ namespace office {
 // |value| = 0.d1 d2 d3 … × 10^(pointPos): `digits` has no leading or trailing zeros and is empty
 // for zero; pointPos is the number of digits before the decimal point (negative or zero when the
 // value is below 0.1).
-struct Decimal {
+struct Decimal
+{
     bool negative = false;
     std::string digits;
     int pointPos = 0;
@@ -23,8 +24,8 @@ Decimal toDecimal(double value, int significant = 15);
 // (negative: rounds to tens, hundreds …).
 Decimal roundFraction(Decimal d, int fractionDigits);
 
-// Plain text of a Decimal: "-"? integer part "." fraction, or scientific "d.dddE+XX" with at least
-// two exponent digits when `scientific`.
+// Plain text of a Decimal: "-", the integer part, "." and the fraction; or scientific,
+// "d.dddE+XX" with at least two exponent digits.
 std::string fixedText(const Decimal& d);
 std::string scientificText(const Decimal& d);
 

@@ -19,8 +19,7 @@ std::string generalInWidth(double x)
 {
     constexpr int kWidth = 11;
     const Decimal all = toDecimal(std::fabs(x), 15);
-    if (all.isZero())
-        return "0";
+    if (all.isZero()) return "0";
     const std::string sign = x < 0 ? "-" : "";
     const int exponent = all.pointPos - 1;
     const int expDigits = std::abs(exponent) >= 100 ? 3 : 2;
@@ -41,7 +40,8 @@ std::string generalInWidth(double x)
 // Which part of the number a digit placeholder belongs to, kept in Token::count.
 constexpr int kIntPart = 0, kFracPart = 1, kExpPart = 2;
 
-struct Layout {
+struct Layout
+{
     int intDigits = 0, fracDigits = 0, expDigits = 0;
     bool intHasZero = false, intHasHash = false;
     bool grouping = false;
@@ -88,9 +88,8 @@ Layout layoutOf(std::vector<Token>& tokens)
             bool digitBefore = false, digitAfter = false;
             for (std::size_t j = 0; j < i; ++j)
                 digitBefore |= tokens[j].kind == Tok::Digit;
-            for (std::size_t j = i + 1; j < tokens.size() && tokens[j].kind != Tok::Point &&
-                                        tokens[j].kind != Tok::Exponent;
-                 ++j)
+            for (std::size_t j = i + 1;
+                 j < tokens.size() && tokens[j].kind != Tok::Point && tokens[j].kind != Tok::Exponent; ++j)
                 digitAfter |= tokens[j].kind == Tok::Digit;
             if (part == Int && digitBefore && digitAfter)
                 l.grouping = true;
@@ -120,8 +119,7 @@ void splitDigits(const Decimal& d, int frac, std::string& integer, std::string& 
         else if (-pos - 1 < frac)
             fraction[static_cast<std::size_t>(-pos - 1)] = d.digits[static_cast<std::size_t>(i)];
     }
-    if (d.pointPos > n)
-        integer.append(static_cast<std::size_t>(d.pointPos - n), '0');
+    if (d.pointPos > n) integer.append(static_cast<std::size_t>(d.pointPos - n), '0');
 }
 
 // Renders a number (already made non-negative) by one section. `isZero` reports whether it shows
@@ -134,8 +132,7 @@ std::string renderNumber(double value, std::vector<Token> tokens, bool& isZero)
         v *= 100;
     for (int i = 0; i < l.scale; ++i)
         v /= 1000;
-    if (!std::isfinite(v))
-        v = 0;
+    if (!std::isfinite(v)) v = 0;
 
     Decimal d = toDecimal(v, 15);
     int exponent = 0;
@@ -168,8 +165,7 @@ std::string renderNumber(double value, std::vector<Token> tokens, bool& isZero)
     const int intLen = static_cast<int>(integer.size());
     auto emitIntDigit = [&](char digit, int pos) {
         out += digit;
-        if (l.grouping && pos > 0 && pos % 3 == 0)
-            out += ',';
+        if (l.grouping && pos > 0 && pos % 3 == 0) out += ',';
     };
     int intIndex = 0, fracIndex = 0, expIndex = 0;
     const std::string expText = std::to_string(std::abs(exponent));
@@ -234,19 +230,22 @@ std::string renderNumber(double value, std::vector<Token> tokens, bool& isZero)
     return out;
 }
 
-constexpr std::array<const char*, 12> kMonths = {"January", "February", "March",     "April",   "May",      "June",
-                                                 "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> kMonths = {"January",   "February", "March",    "April",
+                                                 "May",       "June",     "July",     "August",
+                                                 "September", "October",  "November", "December"};
 constexpr std::array<const char*, 7> kDays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                               "Thursday", "Friday", "Saturday"};
 constexpr std::array<const char*, 7> kDaysCn = {"日", "一", "二", "三", "四", "五", "六"};
 
-std::string pad2(long v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+std::string pad2(long v)
+{
+    return (v < 10 ? "0" : "") + std::to_string(v);
+}
 
 std::string renderDate(double serial, bool oleSystem, const std::vector<Token>& tokens)
 {
     // The calendar of the spreadsheet: 0 … 9999-12-31.
-    if (!(serial >= (oleSystem ? -657434.0 : 0.0) && serial < 2958466.0))
-        return "########";
+    if (!(serial >= (oleSystem ? -657434.0 : 0.0) && serial < 2958466.0)) return "########";
     const CivilDate c = oleSystem ? civilFromOle(serial) : civilFromExcel(serial);
     const double ole = oleSystem ? serial : oleFromExcel(serial);
     const int wd = weekday(ole) - 1;
@@ -291,8 +290,7 @@ std::string renderDate(double serial, bool oleSystem, const std::vector<Token>& 
             break;
         case Tok::Hour: {
             int h = c.hour;
-            if (twelveHour)
-                h = h % 12 == 0 ? 12 : h % 12;
+            if (twelveHour) h = h % 12 == 0 ? 12 : h % 12;
             out += t.count >= 2 ? pad2(h) : std::to_string(h);
             break;
         }
@@ -311,7 +309,9 @@ std::string renderDate(double serial, bool oleSystem, const std::vector<Token>& 
             break;
         }
         case Tok::Elapsed: {
-            const long amount = t.text == "h" ? totalSeconds / 3600 : t.text == "m" ? totalSeconds / 60 : totalSeconds;
+            const long amount = t.text == "h"   ? totalSeconds / 3600
+                                : t.text == "m" ? totalSeconds / 60
+                                                : totalSeconds;
             const std::string digits = std::to_string(amount);
             if (static_cast<int>(digits.size()) < t.count)
                 out.append(static_cast<std::size_t>(t.count) - digits.size(), '0');
@@ -338,10 +338,8 @@ std::string renderText(const std::string& text, const std::vector<Section>& sect
         sec = &sections[3];
     else
         for (const auto& s : sections)
-            if (s.hasText())
-                sec = &s;
-    if (!sec)
-        return text;
+            if (s.hasText()) sec = &s;
+    if (!sec) return text;
     std::string out;
     for (const Token& t : sec->tokens) {
         if (t.kind == Tok::Text)
@@ -373,11 +371,9 @@ std::string renderValue(double x, bool oleDate, const std::vector<Section>& all)
                 chosen = s;
                 break;
             }
-            if (!s->condition && !fallback)
-                fallback = s;
+            if (!s->condition && !fallback) fallback = s;
         }
-        if (!chosen)
-            chosen = fallback ? fallback : sections.back();
+        if (!chosen) chosen = fallback ? fallback : sections.back();
     } else if (x < 0 && sections.size() >= 2) {
         chosen = sections[1];
         showMinus = false;
@@ -387,17 +383,14 @@ std::string renderValue(double x, bool oleDate, const std::vector<Section>& all)
 
     if (chosen->hasText() && !chosen->hasDigits() && !chosen->isDate()) // "@" alone: the number as General
         return renderText(generalInWidth(x), {*chosen});
-    if (chosen->isDate())
-        return renderDate(x, oleDate, chosen->tokens);
-    if (!chosen->hasDigits() && chosen->tokens.empty())
-        return {};
+    if (chosen->isDate()) return renderDate(x, oleDate, chosen->tokens);
+    if (!chosen->hasDigits() && chosen->tokens.empty()) return {};
     bool isZero = true;
     std::string text = renderNumber(std::fabs(x), chosen->tokens, isZero);
     bool hasDigits = false;
     for (const auto& t : chosen->tokens)
         hasDigits |= t.kind == Tok::Digit;
-    if (x < 0 && showMinus && (!isZero || !hasDigits) && chosen == sections[0])
-        text = "-" + text;
+    if (x < 0 && showMinus && (!isZero || !hasDigits) && chosen == sections[0]) text = "-" + text;
     return text;
 }
 
@@ -423,22 +416,18 @@ std::string format(const Variant& value, std::string_view code)
         return {};
     }
     const double x = value.number();
-    if (!std::isfinite(x))
-        return "#NUM!";
+    if (!std::isfinite(x)) return "#NUM!";
     return renderValue(x, value.isDate(), parseCode(code.empty() ? std::string_view("General") : code));
 }
 
 std::string general(double value)
 {
-    if (!std::isfinite(value))
-        return "#NUM!";
+    if (!std::isfinite(value)) return "#NUM!";
     const Decimal d = toDecimal(value, 15);
-    if (d.isZero())
-        return "0";
+    if (d.isZero()) return "0";
     const int exponent = d.pointPos - 1;
     const long fractionDigits = static_cast<long>(d.digits.size()) - d.pointPos;
-    if (exponent >= 15 || fractionDigits > 15)
-        return scientificText(d);
+    if (exponent >= 15 || fractionDigits > 15) return scientificText(d);
     return fixedText(d);
 }
 

@@ -5,15 +5,16 @@
 namespace office::numfmt::detail {
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+char lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
 
 bool startsWithNoCase(std::string_view s, std::size_t pos, std::string_view word)
 {
-    if (s.size() - pos < word.size())
-        return false;
+    if (s.size() - pos < word.size()) return false;
     for (std::size_t i = 0; i < word.size(); ++i)
-        if (lower(s[pos + i]) != lower(word[i]))
-            return false;
+        if (lower(s[pos + i]) != lower(word[i])) return false;
     return true;
 }
 
@@ -21,7 +22,11 @@ bool startsWithNoCase(std::string_view s, std::size_t pos, std::string_view word
 std::size_t charLength(std::string_view s, std::size_t pos)
 {
     const auto b = static_cast<unsigned char>(s[pos]);
-    std::size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
+    std::size_t n = b < 0x80             ? 1
+                    : (b & 0xE0) == 0xC0 ? 2
+                    : (b & 0xF0) == 0xE0 ? 3
+                    : (b & 0xF8) == 0xF0 ? 4
+                                         : 1;
     return pos + n <= s.size() ? n : 1;
 }
 
@@ -44,8 +49,7 @@ std::optional<Condition> readCondition(std::string_view inside)
         return std::nullopt;
     const std::string_view number = inside.substr(n);
     const auto res = std::from_chars(number.data(), number.data() + number.size(), c.value);
-    if (res.ec != std::errc() || res.ptr != number.data() + number.size())
-        return std::nullopt;
+    if (res.ec != std::errc() || res.ptr != number.data() + number.size()) return std::nullopt;
     return c;
 }
 
@@ -54,25 +58,21 @@ void resolveMinutes(Section& sec)
 {
     auto& t = sec.tokens;
     for (std::size_t i = 0; i < t.size(); ++i) {
-        if (t[i].kind != Tok::Month || t[i].count > 2)
-            continue;
+        if (t[i].kind != Tok::Month || t[i].count > 2) continue;
         for (std::size_t j = i; j-- > 0;) {
             if (t[j].kind == Tok::Hour || t[j].kind == Tok::Elapsed) {
                 t[i].kind = Tok::Minute;
                 break;
             }
-            if (t[j].kind != Tok::Literal)
-                break;
+            if (t[j].kind != Tok::Literal) break;
         }
-        if (t[i].kind == Tok::Minute)
-            continue;
+        if (t[i].kind == Tok::Minute) continue;
         for (std::size_t j = i + 1; j < t.size(); ++j) {
             if (t[j].kind == Tok::Second) {
                 t[i].kind = Tok::Minute;
                 break;
             }
-            if (t[j].kind != Tok::Literal)
-                break;
+            if (t[j].kind != Tok::Literal) break;
         }
     }
 }
@@ -81,16 +81,11 @@ void resolveMinutes(Section& sec)
 
 bool Condition::holds(double x) const
 {
-    if (op == "<")
-        return x < value;
-    if (op == "<=")
-        return x <= value;
-    if (op == ">")
-        return x > value;
-    if (op == ">=")
-        return x >= value;
-    if (op == "=")
-        return x == value;
+    if (op == "<") return x < value;
+    if (op == "<=") return x <= value;
+    if (op == ">") return x > value;
+    if (op == ">=") return x >= value;
+    if (op == "=") return x == value;
     return x != value;
 }
 
@@ -117,16 +112,14 @@ bool Section::isDate() const
 bool Section::hasText() const
 {
     for (const auto& t : tokens)
-        if (t.kind == Tok::Text)
-            return true;
+        if (t.kind == Tok::Text) return true;
     return false;
 }
 
 bool Section::hasDigits() const
 {
     for (const auto& t : tokens)
-        if (t.kind == Tok::Digit || t.kind == Tok::General)
-            return true;
+        if (t.kind == Tok::Digit || t.kind == Tok::General) return true;
     return false;
 }
 
@@ -159,9 +152,11 @@ std::vector<Section> parseCode(std::string_view s)
             const auto end = s.find(']', i + 1);
             const std::string_view inside = s.substr(i + 1, (end == s.npos ? s.size() : end) - i - 1);
             i = end == s.npos ? s.size() : end + 1;
-            if (!inside.empty() && (lower(inside[0]) == 'h' || lower(inside[0]) == 'm' || lower(inside[0]) == 's') &&
+            if (!inside.empty() &&
+                (lower(inside[0]) == 'h' || lower(inside[0]) == 'm' || lower(inside[0]) == 's') &&
                 inside.find_first_not_of(inside[0]) == inside.npos)
-                sec.tokens.push_back({Tok::Elapsed, std::string(1, lower(inside[0])), static_cast<int>(inside.size())});
+                sec.tokens.push_back(
+                    {Tok::Elapsed, std::string(1, lower(inside[0])), static_cast<int>(inside.size())});
             else if (auto cond = readCondition(inside))
                 sec.condition = cond;
             // colours, locales and anything else: no effect on the text

@@ -28,19 +28,22 @@ enum class Tok {
     Text, // '@'
 };
 
-struct Token {
+struct Token
+{
     Tok kind;
     std::string text; // Literal text, Digit char, Exponent sign, AM/PM spelling, Elapsed letter
     int count = 1;    // letters of a date part
 };
 
-struct Condition {
+struct Condition
+{
     std::string op; // "<", "<=", ">", ">=", "=", "<>"
     double value = 0;
     bool holds(double x) const;
 };
 
-struct Section {
+struct Section
+{
     std::vector<Token> tokens;
     std::optional<Condition> condition;
     bool isDate() const;

@@ -41,18 +41,24 @@ std::string Replace(std::string_view expression, std::string_view find, std::str
                     long start = 1, long count = -1, Compare compare = Compare::Binary);
 std::string Space(long n);
 std::string String(long n, std::string_view character); // the first character of `character`
-long AscW(std::string_view s);                            // first UTF-16 unit
-std::string ChrW(long code);                              // -32768 … 65535
-long Asc(std::string_view s);                             // = AscW for the texts we handle
-std::string Chr(long code);                               // 0 … 65535; Chr(10) is vbLf
+long AscW(std::string_view s);                          // first UTF-16 unit
+std::string ChrW(long code);                            // -32768 … 65535
+long Asc(std::string_view s);                           // = AscW for the texts we handle
+std::string Chr(long code);                             // 0 … 65535; Chr(10) is vbLf
 
 // ---- conversions -------------------------------------------------------------------------------
 // The leading number of a text: blanks, tabs and line feeds anywhere are ignored, &H/&O prefixes
 // read hexadecimal and octal; "" and non-numbers give 0.
 double Val(std::string_view s);
 double Val(const Variant& v); // CStr first: Null is error 94
-inline double Val(const std::string& s) { return Val(std::string_view(s)); }
-inline double Val(const char* s) { return Val(std::string_view(s)); }
+inline double Val(const std::string& s)
+{
+    return Val(std::string_view(s));
+}
+inline double Val(const char* s)
+{
+    return Val(std::string_view(s));
+}
 
 // A whole text read as a number as CDbl and IsNumeric do (spaces around, sign, "," grouping,
 // exponent, &H/&O); nullopt when it is not a number.
@@ -68,7 +74,7 @@ double CDbl(const Variant& v);
 int CInt(const Variant& v);          // 16-bit range, banker's rounding
 std::int32_t CLng(const Variant& v); // 32-bit range, banker's rounding
 bool CBool(const Variant& v);
-Variant CDate(const Variant& v);     // a Date Variant
+Variant CDate(const Variant& v); // a Date Variant
 // Round half to even, as CInt, CLng and the integer operators do.
 double roundHalfEven(double x);
 

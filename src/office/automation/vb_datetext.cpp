@@ -5,8 +5,9 @@
 namespace office::vb {
 namespace {
 
-class Reader {
-public:
+class Reader
+{
+  public:
     explicit Reader(std::string_view s) : s_(s) {}
 
     bool atEnd() const { return pos_ == s_.size(); }
@@ -21,28 +22,28 @@ public:
         std::size_t n = 0;
         int value = 0;
         while (pos_ < s_.size() && s_[pos_] >= '0' && s_[pos_] <= '9') {
-            if (++n > maxDigits)
-                return std::nullopt;
+            if (++n > maxDigits) return std::nullopt;
             value = value * 10 + (s_[pos_++] - '0');
         }
-        if (n == 0)
-            return std::nullopt;
+        if (n == 0) return std::nullopt;
         return value;
     }
     bool literal(std::string_view text)
     {
-        if (s_.substr(pos_, text.size()) != text)
-            return false;
+        if (s_.substr(pos_, text.size()) != text) return false;
         pos_ += text.size();
         return true;
     }
 
-private:
+  private:
     std::string_view s_;
     std::size_t pos_ = 0;
 };
 
-bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool isLeap(int y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int daysInMonth(int y, int m)
 {
@@ -58,8 +59,7 @@ std::optional<double> parseDateText(std::string_view s)
     r.skipSpaces();
     // The year has four digits: that is what tells a date from a ratio, a code or a fraction.
     auto year = r.number(4);
-    if (!year || *year < 1000)
-        return std::nullopt;
+    if (!year || *year < 1000) return std::nullopt;
     std::optional<int> month, day;
     const bool dash = r.literal("-");
     if (dash || r.literal("/")) {
@@ -69,11 +69,9 @@ std::optional<double> parseDateText(std::string_view s)
         day = r.number(2);
     } else if (r.literal("年")) {
         month = r.number(2);
-        if (!month || !r.literal("月"))
-            return std::nullopt;
+        if (!month || !r.literal("月")) return std::nullopt;
         day = r.number(2);
-        if (!day || !r.literal("日"))
-            return std::nullopt;
+        if (!day || !r.literal("日")) return std::nullopt;
     } else {
         return std::nullopt;
     }
@@ -84,25 +82,20 @@ std::optional<double> parseDateText(std::string_view s)
     r.skipSpaces();
     if (!r.atEnd()) {
         auto hour = r.number(2);
-        if (!hour || !r.literal(":"))
-            return std::nullopt;
+        if (!hour || !r.literal(":")) return std::nullopt;
         auto minute = r.number(2);
-        if (!minute)
-            return std::nullopt;
+        if (!minute) return std::nullopt;
         int second = 0;
         if (r.literal(":")) {
             auto sec = r.number(2);
-            if (!sec)
-                return std::nullopt;
+            if (!sec) return std::nullopt;
             second = *sec;
         }
-        if (*hour > 23 || *minute > 59 || second > 59)
-            return std::nullopt;
+        if (*hour > 23 || *minute > 59 || second > 59) return std::nullopt;
         serial += oleTime(*hour, *minute, second);
         r.skipSpaces();
     }
-    if (!r.atEnd())
-        return std::nullopt;
+    if (!r.atEnd()) return std::nullopt;
     return serial;
 }
 

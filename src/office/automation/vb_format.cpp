@@ -21,13 +21,11 @@ std::string_view namedFormat(std::string_view pattern)
         {"Long Time", "h:mm:ss"},
     }};
     for (const auto& [name, code] : kNamed) {
-        if (name.size() != pattern.size())
-            continue;
+        if (name.size() != pattern.size()) continue;
         bool same = true;
         for (std::size_t i = 0; i < name.size() && same; ++i)
             same = (name[i] | 0x20) == (pattern[i] | 0x20);
-        if (same)
-            return code;
+        if (same) return code;
     }
     return pattern;
 }
@@ -36,10 +34,8 @@ std::string_view namedFormat(std::string_view pattern)
 
 std::string Format(const Variant& value, std::string_view pattern)
 {
-    if (value.isNull())
-        return {};
-    if (pattern.empty())
-        return CStr(value);
+    if (value.isNull()) return {};
+    if (pattern.empty()) return CStr(value);
     const std::string_view code = namedFormat(pattern);
     const bool dateCode = numfmt::isDateFormat(code);
     switch (value.kind()) {
@@ -48,8 +44,7 @@ std::string Format(const Variant& value, std::string_view pattern)
     case Variant::Kind::String:
         if (auto d = parseNumberText(value.string()))
             return numfmt::format(dateCode ? Variant::date(*d) : Variant(*d), code);
-        if (auto d = parseDateText(value.string()))
-            return numfmt::format(Variant::date(*d), code);
+        if (auto d = parseDateText(value.string())) return numfmt::format(Variant::date(*d), code);
         return numfmt::format(value, code);
     case Variant::Kind::Integer:
     case Variant::Kind::Double:

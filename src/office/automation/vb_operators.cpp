@@ -10,16 +10,19 @@ namespace {
 
 using Kind = Variant::Kind;
 
-bool isNullish(const Variant& a, const Variant& b) { return a.isNull() || b.isNull(); }
+bool isNullish(const Variant& a, const Variant& b)
+{
+    return a.isNull() || b.isNull();
+}
 
 void refuseNonValues(const Variant& v)
 {
-    if (v.isError() || v.isObject() || v.isArray())
-        raiseTypeMismatch();
+    if (v.isError() || v.isObject() || v.isArray()) raiseTypeMismatch();
 }
 
 // An operand of arithmetic: exact integer, double, or a date serial.
-struct Num {
+struct Num
+{
     enum class Type { Integer, Double, Date } type = Type::Integer;
     std::int64_t i = 0;
     double d = 0;
@@ -40,8 +43,7 @@ Num numberOf(const Variant& v)
     case Kind::Date:
         return {Num::Type::Date, 0, v.number()};
     case Kind::String:
-        if (auto d = parseNumberText(v.string()))
-            return {Num::Type::Double, 0, *d};
+        if (auto d = parseNumberText(v.string())) return {Num::Type::Double, 0, *d};
         raiseTypeMismatch();
     default:
         raiseTypeMismatch();
@@ -50,15 +52,13 @@ Num numberOf(const Variant& v)
 
 Variant checkedDouble(double d)
 {
-    if (!std::isfinite(d))
-        raiseOverflow();
+    if (!std::isfinite(d)) raiseOverflow();
     return d;
 }
 
 Variant result(double d, bool isDate)
 {
-    if (!std::isfinite(d))
-        raiseOverflow();
+    if (!std::isfinite(d)) raiseOverflow();
     return isDate ? Variant::date(d) : Variant(d);
 }
 
@@ -66,18 +66,15 @@ Variant result(double d, bool isDate)
 std::int64_t integerOf(const Variant& v)
 {
     const Num n = numberOf(v);
-    if (n.type == Num::Type::Integer)
-        return n.i;
+    if (n.type == Num::Type::Integer) return n.i;
     const double r = roundHalfEven(n.d);
-    if (!(r >= -9.2233720368547758e18 && r < 9.2233720368547758e18))
-        raiseOverflow();
+    if (!(r >= -9.2233720368547758e18 && r < 9.2233720368547758e18)) raiseOverflow();
     return static_cast<std::int64_t>(r);
 }
 
 std::int32_t bitsOf(const Variant& v)
 {
-    if (v.isBoolean())
-        return v.boolean() ? -1 : 0;
+    if (v.isBoolean()) return v.boolean() ? -1 : 0;
     return CLng(v);
 }
 
@@ -88,19 +85,15 @@ int compareText(std::string_view a, std::string_view b, Compare mode)
         auto x = static_cast<unsigned char>(a[i]);
         auto y = static_cast<unsigned char>(b[i]);
         if (mode == Compare::Text) {
-            if (x >= 'a' && x <= 'z')
-                x = static_cast<unsigned char>(x - 32);
-            if (y >= 'a' && y <= 'z')
-                y = static_cast<unsigned char>(y - 32);
+            if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
+            if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
         }
-        if (x != y)
-            return x < y ? -1 : 1;
+        if (x != y) return x < y ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-template <class T>
-int sign(T a, T b)
+template <class T> int sign(T a, T b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
@@ -109,38 +102,33 @@ int sign(T a, T b)
 
 std::optional<int> compare(const Variant& a, const Variant& b, Compare mode)
 {
-    if (isNullish(a, b))
-        return std::nullopt;
+    if (isNullish(a, b)) return std::nullopt;
     refuseNonValues(a);
     refuseNonValues(b);
-    if (a.isString() && b.isString())
-        return compareText(a.string(), b.string(), mode);
-    if (a.isString() && b.isEmpty())
-        return compareText(a.string(), "", mode);
-    if (a.isEmpty() && b.isString())
-        return compareText("", b.string(), mode);
+    if (a.isString() && b.isString()) return compareText(a.string(), b.string(), mode);
+    if (a.isString() && b.isEmpty()) return compareText(a.string(), "", mode);
+    if (a.isEmpty() && b.isString()) return compareText("", b.string(), mode);
     if (a.isString() || b.isString()) {
         // A text against a number or a date: read the text as the other side's kind.
         const Variant& text = a.isString() ? a : b;
         const Variant& other = a.isString() ? b : a;
         std::optional<double> t;
-        if (other.isDate())
-            t = parseDateText(text.string());
-        if (!t)
-            t = parseNumberText(text.string());
-        if (!t)
-            raiseTypeMismatch();
+        if (other.isDate()) t = parseDateText(text.string());
+        if (!t) t = parseNumberText(text.string());
+        if (!t) raiseTypeMismatch();
         const double o = numberOf(other).value();
         return a.isString() ? sign(*t, o) : sign(o, *t);
     }
     const Num x = numberOf(a);
     const Num y = numberOf(b);
-    if (x.type == Num::Type::Integer && y.type == Num::Type::Integer)
-        return sign(x.i, y.i);
+    if (x.type == Num::Type::Integer && y.type == Num::Type::Integer) return sign(x.i, y.i);
     return sign(x.value(), y.value());
 }
 
-bool equals(const Variant& a, const Variant& b, Compare mode) { return compare(a, b, mode) == 0; }
+bool equals(const Variant& a, const Variant& b, Compare mode)
+{
+    return compare(a, b, mode) == 0;
+}
 bool notEquals(const Variant& a, const Variant& b, Compare mode)
 {
     const auto c = compare(a, b, mode);
@@ -169,38 +157,31 @@ bool greaterEq(const Variant& a, const Variant& b, Compare mode)
 
 Variant add(const Variant& a, const Variant& b)
 {
-    if (isNullish(a, b))
-        return Variant::null();
+    if (isNullish(a, b)) return Variant::null();
     refuseNonValues(a);
     refuseNonValues(b);
-    if (a.isString() && b.isString())
-        return a.string() + b.string();
-    if (a.isString() && b.isEmpty())
-        return a;
-    if (a.isEmpty() && b.isString())
-        return b;
+    if (a.isString() && b.isString()) return a.string() + b.string();
+    if (a.isString() && b.isEmpty()) return a;
+    if (a.isEmpty() && b.isString()) return b;
     const Num x = numberOf(a);
     const Num y = numberOf(b);
     if (x.type == Num::Type::Integer && y.type == Num::Type::Integer) {
         std::int64_t r;
-        if (!__builtin_add_overflow(x.i, y.i, &r))
-            return Variant(static_cast<long long>(r));
+        if (!__builtin_add_overflow(x.i, y.i, &r)) return Variant(static_cast<long long>(r));
     }
     return result(x.value() + y.value(), x.type == Num::Type::Date || y.type == Num::Type::Date);
 }
 
 Variant subtract(const Variant& a, const Variant& b)
 {
-    if (isNullish(a, b))
-        return Variant::null();
+    if (isNullish(a, b)) return Variant::null();
     refuseNonValues(a);
     refuseNonValues(b);
     const Num x = numberOf(a);
     const Num y = numberOf(b);
     if (x.type == Num::Type::Integer && y.type == Num::Type::Integer) {
         std::int64_t r;
-        if (!__builtin_sub_overflow(x.i, y.i, &r))
-            return Variant(static_cast<long long>(r));
+        if (!__builtin_sub_overflow(x.i, y.i, &r)) return Variant(static_cast<long long>(r));
     }
     // Date - Date is a number of days; a date moved by a number stays a date.
     const bool isDate = (x.type == Num::Type::Date) != (y.type == Num::Type::Date);
@@ -209,24 +190,21 @@ Variant subtract(const Variant& a, const Variant& b)
 
 Variant multiply(const Variant& a, const Variant& b)
 {
-    if (isNullish(a, b))
-        return Variant::null();
+    if (isNullish(a, b)) return Variant::null();
     refuseNonValues(a);
     refuseNonValues(b);
     const Num x = numberOf(a);
     const Num y = numberOf(b);
     if (x.type == Num::Type::Integer && y.type == Num::Type::Integer) {
         std::int64_t r;
-        if (!__builtin_mul_overflow(x.i, y.i, &r))
-            return Variant(static_cast<long long>(r));
+        if (!__builtin_mul_overflow(x.i, y.i, &r)) return Variant(static_cast<long long>(r));
     }
     return checkedDouble(x.value() * y.value());
 }
 
 Variant divide(const Variant& a, const Variant& b)
 {
-    if (isNullish(a, b))
-        return Variant::null();
+    if (isNullish(a, b)) return Variant::null();
     refuseNonValues(a);
     refuseNonValues(b);
     const double x = numberOf(a).value();
@@ -241,62 +219,51 @@ Variant divide(const Variant& a, const Variant& b)
 
 Variant intDivide(const Variant& a, const Variant& b)
 {
-    if (isNullish(a, b))
-        return Variant::null();
+    if (isNullish(a, b)) return Variant::null();
     refuseNonValues(a);
     refuseNonValues(b);
     const std::int64_t x = integerOf(a);
     const std::int64_t y = integerOf(b);
-    if (y == 0)
-        raise(err::DivisionByZero, "Division by zero");
-    if (x == INT64_MIN && y == -1)
-        raiseOverflow();
+    if (y == 0) raise(err::DivisionByZero, "Division by zero");
+    if (x == INT64_MIN && y == -1) raiseOverflow();
     return Variant(static_cast<long long>(x / y));
 }
 
 Variant modulo(const Variant& a, const Variant& b)
 {
-    if (isNullish(a, b))
-        return Variant::null();
+    if (isNullish(a, b)) return Variant::null();
     refuseNonValues(a);
     refuseNonValues(b);
     const std::int64_t x = integerOf(a);
     const std::int64_t y = integerOf(b);
-    if (y == 0)
-        raise(err::DivisionByZero, "Division by zero");
-    if (y == -1)
-        return Variant(0);
+    if (y == 0) raise(err::DivisionByZero, "Division by zero");
+    if (y == -1) return Variant(0);
     return Variant(static_cast<long long>(x % y));
 }
 
 Variant power(const Variant& a, const Variant& b)
 {
-    if (isNullish(a, b))
-        return Variant::null();
+    if (isNullish(a, b)) return Variant::null();
     refuseNonValues(a);
     refuseNonValues(b);
     const double x = numberOf(a).value();
     const double y = numberOf(b).value();
-    if (x < 0 && y != std::trunc(y))
-        raise(err::InvalidProcedureCall, "Invalid procedure call or argument");
+    if (x < 0 && y != std::trunc(y)) raise(err::InvalidProcedureCall, "Invalid procedure call or argument");
     return checkedDouble(std::pow(x, y));
 }
 
 Variant concat(const Variant& a, const Variant& b)
 {
-    if (a.isNull() && b.isNull())
-        return Variant::null();
+    if (a.isNull() && b.isNull()) return Variant::null();
     return (a.isNull() ? std::string() : CStr(a)) + (b.isNull() ? std::string() : CStr(b));
 }
 
 Variant negate(const Variant& a)
 {
-    if (a.isNull())
-        return a;
+    if (a.isNull()) return a;
     refuseNonValues(a);
     const Num x = numberOf(a);
-    if (x.type == Num::Type::Integer && x.i != INT64_MIN)
-        return Variant(static_cast<long long>(-x.i));
+    if (x.type == Num::Type::Integer && x.i != INT64_MIN) return Variant(static_cast<long long>(-x.i));
     return result(-x.value(), x.type == Num::Type::Date);
 }
 
@@ -305,12 +272,10 @@ Variant And(const Variant& a, const Variant& b)
     if (isNullish(a, b)) {
         // Null And False is False: the known false side decides.
         const Variant& other = a.isNull() ? b : a;
-        if (!other.isNull() && bitsOf(other) == 0)
-            return other.isBoolean() ? Variant(false) : Variant(0);
+        if (!other.isNull() && bitsOf(other) == 0) return other.isBoolean() ? Variant(false) : Variant(0);
         return Variant::null();
     }
-    if (a.isBoolean() && b.isBoolean())
-        return a.boolean() && b.boolean();
+    if (a.isBoolean() && b.isBoolean()) return a.boolean() && b.boolean();
     return Variant(bitsOf(a) & bitsOf(b));
 }
 
@@ -318,37 +283,30 @@ Variant Or(const Variant& a, const Variant& b)
 {
     if (isNullish(a, b)) {
         const Variant& other = a.isNull() ? b : a;
-        if (!other.isNull() && bitsOf(other) == -1)
-            return other.isBoolean() ? Variant(true) : Variant(-1);
+        if (!other.isNull() && bitsOf(other) == -1) return other.isBoolean() ? Variant(true) : Variant(-1);
         return Variant::null();
     }
-    if (a.isBoolean() && b.isBoolean())
-        return a.boolean() || b.boolean();
+    if (a.isBoolean() && b.isBoolean()) return a.boolean() || b.boolean();
     return Variant(bitsOf(a) | bitsOf(b));
 }
 
 Variant Xor(const Variant& a, const Variant& b)
 {
-    if (isNullish(a, b))
-        return Variant::null();
-    if (a.isBoolean() && b.isBoolean())
-        return a.boolean() != b.boolean();
+    if (isNullish(a, b)) return Variant::null();
+    if (a.isBoolean() && b.isBoolean()) return a.boolean() != b.boolean();
     return Variant(bitsOf(a) ^ bitsOf(b));
 }
 
 Variant Not(const Variant& a)
 {
-    if (a.isNull())
-        return a;
-    if (a.isBoolean())
-        return !a.boolean();
+    if (a.isNull()) return a;
+    if (a.isBoolean()) return !a.boolean();
     return Variant(~bitsOf(a));
 }
 
 bool isTrue(const Variant& v)
 {
-    if (v.isNull())
-        return false;
+    if (v.isNull()) return false;
     return CBool(v);
 }
 

@@ -9,7 +9,8 @@
 using namespace office;
 
 namespace {
-struct Case {
+struct Case
+{
     Variant value;
     const char* code;
     const char* text;
@@ -18,7 +19,8 @@ struct Case {
 void check(const std::vector<Case>& cases)
 {
     for (const auto& k : cases)
-        EXPECT_EQ(numfmt::format(k.value, k.code), k.text) << k.value.debugString() << " with \"" << k.code << '"';
+        EXPECT_EQ(numfmt::format(k.value, k.code), k.text)
+            << k.value.debugString() << " with \"" << k.code << '"';
 }
 } // namespace
 
@@ -91,7 +93,7 @@ TEST(NumberFormat, PatternsTheCommandsUse)
         {1234567.891, "##,##0.00", "1,234,567.89"},
         {0.005, "##,##0.00", "0.01"}, // half away from zero
         {-0.005, "##,##0.00", "-0.01"},
-        {2.675, "0.00", "2.68"},      // the decimal value, not the binary one, is rounded
+        {2.675, "0.00", "2.68"}, // the decimal value, not the binary one, is rounded
         {1.005, "0.00", "1.01"},
         {0, "##,##0.00", "0.00"},
         {999.995, "#,##0.00", "1,000.00"},
@@ -133,8 +135,8 @@ TEST(NumberFormat, DatesAndTimes)
         {t, "mm:ss", "07:09"}, // m before s is minutes
         {t, "aaaa", "星期六"},
         {1.5, "[h]:mm", "36:00"},
-        {60, "yyyy-m-d", "1900-2-29"}, // the spreadsheet's fictitious day
-        {Variant::date(60), "yyyy-m-d", "1900-2-28"}, // a Date is an OLE serial
+        {60, "yyyy-m-d", "1900-2-29"},                         // the spreadsheet's fictitious day
+        {Variant::date(60), "yyyy-m-d", "1900-2-28"},          // a Date is an OLE serial
         {Variant::date(d + 0.99999999), "h:mm:ss", "0:00:00"}, // rounds to the next midnight
         {-1, "yyyy-m-d", "########"},
         {3e6, "yyyy-m-d", "########"},
@@ -165,7 +167,8 @@ TEST(NumberFormat, OtherKindsOfValue)
 
 TEST(NumberFormat, GeneralForTextConversion)
 {
-    struct G {
+    struct G
+    {
         double value;
         const char* text;
     };
@@ -188,12 +191,39 @@ TEST(NumberFormat, GeneralForTextConversion)
 TEST(NumberFormat, HostileCodesNeverCrash)
 {
     const std::vector<std::string> codes = {
-        "", ";", ";;;;;;", "\"", "\\", "_", "*", "[", "[Red", "[>", "[>abc]0", "E+", "0E+", "0.0.0", ",,,,",
-        "0,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,", "#,##0.00E+00E+00", "mm###", "yyyy0.00", "@@@@;@", "[h][m][s]",
-        std::string(5000, '0') + "." + std::string(5000, '#'), "\xff\xfe\xe6", "0\\\xe6", "[hh]:mm:ss.000",
-        std::string(300, 'E') + "+", "AM/P", "A/PM", "aaaaa", "General General",
+        "",
+        ";",
+        ";;;;;;",
+        "\"",
+        "\\",
+        "_",
+        "*",
+        "[",
+        "[Red",
+        "[>",
+        "[>abc]0",
+        "E+",
+        "0E+",
+        "0.0.0",
+        ",,,,",
+        "0,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,",
+        "#,##0.00E+00E+00",
+        "mm###",
+        "yyyy0.00",
+        "@@@@;@",
+        "[h][m][s]",
+        std::string(5000, '0') + "." + std::string(5000, '#'),
+        "\xff\xfe\xe6",
+        "0\\\xe6",
+        "[hh]:mm:ss.000",
+        std::string(300, 'E') + "+",
+        "AM/P",
+        "A/PM",
+        "aaaaa",
+        "General General",
     };
-    const std::vector<Variant> values = {0, 1, -1, 1e308, -1e308, 1e-308, 0.5, Variant::date(-1), "x", 123456789.0};
+    const std::vector<Variant> values = {0,   1,          -1, 1e308, -1e308, 1e-308, 0.5, Variant::date(-1),
+                                         "x", 123456789.0};
     for (const auto& code : codes)
         for (const auto& v : values)
             EXPECT_NO_THROW(numfmt::format(v, code)) << code;
@@ -214,18 +244,19 @@ TEST(NumberFormat, HostileCodesNeverCrash)
 TEST(VbFormat, FormatsValuesAsVBDoes)
 {
     const double d = oleSerial(2008, 1, 5);
-    struct F {
+    struct F
+    {
         Variant value;
         const char* pattern;
         const char* text;
     };
     const std::vector<F> cases = {
         {1234567.891, "##,##0.00", "1,234,567.89"},
-        {"1234.5", "##,##0.00", "1,234.50"},      // numeric text is formatted as its number
+        {"1234.5", "##,##0.00", "1,234.50"}, // numeric text is formatted as its number
         {"abc", "##,##0.00", "abc"},
         {true, "0", "-1"},
         {Variant::date(d), "yyyy年m月d日", "2008年1月5日"},
-        {d, "yyyy-mm-dd", "2008-01-05"},            // a number is a serial of VB's own system
+        {d, "yyyy-mm-dd", "2008-01-05"}, // a number is a serial of VB's own system
         {1, "yyyy-m-d", "1899-12-31"},
         {"2008-1-5", "yyyy年m月d日", "2008年1月5日"},
         {0.5, "Percent", "50.00%"},

@@ -23,15 +23,16 @@ int errorNumberOf(const std::function<void()>& f)
 
 TEST(VbConvert, ValReadsTheLeadingNumber)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         double value;
     };
     const std::vector<Case> cases = {
-        {"", 0},          {"1 2", 12},       {" 2.7abc", 2.7},  {"1e3", 1000},   {"&H10", 16},
-        {"&HFFFF", -1},   {"&H10000", 65536}, {"&O17", 15},      {"&17", 15},     {"abc", 0},
-        {"-3.5", -3.5},   {"- 3", -3},       {".5", 0.5},       {"1.2.3", 1.2},  {"1e", 1},
-        {"2d2", 200},     {"12元", 12},      {"\t1\n2", 12},    {"1,234", 1},    {"+7", 7},
+        {"", 0},        {"1 2", 12},        {" 2.7abc", 2.7}, {"1e3", 1000},  {"&H10", 16},
+        {"&HFFFF", -1}, {"&H10000", 65536}, {"&O17", 15},     {"&17", 15},    {"abc", 0},
+        {"-3.5", -3.5}, {"- 3", -3},        {".5", 0.5},      {"1.2.3", 1.2}, {"1e", 1},
+        {"2d2", 200},   {"12元", 12},       {"\t1\n2", 12},   {"1,234", 1},   {"+7", 7},
         {"１２", 0}, // full-width digits are not digits to Val
     };
     for (const auto& k : cases)
@@ -43,7 +44,8 @@ TEST(VbConvert, ValReadsTheLeadingNumber)
 
 TEST(VbConvert, CStrAsVBPrints)
 {
-    struct Case {
+    struct Case
+    {
         Variant value;
         const char* text;
     };
@@ -81,16 +83,29 @@ TEST(VbConvert, CStrAsVBPrints)
 
 TEST(VbConvert, IntegersRoundHalfToEvenAndOverflow)
 {
-    struct Case {
+    struct Case
+    {
         Variant value;
         long result; // or the error number when `error`
         bool error = false;
     };
     const std::vector<Case> cint = {
-        {2.5, 2},     {3.5, 4},          {-2.5, -2},         {-3.5, -4},        {2.4999, 2},
-        {0.5, 0},     {1.5, 2},          {"2.5", 2},         {" 12 ", 12},      {true, -1},
-        {Variant(), 0}, {32767.4, 32767}, {-32768.5, -32768}, {32767.5, err::Overflow, true},
-        {-32768.6, err::Overflow, true},  {"abc", err::TypeMismatch, true},
+        {2.5, 2},
+        {3.5, 4},
+        {-2.5, -2},
+        {-3.5, -4},
+        {2.4999, 2},
+        {0.5, 0},
+        {1.5, 2},
+        {"2.5", 2},
+        {" 12 ", 12},
+        {true, -1},
+        {Variant(), 0},
+        {32767.4, 32767},
+        {-32768.5, -32768},
+        {32767.5, err::Overflow, true},
+        {-32768.6, err::Overflow, true},
+        {"abc", err::TypeMismatch, true},
         {Variant::null(), err::InvalidUseOfNull, true},
     };
     for (const auto& k : cint) {
@@ -108,7 +123,8 @@ TEST(VbConvert, IntegersRoundHalfToEvenAndOverflow)
 
 TEST(VbConvert, NumbersBooleansAndTheirTests)
 {
-    struct Case {
+    struct Case
+    {
         Variant value;
         bool numeric;
         double asDouble; // NAN: CDbl raises 13
@@ -150,7 +166,8 @@ TEST(VbConvert, NumbersBooleansAndTheirTests)
 
 TEST(VbConvert, DateTextIsReadOneWayEverywhere)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         double serial; // NAN: not a date
     };

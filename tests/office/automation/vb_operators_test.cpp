@@ -22,7 +22,8 @@ int errorNumberOf(const std::function<void()>& f)
 
 TEST(VbOperators, ComparisonFollowsVB)
 {
-    struct Case {
+    struct Case
+    {
         Variant a, b;
         int result; // -1, 0, 1
     };
@@ -34,12 +35,12 @@ TEST(VbOperators, ComparisonFollowsVB)
         {Variant(), "a", -1},
         {true, -1, 0},
         {false, 0, 0},
-        {true, false, -1},  // True is -1
-        {1, "1", 0},         // a number against numeric text
+        {true, false, -1}, // True is -1
+        {1, "1", 0},       // a number against numeric text
         {2.5, " 2.5 ", 0},
         {10, "9", 1},
-        {"10", "9", -1},     // two texts compare as text
-        {"abc", "ABC", 1},   // binary: lower case sorts after upper case
+        {"10", "9", -1},   // two texts compare as text
+        {"abc", "ABC", 1}, // binary: lower case sorts after upper case
         {"评估", "评估", 0},
         {1, 1.0, 0},
         {Variant::date(39448), "2008-1-1", 0},
@@ -77,13 +78,14 @@ TEST(VbOperators, NullAndMismatchesInComparisons)
 
 TEST(VbOperators, Arithmetic)
 {
-    struct Case {
+    struct Case
+    {
         Variant got, want;
     };
     const std::vector<Case> cases = {
         {vb::add(1, 2), 3},
-        {vb::add("1", "2"), "12"},          // + of two texts joins them
-        {vb::add("1", 2), 3.0},             // a text and a number add
+        {vb::add("1", "2"), "12"}, // + of two texts joins them
+        {vb::add("1", 2), 3.0},    // a text and a number add
         {vb::add(Variant(), "a"), "a"},
         {vb::add(Variant(), Variant()), 0},
         {vb::add(true, true), -2},
@@ -121,7 +123,8 @@ TEST(VbOperators, Arithmetic)
 
 TEST(VbOperators, ArithmeticErrors)
 {
-    struct Case {
+    struct Case
+    {
         std::function<void()> call;
         int error;
     };
@@ -145,7 +148,8 @@ TEST(VbOperators, ArithmeticErrors)
 
 TEST(VbOperators, LogicalOperatorsAreBitwiseOnNumbers)
 {
-    struct Case {
+    struct Case
+    {
         Variant got, want;
     };
     const std::vector<Case> cases = {
@@ -176,13 +180,14 @@ TEST(VbOperators, LogicalOperatorsAreBitwiseOnNumbers)
 
 TEST(VbOperators, TruthOfAValueForIf)
 {
-    struct Case {
+    struct Case
+    {
         Variant value;
         bool truth;
     };
     const std::vector<Case> cases = {
-        {Variant(), false}, {Variant::null(), false}, {0, false},      {0.0, false}, {2, true},
-        {-0.5, true},       {"True", true},            {"false", false}, {"1", true},  {"0", false},
+        {Variant(), false}, {Variant::null(), false}, {0, false},       {0.0, false}, {2, true},
+        {-0.5, true},       {"True", true},           {"false", false}, {"1", true},  {"0", false},
     };
     for (const auto& k : cases)
         EXPECT_EQ(vb::isTrue(k.value), k.truth) << k.value.debugString();

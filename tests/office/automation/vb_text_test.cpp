@@ -20,18 +20,16 @@ int errorNumberOf(const std::function<void()>& f)
 
 TEST(VbText, CountsUtf16UnitsNotBytes)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         long len;
     };
     const std::vector<Case> cases = {
-        {"", 0},
-        {"abc", 3},
-        {"机器设备", 4},
-        {"评估A1", 4},
-        {"𠀀x", 3},        // outside the BMP: a surrogate pair
-        {"\xff\xfe", 2},     // stray bytes count one each, never crash
-        {"a\xe6\x9c", 3},    // a character cut off at the end
+        {"", 0},          {"abc", 3}, {"机器设备", 4},
+        {"评估A1", 4},    {"𠀀x", 3}, // outside the BMP: a surrogate pair
+        {"\xff\xfe", 2},              // stray bytes count one each, never crash
+        {"a\xe6\x9c", 3},             // a character cut off at the end
     };
     for (const auto& k : cases)
         EXPECT_EQ(vb::Len(k.text), k.len) << k.text;
@@ -39,7 +37,8 @@ TEST(VbText, CountsUtf16UnitsNotBytes)
 
 TEST(VbText, SlicesChineseText)
 {
-    struct Case {
+    struct Case
+    {
         std::string got, want;
     };
     const std::string s = "房屋建筑物评估表";
@@ -54,7 +53,8 @@ TEST(VbText, SlicesChineseText)
         {vb::Mid(s, 8, 5), "表"},
         {vb::Mid(s, 9), ""},
         {vb::Mid("ab𠀀c", 3, 2), "𠀀"},
-        {vb::Mid("ab𠀀c", 4), "\xef\xbf\xbd" "c"}, // half a pair becomes U+FFFD
+        {vb::Mid("ab𠀀c", 4), "\xef\xbf\xbd"
+                              "c"}, // half a pair becomes U+FFFD
         {vb::Mid("abcdef", 2, 3), "bcd"},
     };
     for (std::size_t i = 0; i < cases.size(); ++i)
@@ -63,7 +63,8 @@ TEST(VbText, SlicesChineseText)
 
 TEST(VbText, FindsPositionsInCharacters)
 {
-    struct Case {
+    struct Case
+    {
         long got, want;
     };
     const std::vector<Case> cases = {
@@ -88,7 +89,8 @@ TEST(VbText, FindsPositionsInCharacters)
 
 TEST(VbText, CaseTrimReplaceAndCharacters)
 {
-    struct Case {
+    struct Case
+    {
         std::string got, want;
     };
     const std::vector<Case> cases = {
@@ -97,8 +99,11 @@ TEST(VbText, CaseTrimReplaceAndCharacters)
         {vb::Trim("  机器 设备  "), "机器 设备"},
         {vb::LTrim("  a  "), "a  "},
         {vb::RTrim("  a  "), "  a"},
-        {vb::Trim("\ta\t"), "\ta\t"},             // tabs are not blanks to Trim
-        {vb::Trim("\xe3\x80\x80" "a"), "\xe3\x80\x80" "a"}, // nor is the ideographic space
+        {vb::Trim("\ta\t"), "\ta\t"}, // tabs are not blanks to Trim
+        {vb::Trim("\xe3\x80\x80"
+                  "a"),
+         "\xe3\x80\x80"
+         "a"}, // nor is the ideographic space
         {vb::Trim("   "), ""},
         {vb::Replace("1,2,3", ",", ""), "123"},
         {vb::Replace("表表表", "表", "页", 1, 2), "页页表"},
@@ -119,14 +124,9 @@ TEST(VbText, CaseTrimReplaceAndCharacters)
 TEST(VbText, InvalidArgumentsRaiseFive)
 {
     const std::vector<std::function<void()>> calls = {
-        [] { vb::Left("a", -1); },
-        [] { vb::Right("a", -1); },
-        [] { vb::Mid("a", 0); },
-        [] { vb::Mid("a", 1, -1); },
-        [] { vb::InStr(0, "a", "a"); },
-        [] { vb::AscW(""); },
-        [] { vb::ChrW(70000); },
-        [] { vb::Space(-1); },
+        [] { vb::Left("a", -1); },   [] { vb::Right("a", -1); },     [] { vb::Mid("a", 0); },
+        [] { vb::Mid("a", 1, -1); }, [] { vb::InStr(0, "a", "a"); }, [] { vb::AscW(""); },
+        [] { vb::ChrW(70000); },     [] { vb::Space(-1); },
     };
     for (std::size_t i = 0; i < calls.size(); ++i)
         EXPECT_EQ(errorNumberOf(calls[i]), err::InvalidProcedureCall) << "call " << i;
