@@ -172,11 +172,12 @@ ComboBox::ComboBox(Frame& frame, std::string name, TwipRect rect, ComboStyle sty
 
 void ComboBox::assignText(std::string text)
 {
-    if (text == text_)
-        return;
+    const bool differs = text != text_;
     text_ = std::move(text);
-    // A drop-down list has no edit field to change, so it raises no Change.
-    if (style_ != ComboStyle::DropdownList)
+    changed();
+    // A drop-down list has no edit field to change, so it raises no Change. The event comes last:
+    // its procedure may unload the form.
+    if (differs && style_ != ComboStyle::DropdownList)
         raise(change_);
 }
 
@@ -187,14 +188,12 @@ void ComboBox::setText(std::string text)
         office::raise(office::err::ReadOnlyProperty, "'Text' property is read-only");
     listIndex_ = match;
     assignText(std::move(text));
-    changed();
 }
 
 void ComboBox::typeText(std::string text)
 {
     listIndex_ = -1;
     assignText(std::move(text));
-    changed();
 }
 
 void ComboBox::setListIndex(int index)
