@@ -44,6 +44,8 @@ void Ui::activate(Form& form)
 
 void Ui::show(Form& form, int mode)
 {
+    if (form.ui_ != this)
+        office::raise(office::err::ObjectNotSet, "Object variable or With block variable not set");
     Scope scope(*this);
     const bool modal = mode != vbModeless;
     if (form.visible_) {

@@ -76,8 +76,8 @@ std::unique_ptr<QMessageBox> makeMessageBox(std::string_view text, int style, co
         if (layout.escapeResult && result == *layout.escapeResult)
             box->setEscapeButton(button);
     }
-    if (style & vbSystemModal)
-        box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    // The program's own windows stay on top of others; its questions must not hide behind them.
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
     return box;
 }
 
@@ -101,6 +101,7 @@ std::unique_ptr<QInputDialog> makeInputBox(std::string_view prompt, const std::o
     box->setTextValue(qs(defaultText));
     box->setOkButtonText(QStringLiteral("确定"));
     box->setCancelButtonText(QStringLiteral("取消"));
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
     if (x || y) {
         const double dpi = screenDpi();
         const QScreen* screen = QGuiApplication::primaryScreen();
