@@ -111,3 +111,17 @@ TEST(ProgressBar, ValueStaysInsideTheRange)
     EXPECT_EQ(bar.value(), 50);
     EXPECT_THROW(bar.setRange(5, 5), office::Error);
 }
+
+TEST(Geometry, TwipsScaleWithTheScreen)
+{
+    struct Case {
+        int twips;
+        double dpi;
+        int px;
+    };
+    const std::vector<Case> cases = {
+        {1095, 96, 73}, {1095, 192, 146}, {1095, 120, 91}, {7, 96, 0}, {8, 96, 1}, {-8, 96, -1}, {0, 144, 0},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(twipsToPixels(k.twips, k.dpi), k.px) << k.twips << " twips at " << k.dpi << " dpi";
+}
