@@ -97,6 +97,8 @@ void ScriptedUi::onModalForm(std::string formName, std::function<void(Form&)> ac
 void ScriptedUi::fail(std::string message)
 {
     failures_.push_back(message);
+    if (report_)
+        report_(message);
     throw ScriptFailure{std::move(message)};
 }
 

@@ -95,6 +95,9 @@ public:
     std::vector<std::string> messages() const;
     std::string transcript() const;
     const std::vector<std::string>& failures() const { return failures_; }
+    // Also tells each failure here as it happens, e.g. to the test framework:
+    //     ui.onFailure([](const std::string& m) { ADD_FAILURE() << m; });
+    void onFailure(std::function<void(const std::string&)> report) { report_ = std::move(report); }
 
     // ---- Ui ----
     int msgBox(std::string_view text, int style = vbOKOnly,
@@ -132,6 +135,7 @@ private:
     std::deque<Answer> queue_;
     std::vector<Shown> shown_;
     std::vector<std::string> failures_;
+    std::function<void(const std::string&)> report_;
 };
 
 } // namespace forms

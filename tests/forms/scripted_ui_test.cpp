@@ -67,6 +67,12 @@ TEST(ScriptedUi, AMessageBoxWithoutAnswerFailsNamingTheMessage)
     EXPECT_NE(failure.find("非标准评估项目表!无法继续。"), std::string::npos) << failure;
     EXPECT_NE(failure.find("苇舟评估 Ver 4.0"), std::string::npos) << failure;
     EXPECT_EQ(ui.failures(), std::vector<std::string>{failure});
+
+    std::vector<std::string> told;
+    ui.onFailure([&](const std::string& m) { told.push_back(m); });
+    scriptFailure([&] { ui.msgBox("第二条"); });
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("第二条"), std::string::npos);
 }
 
 TEST(ScriptedUi, AScriptFailurePassesTheSkipRulesButStopsAtAnEventBoundary)
