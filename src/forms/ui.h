@@ -55,14 +55,16 @@ public:
         show(*form, mode);
         return find<F>();
     }
-    // Load F: made and loaded (Form_Initialize, Form_Load) but not shown.
+    // Load F: made and loaded (Form_Initialize, Form_Load) but not shown. Null when the form
+    // unloaded itself while starting.
     template <class F, class... A>
-    F& load(A&&... args)
+    F* load(A&&... args)
     {
         Scope scope(*this);
         if (F* form = find<F>())
-            return *form;
-        return make<F>(std::forward<A>(args)...);
+            return form;
+        make<F>(std::forward<A>(args)...);
+        return find<F>();
     }
     // The open instance of F, or null.
     template <class F>
