@@ -1,0 +1,102 @@
+#include "forms/qt/qt_ui.h"
+
+#include "forms/qt/message_boxes.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace forms::qt {
+
+namespace {
+double screenDpi()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInch() : 96.0;
+}
+} // namespace
+
+QtUi::QtUi() = default;
+
+QtUi::~QtUi()
+{
+    for (auto& [form, window] : windows_)
+        window->detach();
+}
+
+int QtUi::msgBox(std::string_view text, int style, const std::optional<std::string>& title)
+{
+    const auto box = makeMessageBox(text, style, title);
+    box->exec();
+    return messageBoxResult(*box, style);
+}
+
+std::string QtUi::inputBox(std::string_view prompt, const std::optional<std::string>& title,
+                           std::string_view defaultText, std::optional<int> x, std::optional<int> y)
+{
+    const auto box = makeInputBox(prompt, title, defaultText, x, y);
+    if (box->exec() != QDialog::Accepted)
+        return {};
+    return box->textValue().toStdString();
+}
+
+FormWindow* QtUi::windowOf(const Form& form) const
+{
+    const auto it = windows_.find(&form);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+FormWindow& QtUi::windowFor(Form& form)
+{
+    auto& slot = windows_[&form];
+    if (!slot)
+        slot = std::make_unique<FormWindow>(form, *this, screenDpi());
+    return *slot;
+}
+
+void QtUi::displayForm(Form& form, bool modal)
+{
+    FormWindow& window = windowFor(form);
+    window.setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    window.show();
+    window.raise();
+    window.activateWindow();
+    if (!modal)
+        return;
+    QEventLoop loop;
+    window.setOnGone([&loop] { loop.quit(); });
+    loop.exec(QEventLoop::DialogExec);
+}
+
+void QtUi::raiseForm(Form& form)
+{
+    if (FormWindow* window = windowOf(form)) {
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void QtUi::hideForm(Form& form)
+{
+    if (FormWindow* window = windowOf(form)) {
+        window->hide();
+        window->gone();
+    }
+}
+
+void QtUi::closeForm(Form& form)
+{
+    const auto it = windows_.find(&form);
+    if (it == windows_.end())
+        return;
+    std::unique_ptr<FormWindow> window = std::move(it->second);
+    windows_.erase(it);
+    window->detach();
+    window->hide();
+    window->gone();
+    // The window may be the sender of the signal being handled: it goes when control returns to
+    // the event loop.
+    window.release()->deleteLater();
+}
+
+} // namespace forms::qt
