@@ -1,0 +1,321 @@
+#include "office/formula/coerce.h"
+
+#include "office/automation/dates.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace office::formula {
+namespace {
+
+bool isBlankChar(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trimBlanks(std::string_view s)
+{
+    while (!s.empty() && isBlankChar(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlankChar(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool equalsUpper(std::string_view s, std::string_view upper)
+{
+    if (s.size() != upper.size())
+        return false;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(s[i])) != upper[i])
+            return false;
+    return true;
+}
+
+// A run of digits as an int (at most 9 of them); advances `s`.
+std::optional<int> takeInt(std::string_view& s, std::size_t maxDigits)
+{
+    std::size_t n = 0;
+    while (n < s.size() && n < maxDigits && isDigit(s[n]))
+        ++n;
+    if (n == 0 || (n < s.size() && isDigit(s[n])))
+        return std::nullopt;
+    int v = 0;
+    std::from_chars(s.data(), s.data() + n, v);
+    s.remove_prefix(n);
+    return v;
+}
+
+bool takePrefix(std::string_view& s, std::string_view p)
+{
+    if (s.substr(0, p.size()) != p)
+        return false;
+    s.remove_prefix(p.size());
+    return true;
+}
+
+// "12:30" or "12:30:15" as a fraction of a day.
+std::optional<double> parseTime(std::string_view s)
+{
+    auto h = takeInt(s, 4);
+    if (!h || !takePrefix(s, ":"))
+        return std::nullopt;
+    auto m = takeInt(s, 2);
+    if (!m || *m > 59)
+        return std::nullopt;
+    int sec = 0;
+    if (takePrefix(s, ":")) {
+        auto v = takeInt(s, 2);
+        if (!v || *v > 59)
+            return std::nullopt;
+        sec = *v;
+    }
+    if (!s.empty())
+        return std::nullopt;
+    return (*h * 3600.0 + *m * 60.0 + sec) / 86400.0;
+}
+
+// Plain decimal number text: sign, digits (commas between digit groups), point, exponent.
+std::optional<double> parseDecimal(std::string_view s)
+{
+    std::string digits;
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        digits += s[i++];
+    bool any = false;
+    for (; i < s.size(); ++i) {
+        if (isDigit(s[i])) {
+            digits += s[i];
+            any = true;
+        } else if (s[i] == ',' && any && i + 1 < s.size() && isDigit(s[i + 1])) {
+            continue;
+        } else {
+            break;
+        }
+    }
+    if (i < s.size() && s[i] == '.') {
+        digits += s[i++];
+        for (; i < s.size() && isDigit(s[i]); ++i) {
+            digits += s[i];
+            any = true;
+        }
+    }
+    if (!any)
+        return std::nullopt;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        digits += 'e';
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            digits += s[i++];
+        bool expDigits = false;
+        for (; i < s.size() && isDigit(s[i]); ++i) {
+            digits += s[i];
+            expDigits = true;
+        }
+        if (!expDigits)
+            return std::nullopt;
+    }
+    if (i != s.size())
+        return std::nullopt;
+    double v = 0;
+    const char* first = digits.data();
+    if (*first == '+')
+        ++first;
+    auto [ptr, ec] = std::from_chars(first, digits.data() + digits.size(), v);
+    if (ec != std::errc() || ptr != digits.data() + digits.size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+std::optional<double> parseDateText(std::string_view text)
+{
+    std::string_view s = trimBlanks(text);
+    auto y = takeInt(s, 4);
+    if (!y)
+        return std::nullopt;
+    int month = 0, day = 0;
+    if (takePrefix(s, "年")) {
+        auto m = takeInt(s, 2);
+        if (!m || !takePrefix(s, "月"))
+            return std::nullopt;
+        auto d = takeInt(s, 2);
+        if (!d || !takePrefix(s, "日"))
+            return std::nullopt;
+        month = *m, day = *d;
+    } else {
+        const char sep = s.empty() ? '\0' : s.front();
+        if (sep != '-' && sep != '/')
+            return std::nullopt;
+        s.remove_prefix(1);
+        auto m = takeInt(s, 2);
+        if (!m || s.empty() || s.front() != sep)
+            return std::nullopt;
+        s.remove_prefix(1);
+        auto d = takeInt(s, 2);
+        if (!d)
+            return std::nullopt;
+        month = *m, day = *d;
+    }
+    if (*y < 1900 || *y > 9999 || month < 1 || month > 12 || day < 1)
+        return std::nullopt;
+    const bool leap1900 = *y == 1900 && month == 2 && day == 29; // the spreadsheet's own 1900-02-29
+    if (!leap1900 && civilFromExcel(excelSerial(*y, month, day)).day != day)
+        return std::nullopt;
+    double serial = excelSerial(*y, month, day);
+    s = trimBlanks(s);
+    if (!s.empty()) {
+        auto t = parseTime(s);
+        if (!t)
+            return std::nullopt;
+        serial += *t;
+    }
+    return serial;
+}
+
+std::optional<double> parseNumberText(std::string_view text)
+{
+    std::string_view s = trimBlanks(text);
+    if (s.empty())
+        return std::nullopt;
+    bool negate = false;
+    if (s.size() >= 2 && s.front() == '(' && s.back() == ')') {
+        negate = true;
+        s = trimBlanks(s.substr(1, s.size() - 2));
+    }
+    double scale = 1;
+    if (!s.empty() && s.back() == '%') {
+        scale = 0.01;
+        s = trimBlanks(s.substr(0, s.size() - 1));
+    }
+    if (auto d = parseDecimal(s)) {
+        if (negate && *d < 0)
+            return std::nullopt;
+        return (negate ? -*d : *d) * scale;
+    }
+    if (negate || scale != 1)
+        return std::nullopt;
+    if (auto t = parseTime(s))
+        return *t;
+    return parseDateText(s);
+}
+
+std::string generalText(double d)
+{
+    if (d == 0 || !std::isfinite(d))
+        return "0";
+    char buf[40];
+    const double mag = std::fabs(d);
+    if (mag >= 1e-9 && mag < 1e15) {
+        // 15 significant digits in fixed notation, trailing zeros dropped.
+        const int exp10 = static_cast<int>(std::floor(std::log10(mag)));
+        const int decimals = std::max(0, 14 - exp10);
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, d);
+        std::string s = buf;
+        if (s.find('.') != std::string::npos) {
+            while (s.back() == '0')
+                s.pop_back();
+            if (s.back() == '.')
+                s.pop_back();
+        }
+        if (s == "-0")
+            s = "0";
+        return s;
+    }
+    std::snprintf(buf, sizeof buf, "%.14E", d);
+    std::string s = buf;
+    const auto e = s.find('E');
+    std::string mant = s.substr(0, e), ex = s.substr(e + 1);
+    if (mant.find('.') != std::string::npos) {
+        while (mant.back() == '0')
+            mant.pop_back();
+        if (mant.back() == '.')
+            mant.pop_back();
+    }
+    // The exponent keeps its sign and at least two digits: 1E+21, 1.5E-10.
+    const char sign = ex.front();
+    std::string digits = ex.substr(1);
+    while (digits.size() > 2 && digits.front() == '0')
+        digits.erase(0, 1);
+    return mant + "E" + sign + digits;
+}
+
+Variant numberResult(double d)
+{
+    if (!std::isfinite(d))
+        return CellError::Num;
+    return d;
+}
+
+OrError<double> toNumber(const Variant& v)
+{
+    switch (v.kind()) {
+    case Variant::Kind::Empty:
+    case Variant::Kind::Null:
+        return 0.0;
+    case Variant::Kind::Boolean:
+        return v.boolean() ? 1.0 : 0.0;
+    case Variant::Kind::Integer:
+    case Variant::Kind::Double:
+    case Variant::Kind::Date:
+        return v.number();
+    case Variant::Kind::String:
+        if (auto d = parseNumberText(v.string()))
+            return *d;
+        return CellError::Value;
+    case Variant::Kind::Error:
+        return v.error();
+    default:
+        return CellError::Value;
+    }
+}
+
+OrError<std::string> toText(const Variant& v)
+{
+    switch (v.kind()) {
+    case Variant::Kind::Empty:
+    case Variant::Kind::Null:
+        return std::string();
+    case Variant::Kind::Boolean:
+        return std::string(v.boolean() ? "TRUE" : "FALSE");
+    case Variant::Kind::Integer:
+    case Variant::Kind::Double:
+    case Variant::Kind::Date:
+        return generalText(v.number());
+    case Variant::Kind::String:
+        return v.string();
+    case Variant::Kind::Error:
+        return v.error();
+    default:
+        return CellError::Value;
+    }
+}
+
+OrError<bool> toLogical(const Variant& v)
+{
+    switch (v.kind()) {
+    case Variant::Kind::Empty:
+    case Variant::Kind::Null:
+        return false;
+    case Variant::Kind::Boolean:
+        return v.boolean();
+    case Variant::Kind::Integer:
+    case Variant::Kind::Double:
+    case Variant::Kind::Date:
+        return v.number() != 0;
+    case Variant::Kind::String:
+        if (equalsUpper(v.string(), "TRUE"))
+            return true;
+        if (equalsUpper(v.string(), "FALSE"))
+            return false;
+        return CellError::Value;
+    case Variant::Kind::Error:
+        return v.error();
+    default:
+        return CellError::Value;
+    }
+}
+
+} // namespace office::formula
