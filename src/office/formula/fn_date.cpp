@@ -48,6 +48,10 @@ Operand Date(ArgList& args, EvalContext& cx)
     // Months and days beyond their range roll over; keep them within int first.
     if (std::fabs(parts[1]) > 1e6 || std::fabs(parts[2]) > 1e8)
         return CellError::Num;
+    // The month may roll the year, but not out of 1900 … 9999.
+    const double rolledYear = year + std::floor((parts[1] - 1) / 12);
+    if (rolledYear < 1900 || rolledYear > 9999)
+        return CellError::Num;
     // Counting days from the first of the (rolled) month keeps the 1900-02-29 quirk: DATE(1900,3,0)
     // is serial 60.
     const double serial = excelSerial(static_cast<int>(year), static_cast<int>(parts[1]), 1) + parts[2] - 1;

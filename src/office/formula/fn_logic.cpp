@@ -17,8 +17,9 @@ Operand foldLogicals(ArgList& args, EvalContext& cx, bool isAnd)
                 error = v.error();
                 return false;
             }
-            // Text in references is skipped; text typed into the call must read as TRUE/FALSE.
-            if (v.isEmpty() || v.isNull() || (v.isString() && !direct))
+            // Text in references and empty text are skipped; other text typed into the call must
+            // read as TRUE or FALSE.
+            if (v.isEmpty() || v.isNull() || (v.isString() && (!direct || v.string().empty())))
                 return true;
             auto b = toLogical(v);
             if (!b) {

@@ -132,20 +132,22 @@ Operand Index(ArgList& args, EvalContext& cx)
     }
     if (source.isArray()) {
         const Array& a = source.array();
-        double r = *row, c = *col;
-        if (a.rows() == 1 && !hasArg(args, 2)) // INDEX({1,2,3}, 2): one index into a row
+        if (*areaNo > 1)
+            return CellError::Ref;
+        long r = static_cast<long>(*row), c = static_cast<long>(*col);
+        if (a.rows() == 1 && !hasArg(args, 2)) // INDEX({1,2,3}, 2): one index along a row
             c = r, r = 1;
-        if (r == 0 || c == 0) {
-            if (a.rows() == 1 && r == 0)
-                r = 1;
-            else if (a.cols() == 1 && c == 0)
-                c = 1;
-            else
-                return CellError::Value; // a whole row or column of an array is not a single value
-        }
         if (r > a.rows() || c > a.cols())
             return CellError::Ref;
-        return a(a.lowerRow() + static_cast<long>(r) - 1, a.lowerCol() + static_cast<long>(c) - 1);
+        if (r > 0 && c > 0)
+            return a(a.lowerRow() + r - 1, a.lowerCol() + c - 1);
+        // 0 for the row or the column: that whole column or row, as an array.
+        const long rows = r > 0 ? 1 : a.rows(), cols = c > 0 ? 1 : a.cols();
+        Array out(rows, cols);
+        for (long i = 1; i <= rows; ++i)
+            for (long j = 1; j <= cols; ++j)
+                out(i, j) = a(a.lowerRow() + (r > 0 ? r - 1 : i - 1), a.lowerCol() + (c > 0 ? c - 1 : j - 1));
+        return out;
     }
     if (!source.isReference())
         return CellError::Value;

@@ -45,6 +45,7 @@ constexpr std::array kFunctions = {
     FunctionInfo{"MID", 3, 3, false, 0, fn::Mid},
     FunctionInfo{"MIN", 1, V, false, kAll, fn::Min},
     FunctionInfo{"MOD", 2, 2, false, 0, fn::Mod},
+    FunctionInfo{"MONTH", 1, 1, false, 0, fn::Month},
     FunctionInfo{"N", 1, 1, false, 0, fn::N},
     FunctionInfo{"NOT", 1, 1, false, 0, fn::Not},
     FunctionInfo{"OR", 1, V, false, kAll, fn::Or},
@@ -66,6 +67,7 @@ constexpr std::array kFunctions = {
     FunctionInfo{"TRUNC", 1, 2, false, 0, fn::Trunc},
     FunctionInfo{"UPPER", 1, 1, false, 0, fn::Upper},
     FunctionInfo{"VALUE", 1, 1, false, 0, fn::Value},
+    FunctionInfo{"YEAR", 1, 1, false, 0, fn::Year},
 };
 
 char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
