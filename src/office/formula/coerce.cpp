@@ -88,8 +88,9 @@ std::optional<double> parseDecimal(std::string_view s)
         if (isDigit(s[i])) {
             digits += s[i];
             any = true;
-        } else if (s[i] == ',' && any && i + 1 < s.size() && isDigit(s[i + 1])) {
-            continue;
+        } else if (s[i] == ',' && any && i + 3 < s.size() && isDigit(s[i + 1]) && isDigit(s[i + 2]) &&
+                   isDigit(s[i + 3]) && (i + 4 == s.size() || !isDigit(s[i + 4]))) {
+            continue; // a thousands separator: exactly three digits follow it
         } else {
             break;
         }

@@ -10,7 +10,16 @@ namespace office::formula {
 
 bool wildcardMatch(std::u16string_view p, std::u16string_view t)
 {
-    // Iterative matching with one backtrack point for the last '*' (linear-ish, no recursion).
+    // A "~" makes the next character literal, whatever it is; a "~" ending the pattern stands
+    // for nothing, as in the spreadsheet.
+    if (!p.empty() && p.back() == u'~') {
+        std::size_t tildes = 0;
+        while (tildes < p.size() && p[p.size() - 1 - tildes] == u'~')
+            ++tildes;
+        if (tildes % 2 == 1)
+            p.remove_suffix(1);
+    }
+    // Iterative matching with one backtrack point for the last "*": no recursion, no blow-up.
     std::size_t pi = 0, ti = 0, starP = std::u16string_view::npos, starT = 0;
     while (ti < t.size()) {
         if (pi < p.size() && p[pi] == u'*') {
@@ -19,12 +28,8 @@ bool wildcardMatch(std::u16string_view p, std::u16string_view t)
             continue;
         }
         if (pi < p.size()) {
-            char16_t pc = p[pi];
-            bool literal = false;
-            if (pc == u'~' && pi + 1 < p.size() && (p[pi + 1] == u'*' || p[pi + 1] == u'?' || p[pi + 1] == u'~')) {
-                pc = p[pi + 1];
-                literal = true;
-            }
+            const bool literal = p[pi] == u'~' && pi + 1 < p.size();
+            const char16_t pc = literal ? p[pi + 1] : p[pi];
             if ((!literal && pc == u'?') || pc == t[ti]) {
                 pi += literal ? 2 : 1;
                 ++ti;

@@ -42,7 +42,7 @@ private:
 };
 
 // Whole-text match of `text` against `pattern` (both upper-cased by the caller) where * is any
-// run, ? any one character and ~ makes the next character literal.
+// run, ? any one character and ~ makes the next character literal (a final ~ stands for nothing).
 bool wildcardMatch(std::u16string_view pattern, std::u16string_view text);
 
 } // namespace office::formula

@@ -63,7 +63,13 @@ Operand findText(ArgList& args, EvalContext& cx, bool ignoreCase)
         const auto at = h.find(n, start - 1);
         return at == std::u16string::npos ? Operand(CellError::Value) : Operand(static_cast<double>(at + 1));
     }
-    // With wildcards: the first position where the pattern matches a prefix of the rest.
+    // With wildcards: the first position where the pattern matches a prefix of the rest. A "~"
+    // ending the pattern stands for nothing; drop it before the "*" that allows any rest.
+    std::size_t tildes = 0;
+    while (tildes < n.size() && n[n.size() - 1 - tildes] == u'~')
+        ++tildes;
+    if (tildes % 2 == 1)
+        n.pop_back();
     const std::u16string pattern = n + u"*";
     for (std::size_t i = start - 1; i <= h.size(); ++i)
         if (wildcardMatch(pattern, std::u16string_view(h).substr(i)))
