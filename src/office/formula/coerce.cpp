@@ -1,6 +1,8 @@
 #include "office/formula/coerce.h"
 
 #include "office/automation/dates.h"
+#include "office/automation/numfmt.h"
+#include "office/automation/vb.h"
 
 #include <cctype>
 #include <charconv>
@@ -133,47 +135,10 @@ std::optional<double> parseDecimal(std::string_view s)
 
 std::optional<double> parseDateText(std::string_view text)
 {
-    std::string_view s = trimBlanks(text);
-    auto y = takeInt(s, 4);
-    if (!y)
+    const auto ole = vb::parseDateText(text);
+    if (!ole)
         return std::nullopt;
-    int month = 0, day = 0;
-    if (takePrefix(s, "年")) {
-        auto m = takeInt(s, 2);
-        if (!m || !takePrefix(s, "月"))
-            return std::nullopt;
-        auto d = takeInt(s, 2);
-        if (!d || !takePrefix(s, "日"))
-            return std::nullopt;
-        month = *m, day = *d;
-    } else {
-        const char sep = s.empty() ? '\0' : s.front();
-        if (sep != '-' && sep != '/')
-            return std::nullopt;
-        s.remove_prefix(1);
-        auto m = takeInt(s, 2);
-        if (!m || s.empty() || s.front() != sep)
-            return std::nullopt;
-        s.remove_prefix(1);
-        auto d = takeInt(s, 2);
-        if (!d)
-            return std::nullopt;
-        month = *m, day = *d;
-    }
-    if (*y < 1900 || *y > 9999 || month < 1 || month > 12 || day < 1)
-        return std::nullopt;
-    const bool leap1900 = *y == 1900 && month == 2 && day == 29; // the spreadsheet's own 1900-02-29
-    if (!leap1900 && civilFromExcel(excelSerial(*y, month, day)).day != day)
-        return std::nullopt;
-    double serial = excelSerial(*y, month, day);
-    s = trimBlanks(s);
-    if (!s.empty()) {
-        auto t = parseTime(s);
-        if (!t)
-            return std::nullopt;
-        serial += *t;
-    }
-    return serial;
+    return excelFromOle(*ole);
 }
 
 std::optional<double> parseNumberText(std::string_view text)
@@ -203,45 +168,7 @@ std::optional<double> parseNumberText(std::string_view text)
     return parseDateText(s);
 }
 
-std::string generalText(double d)
-{
-    if (d == 0 || !std::isfinite(d))
-        return "0";
-    char buf[40];
-    const double mag = std::fabs(d);
-    if (mag >= 1e-9 && mag < 1e15) {
-        // 15 significant digits in fixed notation, trailing zeros dropped.
-        const int exp10 = static_cast<int>(std::floor(std::log10(mag)));
-        const int decimals = std::max(0, 14 - exp10);
-        std::snprintf(buf, sizeof buf, "%.*f", decimals, d);
-        std::string s = buf;
-        if (s.find('.') != std::string::npos) {
-            while (s.back() == '0')
-                s.pop_back();
-            if (s.back() == '.')
-                s.pop_back();
-        }
-        if (s == "-0")
-            s = "0";
-        return s;
-    }
-    std::snprintf(buf, sizeof buf, "%.14E", d);
-    std::string s = buf;
-    const auto e = s.find('E');
-    std::string mant = s.substr(0, e), ex = s.substr(e + 1);
-    if (mant.find('.') != std::string::npos) {
-        while (mant.back() == '0')
-            mant.pop_back();
-        if (mant.back() == '.')
-            mant.pop_back();
-    }
-    // The exponent keeps its sign and at least two digits: 1E+21, 1.5E-10.
-    const char sign = ex.front();
-    std::string digits = ex.substr(1);
-    while (digits.size() > 2 && digits.front() == '0')
-        digits.erase(0, 1);
-    return mant + "E" + sign + digits;
-}
+std::string generalText(double d) { return numfmt::general(d); }
 
 Variant numberResult(double d)
 {

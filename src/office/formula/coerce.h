@@ -40,11 +40,11 @@ OrError<bool> toLogical(const Variant& v);
 // separators, decimals, exponent, a trailing "%", surrounding blanks; then date text
 // ("2008-12-31", "2008/12/31", "2008年12月31日") as its 1900-system serial. nullopt otherwise.
 std::optional<double> parseNumberText(std::string_view text);
-// Only the date forms above, as a 1900-system serial.
+// Only the date forms above (the system's one date-text reader), as a 1900-system serial.
 std::optional<double> parseDateText(std::string_view text);
 
-// A number in General form: up to 15 significant digits, no trailing zeros, scientific notation
-// only for very large or very small magnitudes ("1E+21", "1E-10").
+// A number as text wherever a value turns into text (CONCATENATE, &, text arguments): up to 15
+// significant digits, the same as the number-format renderer's numfmt::general.
 std::string generalText(double d);
 
 // Errors a numeric result must become: NaN and infinities are #NUM!.

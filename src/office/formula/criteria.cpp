@@ -2,6 +2,7 @@
 
 #include "office/formula/coerce.h"
 #include "office/formula/compare.h"
+#include "office/automation/utf16.h"
 #include "office/formula/text_units.h"
 
 #include <string_view>

@@ -4,6 +4,7 @@
 #include "office/formula/criteria.h"
 #include "office/formula/fn_common.h"
 #include "office/formula/fn_list.h"
+#include "office/automation/utf16.h"
 #include "office/formula/text_units.h"
 
 namespace office::formula::fn {

@@ -102,47 +102,6 @@ std::string mapText(std::string_view s, F f)
 
 } // namespace
 
-std::u16string toUtf16(std::string_view s)
-{
-    std::u16string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size();) {
-        const char32_t c = decode(s, i);
-        if (c >= 0x10000) {
-            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-    }
-    return out;
-}
-
-std::string toUtf8(std::u16string_view s)
-{
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        char32_t c = s[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c < 0xE000) {
-            c = 0xFFFD;
-        }
-        encode(c, out);
-    }
-    return out;
-}
-
-std::size_t utf16Length(std::string_view s)
-{
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < s.size();)
-        n += decode(s, i) >= 0x10000 ? 2 : 1;
-    return n;
-}
-
 std::string upperText(std::string_view s) { return mapText(s, upperOf); }
 std::string lowerText(std::string_view s) { return mapText(s, lowerOf); }
 

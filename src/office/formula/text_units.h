@@ -1,16 +1,11 @@
 #pragma once
-// Text as the worksheet functions count it: in UTF-16 units (a Chinese character is one, a
-// character outside the basic plane two), with case mapping for the common alphabets.
+// Upper and lower case as the worksheet functions map them: Latin (with Latin-1 and Extended-A),
+// Greek, Cyrillic and full-width Latin letters, not only ASCII as VB's UCase does.
 
 #include <string>
 #include <string_view>
 
 namespace office::formula {
-
-std::u16string toUtf16(std::string_view utf8);
-std::string toUtf8(std::u16string_view utf16); // a lone surrogate becomes U+FFFD
-
-std::size_t utf16Length(std::string_view utf8);
 
 std::string upperText(std::string_view utf8);
 std::string lowerText(std::string_view utf8);

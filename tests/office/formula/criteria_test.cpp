@@ -1,4 +1,5 @@
 #include "office/formula/criteria.h"
+#include "office/automation/utf16.h"
 #include "office/formula/text_units.h"
 
 #include <gtest/gtest.h>

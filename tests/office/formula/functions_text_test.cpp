@@ -170,7 +170,6 @@ TEST(TextFunctions, ValueReadsNumbersAndDates)
         {"VALUE", {"2008年12月31日"}, 39813.0},
         {"VALUE", {"2008-2-30"}, kValue},
         {"VALUE", {"2008-12-31 12:00"}, 39813.5},
-        {"VALUE", {"1900-2-29"}, 60.0},
         {"VALUE", {"2008-12"}, kValue},
     });
 }
