@@ -51,6 +51,10 @@ int compareBlankWith(const Variant& v)
 
 int compareValues(const Variant& a, const Variant& b)
 {
+    // Objects and arrays never reach a cell; order them by kind rather than fail.
+    const auto plain = [](const Variant& v) { return !v.isObject() && !v.isArray(); };
+    if (!plain(a) || !plain(b))
+        return static_cast<int>(a.kind()) - static_cast<int>(b.kind());
     const bool blankA = a.isEmpty() || a.isNull(), blankB = b.isEmpty() || b.isNull();
     if (blankA || blankB)
         return blankA && blankB ? 0 : blankA ? compareBlankWith(b) : -compareBlankWith(a);

@@ -10,6 +10,18 @@
 namespace office::formula::fn {
 namespace {
 
+// The longest text a cell holds; longer results are #VALUE!, as in the spreadsheet, so that
+// nested SUBSTITUTE or CONCATENATE cannot grow without bound.
+constexpr std::size_t kMaxTextUnits = 32767;
+
+Operand boundedText(std::string s)
+{
+    // Bytes bound units from above: check the cheap measure first.
+    if (s.size() > kMaxTextUnits && utf16Length(s) > kMaxTextUnits)
+        return CellError::Value;
+    return s;
+}
+
 // A count argument: truncated, negative is #VALUE!.
 OrError<std::size_t> countArg(ArgList& args, std::size_t i, EvalContext& cx, std::size_t fallback)
 {
@@ -103,8 +115,10 @@ Operand Concatenate(ArgList& args, EvalContext& cx)
         if (!t)
             return t.error();
         out += *t;
+        if (out.size() > 4 * kMaxTextUnits)
+            return CellError::Value;
     }
-    return out;
+    return boundedText(std::move(out));
 }
 
 Operand Substitute(ArgList& args, EvalContext& cx)
@@ -137,9 +151,11 @@ Operand Substitute(ArgList& args, EvalContext& cx)
         out.append(*text, pos, at - pos);
         out += (instance == 0 || seen == instance) ? *to : *from;
         pos = at + from->size();
+        if (out.size() > 4 * kMaxTextUnits)
+            return CellError::Value;
     }
     out.append(*text, pos, std::string::npos);
-    return out;
+    return boundedText(std::move(out));
 }
 
 Operand Len(ArgList& args, EvalContext& cx)

@@ -174,5 +174,23 @@ TEST(TextFunctions, ValueReadsNumbersAndDates)
     });
 }
 
+TEST(TextFunctions, ResultsLongerThanACellHoldsAreValueErrors)
+{
+    FakeWorkbook wb;
+    const std::string a1000(1000, 'a'), b40(40, 'b');
+    const std::string full(32767, 'x');
+    runCases(wb, {
+        {"SUBSTITUTE", {a1000, "a", b40}, kValue}, // 40,000 units
+        {"SUBSTITUTE", {a1000, "a", "bb"}, std::string(2000, 'b')},
+        {"CONCATENATE", {full, "y"}, kValue},
+        {"CONCATENATE", {full}, full},
+    });
+    // 32,767 Chinese characters fit although they take three bytes each.
+    std::string cjk;
+    for (int i = 0; i < 32767; ++i)
+        cjk += "计";
+    EXPECT_TRUE(sameValue(wb.value("LEN", {wb.call("CONCATENATE", {cjk})}), 32767.0));
+}
+
 } // namespace
 } // namespace office::formula::testing
