@@ -165,6 +165,9 @@ std::optional<double> parseNumberText(std::string_view text)
         return std::nullopt;
     if (auto t = parseTime(s))
         return *t;
+    // Blanks around a number are fine, around a date they are not (" 2024-01-10 " is text).
+    if (s.size() != text.size())
+        return std::nullopt;
     return parseDateText(s);
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kLastSerial = 2958465; // 9999-12-31
 
-// The calendar date of a serial argument (its time of day dropped), or the error.
+// The calendar date of a serial argument, or the error.
 OrError<CivilDate> dateArg(ArgList& args, std::size_t i, EvalContext& cx)
 {
     auto d = numberArg(args, i, cx);
@@ -18,7 +18,9 @@ OrError<CivilDate> dateArg(ArgList& args, std::size_t i, EvalContext& cx)
         return d.error();
     if (*d < 0 || *d >= kLastSerial + 1)
         return CellError::Num;
-    return civilFromExcel(std::floor(*d));
+    // To the nearest second first, as the calendar functions read a serial: 46000.999999 is
+    // the next day.
+    return civilFromExcel(*d);
 }
 
 bool isLastDayOfFebruary(const CivilDate& c)

@@ -31,6 +31,8 @@ Operand And(ArgList&, EvalContext&);
 Operand Or(ArgList&, EvalContext&);
 Operand Not(ArgList&, EvalContext&);
 Operand IfError(ArgList&, EvalContext&);
+Operand True(ArgList&, EvalContext&);
+Operand False(ArgList&, EvalContext&);
 // lookup and reference
 Operand Row(ArgList&, EvalContext&);
 Operand Column(ArgList&, EvalContext&);

@@ -57,6 +57,10 @@ Operand If(ArgList& args, EvalContext& cx)
 Operand And(ArgList& args, EvalContext& cx) { return foldLogicals(args, cx, true); }
 Operand Or(ArgList& args, EvalContext& cx) { return foldLogicals(args, cx, false); }
 
+// TRUE() and FALSE(): the logical constants written as calls.
+Operand True(ArgList&, EvalContext&) { return true; }
+Operand False(ArgList&, EvalContext&) { return false; }
+
 Operand Not(ArgList& args, EvalContext& cx)
 {
     auto b = logicalArg(args, 0, cx);

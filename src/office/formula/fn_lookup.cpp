@@ -77,7 +77,10 @@ Operand Row(ArgList& args, EvalContext& cx)
 {
     if (!hasArg(args, 0))
         return static_cast<double>(cx.currentRow());
-    auto a = singleArea(args.eval(0));
+    const Operand op = args.eval(0);
+    if (op.isScalar() && op.scalar().isError()) // ROW(INDIRECT("nowhere")) is #REF!
+        return op.scalar().error();
+    auto a = singleArea(op);
     return a ? Operand(static_cast<double>(a->top)) : Operand(a.error());
 }
 
@@ -85,7 +88,10 @@ Operand Column(ArgList& args, EvalContext& cx)
 {
     if (!hasArg(args, 0))
         return static_cast<double>(cx.currentCol());
-    auto a = singleArea(args.eval(0));
+    const Operand op = args.eval(0);
+    if (op.isScalar() && op.scalar().isError())
+        return op.scalar().error();
+    auto a = singleArea(op);
     return a ? Operand(static_cast<double>(a->left)) : Operand(a.error());
 }
 

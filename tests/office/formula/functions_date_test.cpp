@@ -88,6 +88,7 @@ TEST(DateFunctions, Days360UsMethodAsExcelComputesIt)
         {"DAYS360", {45667.6875, 45670}, 3.0},                     // times of day are dropped
         {"DAYS360", {45667.00069444445, 45667.99930555555}, 0.0},
         {"DAYS360", {45670.99930555555, 45671.00069444445}, 1.0},
+        {"DAYS360", {45992.000001, 46000.999999}, 9.0},            // to the nearest second first
         {"DAYS360", {6, 9}, 3.0},
         {"DAYS360", {0, 1}, 1.0},
         {"DAYS360", {Variant(), 10}, 10.0},

@@ -52,6 +52,8 @@ TEST(LogicalFunctions, IfAndOrNot)
         {"AND", {ref("A1:B2")}, false},          // text in a range is skipped
         {"OR", {ref("B2:B9")}, kValue},          // no logical value at all
         {"OR", {ref("A1:A3")}, kDiv0},
+        {"TRUE", {}, true},
+        {"FALSE", {}, false},
         {"NOT", {0}, true},
         {"NOT", {"TRUE"}, false},
         {"NOT", {"x"}, kValue},

@@ -34,7 +34,8 @@ TEST(ReferenceFunctions, RowColumnRowsColumns)
         {"COLUMN", {ref("IV1")}, 256.0},
         {"ROW", {ref("A34", kSheet2)}, 34.0},
         {"ROW", {3}, kValue},                       // not a reference
-        {"ROW", {CellError::Ref}, kValue},
+        {"ROW", {CellError::Ref}, kRef},            // ROW(INDIRECT("nowhere"))
+        {"COLUMN", {CellError::Ref}, kRef},
         {"ROW", {Reference{{area("A1"), area("B2")}}}, kRef},
         {"ROWS", {ref("B7:D9")}, 3.0},
         {"COLUMNS", {ref("B7:D9")}, 3.0},

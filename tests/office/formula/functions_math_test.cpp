@@ -47,6 +47,9 @@ TEST(MathFunctions, IntegerPartsAndRemainders)
         {"INT", {-7.1}, -8.0},               // towards minus infinity
         {"INT", {Variant()}, 0.0},
         {"INT", {"x"}, kValue},
+        {"INT", {"2024-01-10"}, 45301.0},
+        {"INT", {" 2024-01-10 "}, kValue},  // blanks around a number are fine, around a date not
+        {"INT", {" 12.5 "}, 12.0},
         // MOD takes the divisor's sign
         {"MOD", {5, 2}, 1.0},
         {"MOD", {-5, 2}, 1.0},

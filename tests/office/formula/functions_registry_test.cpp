@@ -10,7 +10,7 @@ TEST(FunctionRegistry, EveryFunctionTheWorkbooksUseIsThere)
           "COUNT", "COUNTA", "COUNTIF", "COUNTBLANK", "SUMIF", "AVERAGE", "MAX", "MIN", "PRODUCT", "ABS", "INT",
           "MOD", "ROUND", "ROUNDUP", "ROUNDDOWN", "TRUNC", "VALUE", "TEXT", "CONCATENATE", "SUBSTITUTE", "LEN",
           "LEFT", "RIGHT", "MID", "TRIM", "UPPER", "LOWER", "FIND", "SEARCH", "EXACT", "ISERROR", "ISNUMBER",
-          "ISTEXT", "ISBLANK", "IFERROR", "N", "T", "DATE", "YEAR", "MONTH", "DAY", "DAYS360", "TODAY"}) {
+          "ISTEXT", "ISBLANK", "IFERROR", "N", "T", "DATE", "YEAR", "MONTH", "DAY", "DAYS360", "TODAY", "TRUE", "FALSE"}) {
         const FunctionInfo* f = findFunction(name);
         ASSERT_NE(f, nullptr) << name;
         EXPECT_EQ(f->name, name);
