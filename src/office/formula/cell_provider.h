@@ -1,0 +1,68 @@
+#pragma once
+// CellProvider: what the evaluator needs from the spreadsheet engine (or from a test's table of
+// cells). The engine implements it; this library never sees sheets or workbooks otherwise.
+
+#include "office/automation/variant.h"
+#include "office/formula/reference.h"
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+namespace office::formula {
+
+class CellProvider {
+public:
+    virtual ~CellProvider() = default;
+
+    // The value of a cell as a formula sees it: Empty for a blank cell, Double, String, Boolean or
+    // Error otherwise (a Date counts as its serial). For a formula cell this is its current result:
+    // a provider that calculates on demand brings the cell up to date first, and when that cell's
+    // own calculation is already under way (a circular reference) it answers 0 and records the
+    // cycle for whoever reports it. Never recurse without bound here: see recalc notes in COORD.
+    virtual Variant value(const CellAddress& cell) = 0;
+
+    // The smallest rectangle holding every non-blank cell of the sheet, nullopt for an empty sheet.
+    // Whole-column and whole-row ranges are clipped to it so that A:A costs what the data costs.
+    virtual std::optional<Area> usedArea(SheetId sheet) = 0;
+
+    // Visits the non-blank cells of `area` row by row, left to right; `visit` returns false to
+    // stop. Blank cells are skipped: a caller that needs them counts positions itself. The default
+    // clips to usedArea() and asks value() for every cell; an engine with sparse storage should
+    // override it.
+    using Visitor = std::function<bool(const CellAddress&, const Variant&)>;
+    virtual void forEachValue(const Area& area, const Visitor& visit);
+
+    // A sheet of the workbook `from` belongs to, by name, compared case-insensitively.
+    virtual std::optional<SheetId> findSheet(SheetId from, std::string_view name) = 0;
+
+    // A sheet of another workbook. `book` is the workbook part as written between the quotes and
+    // brackets, folder included when there is one, with "\" already turned into "/" and repeated
+    // separators collapsed ("/data/[分公司A.xls]" gives "/data/分公司A.xls"; "[a.xls]" gives
+    // "a.xls"). The provider looks for an open workbook of that full name (or of that file name
+    // when no folder is given), then for the file on disk, read through the values saved in it.
+    // nullopt (missing file, unreadable file, missing sheet) becomes #REF!.
+    virtual std::optional<SheetId> findExternalSheet(SheetId from, std::string_view book, std::string_view sheet)
+    {
+        (void)from, (void)book, (void)sheet;
+        return std::nullopt;
+    }
+
+    // A defined name visible from `from` (sheet-level names first, then workbook-level), when it
+    // stands for a rectangle. nullopt gives #NAME?.
+    virtual std::optional<Area> findName(SheetId from, std::string_view name)
+    {
+        (void)from, (void)name;
+        return std::nullopt;
+    }
+
+    // Called for every reference the evaluator reads, including those only known while evaluating
+    // (INDIRECT): an engine that records dependencies as it calculates learns them here. The
+    // static references of a formula are also listed by Formula::precedents() without evaluating.
+    virtual void noteRead(const Area& area) { (void)area; }
+
+    // The current date and time as a 1900-system serial (TODAY, NOW). Tests override it.
+    virtual double now();
+};
+
+} // namespace office::formula

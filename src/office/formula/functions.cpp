@@ -1,0 +1,116 @@
+#include "office/formula/functions.h"
+
+#include "office/formula/fn_list.h"
+
+#include <algorithm>
+#include <array>
+
+namespace office::formula {
+namespace {
+
+constexpr int V = FunctionInfo::kVariadic;
+constexpr unsigned kAll = ~0u;
+
+// Sorted by name for the binary search below.
+constexpr std::array kFunctions = {
+    FunctionInfo{"ABS", 1, 1, false, 0, fn::Abs},
+    FunctionInfo{"AND", 1, V, false, kAll, fn::And},
+    FunctionInfo{"AVERAGE", 1, V, false, kAll, fn::Average},
+    FunctionInfo{"COLUMN", 0, 1, false, 1, fn::Column},
+    FunctionInfo{"COLUMNS", 1, 1, false, 1, fn::Columns},
+    FunctionInfo{"CONCATENATE", 1, V, false, 0, fn::Concatenate},
+    FunctionInfo{"COUNT", 1, V, false, kAll, fn::Count},
+    FunctionInfo{"COUNTA", 1, V, false, kAll, fn::CountA},
+    FunctionInfo{"COUNTBLANK", 1, 1, false, 1, fn::CountBlank},
+    FunctionInfo{"COUNTIF", 2, 2, false, 1, fn::CountIf},
+    FunctionInfo{"DATE", 3, 3, false, 0, fn::Date},
+    FunctionInfo{"DAY", 1, 1, false, 0, fn::Day},
+    FunctionInfo{"DAYS360", 2, 3, false, 0, fn::Days360},
+    FunctionInfo{"EXACT", 2, 2, false, 0, fn::Exact},
+    FunctionInfo{"FALSE", 0, 0, false, 0, fn::False},
+    FunctionInfo{"FIND", 2, 3, false, 0, fn::Find},
+    FunctionInfo{"IF", 2, 3, false, 0b110, fn::If},
+    FunctionInfo{"IFERROR", 2, 2, false, 0, fn::IfError},
+    FunctionInfo{"INDEX", 2, 4, false, 1, fn::Index},
+    FunctionInfo{"INDIRECT", 1, 2, true, 0, fn::Indirect},
+    FunctionInfo{"INT", 1, 1, false, 0, fn::Int},
+    FunctionInfo{"ISBLANK", 1, 1, false, 1, fn::IsBlank},
+    FunctionInfo{"ISERROR", 1, 1, false, 0, fn::IsError},
+    FunctionInfo{"ISNUMBER", 1, 1, false, 0, fn::IsNumber},
+    FunctionInfo{"ISTEXT", 1, 1, false, 0, fn::IsText},
+    FunctionInfo{"LEFT", 1, 2, false, 0, fn::Left},
+    FunctionInfo{"LEN", 1, 1, false, 0, fn::Len},
+    FunctionInfo{"LOWER", 1, 1, false, 0, fn::Lower},
+    FunctionInfo{"MATCH", 2, 3, false, 0b10, fn::Match},
+    FunctionInfo{"MAX", 1, V, false, kAll, fn::Max},
+    FunctionInfo{"MID", 3, 3, false, 0, fn::Mid},
+    FunctionInfo{"MIN", 1, V, false, kAll, fn::Min},
+    FunctionInfo{"MOD", 2, 2, false, 0, fn::Mod},
+    FunctionInfo{"MONTH", 1, 1, false, 0, fn::Month},
+    FunctionInfo{"N", 1, 1, false, 0, fn::N},
+    FunctionInfo{"NOT", 1, 1, false, 0, fn::Not},
+    FunctionInfo{"OR", 1, V, false, kAll, fn::Or},
+    FunctionInfo{"PRODUCT", 1, V, false, kAll, fn::Product},
+    FunctionInfo{"RIGHT", 1, 2, false, 0, fn::Right},
+    FunctionInfo{"ROUND", 2, 2, false, 0, fn::Round},
+    FunctionInfo{"ROUNDDOWN", 2, 2, false, 0, fn::RoundDown},
+    FunctionInfo{"ROUNDUP", 2, 2, false, 0, fn::RoundUp},
+    FunctionInfo{"ROW", 0, 1, false, 1, fn::Row},
+    FunctionInfo{"ROWS", 1, 1, false, 1, fn::Rows},
+    FunctionInfo{"SEARCH", 2, 3, false, 0, fn::Search},
+    FunctionInfo{"SUBSTITUTE", 3, 4, false, 0, fn::Substitute},
+    FunctionInfo{"SUM", 1, V, false, kAll, fn::Sum},
+    FunctionInfo{"SUMIF", 2, 3, false, 0b101, fn::SumIf},
+    FunctionInfo{"T", 1, 1, false, 0, fn::T},
+    FunctionInfo{"TEXT", 2, 2, false, 0, fn::Text},
+    FunctionInfo{"TODAY", 0, 0, true, 0, fn::Today},
+    FunctionInfo{"TRIM", 1, 1, false, 0, fn::Trim},
+    FunctionInfo{"TRUE", 0, 0, false, 0, fn::True},
+    FunctionInfo{"TRUNC", 1, 2, false, 0, fn::Trunc},
+    FunctionInfo{"UPPER", 1, 1, false, 0, fn::Upper},
+    FunctionInfo{"VALUE", 1, 1, false, 0, fn::Value},
+    FunctionInfo{"YEAR", 1, 1, false, 0, fn::Year},
+};
+
+char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+// <0, 0, >0 comparing `name` (any case) with an upper-case registry name.
+int compareName(std::string_view name, std::string_view upper)
+{
+    const std::size_t n = std::min(name.size(), upper.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const char a = upperAscii(name[i]), b = upper[i];
+        if (a != b)
+            return static_cast<unsigned char>(a) < static_cast<unsigned char>(b) ? -1 : 1;
+    }
+    return name.size() < upper.size() ? -1 : name.size() > upper.size() ? 1 : 0;
+}
+
+constexpr bool sortedByName()
+{
+    for (std::size_t i = 1; i < kFunctions.size(); ++i)
+        if (!(kFunctions[i - 1].name < kFunctions[i].name))
+            return false;
+    return true;
+}
+static_assert(sortedByName(), "kFunctions must stay sorted by name");
+
+} // namespace
+
+const FunctionInfo* findFunction(std::string_view name)
+{
+    const auto it = std::lower_bound(kFunctions.begin(), kFunctions.end(), name,
+                                     [](const FunctionInfo& f, std::string_view n) { return compareName(n, f.name) > 0; });
+    if (it == kFunctions.end() || compareName(name, it->name) != 0)
+        return nullptr;
+    return &*it;
+}
+
+Operand callFunction(const FunctionInfo& f, ArgList& args, EvalContext& cx)
+{
+    if (!f.acceptsArgCount(args.size()))
+        return CellError::Value;
+    return f.impl(args, cx);
+}
+
+} // namespace office::formula
