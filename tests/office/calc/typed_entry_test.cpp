@@ -98,7 +98,7 @@ TEST(TypedEntry, WritingTextToCells)
     writeValue(b.wb, s, area("A1"), "2008-12-31");
     EXPECT_EQ(s.value(at("A1")), Variant(excelSerial(2008, 12, 31)));
     EXPECT_EQ(format("A1"), "yyyy-m-d");
-    formatCells(b.wb, s, area("A2"), [](Style& st) { st.numberFormat = "yyyy\"年\"m\"月\""; });
+    formatCells(b.wb, s, area("A2"), [](Style& st) { st.numberFormat = std::string("yyyy\"年\"m\"月\""); });
     writeValue(b.wb, s, area("A2"), "2008/12/31");
     EXPECT_EQ(format("A2"), "yyyy\"年\"m\"月\"");
 
@@ -108,7 +108,7 @@ TEST(TypedEntry, WritingTextToCells)
     EXPECT_EQ(format("A1"), "yyyy-m-d");
 
     // a text-formatted cell keeps codes
-    formatCells(b.wb, s, area("B1:B3"), [](Style& st) { st.numberFormat = "@"; });
+    formatCells(b.wb, s, area("B1:B3"), [](Style& st) { st.numberFormat = std::string(kTextFormat); });
     writeValue(b.wb, s, area("B1"), "001");
     writeValue(b.wb, s, area("B2"), "2008-12-31");
     EXPECT_EQ(s.value(at("B1")), Variant("001"));
