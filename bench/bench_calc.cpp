@@ -8,9 +8,38 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <malloc.h>
-
+#include <new>
 #include <string>
+
+// Bytes held by live allocations of this program, for the memory figures.
+namespace {
+std::atomic<std::size_t> liveBytes{0};
+}
+
+void* operator new(std::size_t n)
+{
+    void* p = std::malloc(n ? n : 1);
+    if (!p)
+        throw std::bad_alloc();
+    liveBytes += malloc_usable_size(p);
+    return p;
+}
+
+void operator delete(void* p) noexcept
+{
+    if (p) {
+        liveBytes -= malloc_usable_size(p);
+        std::free(p);
+    }
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    operator delete(p);
+}
 
 using namespace office::calc;
 
@@ -50,15 +79,16 @@ void fillTable(Workbook& wb, Sheet& s, int rows, int cols)
 
 std::size_t heapInUse()
 {
-    return mallinfo2().uordblks;
+    return liveBytes.load();
 }
 
 void AddPageInsertCopiedRows(benchmark::State& state)
 {
     Workbook wb;
     Sheet& s = wb.addSheet(-1, "机器设备");
-    fillTable(wb, s, kRows, kCols);
-    int total = kFirstRow + kRows;
+    const int rows = static_cast<int>(state.range(0));
+    fillTable(wb, s, rows, kCols);
+    int total = kFirstRow + rows;
     for (auto _ : state) {
         const CopySnapshot spare = copyRange(wb, s, Range::rows(total + 1, total + 25));
         insertCopiedRows(wb, s, total, spare);
@@ -70,7 +100,8 @@ void AddPageInsertCopiedRows(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(AddPageInsertCopiedRows)->Unit(benchmark::kMicrosecond);
+// 2,500 rows is the 100-page table; 20,000 shows that the cost follows the rows moved, not the sheet.
+BENCHMARK(AddPageInsertCopiedRows)->Arg(kRows)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 void EmptySheetMemory(benchmark::State& state)
 {
@@ -95,7 +126,7 @@ void ProjectWorkbookMemory(benchmark::State& state)
             Sheet& s = wb.addSheet(-1, "表" + std::to_string(i));
             fillTable(wb, s, i % 10 == 0 ? 500 : 25, 20);
             for (int r = 2; r <= 7; ++r)
-                writeValue(wb, s, Range::rows(r, r).wholeRows() ? Range{r, 1, r, 12} : Range{}, "标题");
+                writeValue(wb, s, Range{r, 1, r, 12}, "标题");
         }
         state.counters["MB"] = static_cast<double>(heapInUse() - before) / (1024.0 * 1024.0);
     }
