@@ -185,3 +185,21 @@ TEST(CellEdits, MergeKeepsTheTopLeftValue)
     unmerge(b.wb, s, area("C3"));
     EXPECT_TRUE(s.merges().empty());
 }
+
+TEST(CellEdits, HugeBlocksAreRefusedNotMaterialized)
+{
+    Book b;
+    Sheet& s = b["Sheet1"];
+    const Range block{2, 1, kMaxRows - 1, kMaxCols - 1}; // neither whole rows nor whole columns
+    EXPECT_THROW(writeValue(b.wb, s, block, 1), office::Error);
+    EXPECT_THROW(formatCells(b.wb, s, block, [](Style& st) { st.font.bold = true; }), office::Error);
+    EXPECT_EQ(s.cells().cellCount(), 0u);
+    // emptying, and formats on whole rows or columns, cost nothing per cell
+    EXPECT_NO_THROW(writeValue(b.wb, s, block, ""));
+    EXPECT_NO_THROW(formatCells(b.wb, s, Range::rows(2, kMaxRows - 1), [](Style& st) { st.font.bold = true; }));
+    EXPECT_EQ(s.cells().cellCount(), 0u);
+    EXPECT_EQ(s.usedRange(), std::nullopt);
+    writeValue(b.wb, s, area("C5"), 1);
+    writeValue(b.wb, s, area("B9"), 1);
+    EXPECT_EQ(s.usedRange(), area("B5:C9"));
+}
