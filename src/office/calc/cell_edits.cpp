@@ -19,6 +19,25 @@ void requireArea(const Range& area)
         fail(why::BadArea);
 }
 
+std::size_t cellsOf(const Range& area)
+{
+    return static_cast<std::size_t>(area.rowCount()) * static_cast<std::size_t>(area.colCount());
+}
+
+void requireMaterializable(const Range& area)
+{
+    if (cellsOf(area) > kMaxCellsPerEdit)
+        fail(why::AreaTooLarge);
+}
+
+// A format change on whole rows or columns goes to the row or column; a block gets cells.
+void requireRestylable(const Range& area)
+{
+    requireArea(area);
+    if (!area.wholeRows() && !area.wholeCols())
+        requireMaterializable(area);
+}
+
 // One cell's new content, decided before anything is written.
 struct PlannedWrite {
     CellPos pos;
@@ -127,12 +146,13 @@ void writeValue(Workbook& wb, Sheet& sheet, const Range& area, const Variant& va
     const PlannedWrite proto = plan(wb, sheet, target(sheet, area.topLeft()), value, notation);
     std::vector<PlannedWrite> writes;
     bool merged = false;
-    const std::size_t cellsInArea = static_cast<std::size_t>(area.rowCount()) * static_cast<std::size_t>(area.colCount());
+    const std::size_t cellsInArea = cellsOf(area);
     if (proto.empty && cellsInArea > 1) {
         // emptying a large area touches only the cells that exist
         clearContents(wb, sheet, area);
         return;
     }
+    requireMaterializable(area);
     writes.reserve(cellsInArea);
     for (int r = area.row1; r <= area.row2; ++r)
         for (int c = area.col1; c <= area.col2; ++c) {
@@ -151,6 +171,7 @@ void writeValue(Workbook& wb, Sheet& sheet, const Range& area, const Variant& va
 void writeValues(Workbook& wb, Sheet& sheet, const Range& area, const Array& values)
 {
     requireArea(area);
+    requireMaterializable(area);
     std::vector<PlannedWrite> writes;
     bool merged = false;
     for (int r = area.row1; r <= area.row2; ++r)
@@ -193,7 +214,7 @@ void clearContents(Workbook& wb, Sheet& sheet, const Range& area)
 
 void formatCells(Workbook& wb, Sheet& sheet, const Range& area, const std::function<void(Style&)>& change)
 {
-    requireArea(area);
+    requireRestylable(area);
     if (!sheet.protection().mayFormatCells())
         fail(why::ProtectedSheet);
     StyleRewriter rewrite(wb.styles(), change);
@@ -257,7 +278,7 @@ void setEdge(Workbook& wb, Sheet& sheet, const Range& cells, Edge edge, const Bo
 
 void setBorder(Workbook& wb, Sheet& sheet, const Range& area, int index, const BorderLine& line)
 {
-    requireArea(area);
+    requireRestylable(area);
     if (index < 5 || index > 12)
         fail(why::BadValue);
     if (!sheet.protection().mayFormatCells())
@@ -305,7 +326,7 @@ BorderLine borderAt(const Workbook& wb, const Sheet& sheet, CellPos p, Edge edge
 
 void setLocked(Workbook& wb, Sheet& sheet, const Range& area, bool locked)
 {
-    requireArea(area);
+    requireRestylable(area);
     if (!sheet.protection().mayChangeCellProtection())
         fail(why::ProtectedSheet);
     StyleRewriter rewrite(wb.styles(), [locked](Style& s) { s.locked = locked; });
@@ -314,7 +335,7 @@ void setLocked(Workbook& wb, Sheet& sheet, const Range& area, bool locked)
 
 void setFormulaHidden(Workbook& wb, Sheet& sheet, const Range& area, bool hidden)
 {
-    requireArea(area);
+    requireRestylable(area);
     if (!sheet.protection().mayChangeCellProtection())
         fail(why::ProtectedSheet);
     StyleRewriter rewrite(wb.styles(), [hidden](Style& s) { s.formulaHidden = hidden; });

@@ -62,9 +62,22 @@ void CellStore::dropIfEmpty(int index)
         rows_.erase(it);
 }
 
+namespace {
+
+// Rows fill one cell at a time; growing by half (not doubling) keeps the slack of a row of a
+// table's width small.
+void makeRoom(std::vector<CellStore::Entry>& cells)
+{
+    if (cells.size() == cells.capacity())
+        cells.reserve(cells.size() + cells.size() / 2 + 2);
+}
+
+} // namespace
+
 void CellStore::put(CellPos p, Cell cell)
 {
     Row& r = rowFor(p.row);
+    makeRoom(r.cells);
     auto it = r.cells.begin() + (lowerCol(r, p.col) - r.cells.cbegin());
     const int added = cell.hasFormula() ? 1 : 0;
     if (it != r.cells.end() && it->col == p.col) {
@@ -73,7 +86,7 @@ void CellStore::put(CellPos p, Cell cell)
         r.formulas += added - removed;
         formulas_ = formulas_ + added - removed;
     } else {
-        r.cells.insert(it, Entry{static_cast<std::uint16_t>(p.col), std::move(cell)});
+        r.cells.insert(it, Entry{std::move(cell), static_cast<std::uint16_t>(p.col)});
         r.formulas += added;
         formulas_ += added;
     }
@@ -98,11 +111,12 @@ void CellStore::erase(CellPos p)
 void CellStore::setStyle(CellPos p, StyleId style)
 {
     Row& r = rowFor(p.row);
+    makeRoom(r.cells);
     auto it = r.cells.begin() + (lowerCol(r, p.col) - r.cells.cbegin());
     if (it != r.cells.end() && it->col == p.col)
         it->cell.style = style;
     else
-        r.cells.insert(it, Entry{static_cast<std::uint16_t>(p.col), Cell{{}, {}, style}});
+        r.cells.insert(it, Entry{Cell{{}, {}, style}, static_cast<std::uint16_t>(p.col)});
 }
 
 void CellStore::setCachedValue(CellPos p, Variant value)

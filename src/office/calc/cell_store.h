@@ -14,8 +14,8 @@ namespace office::calc {
 class CellStore {
 public:
     struct Entry {
-        std::uint16_t col;
         Cell cell;
+        std::uint16_t col; // after the cell, where it fits in the cell's padding
     };
     struct Row {
         int index = 0;

@@ -23,6 +23,7 @@ inline constexpr std::string_view BadName = "The name is not valid.";
 inline constexpr std::string_view NoFormulas = "Formulas cannot be entered here.";
 inline constexpr std::string_view BadValue = "The value is out of range.";
 inline constexpr std::string_view BadArea = "The area does not fit the grid.";
+inline constexpr std::string_view AreaTooLarge = "The area is too large for this change; use whole rows or columns.";
 } // namespace why
 
 [[noreturn]] void fail(std::string_view description);

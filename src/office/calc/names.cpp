@@ -1,5 +1,6 @@
 #include "office/calc/names.h"
 
+#include "office/automation/utf16.h"
 #include "office/calc/address.h"
 
 #include <cctype>
@@ -78,14 +79,6 @@ bool sameName(std::string_view a, std::string_view b)
         if (fold(decode(a, i)) != fold(decode(b, j)))
             return false;
     return i == a.size() && j == b.size();
-}
-
-std::size_t utf16Length(std::string_view text)
-{
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < text.size();)
-        n += decode(text, i) >= 0x10000 ? 2 : 1;
-    return n;
 }
 
 bool validSheetName(std::string_view name)

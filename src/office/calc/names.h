@@ -12,9 +12,6 @@ namespace office::calc {
 bool sameName(std::string_view a, std::string_view b);
 std::string foldName(std::string_view name);
 
-// Length in UTF-16 units, as the 31-character limit of sheet names counts.
-std::size_t utf16Length(std::string_view text);
-
 // A sheet name: not empty, at most 31 characters, none of : \ / ? * [ ], no apostrophe at either end.
 bool validSheetName(std::string_view name);
 

@@ -1,52 +1,12 @@
 #include "office/calc/protection.h"
 
-#include <vector>
+#include "office/automation/utf16.h"
 
 namespace office::calc {
 
-namespace {
-
-std::vector<std::uint16_t> utf16Units(std::string_view s)
-{
-    std::vector<std::uint16_t> out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        char32_t cp = c;
-        std::size_t n = 1;
-        if (c >= 0xF0) {
-            cp = c & 0x07;
-            n = 4;
-        } else if (c >= 0xE0) {
-            cp = c & 0x0F;
-            n = 3;
-        } else if (c >= 0xC0) {
-            cp = c & 0x1F;
-            n = 2;
-        }
-        if (i + n > s.size()) {
-            n = 1; // truncated sequence: the byte as it is
-            cp = c;
-        } else {
-            for (std::size_t k = 1; k < n; ++k)
-                cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<std::uint16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<std::uint16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<std::uint16_t>(cp));
-        }
-        i += n;
-    }
-    return out;
-}
-
-} // namespace
-
 std::uint16_t legacyPasswordHash(std::string_view password)
 {
-    const auto units = utf16Units(password);
+    const std::u16string units = toUtf16(password);
     std::uint32_t hash = 0;
     for (auto it = units.rbegin(); it != units.rend(); ++it) {
         hash = ((hash >> 14) & 0x01) | ((hash << 1) & 0x7FFF);

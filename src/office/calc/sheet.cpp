@@ -79,6 +79,24 @@ void Sheet::removeRowBreak(int beforeRow)
         rowBreaks_.erase(it);
 }
 
+std::optional<Range> Sheet::usedRange() const
+{
+    std::optional<Range> used;
+    for (const auto& row : cells_.rows()) {
+        if (row.cells.empty())
+            continue;
+        const int first = row.cells.front().col, last = row.cells.back().col;
+        if (!used) {
+            used = Range{row.index, first, row.index, last};
+            continue;
+        }
+        used->row2 = row.index;
+        used->col1 = std::min(used->col1, first);
+        used->col2 = std::max(used->col2, last);
+    }
+    return used;
+}
+
 bool Sheet::anyLocked(const Range& r, const StyleTable& styles) const
 {
     auto locked = [&](StyleId id) { return styles.get(id).locked; };

@@ -80,6 +80,9 @@ public:
     SheetProtection& protection() { return protection_; }
     const SheetProtection& protection() const { return protection_; }
 
+    // The smallest area holding every cell with content or a format of its own; none when empty.
+    std::optional<Range> usedRange() const;
+
     // Whether any cell of the area is locked (positions without a cell use their row's or column's
     // format). Cost: the stored cells of the area plus its rows, not its size.
     bool anyLocked(const Range& r, const StyleTable& styles) const;

@@ -1,6 +1,5 @@
 #include "office/calc/style.h"
 
-#include <cctype>
 
 namespace office::calc {
 
@@ -97,40 +96,6 @@ StyleId StyleRewriter::operator()(StyleId old)
     const StyleId id = table_.derive(old, change_);
     done_.emplace(old, id);
     return id;
-}
-
-bool isDateFormat(const std::string& code)
-{
-    for (std::size_t i = 0; i < code.size(); ++i) {
-        const char c = code[i];
-        if (c == '"') {
-            const auto close = code.find('"', i + 1);
-            if (close == std::string::npos)
-                return false;
-            i = close;
-        } else if (c == '\\' || c == '_' || c == '*') {
-            ++i; // the next character is a literal, or a space or fill width
-        } else if (c == '[') {
-            // [h], [mm], [ss] are elapsed times; [Red], [$-804] and conditions are not
-            const auto close = code.find(']', i + 1);
-            if (close == std::string::npos)
-                return false;
-            const auto inner = code.substr(i + 1, close - i - 1);
-            bool elapsed = !inner.empty();
-            for (char k : inner) {
-                const char l = static_cast<char>(std::tolower(static_cast<unsigned char>(k)));
-                elapsed = elapsed && (l == 'h' || l == 'm' || l == 's');
-            }
-            if (elapsed)
-                return true;
-            i = close;
-        } else {
-            const char l = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (l == 'd' || l == 'm' || l == 'y' || l == 'h' || l == 's')
-                return true;
-        }
-    }
-    return false;
 }
 
 bool isTextFormat(const std::string& code)

@@ -150,9 +150,8 @@ private:
     std::unordered_map<StyleId, StyleId> done_;
 };
 
-// True when a number format shows dates or times (a code with d, m, y, h or s outside quotes and
-// brackets, as "yyyy-m-d" or "h:mm"); "General", "0.00" and "@" are not.
-bool isDateFormat(const std::string& code);
+// Whether a number format is the Text format ("@"), whose cells keep typed text as it is. (Date
+// formats are told by numfmt::isDateFormat.)
 bool isTextFormat(const std::string& code);
 
 } // namespace office::calc

@@ -1,7 +1,7 @@
 #include "office/calc/typed_entry.h"
 
 #include "office/automation/dates.h"
-#include "office/calc/date_text.h"
+#include "office/automation/vb.h"
 
 #include <cctype>
 #include <charconv>
@@ -94,7 +94,8 @@ TypedEntry parseTyped(std::string_view text, bool textFormatted)
         e.value = Variant(equalsNoCase(text, "TRUE"));
         return e;
     }
-    if (auto ole = parseDateText(text)) {
+    // the spreadsheet's calendar starts in 1900: an earlier date stays text
+    if (auto ole = vb::parseDateText(text); ole && excelFromOle(*ole) >= 1) {
         e.value = Variant(excelFromOle(*ole));
         const bool chinese = text.find("年") != std::string_view::npos;
         const bool timed = text.find(':') != std::string_view::npos;

@@ -1,5 +1,6 @@
 #include "office/calc/workbook.h"
 
+#include "office/automation/utf16.h"
 #include "office/calc/errors.h"
 #include "office/calc/names.h"
 

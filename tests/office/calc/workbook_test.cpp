@@ -144,10 +144,12 @@ TEST(Sheets, AddMoveCopyDelete)
     b.wb.renameSheet(s1.id(), "资产评估资产评估资产评估资产评估资产评估资产评估资产评估资产");
     EXPECT_EQ(b.wb.copySheet(s1.id()).name(), "资产评估资产评估资产评估资产评估资产评估资产评估资产评 (2)"); // 27 + 4 characters
 
-    b.wb.deleteSheet(s1.id());
-    EXPECT_EQ(b.wb.findName("Local", std::nullopt), nullptr);
+    const SheetId gone = s1.id();
+    b.wb.deleteSheet(gone);
+    EXPECT_EQ(b.wb.indexOf(gone), -1);
     for (const auto& n : b.wb.names())
-        EXPECT_NE(n.scope, std::optional<SheetId>(s1.id())) << n.name;
+        EXPECT_NE(n.scope, std::optional<SheetId>(gone)) << n.name;
+    EXPECT_NE(b.wb.findName("Local", copy.id()), nullptr); // the copy's own name stays
 }
 
 TEST(Names, PrintSettingsAndDefinedNames)
