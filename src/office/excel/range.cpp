@@ -1,6 +1,7 @@
 #include "office/excel/range.h"
 
 #include "office/automation/dates.h"
+#include "office/automation/numfmt.h"
 #include "office/automation/vb.h"
 #include "office/calc/cell_edits.h"
 #include "office/calc/clipboard.h"
@@ -260,7 +261,7 @@ Variant cellValue(const calc::Workbook& wb, const calc::Sheet& sheet, calc::Cell
     const calc::Cell* c = sheet.cell(p);
     if (!c)
         return {};
-    if (c->value.kind() == Variant::Kind::Double && calc::isDateFormat(wb.styles().get(c->style).numberFormat))
+    if (c->value.kind() == Variant::Kind::Double && numfmt::isDateFormat(wb.styles().get(c->style).numberFormat))
         return Variant::date(oleFromExcel(c->value.number()));
     return c->value;
 }
