@@ -1,0 +1,71 @@
+#include "office/excel/services.h"
+
+#include "office/automation/error.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace office::excel {
+
+std::shared_ptr<calc::FormulaHooks> EngineServices::newHooks()
+{
+    return std::make_shared<calc::FormulaHooks>();
+}
+
+std::string EngineServices::formulaText(const calc::Workbook&, calc::SheetId, calc::CellPos, const calc::Cell&,
+                                        calc::Notation)
+{
+    raise(err::ApplicationDefined, "Formula text is not available in this engine.");
+}
+
+void EngineServices::recalculate(calc::Workbook&, bool) {}
+
+LoadedWorkbook WorkbookFiles::load(const std::string& path, std::shared_ptr<calc::FormulaHooks>)
+{
+    raise(err::ApplicationDefined, "'" + path + "' could not be found.");
+}
+
+void WorkbookFiles::save(const calc::Workbook&, const std::string& path, bool)
+{
+    raise(err::ApplicationDefined, "Cannot access '" + path + "'.");
+}
+
+bool WorkbookFiles::exists(const std::string&)
+{
+    return false;
+}
+
+bool isTemplatePath(const std::string& path)
+{
+    const auto dot = path.rfind('.');
+    const auto slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return false;
+    std::string ext = path.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == "xlt" || ext == "xltx" || ext == "xltm";
+}
+
+std::optional<std::string> DialogHost::openFile(const FileDialogRequest&)
+{
+    return std::nullopt;
+}
+
+std::optional<std::string> DialogHost::saveAsFile(const FileDialogRequest&)
+{
+    return std::nullopt;
+}
+
+ReplaceAnswer DialogHost::confirmReplace(const std::string&)
+{
+    return ReplaceAnswer::No;
+}
+
+void DialogHost::printPreview(const PrintRequest&) {}
+
+void DialogHost::printOut(const PrintRequest&)
+{
+    raise(err::ApplicationDefined, "No printer is available.");
+}
+
+} // namespace office::excel

@@ -1,0 +1,84 @@
+#pragma once
+// What the spreadsheet object model needs from the layers around it, each behind a small
+// interface with a default that works without them: the formula layer (parsing, formula text,
+// recalculation), the files (loading and saving workbooks) and the office's own dialogs (open,
+// save as, replace confirmation, print preview, printing). The office process plugs in the real
+// ones; tests plug in scripted ones.
+
+#include "office/automation/variant.h"
+#include "office/calc/workbook.h"
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace office::excel {
+
+class EngineServices {
+public:
+    virtual ~EngineServices() = default;
+    // The formula layer of a new workbook. The default engine refuses formulas.
+    virtual std::shared_ptr<calc::FormulaHooks> newHooks();
+    // The text Formula (A1) or FormulaR1C1 hands out for a formula cell.
+    virtual std::string formulaText(const calc::Workbook& wb, calc::SheetId sheet, calc::CellPos at,
+                                    const calc::Cell& cell, calc::Notation notation);
+    // Application.Calculation switched (true: automatic), or Calculate called (automatic = true).
+    virtual void recalculate(calc::Workbook& wb, bool automatic);
+};
+
+struct LoadedWorkbook {
+    std::unique_ptr<calc::Workbook> book;
+    bool isTemplate = false; // opening it makes a new, unsaved workbook
+};
+
+class WorkbookFiles {
+public:
+    virtual ~WorkbookFiles() = default;
+    // Reads a workbook; throws office::Error when the file is missing or unreadable.
+    virtual LoadedWorkbook load(const std::string& path, std::shared_ptr<calc::FormulaHooks> hooks);
+    // Writes a workbook (atomically); throws office::Error when it cannot.
+    virtual void save(const calc::Workbook& wb, const std::string& path, bool asTemplate);
+    virtual bool exists(const std::string& path);
+};
+
+// Whether a path names a template (.xlt, .xltx, .xltm), which opens as a new workbook.
+bool isTemplatePath(const std::string& path);
+
+struct FileDialogRequest {
+    std::string initialName; // GetSaveAsFilename's InitialFilename
+    std::string filter;      // as the caller spells it: "excel(*.xls), *.xls"
+    std::string title;
+};
+
+enum class ReplaceAnswer { Yes, No, Cancel };
+
+struct PrintRequest {
+    std::string workbook;
+    std::string sheet;
+    int copies = 1;
+    bool collate = true;
+};
+
+class DialogHost {
+public:
+    virtual ~DialogHost() = default;
+    // The chosen path, or nothing on Cancel. The defaults cancel.
+    virtual std::optional<std::string> openFile(const FileDialogRequest& request);
+    virtual std::optional<std::string> saveAsFile(const FileDialogRequest& request);
+    virtual ReplaceAnswer confirmReplace(const std::string& path);
+    // Returns when the user has closed the preview.
+    virtual void printPreview(const PrintRequest& request);
+    virtual void printOut(const PrintRequest& request);
+};
+
+struct OfficeServices {
+    std::shared_ptr<EngineServices> engine = std::make_shared<EngineServices>();
+    std::shared_ptr<WorkbookFiles> files = std::make_shared<WorkbookFiles>();
+    std::shared_ptr<DialogHost> dialogs = std::make_shared<DialogHost>();
+    // Application.Version; a setting so that the "12.0" and "14.0" branches can be exercised.
+    std::string version = "11.0";
+};
+
+} // namespace office::excel

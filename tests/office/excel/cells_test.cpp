@@ -1,0 +1,126 @@
+#include "fixture.h"
+
+#include "office/automation/dates.h"
+
+using namespace xltest;
+
+TEST(Cells, WritingAsTyped)
+{
+    Xl x;
+    x.book();
+    auto ws = x.sheet();
+    struct Case {
+        const char* name;
+        std::function<void(xl::Range)> write;
+        Variant value;
+    };
+    const std::vector<Case> cases = {
+        {"Value text", [](xl::Range r) { r.setValue("√"); }, "√"},
+        {"Value empty text clears", [](xl::Range r) { r.setValue(""); }, Variant()},
+        {"Formula number text", [](xl::Range r) { r.setFormula("1"); }, 1.0},
+        {"Formula true", [](xl::Range r) { r.setFormula("true"); }, true},
+        {"FormulaR1C1 false", [](xl::Range r) { r.setFormulaR1C1("false"); }, false},
+        {"codes stay text", [](xl::Range r) { r.setValue("001"); }, "001"},
+        {"1-2 stays text", [](xl::Range r) { r.setValue("1-2"); }, "1-2"},
+        {"apostrophe", [](xl::Range r) { r.setValue("'123"); }, "123"},
+        {"a date", [](xl::Range r) { r.setValue("2008-3-5"); }, Variant::date(oleSerial(2008, 3, 5))},
+        {"a VB date", [](xl::Range r) { r.setValue(Variant::date(oleSerial(2010, 1, 2))); },
+         Variant::date(oleSerial(2010, 1, 2))},
+        {"a copied value", [](xl::Range r) { r.setValue(r.Offset(0, 1).asVariant()); }, "beside"},
+    };
+    for (const auto& c : cases) {
+        auto r = ws.Range("B2");
+        r.setValue("old");
+        ws.Range("C2").setValue("beside");
+        c.write(r);
+        EXPECT_EQ(r.Value(), c.value) << c.name;
+    }
+    EXPECT_EQ(errorOf([&] { ws.Range("B2").setFormula("=)("); }), err::ApplicationDefined);
+    EXPECT_EQ(ws.Range("B2").Value(), Variant("beside")) << "a refused formula changes nothing";
+}
+
+TEST(Cells, BlocksAndFormulaTextOfConstants)
+{
+    Xl x;
+    x.book();
+    auto ws = x.sheet();
+    Array a(2, 2);
+    a(1, 1) = 1.0, a(1, 2) = "x", a(2, 1) = true, a(2, 2) = Variant(CellError::NA);
+    ws.Range("A1:B2").setValue(Variant(a));
+    EXPECT_EQ(ws.Range("A1:B2").Value(), Variant(a));
+    EXPECT_EQ(ws.Range("A1").Formula(), Variant("1"));
+    EXPECT_EQ(ws.Range("A2").Formula(), Variant("TRUE"));
+    EXPECT_EQ(ws.Range("B2").Formula(), Variant("#N/A"));
+    EXPECT_EQ(ws.Range("C9").Formula(), Variant(""));
+    ws.Range("A1:B2").ClearContents();
+    EXPECT_EQ(ws.Range("A1").Value(), Variant());
+    EXPECT_EQ(errorOf([&] { ws.Cells().Value(); }), err::ApplicationDefined) << "the whole grid as one block";
+}
+
+TEST(Cells, FormatsReadBackAndMixedIsNull)
+{
+    Xl x;
+    x.book();
+    auto ws = x.sheet();
+    ws.Range("A1:B1").Font().setColorIndex(3);
+    EXPECT_EQ(ws.Range("A1:B1").Font().ColorIndex(), Variant(3L));
+    EXPECT_EQ(ws.Range("A1:C1").Font().ColorIndex(), Variant::null());
+    ws.Range("A1").Font().setFontStyle("加粗");
+    EXPECT_EQ(ws.Range("A1").Font().FontStyle(), Variant("加粗"));
+    EXPECT_EQ(ws.Range("A1").Font().Bold(), Variant(true));
+    EXPECT_EQ(errorOf([&] { ws.Range("A1").Font().setColorIndex(57); }), err::ApplicationDefined);
+    ws.Range("A2:C4").Borders(xl::InsideHorizontal).setLineStyle(xl::Continuous);
+    EXPECT_EQ(ws.Range("B2").Borders(xl::EdgeBottom).LineStyle(), Variant(static_cast<long>(xl::Continuous)));
+    EXPECT_EQ(ws.Range("B4").Borders(xl::EdgeBottom).LineStyle(), Variant(static_cast<long>(xl::None)));
+    ws.Columns("B:C").setColumnWidth(12.5);
+    EXPECT_EQ(ws.Range("B1:C9").ColumnWidth(), Variant(12.5));
+    EXPECT_EQ(errorOf([&] { ws.Columns(2).setColumnWidth(256.0); }), err::ApplicationDefined);
+    EXPECT_EQ(errorOf([&] { ws.Columns(2).setColumnWidth("wide"); }), err::TypeMismatch);
+    ws.Rows("3:5").setRowHeight(23.25);
+    EXPECT_EQ(ws.Rows("3:5").RowHeight(), Variant(23.25));
+    EXPECT_EQ(ws.Rows("2:5").RowHeight(), Variant::null());
+    ws.Rows(4).setHidden(true);
+    EXPECT_EQ(ws.Rows(4).Hidden(), Variant(true));
+    ws.Rows(4).setRowHeight(15.75);
+    EXPECT_EQ(ws.Rows(4).Hidden(), Variant(false)) << "a height unhides the row";
+    EXPECT_EQ(errorOf([&] { ws.Range("A1").setHidden(true); }), err::ApplicationDefined);
+}
+
+// Copy whole rows that lie below the insertion point and insert them while the copy is pending:
+// the inserted rows are the source as it was, hidden flags and heights included, and references
+// to rows below move.
+TEST(Clipboard, InsertingCopiedRowsAndPaste)
+{
+    Xl x;
+    auto wb = x.book();
+    auto ws = wb.Sheets(1);
+    ws.Range("A33").setValue("total");
+    ws.Range("A34").setValue("spare");
+    ws.Rows("34:35").setRowHeight(14.5);
+    ws.Rows("34:35").setHidden(true);
+    wb.Sheets(2).Range("A1").setFormula("=Sheet1!A33");
+    ws.Rows("34:35").Copy();
+    EXPECT_EQ(x.xl.CutCopyMode(), Variant(1L));
+    ws.Rows(33).Insert(xl::ShiftDown);
+    EXPECT_EQ(ws.Range("A33").Value(), Variant("spare"));
+    EXPECT_EQ(ws.Rows("33:34").Hidden(), Variant(true)) << "the copies arrive hidden";
+    EXPECT_EQ(ws.Rows(33).RowHeight(), Variant(14.5));
+    EXPECT_EQ(ws.Range("A35").Value(), Variant("total"));
+    EXPECT_EQ(wb.Sheets(2).Range("A1").HasFormula(), Variant(true));
+    EXPECT_EQ(x.xl.CutCopyMode(), Variant(1L)) << "the copy stays pending";
+    x.xl.setCutCopyMode(false);
+    ws.Rows(35).Insert(xl::ShiftDown);
+    EXPECT_EQ(ws.Range("A35").Value(), Variant()) << "without a copy a blank row is inserted";
+    EXPECT_EQ(ws.Range("A36").Value(), Variant("total"));
+
+    EXPECT_EQ(errorOf([&] { ws.Paste(ws.Range("C1")); }), err::ApplicationDefined) << "nothing copied";
+    ws.Range("A36").Copy();
+    ws.Range("C36").setNumberFormat("0.00");
+    ws.Paste(ws.Range("C1"));
+    EXPECT_EQ(ws.Range("C1").Value(), Variant("total"));
+    ws.Range("C2").PasteSpecial(xl::PasteValues);
+    EXPECT_EQ(ws.Range("C2").Value(), Variant("total"));
+    ws.Protect("p");
+    EXPECT_EQ(errorOf([&] { ws.Rows(2).Insert(); }), err::ApplicationDefined);
+    EXPECT_EQ(ws.Range("A36").Value(), Variant("total"));
+}
