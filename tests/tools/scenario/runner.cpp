@@ -153,15 +153,16 @@ std::string ScenarioResult::summary(const std::string& name) const
 
 class Harness::Steps {
 public:
-    Steps(Harness& h, std::ostream& out) : h_(h), out_(out) {}
+    explicit Steps(Harness& h) : h_(h) {}
 
-    ScenarioResult run(const Script& script);
+    ScenarioResult run(const Script& script, std::ostream& out);
 
 private:
     using Words = std::vector<Word>;
 
     void step(const Step& s, const Script& script, std::size_t& index);
     void need(const Words& w, std::size_t count, std::string_view form);
+    std::ostream& out() { return *out_; }
 
     xl::Application app() { return h_.connection_.attach(); }
     xl::Worksheet sheetOf(const std::string& name);
@@ -188,21 +189,23 @@ private:
     void reportShown(std::size_t from);
 
     Harness& h_;
-    std::ostream& out_;
+    std::ostream* out_ = nullptr; // the transcript of the scenario running
     std::size_t messageCursor_ = 0; // index into shown(): message boxes before it are accounted for
     std::size_t inputCursor_ = 0;
     std::vector<std::string> actionFailures_; // failures inside queued form actions
 };
 
-ScenarioResult Harness::Steps::run(const Script& script)
+ScenarioResult Harness::Steps::run(const Script& script, std::ostream& transcript)
 {
+    out_ = &transcript;
+    actionFailures_.clear();
     ScenarioResult result;
-    out_ << "scenario " << script.name << "\n";
+    out() << "scenario " << script.name << "\n";
     for (std::size_t i = 0; i < script.steps.size(); ++i) {
         const Step& s = script.steps[i];
         const std::size_t shownBefore = h_.ui_.shown().size();
         const std::size_t failuresBefore = h_.ui_.failures().size();
-        out_ << "line " << s.line << ": " << s.source << "\n";
+        out() << "line " << s.line << ": " << s.source << "\n";
         std::string failure;
         try {
             step(s, script, i);
@@ -235,7 +238,7 @@ ScenarioResult Harness::Steps::run(const Script& script)
         result.step = "(end of scenario)";
         result.message = std::to_string(h_.ui_.pendingAnswers()) + " queued answer(s) were never asked for";
     }
-    out_ << result.summary(script.name) << "\n";
+    out() << result.summary(script.name) << "\n";
     return result;
 }
 
@@ -243,7 +246,7 @@ void Harness::Steps::reportShown(std::size_t from)
 {
     const auto& shown = h_.ui_.shown();
     for (std::size_t i = from; i < shown.size(); ++i)
-        out_ << "  shown: " << forms::describe(shown[i]) << "\n";
+        out() << "  shown: " << forms::describe(shown[i]) << "\n";
 }
 
 void Harness::Steps::need(const Words& w, std::size_t count, std::string_view form)
@@ -311,14 +314,14 @@ void Harness::Steps::newWorkbook(const Words& w)
     const std::string& name = w[1].text;
     const std::string path = name.front() == '/' ? name : h_.cx_.programFile(name);
     auto book = app().Workbooks().Add(path);
-    out_ << "  made " << book.Name() << "\n";
+    out() << "  made " << book.Name() << "\n";
 }
 
 void Harness::Steps::open(const Words& w)
 {
     need(w, 2, "open PATH");
     auto book = app().Workbooks().Open(resolvePath(h_.options_.baseDir, w[1].text));
-    out_ << "  opened " << book.Name() << "\n";
+    out() << "  opened " << book.Name() << "\n";
 }
 
 void Harness::Steps::activate(const Words& w)
@@ -349,7 +352,7 @@ void Harness::Steps::type(const Words& w, bool refused)
             failStep("the office refused the entry: " + e.description());
         if (!(cell.Formula() == before))
             failStep("the entry was refused but the cell changed");
-        out_ << "  refused: " << e.description() << "\n";
+        out() << "  refused: " << e.description() << "\n";
         return;
     }
     if (refused)
@@ -414,7 +417,7 @@ void Harness::Steps::queueModal(const Script& script, std::size_t& index)
         if (!next.words.front().is("modal") || next.words.size() < 3 || next.words[1].text != formName)
             break;
         actions.push_back(next);
-        out_ << "line " << next.line << ": " << next.source << "\n";
+        out() << "line " << next.line << ": " << next.source << "\n";
         ++index;
     }
     h_.ui_.onModalForm(formName, [this, actions](forms::Form& form) {
@@ -508,7 +511,7 @@ void Harness::Steps::runCommand(std::string_view name)
     if (run.outcome == shell::CommandRun::Outcome::Unknown)
         failStep("no command is registered as " + std::string(name));
     if (run.outcome == shell::CommandRun::Outcome::EndedByFailure)
-        out_ << "  ended by failure: " << run.failure << "\n";
+        out() << "  ended by failure: " << run.failure << "\n";
 }
 
 void Harness::Steps::press(const Words& w)
@@ -518,7 +521,7 @@ void Harness::Steps::press(const Words& w)
     const auto name = key.size() == 1 ? shell::hotkeyCommand(key[0]) : std::nullopt;
     if (!name)
         failStep("no hotkey Ctrl+" + key);
-    out_ << "  Ctrl+" << key << " runs " << *name << "\n";
+    out() << "  Ctrl+" << key << " runs " << *name << "\n";
     runCommand(*name);
 }
 
@@ -527,7 +530,7 @@ void Harness::Steps::save(const Words& w)
     need(w, 2, "save [WORKBOOK] PATH");
     auto book = w.size() > 2 ? app().Workbooks(w[1].text) : app().ActiveWorkbook();
     book.SaveAs(resolvePath(h_.options_.baseDir, w.back().text));
-    out_ << "  saved as " << book.FullName() << "\n";
+    out() << "  saved as " << book.FullName() << "\n";
 }
 
 void Harness::Steps::office(const Words& w)
@@ -735,13 +738,17 @@ void Harness::Steps::expectWorkbookProtection(const Words& w)
 
 Harness::Harness(const shell::CommandTable& commands, HarnessOptions options)
     : clock_(options.now),
-      files_(std::make_shared<MemoryTemplates>(std::make_shared<office::excel::WorkbookFiles>())),
-      office_(office::excel::OfficeServices{std::make_shared<office::excel::EngineServices>(), files_,
+      files_(std::make_shared<MemoryTemplates>(options.files ? options.files
+                                                             : std::make_shared<office::excel::WorkbookFiles>())),
+      office_(office::excel::OfficeServices{options.engine ? options.engine
+                                                           : std::make_shared<office::excel::EngineServices>(),
+                                            files_,
                                             std::make_shared<shell::OfficeDialogHost>(ui_), "11.0"}),
       connection_(office_),
       cx_(connection_, ui_, ui_, options.programFolder, clock_),
       commands_(commands),
-      options_(std::move(options))
+      options_(std::move(options)),
+      steps_(std::make_unique<Steps>(*this))
 {
     connection_.create();
 }
@@ -755,8 +762,7 @@ void Harness::addTemplate(std::string_view fileName, MemoryTemplates::Builder bu
 
 ScenarioResult Harness::run(const Script& script, std::ostream& transcript)
 {
-    Steps steps(*this, transcript);
-    return steps.run(script);
+    return steps_->run(script, transcript);
 }
 
 } // namespace scenario

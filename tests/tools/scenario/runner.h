@@ -25,6 +25,10 @@ struct HarnessOptions {
     std::string baseDir = ".";
     // Now, as an OLE serial, for scenarios that must not depend on the day they run.
     double now = 45292.375; // 2024-01-01 09:00
+    // The formula layer and the files underneath the templates built in code; null: the object
+    // model's defaults (no formulas, no files). The formula engine and the xlsx layer plug in here.
+    std::shared_ptr<office::excel::EngineServices> engine;
+    std::shared_ptr<office::excel::WorkbookFiles> files;
 };
 
 struct ScenarioResult {
@@ -52,7 +56,8 @@ public:
     // Registers a template built in code under a file name of the program folder.
     void addTemplate(std::string_view fileName, MemoryTemplates::Builder build);
 
-    // Runs the steps in order, writing each step and what it showed to the transcript.
+    // Runs the steps in order, writing each step and what it showed to the transcript. Running a
+    // second script goes on in the same office, with what the first left open.
     ScenarioResult run(const Script& script, std::ostream& transcript);
 
 private:
@@ -66,6 +71,7 @@ private:
     shell::Context cx_;
     const shell::CommandTable& commands_;
     HarnessOptions options_;
+    std::unique_ptr<Steps> steps_; // lives as long as the answers it queued
 };
 
 } // namespace scenario
