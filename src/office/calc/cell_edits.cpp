@@ -1,0 +1,438 @@
+#include "office/calc/cell_edits.h"
+
+#include "office/automation/dates.h"
+#include "office/automation/error.h"
+#include "office/calc/errors.h"
+#include "office/calc/restyle.h"
+#include "office/calc/typed_entry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace office::calc {
+
+namespace {
+
+void requireArea(const Range& area)
+{
+    if (!validRange(area))
+        fail(why::BadArea);
+}
+
+// One cell's new content, decided before anything is written.
+struct PlannedWrite {
+    CellPos pos;
+    bool empty = false;
+    Variant value;
+    FormulaPtr formula;
+    std::string dateFormat;
+};
+
+PlannedWrite plan(Workbook& wb, const Sheet& sheet, CellPos pos, const Variant& v, Notation notation)
+{
+    PlannedWrite w;
+    w.pos = pos;
+    switch (v.kind()) {
+    case Variant::Kind::Empty:
+    case Variant::Kind::Null: w.empty = true; break;
+    case Variant::Kind::Boolean: w.value = v; break;
+    case Variant::Kind::Integer:
+    case Variant::Kind::Double: w.value = Variant(v.number()); break;
+    case Variant::Kind::Error: w.value = v; break;
+    case Variant::Kind::Date: {
+        const double serial = excelFromOle(v.number());
+        w.value = Variant(serial);
+        w.dateFormat = serial == std::floor(serial) ? "yyyy-m-d" : "yyyy-m-d h:mm";
+        break;
+    }
+    case Variant::Kind::String: {
+        const bool text = isTextFormat(wb.styles().get(sheet.styleAt(pos)).numberFormat);
+        TypedEntry e = parseTyped(v.string(), text);
+        switch (e.kind) {
+        case TypedEntry::Kind::Empty: w.empty = true; break;
+        case TypedEntry::Kind::Value:
+            w.value = std::move(e.value);
+            w.dateFormat = std::move(e.dateFormat);
+            break;
+        case TypedEntry::Kind::Formula:
+            w.formula = wb.hooks().parse(wb, sheet.id(), pos, e.formula, notation);
+            if (!w.formula)
+                fail(why::NoFormulas);
+            break;
+        }
+        break;
+    }
+    case Variant::Kind::Object:
+    case Variant::Kind::Array: raiseTypeMismatch();
+    }
+    return w;
+}
+
+// A position inside a merged area stands for the area's top-left cell.
+CellPos target(const Sheet& sheet, CellPos p)
+{
+    if (sheet.merges().empty())
+        return p;
+    if (auto m = sheet.mergeAt(p))
+        return m->topLeft();
+    return p;
+}
+
+void requireWritable(const Workbook& wb, const Sheet& sheet, const Range& area, const std::vector<PlannedWrite>& writes)
+{
+    const auto& prot = sheet.protection();
+    if (prot.mayWriteCell(true))
+        return;
+    if (sheet.anyLocked(area, wb.styles()))
+        fail(why::ProtectedCell);
+    for (const auto& w : writes)
+        if (!area.contains(w.pos) && !prot.mayWriteCell(wb.styles().get(sheet.styleAt(w.pos)).locked))
+            fail(why::ProtectedCell);
+}
+
+void apply(Workbook& wb, Sheet& sheet, const std::vector<PlannedWrite>& writes)
+{
+    for (const auto& w : writes) {
+        StyleId style = sheet.styleAt(w.pos);
+        if (!w.dateFormat.empty() && wb.styles().get(style).numberFormat == kGeneralFormat)
+            style = wb.styles().derive(style, [&](Style& s) { s.numberFormat = w.dateFormat; });
+        if (w.empty) {
+            const Cell* old = sheet.cell(w.pos);
+            if (old || style != kDefaultStyle)
+                sheet.cells().put(w.pos, Cell{{}, {}, style});
+        } else {
+            sheet.cells().put(w.pos, Cell{w.formula ? Variant() : w.value, w.formula, style});
+        }
+    }
+}
+
+void dedupe(std::vector<PlannedWrite>& writes)
+{
+    // several positions of one merged area write once, the first one wins
+    std::vector<PlannedWrite> out;
+    out.reserve(writes.size());
+    for (auto& w : writes)
+        if (std::none_of(out.begin(), out.end(), [&](const PlannedWrite& o) { return o.pos == w.pos; }))
+            out.push_back(std::move(w));
+    writes = std::move(out);
+}
+
+} // namespace
+
+void writeValue(Workbook& wb, Sheet& sheet, const Range& area, const Variant& value, Notation notation)
+{
+    requireArea(area);
+    // the value (and a formula, whose references are relative to its cell) is decided once, at the
+    // top-left cell, and shared by every cell of the area
+    const PlannedWrite proto = plan(wb, sheet, target(sheet, area.topLeft()), value, notation);
+    std::vector<PlannedWrite> writes;
+    bool merged = false;
+    const std::size_t cellsInArea = static_cast<std::size_t>(area.rowCount()) * static_cast<std::size_t>(area.colCount());
+    if (proto.empty && cellsInArea > 1) {
+        // emptying a large area touches only the cells that exist
+        clearContents(wb, sheet, area);
+        return;
+    }
+    writes.reserve(cellsInArea);
+    for (int r = area.row1; r <= area.row2; ++r)
+        for (int c = area.col1; c <= area.col2; ++c) {
+            PlannedWrite w = proto;
+            w.pos = target(sheet, {r, c});
+            merged = merged || !(w.pos == CellPos{r, c});
+            writes.push_back(std::move(w));
+        }
+    if (merged)
+        dedupe(writes);
+    requireWritable(wb, sheet, area, writes);
+    apply(wb, sheet, writes);
+    wb.hooks().cellsChanged(wb, sheet.id(), area);
+}
+
+void writeValues(Workbook& wb, Sheet& sheet, const Range& area, const Array& values)
+{
+    requireArea(area);
+    std::vector<PlannedWrite> writes;
+    bool merged = false;
+    for (int r = area.row1; r <= area.row2; ++r)
+        for (int c = area.col1; c <= area.col2; ++c) {
+            const long i = values.rows() == 1 ? 0 : r - area.row1;
+            const long j = values.cols() == 1 ? 0 : c - area.col1;
+            const CellPos pos = target(sheet, {r, c});
+            merged = merged || !(pos == CellPos{r, c});
+            if (i >= values.rows() || j >= values.cols())
+                writes.push_back(plan(wb, sheet, pos, Variant(CellError::NA), Notation::A1));
+            else
+                writes.push_back(
+                    plan(wb, sheet, pos, values(values.lowerRow() + i, values.lowerCol() + j), Notation::A1));
+        }
+    if (merged)
+        dedupe(writes);
+    requireWritable(wb, sheet, area, writes);
+    apply(wb, sheet, writes);
+    wb.hooks().cellsChanged(wb, sheet.id(), area);
+}
+
+void clearContents(Workbook& wb, Sheet& sheet, const Range& area)
+{
+    requireArea(area);
+    if (sheet.cutsMerge(area))
+        fail(why::PartialMerge);
+    if (!sheet.protection().mayWriteCell(true) && sheet.anyLocked(area, wb.styles()))
+        fail(why::ProtectedCell);
+    std::vector<CellPos> touched;
+    sheet.cells().forCells(area, [&](CellPos p, const Cell& c) {
+        if (c.hasContent())
+            touched.push_back(p);
+    });
+    for (const auto& p : touched) {
+        const StyleId style = sheet.cell(p)->style;
+        sheet.cells().put(p, Cell{{}, {}, style});
+    }
+    wb.hooks().cellsChanged(wb, sheet.id(), area);
+}
+
+void formatCells(Workbook& wb, Sheet& sheet, const Range& area, const std::function<void(Style&)>& change)
+{
+    requireArea(area);
+    if (!sheet.protection().mayFormatCells())
+        fail(why::ProtectedSheet);
+    StyleRewriter rewrite(wb.styles(), change);
+    restyle(sheet, area, rewrite);
+}
+
+namespace {
+
+Edge opposite(Edge e)
+{
+    switch (e) {
+    case Edge::Left: return Edge::Right;
+    case Edge::Right: return Edge::Left;
+    case Edge::Top: return Edge::Bottom;
+    case Edge::Bottom: return Edge::Top;
+    default: return e;
+    }
+}
+
+// The neighbour across an edge, if it lies on the grid.
+std::optional<CellPos> across(CellPos p, Edge e)
+{
+    CellPos n = p;
+    switch (e) {
+    case Edge::Left: --n.col; break;
+    case Edge::Right: ++n.col; break;
+    case Edge::Top: --n.row; break;
+    case Edge::Bottom: ++n.row; break;
+    default: return std::nullopt;
+    }
+    return validPos(n) ? std::optional(n) : std::nullopt;
+}
+
+// Sets one edge on each cell of `cells` and clears the neighbours' opposite lines just outside.
+void setEdge(Workbook& wb, Sheet& sheet, const Range& cells, Edge edge, const BorderLine& line)
+{
+    StyleRewriter set(wb.styles(), [&](Style& s) { s.borders[edge] = line; });
+    restyle(sheet, cells, set);
+    Range outside = cells;
+    switch (edge) {
+    case Edge::Left: outside.col1 = outside.col2 = cells.col1 - 1; break;
+    case Edge::Right: outside.col1 = outside.col2 = cells.col2 + 1; break;
+    case Edge::Top: outside.row1 = outside.row2 = cells.row1 - 1; break;
+    case Edge::Bottom: outside.row1 = outside.row2 = cells.row2 + 1; break;
+    default: return;
+    }
+    if (!validRange(outside))
+        return;
+    const Edge opp = opposite(edge);
+    StyleRewriter clear(wb.styles(), [&](Style& s) { s.borders[opp] = BorderLine{}; });
+    // only cells that carry the opposite line are touched
+    for (int r = outside.row1; r <= outside.row2; ++r)
+        for (int c = outside.col1; c <= outside.col2; ++c) {
+            const StyleId id = sheet.styleAt({r, c});
+            if (wb.styles().get(id).borders[opp].present())
+                sheet.cells().setStyle({r, c}, clear(id));
+        }
+}
+
+} // namespace
+
+void setBorder(Workbook& wb, Sheet& sheet, const Range& area, int index, const BorderLine& line)
+{
+    requireArea(area);
+    if (index < 5 || index > 12)
+        fail(why::BadValue);
+    if (!sheet.protection().mayFormatCells())
+        fail(why::ProtectedSheet);
+    auto side = [&](Range r, Edge e) { setEdge(wb, sheet, r, e, line); };
+    switch (index) {
+    case 5:
+    case 6: {
+        const Edge e = static_cast<Edge>(index);
+        StyleRewriter set(wb.styles(), [&](Style& s) { s.borders[e] = line; });
+        restyle(sheet, area, set);
+        break;
+    }
+    case 7: side({area.row1, area.col1, area.row2, area.col1}, Edge::Left); break;
+    case 8: side({area.row1, area.col1, area.row1, area.col2}, Edge::Top); break;
+    case 9: side({area.row2, area.col1, area.row2, area.col2}, Edge::Bottom); break;
+    case 10: side({area.row1, area.col2, area.row2, area.col2}, Edge::Right); break;
+    case 11:
+        if (area.colCount() > 1) {
+            side({area.row1, area.col1, area.row2, area.col2 - 1}, Edge::Right);
+            StyleRewriter clear(wb.styles(), [](Style& s) { s.borders.left = BorderLine{}; });
+            restyle(sheet, {area.row1, area.col1 + 1, area.row2, area.col2}, clear);
+        }
+        break;
+    case 12:
+        if (area.rowCount() > 1) {
+            side({area.row1, area.col1, area.row2 - 1, area.col2}, Edge::Bottom);
+            StyleRewriter clear(wb.styles(), [](Style& s) { s.borders.top = BorderLine{}; });
+            restyle(sheet, {area.row1 + 1, area.col1, area.row2, area.col2}, clear);
+        }
+        break;
+    default: break;
+    }
+}
+
+BorderLine borderAt(const Workbook& wb, const Sheet& sheet, CellPos p, Edge edge)
+{
+    const BorderLine own = wb.styles().get(sheet.styleAt(p)).borders[edge];
+    if (own.present())
+        return own;
+    if (auto n = across(p, edge))
+        return wb.styles().get(sheet.styleAt(*n)).borders[opposite(edge)];
+    return own;
+}
+
+void setLocked(Workbook& wb, Sheet& sheet, const Range& area, bool locked)
+{
+    requireArea(area);
+    if (!sheet.protection().mayChangeCellProtection())
+        fail(why::ProtectedSheet);
+    StyleRewriter rewrite(wb.styles(), [locked](Style& s) { s.locked = locked; });
+    restyle(sheet, area, rewrite);
+}
+
+void setFormulaHidden(Workbook& wb, Sheet& sheet, const Range& area, bool hidden)
+{
+    requireArea(area);
+    if (!sheet.protection().mayChangeCellProtection())
+        fail(why::ProtectedSheet);
+    StyleRewriter rewrite(wb.styles(), [hidden](Style& s) { s.formulaHidden = hidden; });
+    restyle(sheet, area, rewrite);
+}
+
+void merge(Workbook& wb, Sheet& sheet, const Range& area)
+{
+    requireArea(area);
+    if (!sheet.protection().mayMerge())
+        fail(why::ProtectedSheet);
+    if (area.isCell())
+        return;
+    if (sheet.cutsMerge(area))
+        fail(why::PartialMerge);
+    std::erase_if(sheet.merges(), [&](const Range& m) { return area.contains(m); });
+    std::vector<CellPos> emptied;
+    sheet.cells().forCells(area, [&](CellPos p, const Cell& c) {
+        if (!(p == area.topLeft()) && c.hasContent())
+            emptied.push_back(p);
+    });
+    for (const auto& p : emptied)
+        sheet.cells().put(p, Cell{{}, {}, sheet.cell(p)->style});
+    sheet.merges().push_back(area);
+    wb.hooks().cellsChanged(wb, sheet.id(), area);
+}
+
+void unmerge(Workbook&, Sheet& sheet, const Range& area)
+{
+    requireArea(area);
+    if (!sheet.protection().mayMerge())
+        fail(why::ProtectedSheet);
+    std::erase_if(sheet.merges(), [&](const Range& m) { return m.intersects(area); });
+}
+
+void setRowHeight(Workbook&, Sheet& sheet, int first, int last, double height)
+{
+    requireArea(Range::rows(first, last));
+    if (!(height >= 0 && height <= kMaxRowHeight))
+        fail(why::BadValue);
+    if (!sheet.protection().mayFormatRows())
+        fail(why::ProtectedSheet);
+    if (first == 1 && last == kMaxRows && height > 0) {
+        sheet.setDefaultRowHeight(height);
+        std::vector<int> rows;
+        for (const auto& row : sheet.cells().rows())
+            rows.push_back(row.index);
+        for (int r : rows) {
+            RowProps p = sheet.rowProps(r);
+            p.height.reset();
+            p.hidden = false;
+            sheet.setRowProps(r, p);
+        }
+        return;
+    }
+    for (int r = first; r <= last; ++r) {
+        RowProps p = sheet.rowProps(r);
+        if (height == 0) {
+            p.hidden = true;
+        } else {
+            p.height = height;
+            p.hidden = false;
+        }
+        sheet.setRowProps(r, p);
+    }
+}
+
+void setRowsHidden(Workbook&, Sheet& sheet, int first, int last, bool hidden)
+{
+    requireArea(Range::rows(first, last));
+    if (!sheet.protection().mayFormatRows())
+        fail(why::ProtectedSheet);
+    for (int r = first; r <= last; ++r) {
+        RowProps p = sheet.rowProps(r);
+        p.hidden = hidden;
+        sheet.setRowProps(r, p);
+    }
+}
+
+void setColumnWidth(Workbook&, Sheet& sheet, int first, int last, double width)
+{
+    requireArea(Range::cols(first, last));
+    if (!(width >= 0 && width <= kMaxColumnWidth))
+        fail(why::BadValue);
+    if (!sheet.protection().mayFormatColumns())
+        fail(why::ProtectedSheet);
+    if (first == 1 && last == kMaxCols && width > 0) {
+        sheet.setDefaultColumnWidth(width);
+        for (int c = first; c <= last; ++c) {
+            ColProps p = sheet.colProps(c);
+            p.width.reset();
+            p.hidden = false;
+            sheet.setColProps(c, p);
+        }
+        return;
+    }
+    for (int c = first; c <= last; ++c) {
+        ColProps p = sheet.colProps(c);
+        if (width == 0) {
+            p.hidden = true;
+        } else {
+            p.width = width;
+            p.hidden = false;
+        }
+        sheet.setColProps(c, p);
+    }
+}
+
+void setColumnsHidden(Workbook&, Sheet& sheet, int first, int last, bool hidden)
+{
+    requireArea(Range::cols(first, last));
+    if (!sheet.protection().mayFormatColumns())
+        fail(why::ProtectedSheet);
+    for (int c = first; c <= last; ++c) {
+        ColProps p = sheet.colProps(c);
+        p.hidden = hidden;
+        sheet.setColProps(c, p);
+    }
+}
+
+} // namespace office::calc

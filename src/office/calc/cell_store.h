@@ -1,0 +1,84 @@
+#pragma once
+// The sparse grid of one sheet: only rows that hold a cell or a row property exist, each with its
+// cells sorted by column. An empty sheet is an empty vector; moving rows costs the rows below the
+// edit, never the size of the grid.
+
+#include "office/calc/address.h"
+#include "office/calc/cell.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace office::calc {
+
+class CellStore {
+public:
+    struct Entry {
+        Cell cell;
+        std::uint16_t col; // after the cell, where it fits in the cell's padding
+    };
+    struct Row {
+        int index = 0;
+        RowProps props;
+        std::vector<Entry> cells;
+        int formulas = 0;
+    };
+
+    const Cell* find(CellPos p) const;
+    const Row* row(int index) const;
+    RowProps rowProps(int index) const;
+    const std::vector<Row>& rows() const { return rows_; }
+    std::size_t formulaCount() const { return formulas_; }
+    std::size_t cellCount() const;
+
+    // Writes. A cell is replaced whole; erase drops it (value, formula and format).
+    void put(CellPos p, Cell cell);
+    void erase(CellPos p);
+    void setStyle(CellPos p, StyleId style);
+    // The result of a formula, as the evaluator computes it; no effect on a cell without formula.
+    void setCachedValue(CellPos p, Variant value);
+    // Replaces the formula of an existing formula cell, keeping its cached value and format.
+    void replaceFormula(CellPos p, FormulaPtr formula);
+    void setRowProps(int index, const RowProps& props);
+
+    // The rows from `first` to `last`, in order (those that exist).
+    template <class F>
+    void forRows(int first, int last, F&& f) const
+    {
+        for (auto it = lowerRow(first); it != rows_.end() && it->index <= last; ++it)
+            f(*it);
+    }
+    // The cells of an area, in row then column order.
+    template <class F>
+    void forCells(const Range& r, F&& f) const
+    {
+        forRows(r.row1, r.row2, [&](const Row& row) {
+            for (auto it = lowerCol(row, r.col1); it != row.cells.end() && it->col <= r.col2; ++it)
+                f(CellPos{row.index, it->col}, it->cell);
+        });
+    }
+
+    bool anyContent(const Range& r) const;
+
+    // Structural moves of storage alone (the caller checks room and adjusts everything else).
+    // Inserting shifts rows at and below `at` down; whatever passes the last row is dropped.
+    void insertRows(int at, int count);
+    void deleteRows(int at, int count);
+    void insertCols(int at, int count);
+    void deleteCols(int at, int count);
+    // Drops every cell and row property of rows first…last.
+    void clearRows(int first, int last);
+
+private:
+    using RowIt = std::vector<Row>::const_iterator;
+    RowIt lowerRow(int index) const;
+    static std::vector<Entry>::const_iterator lowerCol(const Row& row, int col);
+    Row& rowFor(int index);
+    void dropIfEmpty(int index);
+    void recount(Row& row);
+
+    std::vector<Row> rows_;
+    std::size_t formulas_ = 0;
+};
+
+} // namespace office::calc

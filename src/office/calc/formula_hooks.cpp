@@ -1,0 +1,45 @@
+#include "office/calc/formula_hooks.h"
+
+#include "office/calc/errors.h"
+
+namespace office::calc {
+
+std::optional<int> StructuralEdit::map(int index) const
+{
+    if (index < first)
+        return index;
+    if (insert)
+        return index + count;
+    if (index < first + count)
+        return std::nullopt;
+    return index - count;
+}
+
+FormulaPtr FormulaHooks::parse(const Workbook&, SheetId, CellPos, std::string_view, Notation)
+{
+    fail(why::NoFormulas);
+}
+
+FormulaPtr FormulaHooks::adjust(const Workbook&, const office::formula::Formula&, SheetId, CellPos, CellPos,
+                                const StructuralEdit&)
+{
+    return nullptr;
+}
+
+FormulaPtr FormulaHooks::adjustName(const Workbook&, const office::formula::Formula&, const StructuralEdit&)
+{
+    return nullptr;
+}
+
+FormulaPtr FormulaHooks::rebase(const FormulaPtr& formula, const PasteSource&, const Workbook&, SheetId, CellPos)
+{
+    return formula;
+}
+
+void FormulaHooks::cellsChanged(Workbook&, SheetId, const Range&) {}
+void FormulaHooks::structureChanged(Workbook&, const StructuralEdit&) {}
+void FormulaHooks::sheetRenamed(Workbook&, SheetId, std::string_view) {}
+void FormulaHooks::sheetRemoving(Workbook&, SheetId) {}
+void FormulaHooks::sheetCopied(Workbook&, SheetId, SheetId) {}
+
+} // namespace office::calc
