@@ -178,10 +178,10 @@ void buildDetailTable(calc::Workbook& wb, calc::Sheet& sheet, const TableEntry& 
         w.width(c.col, c.format.width);
 
     // Row 1: the system cells the paging commands read.
-    w.r1c1({1, 1}, "=ROW(R[" + std::to_string(g.totalRow() - 1) + "]C)", office::Variant(g.totalRow()));
+    w.r1c1({1, 1}, "=ROW(R[" + std::to_string(g.totalRow() - 1) + "]C)", office::Variant(double(g.totalRow())));
     w.number({1, 2}, e.pages);
-    w.formula("R1", "=IF(Q1=TRUE,A1-2,A1-1)", calc::Notation::A1, office::Variant(g.totalRow() - 1));
-    w.formula("S1", "=IF(R1=TRUE,A1-2,A1-1)", calc::Notation::A1, office::Variant(g.totalRow() - 1));
+    w.formula("R1", "=IF(Q1=TRUE,A1-2,A1-1)", calc::Notation::A1, office::Variant(double(g.totalRow() - 1)));
+    w.formula("S1", "=IF(R1=TRUE,A1-2,A1-1)", calc::Notation::A1, office::Variant(double(g.totalRow() - 1)));
     if (options.assetMarks)
         w.formula("IV1", "=COUNTIF(IV8:IV30000,\"√\")", calc::Notation::A1, office::Variant(0.0));
     w.hideRows(1, 1);
