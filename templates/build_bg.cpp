@@ -26,8 +26,7 @@ std::string bracket(std::string_view name)
 std::string withoutPrefix(std::string_view label)
 {
     constexpr std::string_view prefix = "其中：";
-    if (label.starts_with(prefix))
-        label.remove_prefix(prefix.size());
+    if (label.starts_with(prefix)) label.remove_prefix(prefix.size());
     return std::string(label);
 }
 
@@ -37,23 +36,20 @@ std::vector<std::string_view> tabsOf(std::string_view text)
     while (!text.empty()) {
         const auto at = text.find('|');
         out.push_back(text.substr(0, at));
-        if (at == std::string_view::npos)
-            break;
+        if (at == std::string_view::npos) break;
         text.remove_prefix(at + 1);
     }
     return out;
 }
 
 // SUM of the total-row cells of the tables in the column `pick` gives.
-template <class Pick>
-std::string tableSum(const TableList& list, std::string_view tables, Pick pick)
+template <class Pick> std::string tableSum(const TableList& list, std::string_view tables, Pick pick)
 {
     std::string out = "=SUM(";
     bool first = true;
     for (auto tab : tabsOf(tables)) {
         const auto* e = list.find(tab);
-        if (!e)
-            continue;
+        if (!e) continue;
         out += (first ? "'" : ",'") + std::string(tab) + "'!" + std::string(pick(*e)) +
                std::to_string(geometryOf(*e).totalRow());
         first = false;
@@ -73,7 +69,8 @@ void buildReportValues(calc::Workbook& wb, calc::Sheet& bg, const TableList& lis
         return summaries ? "=TEXT(" + std::string(ref) + "/10000,\"#,##0.00\")" : std::string("=\"0.00\"");
     };
 
-    struct Text {
+    struct Text
+    {
         const char* name;
         std::string value;
     };
@@ -102,7 +99,8 @@ void buildReportValues(calc::Workbook& wb, calc::Sheet& bg, const TableList& lis
         for (int k = 0; k < 4; ++k) {
             w.text({r, 18 + k}, bracket("表1" + withoutPrefix(lines[i].label) + kMeasures2[k]));
             const std::string src = "汇总表!" + std::string(1, char('C' + k)) + std::to_string(r + 6);
-            w.formula({r, 24 + k}, summaries ? "=N(" + src + ")" : "=0", calc::Notation::A1, office::Variant(0.0));
+            w.formula({r, 24 + k}, summaries ? "=N(" + src + ")" : "=0", calc::Notation::A1,
+                      office::Variant(0.0));
         }
     }
     // X2:DO2: row 2 as the first table line, then the lines of rows 3–25 flattened.
@@ -114,7 +112,8 @@ void buildReportValues(calc::Workbook& wb, calc::Sheet& bg, const TableList& lis
     w.format(calc::Range{2, 28, 2, 119}, [](calc::Style& s) { s.numberFormat = kMoney; });
 
     // Block 3: the summary lines, then the tables.
-    static constexpr const char* kMeasures3[] = {"账面原值", "账面净值", "评估原值", "评估净值", "增值额", "增值率"};
+    static constexpr const char* kMeasures3[] = {"账面原值", "账面净值", "评估原值",
+                                                 "评估净值", "增值额",   "增值率"};
     static constexpr int kPlaceholderCols[] = {4, 5, 6, 7, 14, 15}; // D E F G N O
     static constexpr int kValueCols[] = {10, 11, 12, 13, 16, 17};   // J K L M P Q
     int r = 2;
@@ -124,10 +123,13 @@ void buildReportValues(calc::Workbook& wb, calc::Sheet& bg, const TableList& lis
         w.text({r, 9}, name);
         for (int k = 0; k < 6; ++k)
             w.text({r, kPlaceholderCols[k]}, bracket(std::string(name) + kMeasures3[k]));
-        const std::string values[] = {
-            bookOriginal, bookNet, appraisedOriginal, appraisedNet,
-            "=N(M" + rs + ")-N(K" + rs + ")",
-            "=IF(N(K" + rs + ")=0,0,ROUND((N(M" + rs + ")-K" + rs + ")/K" + rs + "*100,2))"};
+        const std::string values[] = {bookOriginal,
+                                      bookNet,
+                                      appraisedOriginal,
+                                      appraisedNet,
+                                      "=N(M" + rs + ")-N(K" + rs + ")",
+                                      "=IF(N(K" + rs + ")=0,0,ROUND((N(M" + rs + ")-K" + rs + ")/K" + rs +
+                                          "*100,2))"};
         for (int k = 0; k < 6; ++k)
             w.formula({r, kValueCols[k]}, values[k], calc::Notation::A1, office::Variant(0.0));
         ++r;

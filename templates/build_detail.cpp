@@ -32,8 +32,7 @@ int labelLastColumn(const TableEntry& e, int lastCol)
 void writeDataRowFormulas(SheetWriter& w, const TableEntry& e, const TableLayout& layout, int first, int last)
 {
     for (const auto& c : layout.columns) {
-        if (c.formula == ColumnFormula::None)
-            continue;
+        if (c.formula == ColumnFormula::None) continue;
         const auto text = dataRowFormula(e, c);
         for (int row = first; row <= last; ++row)
             w.r1c1({row, c.col}, text, office::Variant(""));
@@ -56,11 +55,11 @@ void writeSumRow(SheetWriter& w, const TableEntry& e, const TableLayout& layout,
     for (char c : e.M)
         w.r1c1({row, columnOf(std::string_view(&c, 1))}, sumAbove(rowsAbove), office::Variant(0.0));
     for (const auto& c : layout.columns)
-        if (c.formula == ColumnFormula::Rate)
-            w.r1c1({row, c.col}, dataRowFormula(e, c), office::Variant(""));
+        if (c.formula == ColumnFormula::Rate) w.r1c1({row, c.col}, dataRowFormula(e, c), office::Variant(""));
 }
 
-void writeProvisionRows(SheetWriter& w, const TableEntry& e, const TableLayout& layout, int totalRow, int labelEnd)
+void writeProvisionRows(SheetWriter& w, const TableEntry& e, const TableLayout& layout, int totalRow,
+                        int labelEnd)
 {
     const int book = columnOf(e.book), appraised = columnOf(e.appraised);
     const int lessRow = totalRow + 1, netRow = totalRow + 2;
@@ -83,8 +82,7 @@ void writeHeadings(SheetWriter& w, const TableLayout& layout)
         if (const auto* g = layout.groupOf(c.col)) {
             if (g->first == c.col) {
                 w.text({6, c.col}, g->label);
-                if (g->last > g->first)
-                    w.merge(calc::Range{6, g->first, 6, g->last});
+                if (g->last > g->first) w.merge(calc::Range{6, g->first, 6, g->last});
             }
             w.text({7, c.col}, c.heading);
         } else {
@@ -164,7 +162,8 @@ int zoomToFit(const calc::Sheet& sheet, int lastCol)
     return std::clamp(static_cast<int>(std::floor(fit * 100)), 10, 100);
 }
 
-void buildDetailTable(calc::Workbook& wb, calc::Sheet& sheet, const TableEntry& e, const DetailOptions& options)
+void buildDetailTable(calc::Workbook& wb, calc::Sheet& sheet, const TableEntry& e,
+                      const DetailOptions& options)
 {
     const TableLayout layout = layoutOf(e);
     const int lastCol = layout.lastCol();
@@ -178,7 +177,8 @@ void buildDetailTable(calc::Workbook& wb, calc::Sheet& sheet, const TableEntry& 
         w.width(c.col, c.format.width);
 
     // Row 1: the system cells the paging commands read.
-    w.r1c1({1, 1}, "=ROW(R[" + std::to_string(g.totalRow() - 1) + "]C)", office::Variant(double(g.totalRow())));
+    w.r1c1({1, 1}, "=ROW(R[" + std::to_string(g.totalRow() - 1) + "]C)",
+           office::Variant(double(g.totalRow())));
     w.number({1, 2}, e.pages);
     w.formula("R1", "=IF(Q1=TRUE,A1-2,A1-1)", calc::Notation::A1, office::Variant(double(g.totalRow() - 1)));
     w.formula("S1", "=IF(R1=TRUE,A1-2,A1-1)", calc::Notation::A1, office::Variant(double(g.totalRow() - 1)));
@@ -199,14 +199,12 @@ void buildDetailTable(calc::Workbook& wb, calc::Sheet& sheet, const TableEntry& 
 
     writeLabelRow(w, g.totalRow(), labelEnd, kTotalLabel);
     writeSumRow(w, e, layout, g.totalRow(), DetailGeometry::kPageRows * g.pages);
-    if (e.provision.present())
-        writeProvisionRows(w, e, layout, g.totalRow(), labelEnd);
+    if (e.provision.present()) writeProvisionRows(w, e, layout, g.totalRow(), labelEnd);
     writeLabelRow(w, g.modelRow(), labelEnd, kSubtotalLabel);
     writeSumRow(w, e, layout, g.modelRow(), DetailGeometry::kPageRows);
     for (int row : {g.totalRow(), g.modelRow()})
         w.locked(calc::Range{row, 1, row, lastCol}, true);
-    if (g.extraRows > 0)
-        w.locked(calc::Range{g.totalRow() + 1, 1, g.lastPrintedRow(), lastCol}, true);
+    if (g.extraRows > 0) w.locked(calc::Range{g.totalRow() + 1, 1, g.lastPrintedRow(), lastCol}, true);
 
     w.grid(calc::Range{DetailGeometry::kFirstDataRow, 1, g.modelRow(), lastCol});
 
@@ -223,7 +221,8 @@ void buildDetailTable(calc::Workbook& wb, calc::Sheet& sheet, const TableEntry& 
     w.hideRows(g.spareFirst(), g.modelRow());
 
     setTablePageSetup(sheet, e.tableNo, true);
-    sheet.pageSetup().printArea = {calc::Range{DetailGeometry::kFirstDataRow, 1, g.lastPrintedRow(), lastCol}};
+    sheet.pageSetup().printArea = {
+        calc::Range{DetailGeometry::kFirstDataRow, 1, g.lastPrintedRow(), lastCol}};
     sheet.pageSetup().zoom = zoomToFit(sheet, lastCol);
 
     auto& view = sheet.view();

@@ -90,7 +90,8 @@ void buildSummaryProjectSheets(calc::Workbook& wb, const TableList&)
                           "&\"]分类汇总1'!A1\")),1,\"\"))",
                       calc::Notation::A1, office::Variant(""));
         }
-        w.formula("H99", "=IF(COUNT(S100:S199)>0,\"数据源缺失\",\"\")", calc::Notation::A1, office::Variant(""));
+        w.formula("H99", "=IF(COUNT(S100:S199)>0,\"数据源缺失\",\"\")", calc::Notation::A1,
+                  office::Variant(""));
         w.hideColumns(17, 19);
     }
     params.protection().protect(kSheetPassword, calc::SheetProtectionOptions{});
@@ -99,7 +100,7 @@ void buildSummaryProjectSheets(calc::Workbook& wb, const TableList&)
         auto& sheet = *wb.findSheet(name);
         SheetWriter w(wb, sheet);
         w.text("A2", name == std::string_view("分类汇总-账面") ? "资产评估结果分类汇总表（账面价值）"
-                                                                 : "资产评估结果分类汇总表（评估价值）");
+                                                               : "资产评估结果分类汇总表（评估价值）");
         w.text("A7", "行次");
         w.text("B7", "项      目");
         w.text("C7", "合计");
@@ -108,9 +109,10 @@ void buildSummaryProjectSheets(calc::Workbook& wb, const TableList&)
         w.format(calc::Range{7, 1, 7, 3 + kSourceColumns}, headingStyle);
         writeLineLabels(w);
         for (int r = 8; r <= 61; ++r)
-            w.formula({r, 3}, "=SUM(D" + std::to_string(r) + ":CY" + std::to_string(r) + ")", calc::Notation::A1,
-                      office::Variant(0.0));
-        w.format(calc::Range{8, 3, 61, 3 + kSourceColumns}, [](calc::Style& s) { s.numberFormat = "#,##0.00"; });
+            w.formula({r, 3}, "=SUM(D" + std::to_string(r) + ":CY" + std::to_string(r) + ")",
+                      calc::Notation::A1, office::Variant(0.0));
+        w.format(calc::Range{8, 3, 61, 3 + kSourceColumns},
+                 [](calc::Style& s) { s.numberFormat = "#,##0.00"; });
         // The lower block is written by the consolidation without unprotecting.
         w.format(calc::Range{39, 4, 61, 3 + kSourceColumns}, [](calc::Style& s) { s.locked = false; });
         w.width(2, 26);
@@ -122,8 +124,9 @@ void buildSummaryProjectSheets(calc::Workbook& wb, const TableList&)
     w.text("A2", "资产评估结果汇总表");
     w.merge("A2:F2");
     w.format("A2:F2", titleStyle);
-    const std::pair<const char*, const char*> headings[] = {{"A7", "行次"}, {"B7", "项      目"}, {"C7", "账面价值"},
-                                                            {"D7", "评估价值"}, {"E7", "增减值"}, {"F7", "增值率%"}};
+    const std::pair<const char*, const char*> headings[] = {{"A7", "行次"},     {"B7", "项      目"},
+                                                            {"C7", "账面价值"}, {"D7", "评估价值"},
+                                                            {"E7", "增减值"},   {"F7", "增值率%"}};
     for (const auto& [a1, h] : headings)
         w.text(a1, h);
     w.format("A7:F7", headingStyle);
@@ -134,8 +137,8 @@ void buildSummaryProjectSheets(calc::Workbook& wb, const TableList&)
         w.formula({r, 4}, "=分类汇总-评估!C" + rs, calc::Notation::A1, office::Variant(0.0));
         w.formula({r, 5}, "=IF(COUNT(C" + rs + ",D" + rs + ")=0,\"\",N(D" + rs + ")-N(C" + rs + "))",
                   calc::Notation::A1, office::Variant(0.0));
-        w.formula({r, 6}, "=IF(N(C" + rs + ")=0,\"\",ROUND(E" + rs + "/C" + rs + "*100,2))", calc::Notation::A1,
-                  office::Variant(""));
+        w.formula({r, 6}, "=IF(N(C" + rs + ")=0,\"\",ROUND(E" + rs + "/C" + rs + "*100,2))",
+                  calc::Notation::A1, office::Variant(""));
     }
     w.format("C8:E61", [](calc::Style& s) { s.numberFormat = "#,##0.00"; });
     w.format("F8:F61", [](calc::Style& s) { s.numberFormat = "0.00"; });
@@ -155,8 +158,8 @@ void buildLetterSheets(calc::Workbook& wb)
         w.text("G3", "基本参数");
         w.merge("G3:H3");
         w.format("G3:H3", headingStyle);
-        const char* labels[] = {"被评估单位：", "评估基准日：", "评估机构：", "联系人：", "联系电话：", "传真：",
-                                "通讯地址：", "邮政编码："};
+        const char* labels[] = {"被评估单位：", "评估基准日：", "评估机构：", "联系人：",
+                                "联系电话：",   "传真：",       "通讯地址：", "邮政编码："};
         for (int i = 0; i < 8; ++i)
             w.text({5 + i, 7}, labels[i]);
         w.format("H5:H12", [](calc::Style& s) { s.locked = false; });
@@ -174,8 +177,9 @@ void buildLetterSheets(calc::Workbook& wb)
         w.text("A1", "企业往来询证函—函证信息");
         w.merge("A1:I1");
         w.format("A1:I1", titleStyle);
-        const char* headings[] = {"函证编号", "选中", "函证单位名称", "截止日期", "贵公司欠本公司",
-                                  "本公司欠贵公司", "款项性质", "备注", "其他事项（函第13行）"};
+        const char* headings[] = {"函证编号", "选中",           "函证单位名称",
+                                  "截止日期", "贵公司欠本公司", "本公司欠贵公司",
+                                  "款项性质", "备注",           "其他事项（函第13行）"};
         for (int i = 0; i < 9; ++i)
             w.text({2, 1 + i}, headings[i]);
         w.format("A2:I2", headingStyle);
@@ -203,9 +207,12 @@ void buildLetterSheets(calc::Workbook& wb)
         w.merge("A2:E2");
         w.format("A2:E2", titleStyle);
         w.text("A4", "致：");
-        w.text("A5", "本公司聘请的资产评估机构正在对本公司进行资产评估。按照评估准则的要求，应当询证本公司与贵公司的往来账项等事项。"
-                     "下列数据出自本公司账簿记录，如与贵公司记录相符，请在本函下端“信息证明无误”处签章证明；如有不符，"
-                     "请在“信息不符”处列明不符金额。回函请直接寄至本公司聘请的资产评估机构。");
+        w.text(
+            "A5",
+            "本公司聘请的资产评估机构正在对本公司进行资产评估。按照评估准则的要求，应当询证本公司与贵公司的往"
+            "来账项等事项。"
+            "下列数据出自本公司账簿记录，如与贵公司记录相符，请在本函下端“信息证明无误”处签章证明；如有不符，"
+            "请在“信息不符”处列明不符金额。回函请直接寄至本公司聘请的资产评估机构。");
         w.merge("A5:E5");
         w.format("A5:E5", [](calc::Style& s) {
             s.alignment.wrapText = true;
@@ -217,9 +224,10 @@ void buildLetterSheets(calc::Workbook& wb)
         w.format("A10:E10", headingStyle);
         w.grid(areaAt("A10:E11"));
         w.merge("A13:E13");
-        w.formula("A14", "=\"回函地址：\"&参数!$H$11&\"  邮编：\"&参数!$H$12", calc::Notation::A1, office::Variant(""));
-        w.formula("A15", "=\"联系人：\"&参数!$H$8&\"  电话：\"&参数!$H$9&\"  传真：\"&参数!$H$10", calc::Notation::A1,
+        w.formula("A14", "=\"回函地址：\"&参数!$H$11&\"  邮编：\"&参数!$H$12", calc::Notation::A1,
                   office::Variant(""));
+        w.formula("A15", "=\"联系人：\"&参数!$H$8&\"  电话：\"&参数!$H$9&\"  传真：\"&参数!$H$10",
+                  calc::Notation::A1, office::Variant(""));
         w.text("A17", "1．信息证明无误");
         w.text("D17", "2．信息不符");
         w.merge("A17:C17");
@@ -248,7 +256,8 @@ void buildChecklistSheet(calc::Workbook& wb, calc::Sheet& sheet)
     for (int i = 0; i < 5; ++i)
         w.text({2, 1 + i}, headings[i]);
     w.format("A2:E2", headingStyle);
-    struct Group {
+    struct Group
+    {
         const char* title;
         std::initializer_list<const char*> items;
     };

@@ -45,21 +45,42 @@ void buildContentsSheet(calc::Workbook& wb, calc::Sheet& sheet, std::string_view
 void buildProvisionSheet(calc::Workbook& wb, calc::Sheet& sheet, const TableEntry& e)
 {
     SheetWriter w(wb, sheet);
-    static constexpr std::string_view kItems[] = {
-        "应收票据坏账准备", "应收账款坏账准备", "预付账款坏账准备", "应收利息坏账准备", "应收股利坏账准备",
-        "其他应收款坏账准备", "存货跌价准备", "一年内到期的非流动资产减值准备", "其他流动资产减值准备",
-        "可供出售金融资产减值准备", "持有至到期投资减值准备", "长期应收款坏账准备", "长期股权投资减值准备", "小计",
-        "投资性房地产减值准备", "固定资产减值准备—房屋建筑物类", "固定资产减值准备—机器设备",
-        "固定资产减值准备—车辆", "固定资产减值准备—电子设备", "在建工程减值准备", "工程物资减值准备",
-        "生产性生物资产减值准备", "油气资产减值准备", "无形资产减值准备", "商誉减值准备", "开发支出减值准备",
-        "其他非流动资产减值准备", "小计", "合计"};
+    static constexpr std::string_view kItems[] = {"应收票据坏账准备",
+                                                  "应收账款坏账准备",
+                                                  "预付账款坏账准备",
+                                                  "应收利息坏账准备",
+                                                  "应收股利坏账准备",
+                                                  "其他应收款坏账准备",
+                                                  "存货跌价准备",
+                                                  "一年内到期的非流动资产减值准备",
+                                                  "其他流动资产减值准备",
+                                                  "可供出售金融资产减值准备",
+                                                  "持有至到期投资减值准备",
+                                                  "长期应收款坏账准备",
+                                                  "长期股权投资减值准备",
+                                                  "小计",
+                                                  "投资性房地产减值准备",
+                                                  "固定资产减值准备—房屋建筑物类",
+                                                  "固定资产减值准备—机器设备",
+                                                  "固定资产减值准备—车辆",
+                                                  "固定资产减值准备—电子设备",
+                                                  "在建工程减值准备",
+                                                  "工程物资减值准备",
+                                                  "生产性生物资产减值准备",
+                                                  "油气资产减值准备",
+                                                  "无形资产减值准备",
+                                                  "商誉减值准备",
+                                                  "开发支出减值准备",
+                                                  "其他非流动资产减值准备",
+                                                  "小计",
+                                                  "合计"};
 
     w.text("A2", e.title);
     w.merge("A2:G2");
     w.format("A2:G2", titleStyle);
-    const std::pair<const char*, const char*> headings[] = {{"A6", "序号"}, {"B6", "项      目"}, {"C6", "账面价值"},
-                                                            {"D6", "评估价值"}, {"E6", "增减值"}, {"F6", "增值率%"},
-                                                            {"G6", "备注"}};
+    const std::pair<const char*, const char*> headings[] = {
+        {"A6", "序号"},   {"B6", "项      目"}, {"C6", "账面价值"}, {"D6", "评估价值"},
+        {"E6", "增减值"}, {"F6", "增值率%"},    {"G6", "备注"}};
     for (const auto& [a1, h] : headings) {
         w.text(a1, h);
         const std::string col(a1, 1);
@@ -83,20 +104,22 @@ void buildProvisionSheet(calc::Workbook& wb, calc::Sheet& sheet, const TableEntr
             auto sum = [&](const char* col) {
                 if (r == 21 || r == 35) {
                     const int a = r == 21 ? 8 : 22, b = r == 21 ? 20 : 34;
-                    return "=SUM(" + std::string(col) + std::to_string(a) + ":" + col + std::to_string(b) + ")";
+                    return "=SUM(" + std::string(col) + std::to_string(a) + ":" + col + std::to_string(b) +
+                           ")";
                 }
                 return "=" + std::string(col) + "21+" + col + "35";
             };
             w.formula({r, 3}, sum("C"), calc::Notation::A1, office::Variant(0.0));
             w.formula({r, 4}, sum("D"), calc::Notation::A1, office::Variant(0.0));
-            w.format(calc::Range{r, 2, r, 2}, [](calc::Style& s) { s.alignment.horizontal = calc::HAlign::Center; });
+            w.format(calc::Range{r, 2, r, 2},
+                     [](calc::Style& s) { s.alignment.horizontal = calc::HAlign::Center; });
         } else {
             w.number({r, 1}, ++serial);
         }
         w.formula({r, 5}, "=IF(COUNT(C" + rs + ",D" + rs + ")=0,\"\",N(D" + rs + ")-N(C" + rs + "))",
                   calc::Notation::A1, office::Variant(""));
-        w.formula({r, 6}, "=IF(N(C" + rs + ")=0,\"\",ROUND(E" + rs + "/C" + rs + "*100,2))", calc::Notation::A1,
-                  office::Variant(""));
+        w.formula({r, 6}, "=IF(N(C" + rs + ")=0,\"\",ROUND(E" + rs + "/C" + rs + "*100,2))",
+                  calc::Notation::A1, office::Variant(""));
     }
     // The four input blocks, written by the conversion and the transfers while protected.
     for (const char* a1 : {"C8:D20", "G8:G20", "C22:D34", "G22:G34"})

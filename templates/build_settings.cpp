@@ -19,10 +19,8 @@ std::pair<int, int> detailBand(const TableList& list)
 {
     int first = 0, last = 0;
     for (std::size_t i = 0; i < list.entries.size(); ++i) {
-        if (!list.entries[i].paged())
-            continue;
-        if (!first)
-            first = list.rowOf(i);
+        if (!list.entries[i].paged()) continue;
+        if (!first) first = list.rowOf(i);
         last = list.rowOf(i);
     }
     return {first, last};
@@ -30,8 +28,7 @@ std::pair<int, int> detailBand(const TableList& list)
 
 void text(SheetWriter& w, int row, std::string_view col, std::string_view value)
 {
-    if (!value.empty())
-        w.text(cellAt(std::string(col) + std::to_string(row)), value);
+    if (!value.empty()) w.text(cellAt(std::string(col) + std::to_string(row)), value);
 }
 
 } // namespace
@@ -42,14 +39,11 @@ std::string hasDataFormula(const TableList& list, const TableEntry& e)
         const auto area = quoted(e.tab) + "!B8:C" + std::to_string(geometryOf(e).totalRow());
         return "=IF(COUNTA(" + area + ")>0,COUNTA(" + area + "),\"\")";
     }
-    if (e.tab == "资产减值准备")
-        return "=IF(COUNT(资产减值准备!C8:D34)>0,1,\"\")";
-    if (e.tab == "评估分析")
-        return {}; // stays hidden whatever the data
+    if (e.tab == "资产减值准备") return "=IF(COUNT(资产减值准备!C8:D34)>0,1,\"\")";
+    if (e.tab == "评估分析") return {}; // stays hidden whatever the data
     // Summary and working sheets, and 目录, count as holding data while any table does.
     const auto [first, last] = detailBand(list);
-    if (!first)
-        return {};
+    if (!first) return {};
     return "=IF(SUM(U$" + std::to_string(first) + ":U$" + std::to_string(last) + ")>0,1,\"\")";
 }
 
@@ -66,9 +60,10 @@ void buildSettingsSheet(calc::Workbook& wb, calc::Sheet& cs, const TableList& li
 
     // Row 2: captions for a reader; nothing reads them.
     const std::pair<const char*, const char*> captions[] = {
-        {"B2", "表名"}, {"C2", "选择"}, {"I2", "页数"}, {"J2", "分页"}, {"K2", "小计"}, {"L2", "末列"},
-        {"M2", "合计列"}, {"O2", "附加行"}, {"P2", "对应表"}, {"Q2", "重分类列"}, {"R2", "打印页"},
-        {"S2", "起始页"}, {"U2", "有数据"}, {"AA2", "复制末列"}, {"AR2", "成新率"}, {"AV2", "账龄"}};
+        {"B2", "表名"},   {"C2", "选择"},      {"I2", "页数"},    {"J2", "分页"},
+        {"K2", "小计"},   {"L2", "末列"},      {"M2", "合计列"},  {"O2", "附加行"},
+        {"P2", "对应表"}, {"Q2", "重分类列"},  {"R2", "打印页"},  {"S2", "起始页"},
+        {"U2", "有数据"}, {"AA2", "复制末列"}, {"AR2", "成新率"}, {"AV2", "账龄"}};
     for (const auto& [a1, caption] : captions)
         w.text(a1, caption);
 
@@ -92,16 +87,14 @@ void buildSettingsSheet(calc::Workbook& wb, calc::Sheet& cs, const TableList& li
         const int r = list.rowOf(i);
         w.number({r, 1}, 1);
         w.text({r, 2}, e.tab);
-        if (e.offered)
-            w.text({r, 3}, "√");
+        if (e.offered) w.text({r, 3}, "√");
         w.number({r, 9}, e.pages);
         w.boolean({r, 10}, e.paged());
         w.boolean({r, 11}, false);
         text(w, r, "L", e.L);
         text(w, r, "M", e.M);
         w.boolean({r, 14}, true);
-        if (e.extraRows() > 0)
-            w.number({r, 15}, e.extraRows());
+        if (e.extraRows() > 0) w.number({r, 15}, e.extraRows());
         text(w, r, "P", e.P);
         text(w, r, "Q", e.Q);
         // The last two rows (评估分析 and 目录 in a project) are never numbered.
@@ -143,8 +136,9 @@ void buildParameterSheet(calc::Workbook& wb, calc::Sheet& sheet, const TableList
     w.text("B1", "评估项目参数");
     w.merge("B1:H1");
     w.format("B1:H1", titleStyle);
-    const std::pair<const char*, const char*> headings[] = {
-        {"B3", "评估明细表"}, {"C3", "填表人"}, {"D3", "填表日期"}, {"E3", "评估人员"}, {"F3", "使用"}, {"G3", "基本参数"}};
+    const std::pair<const char*, const char*> headings[] = {{"B3", "评估明细表"}, {"C3", "填表人"},
+                                                            {"D3", "填表日期"},   {"E3", "评估人员"},
+                                                            {"F3", "使用"},       {"G3", "基本参数"}};
     for (const auto& [a1, h] : headings)
         w.text(a1, h);
     w.merge("G3:H3");
@@ -154,15 +148,15 @@ void buildParameterSheet(calc::Workbook& wb, calc::Sheet& sheet, const TableList
         const auto& e = list.entries[i];
         const int r = list.rowOf(i);
         w.text({r, 2}, e.tab);
-        if (e.inUse)
-            w.text({r, 6}, "√");
+        if (e.inUse) w.text({r, 6}, "√");
         w.format(calc::Range::cell(r, 2), [&](calc::Style& s) {
             s.fill.pattern = calc::Pattern::Solid;
             s.fill.colorIndex = kListFill;
             s.font.colorIndex = e.inUse ? kInUseFont : kNotInUseFont;
         });
     }
-    w.format(calc::Range{4, 6, last, 6}, [](calc::Style& s) { s.alignment.horizontal = calc::HAlign::Center; });
+    w.format(calc::Range{4, 6, last, 6},
+             [](calc::Style& s) { s.alignment.horizontal = calc::HAlign::Center; });
     // Preparer, fill-in date and appraisers of each table: the user's, copied as one block.
     w.format(calc::Range{4, 3, last, 5}, [](calc::Style& s) { s.locked = false; });
     w.format(calc::Range{4, 4, last, 4}, [](calc::Style& s) { s.numberFormat = "yyyy-mm-dd"; });
@@ -180,7 +174,8 @@ void buildParameterSheet(calc::Workbook& wb, calc::Sheet& sheet, const TableList
     // The batch marks of the numbering and quick-appraisal commands, written while protected.
     w.format(calc::Range{6, 27, band::kLastBatchRow, 27}, [](calc::Style& s) { s.locked = false; });
 
-    const std::pair<int, double> widths[] = {{1, 2}, {2, 22}, {3, 10}, {4, 11}, {5, 16}, {6, 5}, {7, 14}, {8, 28}, {27, 3}};
+    const std::pair<int, double> widths[] = {{1, 2}, {2, 22}, {3, 10}, {4, 11}, {5, 16},
+                                             {6, 5}, {7, 14}, {8, 28}, {27, 3}};
     for (const auto& [col, width] : widths)
         w.width(col, width);
     w.rowHeight(1, 1, 27);

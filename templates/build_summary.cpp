@@ -16,8 +16,7 @@ std::vector<std::string_view> parts(std::string_view text)
     while (!text.empty()) {
         const auto at = text.find('|');
         out.push_back(text.substr(0, at));
-        if (at == std::string_view::npos)
-            break;
+        if (at == std::string_view::npos) break;
         text.remove_prefix(at + 1);
     }
     return out;
@@ -88,8 +87,7 @@ std::string lineFormula(const TableList& list, const SummaryLine& line, bool app
             refs.push_back("资产减值准备!" + col + std::string(row));
         f += "-" + joinSum(refs);
     }
-    if (tenThousands)
-        f = "(" + f + ")/10000";
+    if (tenThousands) f = "(" + f + ")/10000";
     return "=" + f;
 }
 
@@ -101,8 +99,7 @@ void buildSummarySheet(calc::Workbook& wb, calc::Sheet& sheet, const TableList& 
     SheetWriter w(wb, sheet);
     const int first = 8, last = first + static_cast<int>(lines.size()) - 1;
 
-    if (o.sourceMarker)
-        w.number("A1", 1);
+    if (o.sourceMarker) w.number("A1", 1);
     w.hideRows(1, 1);
     w.text("A2", e.title);
     w.merge("A2:F2");
@@ -111,11 +108,11 @@ void buildSummarySheet(calc::Workbook& wb, calc::Sheet& sheet, const TableList& 
         w.formula("A3", "=参数!G5&参数!H5", calc::Notation::A1, office::Variant(""));
         w.formula("A4", "=参数!G6&TEXT(参数!H6,\"yyyy年m月d日\")", calc::Notation::A1, office::Variant(""));
     }
-    if (o.inTenThousands)
-        w.text("F5", "金额单位：人民币万元");
+    if (o.inTenThousands) w.text("F5", "金额单位：人民币万元");
 
-    const std::pair<const char*, const char*> top[] = {{"A6", "行次"}, {"B6", "项      目"}, {"C6", "账面价值"},
-                                                       {"D6", "评估价值"}, {"E6", "增减值"}, {"F6", "增值率%"}};
+    const std::pair<const char*, const char*> top[] = {{"A6", "行次"},     {"B6", "项      目"},
+                                                       {"C6", "账面价值"}, {"D6", "评估价值"},
+                                                       {"E6", "增减值"},   {"F6", "增值率%"}};
     for (const auto& [a1, h] : top)
         w.text(a1, h);
     w.merge("A6:A7");
@@ -137,7 +134,8 @@ void buildSummarySheet(calc::Workbook& wb, calc::Sheet& sheet, const TableList& 
     });
     w.format(calc::Range{first, 3, last, 5}, [](calc::Style& s) { s.numberFormat = "#,##0.00"; });
     w.format(calc::Range{first, 6, last, 6}, [](calc::Style& s) { s.numberFormat = "0.00"; });
-    w.format(calc::Range{first, 1, last, 1}, [](calc::Style& s) { s.alignment.horizontal = calc::HAlign::Center; });
+    w.format(calc::Range{first, 1, last, 1},
+             [](calc::Style& s) { s.alignment.horizontal = calc::HAlign::Center; });
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int r = first + static_cast<int>(i);
         const auto rs = std::to_string(r);
@@ -149,8 +147,8 @@ void buildSummarySheet(calc::Workbook& wb, calc::Sheet& sheet, const TableList& 
                   office::Variant(0.0));
         w.formula({r, 5}, "=IF(COUNT(C" + rs + ",D" + rs + ")=0,\"\",N(D" + rs + ")-N(C" + rs + "))",
                   calc::Notation::A1, office::Variant(0.0));
-        w.formula({r, 6}, "=IF(N(C" + rs + ")=0,\"\",ROUND(E" + rs + "/C" + rs + "*100,2))", calc::Notation::A1,
-                  office::Variant(""));
+        w.formula({r, 6}, "=IF(N(C" + rs + ")=0,\"\",ROUND(E" + rs + "/C" + rs + "*100,2))",
+                  calc::Notation::A1, office::Variant(""));
     }
     w.grid(calc::Range{6, 1, last, 6});
 

@@ -18,7 +18,7 @@ void buildChecklistSheet(calc::Workbook& wb, calc::Sheet& sheet);
 
 namespace {
 
-constexpr TemplateSpec kTemplates[] = {
+constexpr TemplateInfo kTemplates[] = {
     {"评估项目表.xlt", TemplateKind::Project, {.A1 = "国有评估"}, true, &projectTables},
     {"收益法.xlt", TemplateKind::Income, {.F1 = "收益法"}, true, &incomeTables},
     {"市场法.xlt", TemplateKind::Market, {.F1 = "市场法"}, true, &marketTables},
@@ -33,8 +33,7 @@ constexpr std::string_view kAssetTables[] = {"房屋建筑物", "机器设备", 
 bool isAssetTable(std::string_view tab)
 {
     for (auto t : kAssetTables)
-        if (t == tab)
-            return true;
+        if (t == tab) return true;
     return false;
 }
 
@@ -44,7 +43,8 @@ calc::Sheet& add(calc::Workbook& wb, std::string_view name)
 }
 
 // A sheet of the list: its builder by kind and name.
-void buildListedSheet(calc::Workbook& wb, calc::Sheet& sheet, const TableList& list, const TableEntry& e, int row)
+void buildListedSheet(calc::Workbook& wb, calc::Sheet& sheet, const TableList& list, const TableEntry& e,
+                      int row)
 {
     if (e.paged()) {
         buildDetailTable(wb, sheet, e, {.assetMarks = isAssetTable(e.tab)});
@@ -56,7 +56,8 @@ void buildListedSheet(calc::Workbook& wb, calc::Sheet& sheet, const TableList& l
     }
     const bool partyLines = row <= 6;
     if (e.tab == "汇总表")
-        buildSummarySheet(wb, sheet, list, e, overviewLines(), {.inTenThousands = true, .partyLines = partyLines});
+        buildSummarySheet(wb, sheet, list, e, overviewLines(),
+                          {.inTenThousands = true, .partyLines = partyLines});
     else if (e.tab == "分类汇总1")
         buildSummarySheet(wb, sheet, list, e, assetLines(), {.partyLines = partyLines, .sourceMarker = true});
     else if (e.tab == "分类汇总2")
@@ -76,76 +77,67 @@ void buildListedSheet(calc::Workbook& wb, calc::Sheet& sheet, const TableList& l
 }
 
 // 参数, 目录 first, the rest of the list in its order, then bg and cs.
-void buildListWorkbook(calc::Workbook& wb, const TemplateSpec& spec, const TableList& list)
+void buildListWorkbook(calc::Workbook& wb, const TemplateInfo& info, const TableList& list)
 {
     auto& params = add(wb, kParameterSheet);
     const auto* contents = list.find("目录");
-    if (contents)
-        add(wb, contents->tab);
+    if (contents) add(wb, contents->tab);
     for (const auto& e : list.entries)
-        if (&e != contents && e.tab != "资产减值准备" && e.tab != "评估分析")
-            add(wb, e.tab);
+        if (&e != contents && e.tab != "资产减值准备" && e.tab != "评估分析") add(wb, e.tab);
     for (const char* tail : {"资产减值准备", "评估分析"})
-        if (list.find(tail))
-            add(wb, tail);
-    const bool report = spec.kind != TemplateKind::SummaryProject;
-    if (report)
-        add(wb, "bg");
+        if (list.find(tail)) add(wb, tail);
+    const bool report = info.kind != TemplateKind::SummaryProject;
+    if (report) add(wb, "bg");
     auto& cs = add(wb, kSettingsSheet);
 
     buildParameterSheet(wb, params, list);
     for (std::size_t i = 0; i < list.entries.size(); ++i) {
         const auto& e = list.entries[i];
-        if (spec.kind == TemplateKind::SummaryProject)
-            continue; // its three sheets are built together below
+        if (info.kind == TemplateKind::SummaryProject) continue; // its three sheets are built together below
         buildListedSheet(wb, *wb.findSheet(e.tab), list, e, list.rowOf(i));
     }
-    if (spec.kind == TemplateKind::SummaryProject)
-        buildSummaryProjectSheets(wb, list);
-    if (report)
-        buildReportValues(wb, *wb.findSheet("bg"), list);
-    buildSettingsSheet(wb, cs, list, spec.cells);
+    if (info.kind == TemplateKind::SummaryProject) buildSummaryProjectSheets(wb, list);
+    if (report) buildReportValues(wb, *wb.findSheet("bg"), list);
+    buildSettingsSheet(wb, cs, list, info.cells);
 
     wb.activate(params.id());
     for (const auto& e : list.entries)
-        if (!e.inUse)
-            wb.setVisibility(wb.findSheet(e.tab)->id(), calc::Visibility::Hidden);
-    if (report)
-        wb.setVisibility(wb.findSheet("bg")->id(), calc::Visibility::Hidden);
+        if (!e.inUse) wb.setVisibility(wb.findSheet(e.tab)->id(), calc::Visibility::Hidden);
+    if (report) wb.setVisibility(wb.findSheet("bg")->id(), calc::Visibility::Hidden);
     wb.setVisibility(cs.id(), calc::Visibility::Hidden);
 }
 
 } // namespace
 
-std::span<const TemplateSpec> allTemplates()
+std::span<const TemplateInfo> allTemplates()
 {
     return kTemplates;
 }
 
-const TemplateSpec* findTemplate(std::string_view fileName)
+const TemplateInfo* findTemplate(std::string_view fileName)
 {
     for (const auto& t : kTemplates)
-        if (t.fileName == fileName)
-            return &t;
+        if (t.fileName == fileName) return &t;
     return nullptr;
 }
 
-std::unique_ptr<calc::Workbook> buildTemplate(const TemplateSpec& spec, std::shared_ptr<calc::FormulaHooks> hooks)
+std::unique_ptr<calc::Workbook> buildTemplate(const TemplateInfo& info,
+                                              std::shared_ptr<calc::FormulaHooks> hooks)
 {
     auto wb = std::make_unique<calc::Workbook>(std::move(hooks));
-    switch (spec.kind) {
+    switch (info.kind) {
     case TemplateKind::Project:
     case TemplateKind::Declaration:
     case TemplateKind::Income:
     case TemplateKind::Market:
     case TemplateKind::SummaryProject:
-        buildListWorkbook(*wb, spec, spec.tables());
+        buildListWorkbook(*wb, info, info.tables());
         break;
     case TemplateKind::Letters: {
         auto& params = add(*wb, kParameterSheet);
         auto& cs = add(*wb, kSettingsSheet);
         buildLetterSheets(*wb);
-        buildSettingsSheet(*wb, cs, TableList{}, spec.cells);
+        buildSettingsSheet(*wb, cs, TableList{}, info.cells);
         wb->activate(params.id());
         wb->setVisibility(cs.id(), calc::Visibility::Hidden);
         break;

@@ -24,13 +24,15 @@ enum class TableKind {
 
 // The two rows printed under the total row of a table whose provision is kept on 资产减值准备:
 // "减：…" taking the provision of row `provisionRow` of that sheet, then the net amount.
-struct ProvisionRows {
+struct ProvisionRows
+{
     std::string_view label{};
     int provisionRow = 0;
     bool present() const { return !label.empty(); }
 };
 
-struct TableEntry {
+struct TableEntry
+{
     std::string_view tab{};     // sheet name, 参数!B and cs!B
     std::string_view title{};   // printed in A2 (评估分析: A1, 目录: B1)
     std::string_view tableNo{}; // 表号 in the right header; empty for sheets without one
@@ -40,10 +42,10 @@ struct TableEntry {
     int pages = 1;        // cs!I and B1
 
     // cs columns, letters exactly as stored; empty = not set.
-    std::string_view L{};  // last column
-    std::string_view M{};  // summed columns, one letter each
+    std::string_view L{};                       // last column
+    std::string_view M{};                       // summed columns, one letter each
     std::string_view V{}, W{}, X{}, AP{}, AQ{}; // value columns (AQ also the newness column)
-    bool newness = false;             // AR
+    bool newness = false;                       // AR
     std::string_view AS{};
     std::string_view AV{}; // aging column
     std::string_view AA{}; // last column of the block copied between workbooks
@@ -61,7 +63,8 @@ struct TableEntry {
 };
 
 // A template's table list: entries in list order, the first in row 4.
-struct TableList {
+struct TableList
+{
     static constexpr int kFirstRow = 4;
     std::span<const TableEntry> entries;
 
@@ -82,10 +85,10 @@ TableList summaryProjectTables();
 
 // Bands of the project list that the commands assume.
 namespace band {
-inline constexpr int kFirstBatchRow = 9;       // first row the batch loops visit
-inline constexpr int kFirstUserRow = 14;       // the first place a user table may be inserted
-inline constexpr int kLastBatchRow = 89;       // quick appraisal, batch marks AA6:AA89
-inline constexpr int kLastLookupRow = 100;     // the table lookup searches rows 4 … 100
+inline constexpr int kFirstBatchRow = 9;   // first row the batch loops visit
+inline constexpr int kFirstUserRow = 14;   // the first place a user table may be inserted
+inline constexpr int kLastBatchRow = 89;   // quick appraisal, batch marks AA6:AA89
+inline constexpr int kLastLookupRow = 100; // the table lookup searches rows 4 … 100
 } // namespace band
 
 // Passwords and the marker the program recognises.

@@ -30,6 +30,7 @@ using FormulaReader =
 FormulaReader textFormulaReader();
 
 // One line per fault found ("机器设备: print area ends at row 34, expected 33"); empty when sound.
-std::vector<std::string> checkProjectWorkbook(const office::calc::Workbook& wb, const FormulaReader& formulas);
+std::vector<std::string> checkProjectWorkbook(const office::calc::Workbook& wb,
+                                              const FormulaReader& formulas);
 
 } // namespace templates

@@ -12,7 +12,8 @@
 
 namespace templates {
 
-struct ColumnFormat {
+struct ColumnFormat
+{
     std::string_view numberFormat = office::calc::kGeneralFormat;
     double width = 12;
     office::calc::HAlign align = office::calc::HAlign::General;
@@ -23,13 +24,14 @@ ColumnFormat formatForHeading(std::string_view heading, int col);
 
 enum class ColumnFormula {
     None,
-    Rate,          // 增值率%: (appraised − book) / book × 100
-    Difference,    // 增值额: appraised − book
-    NewnessNet,    // 净值 under 评估价值 in the newness tables: 原值 × 成新率 / 100
-    SumOfThree,    // 合计 of 在建（设备）: the three cost columns to its left
+    Rate,       // 增值率%: (appraised − book) / book × 100
+    Difference, // 增值额: appraised − book
+    NewnessNet, // 净值 under 评估价值 in the newness tables: 原值 × 成新率 / 100
+    SumOfThree, // 合计 of 在建（设备）: the three cost columns to its left
 };
 
-struct ColumnSpec {
+struct TableColumn
+{
     int col = 0; // 1-based
     std::string letter;
     std::string heading;
@@ -37,13 +39,15 @@ struct ColumnSpec {
     ColumnFormat format;
 };
 
-struct ColumnGroup {
+struct ColumnGroup
+{
     int first = 0, last = 0;
     std::string label;
 };
 
-struct TableLayout {
-    std::vector<ColumnSpec> columns;
+struct TableLayout
+{
+    std::vector<TableColumn> columns;
     std::vector<ColumnGroup> groups;
     int lastCol() const { return static_cast<int>(columns.size()); }
     const ColumnGroup* groupOf(int col) const;
@@ -57,7 +61,7 @@ int columnOf(std::string_view letters);
 
 // The R1C1 text of a template formula in a data row (and the same in every row of the table, as
 // the references are relative). Empty for ColumnFormula::None.
-std::string dataRowFormula(const TableEntry& entry, const ColumnSpec& column);
+std::string dataRowFormula(const TableEntry& entry, const TableColumn& column);
 
 // "RC", "RC[3]", "RC[-2]": the cell `offset` columns away in the same row.
 std::string sameRow(int offset);

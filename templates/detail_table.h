@@ -18,7 +18,8 @@
 
 namespace templates {
 
-struct DetailGeometry {
+struct DetailGeometry
+{
     static constexpr int kPageRows = 25;
     static constexpr int kFirstDataRow = 8;
     int pages = 1;
@@ -48,7 +49,8 @@ inline constexpr double kLastPageWithExtraRows = 13.5;
 inline constexpr double kSpare = 14.5;
 } // namespace height
 
-struct DetailOptions {
+struct DetailOptions
+{
     bool assetMarks = false; // IV1 counts the "√" marks of IV8:IV30000 (the three asset tables)
 };
 

@@ -16,13 +16,15 @@
 
 namespace templates {
 
-struct FormulaText {
+struct FormulaText
+{
     std::string text; // with its "="
     office::calc::Notation notation = office::calc::Notation::A1;
 };
 
-class FormulaTextHooks : public office::calc::FormulaHooks {
-public:
+class FormulaTextHooks : public office::calc::FormulaHooks
+{
+  public:
     office::calc::FormulaPtr parse(const office::calc::Workbook& wb, office::calc::SheetId sheet,
                                    office::calc::CellPos at, std::string_view text,
                                    office::calc::Notation notation) override;

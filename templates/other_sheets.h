@@ -10,15 +10,17 @@
 
 namespace templates {
 
-struct SummaryOptions {
-    bool inTenThousands = false;  // 汇总表: figures in 万元
-    bool partyLines = false;      // rows 3 and 4 show the entity and the base date (list rows 4–6)
-    bool sourceMarker = false;    // A1 = 1: the sheet a consolidation accepts as its source
+struct SummaryOptions
+{
+    bool inTenThousands = false; // 汇总表: figures in 万元
+    bool partyLines = false;     // rows 3 and 4 show the entity and the base date (list rows 4–6)
+    bool sourceMarker = false;   // A1 = 1: the sheet a consolidation accepts as its source
 };
 
 // A summary sheet of lines 8 onwards: A 行次, B 项目, C 账面价值, D 评估价值, E 增减值, F 增值率%.
 void buildSummarySheet(office::calc::Workbook& wb, office::calc::Sheet& sheet, const TableList& list,
-                       const TableEntry& entry, std::span<const SummaryLine> lines, const SummaryOptions& options);
+                       const TableEntry& entry, std::span<const SummaryLine> lines,
+                       const SummaryOptions& options);
 
 void buildContentsSheet(office::calc::Workbook& wb, office::calc::Sheet& sheet, std::string_view title);
 void buildProvisionSheet(office::calc::Workbook& wb, office::calc::Sheet& sheet, const TableEntry& entry);

@@ -6,7 +6,8 @@
 namespace templates {
 namespace {
 
-constexpr std::string_view kNonOperatingColumns = "序号|项目名称|科目|资产/负债|账面价值|评估价值|增值率%ƒ|备注";
+constexpr std::string_view kNonOperatingColumns =
+    "序号|项目名称|科目|资产/负债|账面价值|评估价值|增值率%ƒ|备注";
 
 // clang-format off
 constexpr TableEntry kIncome[] = {

@@ -12,7 +12,8 @@ bool canSaveTemplates()
 void saveTemplate(const office::calc::Workbook&, const std::filesystem::path& file)
 {
     office::raise(office::err::ApplicationDefined,
-                  "cannot save " + file.string() + ": the workbook file writer is not joined to the engine yet");
+                  "cannot save " + file.string() +
+                      ": the workbook file writer is not joined to the engine yet");
 }
 
 } // namespace templates

@@ -12,7 +12,8 @@
 namespace templates {
 
 // Row 1 of "cs": the cells that tell the workbook's kind.
-struct KindCells {
+struct KindCells
+{
     std::string_view A1{}; // "国有评估" or "汇总"
     std::string_view B1{}; // "询证函" or "申报表"
     std::string_view F1{}; // "收益法" or "市场法"

@@ -13,16 +13,14 @@ namespace templates {
 calc::CellPos cellAt(std::string_view a1)
 {
     const auto r = calc::parseA1(a1);
-    if (!r || !r->isCell())
-        throw std::invalid_argument("not a cell: " + std::string(a1));
+    if (!r || !r->isCell()) throw std::invalid_argument("not a cell: " + std::string(a1));
     return r->topLeft();
 }
 
 calc::Range areaAt(std::string_view a1)
 {
     const auto r = calc::parseA1(a1);
-    if (!r)
-        throw std::invalid_argument("not an area: " + std::string(a1));
+    if (!r) throw std::invalid_argument("not an area: " + std::string(a1));
     return *r;
 }
 
@@ -30,8 +28,8 @@ void SheetWriter::text(calc::CellPos p, std::string_view t)
 {
     // A text that would be read as a number, date, Boolean or formula goes in behind an apostrophe.
     const auto typed = calc::parseTyped(t, false);
-    const bool plain = typed.kind == calc::TypedEntry::Kind::Value && typed.value.isString() &&
-                       typed.value.string() == t;
+    const bool plain =
+        typed.kind == calc::TypedEntry::Kind::Value && typed.value.isString() && typed.value.string() == t;
     std::string value = plain ? std::string(t) : "'" + std::string(t);
     calc::writeValue(wb_, sheet_, calc::Range::cell(p), office::Variant(std::move(value)));
 }
@@ -50,8 +48,7 @@ void SheetWriter::formula(calc::CellPos p, std::string_view text, calc::Notation
                           const office::Variant& cached)
 {
     calc::writeValue(wb_, sheet_, calc::Range::cell(p), office::Variant(text), notation);
-    if (!cached.isEmpty())
-        sheet_.cells().setCachedValue(p, cached);
+    if (!cached.isEmpty()) sheet_.cells().setCachedValue(p, cached);
 }
 
 void SheetWriter::format(const calc::Range& area, const std::function<void(calc::Style&)>& change)
@@ -64,10 +61,8 @@ void SheetWriter::grid(const calc::Range& area)
     const calc::BorderLine thin{calc::LineStyle::Continuous, calc::BorderWeight::Thin, calc::kColorAutomatic};
     for (int index = 7; index <= 10; ++index)
         calc::setBorder(wb_, sheet_, area, index, thin);
-    if (area.colCount() > 1)
-        calc::setBorder(wb_, sheet_, area, 11, thin);
-    if (area.rowCount() > 1)
-        calc::setBorder(wb_, sheet_, area, 12, thin);
+    if (area.colCount() > 1) calc::setBorder(wb_, sheet_, area, 11, thin);
+    if (area.rowCount() > 1) calc::setBorder(wb_, sheet_, area, 12, thin);
 }
 
 void SheetWriter::box(const calc::Range& area)

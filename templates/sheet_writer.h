@@ -15,8 +15,9 @@ namespace calc = office::calc;
 calc::CellPos cellAt(std::string_view a1);
 calc::Range areaAt(std::string_view a1);
 
-class SheetWriter {
-public:
+class SheetWriter
+{
+  public:
     SheetWriter(calc::Workbook& wb, calc::Sheet& sheet) : wb_(wb), sheet_(sheet) {}
 
     calc::Workbook& workbook() { return wb_; }
@@ -56,7 +57,7 @@ public:
     void width(int col, double characters);
     void hideColumns(int first, int last);
 
-private:
+  private:
     calc::Workbook& wb_;
     calc::Sheet& sheet_;
 };

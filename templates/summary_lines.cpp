@@ -124,11 +124,29 @@ constexpr ReportItem kItems[] = {
 
 } // namespace
 
-std::span<const SummaryLine> assetLines() { return kAssets; }
-std::span<const SummaryLine> liabilityLines() { return kLiabilities; }
-std::span<const SummaryLine> overviewLines() { return kOverview; }
-std::span<const SummaryLine> currentAssetLines() { return kCurrent; }
-std::span<const SummaryLine> nonCurrentLines() { return kNonCurrent; }
-std::span<const ReportItem> tableItems() { return kItems; }
+std::span<const SummaryLine> assetLines()
+{
+    return kAssets;
+}
+std::span<const SummaryLine> liabilityLines()
+{
+    return kLiabilities;
+}
+std::span<const SummaryLine> overviewLines()
+{
+    return kOverview;
+}
+std::span<const SummaryLine> currentAssetLines()
+{
+    return kCurrent;
+}
+std::span<const SummaryLine> nonCurrentLines()
+{
+    return kNonCurrent;
+}
+std::span<const ReportItem> tableItems()
+{
+    return kItems;
+}
 
 } // namespace templates

@@ -13,20 +13,22 @@
 
 namespace templates {
 
-struct SummaryLine {
+struct SummaryLine
+{
     std::string_view label;
     std::string_view source;
     std::string_view less{}; // 资产减值准备 rows subtracted, "23|24"
 };
 
-std::span<const SummaryLine> assetLines();       // 分类汇总1 rows 8–38
-std::span<const SummaryLine> liabilityLines();   // 分类汇总2 rows 8–30
-std::span<const SummaryLine> overviewLines();    // 汇总表 rows 8–31 (report table 1)
+std::span<const SummaryLine> assetLines();        // 分类汇总1 rows 8–38
+std::span<const SummaryLine> liabilityLines();    // 分类汇总2 rows 8–30
+std::span<const SummaryLine> overviewLines();     // 汇总表 rows 8–31 (report table 1)
 std::span<const SummaryLine> currentAssetLines(); // 流动资产汇总 rows 8–39
 std::span<const SummaryLine> nonCurrentLines();   // 非流动资产汇总 rows 8–50
 
 // The items of bg's third block after the two summary sheets, with their tables.
-struct ReportItem {
+struct ReportItem
+{
     std::string_view name;
     std::string_view tables; // "房屋建筑物|构筑物|管道沟槽"
 };

@@ -15,20 +15,21 @@ namespace templates {
 
 enum class TemplateKind { Project, Income, Market, SummaryProject, Letters, Declaration, Checklist };
 
-struct TemplateSpec {
+struct TemplateInfo
+{
     std::string_view fileName; // as it lands in the program folder
     TemplateKind kind = TemplateKind::Project;
     KindCells cells{};
-    bool marker = true;         // cs!D1 "苇舟评估"
+    bool marker = true;              // cs!D1 "苇舟评估"
     TableList (*tables)() = nullptr; // the table list, if the template has one
 };
 
 // The seven templates, in a fixed order.
-std::span<const TemplateSpec> allTemplates();
-const TemplateSpec* findTemplate(std::string_view fileName);
+std::span<const TemplateInfo> allTemplates();
+const TemplateInfo* findTemplate(std::string_view fileName);
 
 // Builds the template into a new workbook whose formulas go through `hooks`.
-std::unique_ptr<office::calc::Workbook> buildTemplate(const TemplateSpec& spec,
+std::unique_ptr<office::calc::Workbook> buildTemplate(const TemplateInfo& info,
                                                       std::shared_ptr<office::calc::FormulaHooks> hooks);
 
 } // namespace templates

@@ -18,11 +18,11 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path out = argv[1];
     int failures = 0;
-    for (const auto& spec : templates::allTemplates()) {
-        const std::string name(spec.fileName);
+    for (const auto& info : templates::allTemplates()) {
+        const std::string name(info.fileName);
         try {
-            auto wb = templates::buildTemplate(spec, templates::makeFormulaTextHooks());
-            if (spec.tables) {
+            auto wb = templates::buildTemplate(info, templates::makeFormulaTextHooks());
+            if (info.tables) {
                 for (const auto& p : templates::checkProjectWorkbook(*wb, templates::textFormulaReader())) {
                     std::fprintf(stderr, "%s: %s\n", name.c_str(), p.c_str());
                     ++failures;

@@ -17,12 +17,11 @@ using namespace templates;
 const TableEntry& entry(std::string_view tab)
 {
     const auto* e = projectTables().find(tab);
-    if (!e)
-        throw std::invalid_argument("not in the list: " + std::string(tab));
+    if (!e) throw std::invalid_argument("not in the list: " + std::string(tab));
     return *e;
 }
 
-const ColumnSpec& columnAt(const TableLayout& layout, std::string_view letter)
+const TableColumn& columnAt(const TableLayout& layout, std::string_view letter)
 {
     return layout.columns.at(static_cast<std::size_t>(columnOf(letter) - 1));
 }
@@ -68,18 +67,21 @@ TEST(TableList, TabNamesAreUniqueAndValid)
 
 TEST(TableList, RowsAndNamesTheCommandsSpell)
 {
-    const struct {
+    const struct
+    {
         int row;
         std::string_view tab;
-    } fixed[] = {{5, "分类汇总1"}, {6, "分类汇总2"}, {17, "应收账款"}, {18, "预付账款"}, {21, "其他应收款"},
-                 {73, "应付账款"}, {74, "预收账款"}, {79, "其他应付款"}};
+    } fixed[] = {{5, "分类汇总1"},   {6, "分类汇总2"}, {17, "应收账款"}, {18, "预付账款"},
+                 {21, "其他应收款"}, {73, "应付账款"}, {74, "预收账款"}, {79, "其他应付款"}};
     const auto list = projectTables();
     for (const auto& f : fixed)
         EXPECT_EQ(list.atRow(f.row)->tab, f.tab) << "row " << f.row;
 
-    for (std::string_view tab : {"房屋建筑物", "构筑物", "管道沟槽", "机器设备", "车辆", "电子设备", "成本-投资性房地产",
-                                 "在建（设备）", "材料采购", "原材料", "在库周转材料", "委托加工物资", "产成品", "在产品",
-                                 "发出商品", "在用周转材料", "工程物资", "资产减值准备", "评估分析", "目录"})
+    for (std::string_view tab : {"房屋建筑物", "构筑物",       "管道沟槽",          "机器设备",
+                                 "车辆",       "电子设备",     "成本-投资性房地产", "在建（设备）",
+                                 "材料采购",   "原材料",       "在库周转材料",      "委托加工物资",
+                                 "产成品",     "在产品",       "发出商品",          "在用周转材料",
+                                 "工程物资",   "资产减值准备", "评估分析",          "目录"})
         EXPECT_NE(list.find(tab), nullptr) << tab;
 }
 
@@ -87,8 +89,7 @@ TEST(TableList, EveryPagedTableHasConsistentLetters)
 {
     for (auto list : {projectTables(), incomeTables(), marketTables()}) {
         for (const auto& e : list.entries) {
-            if (!e.paged())
-                continue;
+            if (!e.paged()) continue;
             SCOPED_TRACE(std::string(e.tab));
             const auto layout = layoutOf(e);
             ASSERT_EQ(e.L.size(), 1u) << "L is one letter";
@@ -107,7 +108,8 @@ TEST(TableList, EveryPagedTableHasConsistentLetters)
                 }
             for (auto appraised : {e.W, e.X, e.AP, e.AS})
                 if (!appraised.empty()) {
-                    EXPECT_LE(columnOf(appraised), openThrough) << "appraised column " << appraised << " travels";
+                    EXPECT_LE(columnOf(appraised), openThrough)
+                        << "appraised column " << appraised << " travels";
                 }
             // Right of AA only formula columns and the last column: a transfer writes A…AA in one
             // block and the last column on its own.
@@ -126,11 +128,12 @@ TEST(TableList, EveryPagedTableHasConsistentLetters)
 
 TEST(TableList, NewnessTablesKeepTheirOffsets)
 {
-    const struct {
+    const struct
+    {
         std::string_view tab;
         int a, b;
     } cases[] = {{"房屋建筑物", 7, 4}, {"成本-投资性房地产", 7, 4}, {"构筑物", 8, 4}, {"管道沟槽", 4, 3},
-                 {"机器设备", 5, 3}, {"电子设备", 5, 3},          {"车辆", 6, 3}};
+                 {"机器设备", 5, 3},   {"电子设备", 5, 3},          {"车辆", 6, 3}};
     std::set<std::string_view> newness;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.tab));
@@ -150,8 +153,8 @@ TEST(TableList, NewnessTablesKeepTheirOffsets)
 
 TEST(TableList, ValueColumnsOfInventoryAndEquipmentInstallation)
 {
-    for (std::string_view tab :
-         {"材料采购", "原材料", "在库周转材料", "委托加工物资", "产成品", "在产品", "发出商品", "在用周转材料", "工程物资"}) {
+    for (std::string_view tab : {"材料采购", "原材料", "在库周转材料", "委托加工物资", "产成品", "在产品",
+                                 "发出商品", "在用周转材料", "工程物资"}) {
         SCOPED_TRACE(std::string(tab));
         const auto& e = entry(tab);
         const auto layout = layoutOf(e);
@@ -192,15 +195,15 @@ TEST(TableList, ReclassificationTablesPairUp)
         EXPECT_EQ(e.M.substr(0, 1), "F") << "M starts with the balance column";
         EXPECT_EQ(columnAt(layout, "F").heading, "账面价值");
         EXPECT_EQ(columnAt(layout, e.AV).heading, "账龄");
-        EXPECT_EQ(layout.columns.at(columnOf(e.AV) - 2).heading, "发生日期") << "the date left of the aging column";
+        EXPECT_EQ(layout.columns.at(columnOf(e.AV) - 2).heading, "发生日期")
+            << "the date left of the aging column";
         // Q: letter pairs, a "-" marks a move, one comma between entries, at most 25 entries.
         int entries = 0;
         std::string_view q = e.Q;
         while (!q.empty()) {
             auto item = q.substr(0, q.find(','));
             q.remove_prefix(std::min(q.size(), item.size() + 1));
-            if (item.starts_with('-'))
-                item.remove_prefix(1);
+            if (item.starts_with('-')) item.remove_prefix(1);
             ASSERT_EQ(item.size(), 2u) << e.Q;
             EXPECT_LE(columnOf(item.substr(0, 1)), layout.lastCol());
             EXPECT_LE(columnOf(item.substr(1, 1)), layout.lastCol());
@@ -218,13 +221,17 @@ TEST(TableList, ReclassificationTablesPairUp)
 
 TEST(TableList, AssetTablesUseTheFormsColumnMaps)
 {
-    const struct {
+    const struct
+    {
         std::string_view tab;
         std::string_view headings; // A … P
     } cases[] = {
-        {"房屋建筑物", "序号|权证编号|建筑物名称|结构|建成年月|计量单位|建筑面积（㎡）|原值|净值|重置单价|原值|成新率%|净值|增值额|增值率%|备注"},
-        {"机器设备", "序号|设备编号|设备名称|规格型号|生产厂家|计量单位|数量|购置日期|启用日期|原值|净值|原值|成新率%|净值|增值率%|备注"},
-        {"车辆", "序号|车辆牌号|车辆名称及规格型号|生产厂家|计量单位|数量|购置日期|启用日期|已行驶里程（km）|原值|净值|原值|成新率%|净值|增值率%|备注"},
+        {"房屋建筑物", "序号|权证编号|建筑物名称|结构|建成年月|计量单位|建筑面积（㎡）|原值|净值|重置单价|"
+                       "原值|成新率%|净值|增值额|增值率%|备注"},
+        {"机器设备", "序号|设备编号|设备名称|规格型号|生产厂家|计量单位|数量|购置日期|启用日期|原值|净值|"
+                     "原值|成新率%|净值|增值率%|备注"},
+        {"车辆", "序号|车辆牌号|车辆名称及规格型号|生产厂家|计量单位|数量|购置日期|启用日期|已行驶里程（km）|"
+                 "原值|净值|原值|成新率%|净值|增值率%|备注"},
     };
     for (const auto& c : cases) {
         std::string got;
@@ -250,7 +257,8 @@ TEST(TableList, ProvisionRowsOnlyWhereTheSummaryDeductsThem)
 
 TEST(ColumnFormats, TheFirstMatchingRuleWins)
 {
-    const struct {
+    const struct
+    {
         std::string_view heading;
         int col;
         std::string_view format;
@@ -260,8 +268,8 @@ TEST(ColumnFormats, TheFirstMatchingRuleWins)
         {"建成年月", 5, "yyyy-mm", 9},
         {"预计竣工日期", 5, "yyyy-mm-dd", 10},
         {"汇率", 5, "0.0000", 8},
-        {"土地权证编号", 3, "@", 14},      // a code keeps its leading zeros
-        {"外币金额", 4, "#,##0.00", 13},   // an amount, though it names a currency
+        {"土地权证编号", 3, "@", 14},    // a code keeps its leading zeros
+        {"外币金额", 4, "#,##0.00", 13}, // an amount, though it names a currency
         {"基准日单位净值", 7, "#,##0.00", 13},
         {"建筑面积（㎡）", 7, "#,##0.00", 10},
         {"年利率%", 6, "0.00", 8},
@@ -282,8 +290,10 @@ TEST(ColumnLayout, FormulasOfDataRows)
 {
     const auto& house = entry("房屋建筑物");
     const auto layout = layoutOf(house);
-    EXPECT_EQ(dataRowFormula(house, columnAt(layout, "M")), "=IF(N(RC[-2])=0,\"\",ROUND(RC[-2]*N(RC[-1])/100,0))");
-    EXPECT_EQ(dataRowFormula(house, columnAt(layout, "N")), "=IF(COUNT(RC[-5],RC[-1])=0,\"\",N(RC[-1])-N(RC[-5]))");
+    EXPECT_EQ(dataRowFormula(house, columnAt(layout, "M")),
+              "=IF(N(RC[-2])=0,\"\",ROUND(RC[-2]*N(RC[-1])/100,0))");
+    EXPECT_EQ(dataRowFormula(house, columnAt(layout, "N")),
+              "=IF(COUNT(RC[-5],RC[-1])=0,\"\",N(RC[-1])-N(RC[-5]))");
     EXPECT_EQ(dataRowFormula(house, columnAt(layout, "O")),
               "=IF(N(RC[-6])=0,\"\",ROUND((N(RC[-2])-RC[-6])/RC[-6]*100,2))");
     const auto& install = entry("在建（设备）");

@@ -14,7 +14,8 @@ const calc::Workbook& project()
     return built("评估项目表.xlt");
 }
 
-struct RowsCase {
+struct RowsCase
+{
     std::string_view tab;
     int total, spareFirst, model;
     std::string_view printArea;
@@ -92,7 +93,8 @@ TEST(DetailTable, DataAndSpareRowsAlike)
     for (int r : {8, 32, 34, 58}) {
         SCOPED_TRACE(r);
         const auto row = std::to_string(r);
-        EXPECT_EQ(formula(wb, "房屋建筑物", "M" + row), "=IF(N(RC[-2])=0,\"\",ROUND(RC[-2]*N(RC[-1])/100,0))");
+        EXPECT_EQ(formula(wb, "房屋建筑物", "M" + row),
+                  "=IF(N(RC[-2])=0,\"\",ROUND(RC[-2]*N(RC[-1])/100,0))");
         EXPECT_EQ(value(wb, "房屋建筑物", "M" + row), office::Variant("")) << "an empty row shows nothing";
         EXPECT_EQ(style(wb, "房屋建筑物", "E" + row).numberFormat, "yyyy-mm");
         EXPECT_EQ(style(wb, "房屋建筑物", "B" + row).numberFormat, "@");
@@ -134,14 +136,14 @@ TEST(DetailTable, PagePrintsWithItsTitles)
     const auto& wb = project();
     const auto& list = templates::projectTables();
     for (const auto& e : list.entries) {
-        if (!e.paged())
-            continue;
+        if (!e.paged()) continue;
         SCOPED_TRACE(std::string(e.tab));
         const auto& s = sheet(wb, e.tab);
         const auto& ps = s.pageSetup();
         EXPECT_EQ(ps.orientation, calc::Orientation::Landscape);
         EXPECT_EQ(ps.paperSize, calc::kPaperA4);
-        EXPECT_NE(ps.rightHeader.find(std::string(e.tableNo) + "\n共&N页,第&P页\n金额单位：人民币元"), std::string::npos);
+        EXPECT_NE(ps.rightHeader.find(std::string(e.tableNo) + "\n共&N页,第&P页\n金额单位：人民币元"),
+                  std::string::npos);
         // Title rows and a page of 26 rows at 15.25 points, scaled, fit the printable height
         // with a point to spare.
         double height = 0;

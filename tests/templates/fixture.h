@@ -18,10 +18,9 @@ namespace calc = office::calc;
 
 inline std::unique_ptr<calc::Workbook> build(std::string_view fileName)
 {
-    const auto* spec = templates::findTemplate(fileName);
-    if (!spec)
-        throw std::invalid_argument("no template " + std::string(fileName));
-    return templates::buildTemplate(*spec, templates::makeFormulaTextHooks());
+    const auto* info = templates::findTemplate(fileName);
+    if (!info) throw std::invalid_argument("no template " + std::string(fileName));
+    return templates::buildTemplate(*info, templates::makeFormulaTextHooks());
 }
 
 // One workbook per template, built on first use and shared read-only.
@@ -29,8 +28,7 @@ inline const calc::Workbook& built(const std::string& fileName)
 {
     static std::map<std::string, std::unique_ptr<calc::Workbook>> cache;
     auto& slot = cache[fileName];
-    if (!slot)
-        slot = build(fileName);
+    if (!slot) slot = build(fileName);
     return *slot;
 }
 
@@ -42,8 +40,7 @@ inline calc::CellPos at(std::string_view a1)
 inline const calc::Sheet& sheet(const calc::Workbook& wb, std::string_view name)
 {
     const auto* s = wb.findSheet(name);
-    if (!s)
-        throw std::invalid_argument("no sheet " + std::string(name));
+    if (!s) throw std::invalid_argument("no sheet " + std::string(name));
     return *s;
 }
 

@@ -17,7 +17,8 @@ namespace {
 
 using namespace tpltest;
 
-const char* const kListTemplates[] = {"评估项目表.xlt", "收益法.xlt", "市场法.xlt", "汇总项目表.xlt", "苇舟申报表.xlt"};
+const char* const kListTemplates[] = {"评估项目表.xlt", "收益法.xlt", "市场法.xlt", "汇总项目表.xlt",
+                                      "苇舟申报表.xlt"};
 
 TEST(Templates, EveryListTemplatePassesTheCheck)
 {
@@ -29,12 +30,14 @@ TEST(Templates, EveryListTemplatePassesTheCheck)
 
 TEST(Templates, KindCells)
 {
-    const struct {
+    const struct
+    {
         const char* file;
         const char *a1, *b1, *f1;
     } cases[] = {
-        {"评估项目表.xlt", "国有评估", "", ""}, {"收益法.xlt", "", "", "收益法"},   {"市场法.xlt", "", "", "市场法"},
-        {"汇总项目表.xlt", "汇总", "", ""},     {"往来询证函.xlt", "", "询证函", ""}, {"苇舟申报表.xlt", "国有评估", "申报表", ""},
+        {"评估项目表.xlt", "国有评估", "", ""}, {"收益法.xlt", "", "", "收益法"},
+        {"市场法.xlt", "", "", "市场法"},       {"汇总项目表.xlt", "汇总", "", ""},
+        {"往来询证函.xlt", "", "询证函", ""},   {"苇舟申报表.xlt", "国有评估", "申报表", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -63,14 +66,35 @@ TEST(Templates, SettingsRowOfATable)
 {
     const auto& wb = built("评估项目表.xlt");
     // Row 49: 机器设备.
-    const struct {
+    const struct
+    {
         const char* a1;
         office::Variant v;
     } cells[] = {
-        {"A49", 1.0},   {"B49", "机器设备"}, {"C49", "√"},   {"I49", 1.0},  {"J49", true}, {"K49", false},
-        {"L49", "P"},   {"M49", "JKLN"},    {"N49", true},  {"V49", "J"},  {"W49", "L"},  {"AQ49", "M"},
-        {"AR49", true}, {"AA49", "N"},      {"AR50", true}, {"AR54", false}, {"O17", 2.0}, {"P17", "预收账款"},
-        {"Q17", "BB,CC,DD,-FF"}, {"AV17", "E"}, {"AT17", "I"}, {"S4", 1.0},  {"R90", 0.0}, {"R91", 0.0},
+        {"A49", 1.0},
+        {"B49", "机器设备"},
+        {"C49", "√"},
+        {"I49", 1.0},
+        {"J49", true},
+        {"K49", false},
+        {"L49", "P"},
+        {"M49", "JKLN"},
+        {"N49", true},
+        {"V49", "J"},
+        {"W49", "L"},
+        {"AQ49", "M"},
+        {"AR49", true},
+        {"AA49", "N"},
+        {"AR50", true},
+        {"AR54", false},
+        {"O17", 2.0},
+        {"P17", "预收账款"},
+        {"Q17", "BB,CC,DD,-FF"},
+        {"AV17", "E"},
+        {"AT17", "I"},
+        {"S4", 1.0},
+        {"R90", 0.0},
+        {"R91", 0.0},
     };
     for (const auto& c : cells)
         EXPECT_EQ(value(wb, "cs", c.a1), c.v) << c.a1;
@@ -80,7 +104,8 @@ TEST(Templates, SettingsRowOfATable)
     EXPECT_EQ(formula(wb, "cs", "T4"), "=SUM(R4C18:R91C18)");
     EXPECT_EQ(formula(wb, "cs", "R49"), "=IF(参数!RC[-12]<>0,RC[-9],0)");
     EXPECT_EQ(formula(wb, "cs", "S49"), "=SUM(R4C18:R[-1]C[-1])+1");
-    EXPECT_EQ(formula(wb, "cs", "U54"), "=IF(COUNTA('在建（设备）'!B8:C33)>0,COUNTA('在建（设备）'!B8:C33),\"\")");
+    EXPECT_EQ(formula(wb, "cs", "U54"),
+              "=IF(COUNTA('在建（设备）'!B8:C33)>0,COUNTA('在建（设备）'!B8:C33),\"\")");
     EXPECT_EQ(formula(wb, "cs", "U4"), "=IF(SUM(U$9:U$88)>0,1,\"\")");
     EXPECT_EQ(formula(wb, "cs", "U89"), "=IF(COUNT(资产减值准备!C8:D34)>0,1,\"\")");
     EXPECT_EQ(formula(wb, "cs", "U90"), "");
@@ -91,16 +116,20 @@ TEST(Templates, SettingsRowOfATable)
 TEST(Templates, CellsOpenForWritesUnderProtection)
 {
     const auto& wb = built("评估项目表.xlt");
-    const struct {
+    const struct
+    {
         const char* sheet;
         const char* area;
         bool open;
     } cases[] = {
-        {"参数", "C4:E91", true},  {"参数", "H4:H6", true},  {"参数", "AA6:AA89", true}, {"参数", "B4:B91", false},
-        {"参数", "F4:F91", false}, {"参数", "G5:G6", false}, {"资产减值准备", "C8:D20", true},
-        {"资产减值准备", "G8:G20", true}, {"资产减值准备", "C22:D34", true}, {"资产减值准备", "G22:G34", true},
-        {"资产减值准备", "C21:D21", false}, {"资产减值准备", "E8:F34", false}, {"评估分析", "A1", true},
-        {"评估分析", "B4:B9", true}, {"评估分析", "D4:D9", true},  {"评估分析", "C4:C9", false},
+        {"参数", "C4:E91", true},           {"参数", "H4:H6", true},
+        {"参数", "AA6:AA89", true},         {"参数", "B4:B91", false},
+        {"参数", "F4:F91", false},          {"参数", "G5:G6", false},
+        {"资产减值准备", "C8:D20", true},   {"资产减值准备", "G8:G20", true},
+        {"资产减值准备", "C22:D34", true},  {"资产减值准备", "G22:G34", true},
+        {"资产减值准备", "C21:D21", false}, {"资产减值准备", "E8:F34", false},
+        {"评估分析", "A1", true},           {"评估分析", "B4:B9", true},
+        {"评估分析", "D4:D9", true},        {"评估分析", "C4:C9", false},
     };
     for (const auto& c : cases) {
         const auto area = calc::parseA1(c.area).value();
@@ -111,7 +140,9 @@ TEST(Templates, CellsOpenForWritesUnderProtection)
     }
     EXPECT_TRUE(sheet(wb, "参数").merges().end() ==
                 std::find_if(sheet(wb, "参数").merges().begin(), sheet(wb, "参数").merges().end(),
-                             [](const calc::Range& m) { return m.intersects(calc::Range{4, 3, 91, 5}); }))
+                             [](const calc::Range& m) {
+                                 return m.intersects(calc::Range{4, 3, 91, 5});
+                             }))
         << "no merged cells in C4:E91";
 }
 
@@ -224,7 +255,8 @@ TEST(TemplateCheck, FindsBrokenInvariants)
         cell.value = std::move(v);
         wb.findSheet(sheetName)->cells().put(at(a1), std::move(cell));
     };
-    const struct {
+    const struct
+    {
         const char* name;
         Mutation mutate;
         const char* expected;
@@ -237,21 +269,24 @@ TEST(TemplateCheck, FindsBrokenInvariants)
              s.setRowProps(40, p);
          },
          "车辆: spare row 40 is visible"},
-        {"page count disagrees", [&](calc::Workbook& wb) { put(wb, "现金", "B1", 2.0); }, "现金: B1 differs from I"},
+        {"page count disagrees", [&](calc::Workbook& wb) { put(wb, "现金", "B1", 2.0); },
+         "现金: B1 differs from I"},
         {"gap in the list", [&](calc::Workbook& wb) { put(wb, "参数", "B30", {}); }, "参数!B30: empty"},
         {"O holds 0", [&](calc::Workbook& wb) { put(wb, "cs", "O20", 0.0); }, "应收股利: O holds 0"},
-        {"letter outside the table", [&](calc::Workbook& wb) { put(wb, "cs", "W9", "Z"); }, "现金: W = Z lies outside"},
+        {"letter outside the table", [&](calc::Workbook& wb) { put(wb, "cs", "W9", "Z"); },
+         "现金: W = Z lies outside"},
         {"text in B of the total row", [&](calc::Workbook& wb) { put(wb, "应收账款", "B61", "x"); },
          "应收账款: B or C of row 61"},
         {"print area cut short",
-         [](calc::Workbook& wb) { wb.findSheet("商誉")->pageSetup().printArea = {calc::Range{8, 1, 32, 8}}; },
+         [](calc::Workbook& wb) {
+             wb.findSheet("商誉")->pageSetup().printArea = {calc::Range{8, 1, 32, 8}};
+         },
          "商誉: print area is $A$8:$H$32"},
         {"body cell locked",
          [](calc::Workbook& wb) {
              auto& s = *wb.findSheet("原材料");
-             s.cells().setStyle(at("C20"), wb.styles().derive(s.styleAt(at("C20")), [](calc::Style& st) {
-                 st.locked = true;
-             }));
+             s.cells().setStyle(at("C20"), wb.styles().derive(s.styleAt(at("C20")),
+                                                              [](calc::Style& st) { st.locked = true; }));
          },
          "原材料: C20 is locked"},
         {"in-use mark without the sheet shown", [&](calc::Workbook& wb) { put(wb, "参数", "F12", "√"); },
@@ -263,10 +298,11 @@ TEST(TemplateCheck, FindsBrokenInvariants)
         auto wb = build("评估项目表.xlt");
         c.mutate(*wb);
         const auto problems = templates::checkProjectWorkbook(*wb, templates::textFormulaReader());
-        const bool found = std::any_of(problems.begin(), problems.end(),
-                                       [&](const std::string& p) { return p.find(c.expected) != std::string::npos; });
-        EXPECT_TRUE(found) << c.name << ": " << problems.size() << " problems, first: "
-                           << (problems.empty() ? "" : problems.front());
+        const bool found = std::any_of(problems.begin(), problems.end(), [&](const std::string& p) {
+            return p.find(c.expected) != std::string::npos;
+        });
+        EXPECT_TRUE(found) << c.name << ": " << problems.size()
+                           << " problems, first: " << (problems.empty() ? "" : problems.front());
     }
 }
 
