@@ -30,24 +30,12 @@ std::string withoutPrefix(std::string_view label)
     return std::string(label);
 }
 
-std::vector<std::string_view> tabsOf(std::string_view text)
-{
-    std::vector<std::string_view> out;
-    while (!text.empty()) {
-        const auto at = text.find('|');
-        out.push_back(text.substr(0, at));
-        if (at == std::string_view::npos) break;
-        text.remove_prefix(at + 1);
-    }
-    return out;
-}
-
 // SUM of the total-row cells of the tables in the column `pick` gives.
 template <class Pick> std::string tableSum(const TableList& list, std::string_view tables, Pick pick)
 {
     std::string out = "=SUM(";
     bool first = true;
-    for (auto tab : tabsOf(tables)) {
+    for (auto tab : splitList(tables)) {
         const auto* e = list.find(tab);
         if (!e) continue;
         out += (first ? "'" : ",'") + std::string(tab) + "'!" + std::string(pick(*e)) +
@@ -147,7 +135,7 @@ void buildReportValues(calc::Workbook& wb, calc::Sheet& bg, const TableList& lis
     lineItems(liabilityLines(), "分类汇总2");
     for (const auto& it : tableItems()) {
         const auto rs = std::to_string(r);
-        const auto* first = list.find(tabsOf(it.tables).front());
+        const auto* first = list.find(splitList(it.tables).front());
         if (!first) {
             item(it.name, "=0", "=0", "=0", "=0");
             continue;

@@ -2,6 +2,7 @@
 // market templates, the summary project's consolidation sheets, the letters workbook and the
 // document checklist.
 #include "templates/detail_table.h"
+#include "templates/other_sheets.h"
 #include "templates/settings_sheets.h"
 #include "templates/sheet_writer.h"
 #include "templates/summary_lines.h"
@@ -135,10 +136,7 @@ void buildSummaryProjectSheets(calc::Workbook& wb, const TableList&)
         const auto rs = std::to_string(r);
         w.formula({r, 3}, "=分类汇总-账面!C" + rs, calc::Notation::A1, office::Variant(0.0));
         w.formula({r, 4}, "=分类汇总-评估!C" + rs, calc::Notation::A1, office::Variant(0.0));
-        w.formula({r, 5}, "=IF(COUNT(C" + rs + ",D" + rs + ")=0,\"\",N(D" + rs + ")-N(C" + rs + "))",
-                  calc::Notation::A1, office::Variant(0.0));
-        w.formula({r, 6}, "=IF(N(C" + rs + ")=0,\"\",ROUND(E" + rs + "/C" + rs + "*100,2))",
-                  calc::Notation::A1, office::Variant(""));
+        writeChangeFormulas(w, r);
     }
     w.format("C8:E61", [](calc::Style& s) { s.numberFormat = "#,##0.00"; });
     w.format("F8:F61", [](calc::Style& s) { s.numberFormat = "0.00"; });

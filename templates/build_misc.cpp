@@ -116,27 +116,15 @@ void buildProvisionSheet(calc::Workbook& wb, calc::Sheet& sheet, const TableEntr
         } else {
             w.number({r, 1}, ++serial);
         }
-        w.formula({r, 5}, "=IF(COUNT(C" + rs + ",D" + rs + ")=0,\"\",N(D" + rs + ")-N(C" + rs + "))",
-                  calc::Notation::A1, office::Variant(""));
-        w.formula({r, 6}, "=IF(N(C" + rs + ")=0,\"\",ROUND(E" + rs + "/C" + rs + "*100,2))",
-                  calc::Notation::A1, office::Variant(""));
+        writeChangeFormulas(w, r);
     }
     // The four input blocks, written by the conversion and the transfers while protected.
     for (const char* a1 : {"C8:D20", "G8:G20", "C22:D34", "G22:G34"})
         w.format(a1, [](calc::Style& s) { s.locked = false; });
     w.grid(calc::Range{6, 1, last, 7});
 
-    const std::pair<int, double> widths[] = {{1, 5}, {2, 32}, {3, 15}, {4, 15}, {5, 15}, {6, 9}, {7, 12}};
-    for (const auto& [col, width] : widths)
-        w.width(col, width);
-    w.rowHeight(2, 2, height::kTitle);
-    w.rowHeight(3, 5, height::kHeaderSpace);
-    w.rowHeight(first, last, 14.5);
-
-    setTablePageSetup(sheet, e.tableNo, false);
-    sheet.pageSetup().printArea = {calc::Range{first, 1, last, 7}};
-    sheet.view().displayGridlines = false;
-    protectWithOptions(sheet);
+    w.widths({{1, 5}, {2, 32}, {3, 15}, {4, 15}, {5, 15}, {6, 9}, {7, 12}});
+    finishPrintedSheet(w, e.tableNo, calc::Range{first, 1, last, 7}, 14.5);
 }
 
 void buildAgingSheet(calc::Workbook& wb, calc::Sheet& sheet)

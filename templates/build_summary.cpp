@@ -10,18 +10,6 @@ namespace templates {
 
 namespace {
 
-std::vector<std::string_view> parts(std::string_view text)
-{
-    std::vector<std::string_view> out;
-    while (!text.empty()) {
-        const auto at = text.find('|');
-        out.push_back(text.substr(0, at));
-        if (at == std::string_view::npos) break;
-        text.remove_prefix(at + 1);
-    }
-    return out;
-}
-
 // The total-row cell of a table in its net book (or appraised) column.
 std::string totalCell(const TableList& list, std::string_view tab, bool appraised)
 {
@@ -50,7 +38,7 @@ std::string lineFormula(const TableList& list, const SummaryLine& line, bool app
     switch (src.front()) {
     case 'T': {
         std::vector<std::string> refs;
-        for (auto tab : parts(rest))
+        for (auto tab : splitList(rest))
             refs.push_back(totalCell(list, tab, appraised));
         f = joinSum(refs);
         break;
@@ -63,14 +51,14 @@ std::string lineFormula(const TableList& list, const SummaryLine& line, bool app
         break;
     case '+': {
         std::vector<std::string> refs;
-        for (auto row : parts(rest))
+        for (auto row : splitList(rest))
             refs.push_back(col + std::string(row));
         f = joinSum(refs);
         break;
     }
     case 'P': {
         std::vector<std::string> refs;
-        for (auto row : parts(rest))
+        for (auto row : splitList(rest))
             refs.push_back("资产减值准备!" + col + std::string(row));
         f = joinSum(refs);
         break;
@@ -83,7 +71,7 @@ std::string lineFormula(const TableList& list, const SummaryLine& line, bool app
     }
     if (!line.less.empty()) {
         std::vector<std::string> refs;
-        for (auto row : parts(line.less))
+        for (auto row : splitList(line.less))
             refs.push_back("资产减值准备!" + col + std::string(row));
         f += "-" + joinSum(refs);
     }
@@ -145,22 +133,32 @@ void buildSummarySheet(calc::Workbook& wb, calc::Sheet& sheet, const TableList& 
                   office::Variant(0.0));
         w.formula({r, 4}, lineFormula(list, lines[i], true, o.inTenThousands), calc::Notation::A1,
                   office::Variant(0.0));
-        w.formula({r, 5}, "=IF(COUNT(C" + rs + ",D" + rs + ")=0,\"\",N(D" + rs + ")-N(C" + rs + "))",
-                  calc::Notation::A1, office::Variant(0.0));
-        w.formula({r, 6}, "=IF(N(C" + rs + ")=0,\"\",ROUND(E" + rs + "/C" + rs + "*100,2))",
-                  calc::Notation::A1, office::Variant(""));
+        writeChangeFormulas(w, r);
     }
     w.grid(calc::Range{6, 1, last, 6});
 
-    const std::pair<int, double> widths[] = {{1, 6}, {2, 30}, {3, 16}, {4, 16}, {5, 16}, {6, 10}};
-    for (const auto& [col, width] : widths)
-        w.width(col, width);
+    w.widths({{1, 6}, {2, 30}, {3, 16}, {4, 16}, {5, 16}, {6, 10}});
+    finishPrintedSheet(w, e.tableNo, calc::Range{first, 1, last, 6}, 16.5);
+}
+
+void writeChangeFormulas(SheetWriter& w, int r)
+{
+    const auto rs = std::to_string(r);
+    w.formula({r, 5}, "=IF(COUNT(C" + rs + ",D" + rs + ")=0,\"\",N(D" + rs + ")-N(C" + rs + "))",
+              calc::Notation::A1, office::Variant(""));
+    w.formula({r, 6}, "=IF(N(C" + rs + ")=0,\"\",ROUND(E" + rs + "/C" + rs + "*100,2))", calc::Notation::A1,
+              office::Variant(""));
+}
+
+void finishPrintedSheet(SheetWriter& w, std::string_view tableNo, const calc::Range& printArea,
+                        double bodyHeight, bool landscape)
+{
+    auto& sheet = w.sheet();
     w.rowHeight(2, 2, height::kTitle);
     w.rowHeight(3, 5, height::kHeaderSpace);
-    w.rowHeight(first, last, 16.5);
-
-    setTablePageSetup(sheet, e.tableNo, false);
-    sheet.pageSetup().printArea = {calc::Range{first, 1, last, 6}};
+    w.rowHeight(printArea.row1, printArea.row2, bodyHeight);
+    setTablePageSetup(sheet, tableNo, landscape);
+    sheet.pageSetup().printArea = {printArea};
     sheet.view().displayGridlines = false;
     protectWithOptions(sheet);
 }

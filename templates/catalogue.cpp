@@ -19,4 +19,15 @@ const TableEntry* TableList::find(std::string_view tab, int* row) const
     return nullptr;
 }
 
+std::vector<std::string_view> splitList(std::string_view text)
+{
+    std::vector<std::string_view> out;
+    while (true) {
+        const auto at = text.find('|');
+        out.push_back(text.substr(0, at));
+        if (at == std::string_view::npos) return out;
+        text.remove_prefix(at + 1);
+    }
+}
+
 } // namespace templates

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace templates {
 
@@ -76,6 +77,9 @@ struct TableList
     // The entry with that tab name, or null; `row` receives its row.
     const TableEntry* find(std::string_view tab, int* row = nullptr) const;
 };
+
+// The parts of a "|"-separated text of the catalogue ("现金|银行存款", "F:G 账面价值|H:I 评估价值").
+std::vector<std::string_view> splitList(std::string_view text);
 
 // The list of "评估项目表.xlt", which "苇舟申报表.xlt" repeats row for row.
 TableList projectTables();

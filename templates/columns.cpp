@@ -18,17 +18,6 @@ bool containsAny(std::string_view text, std::initializer_list<std::string_view> 
     return false;
 }
 
-std::vector<std::string_view> split(std::string_view text, char sep)
-{
-    std::vector<std::string_view> out;
-    while (true) {
-        const auto at = text.find(sep);
-        out.push_back(text.substr(0, at));
-        if (at == std::string_view::npos) return out;
-        text.remove_prefix(at + 1);
-    }
-}
-
 constexpr std::string_view kFormulaMark = "ƒ";
 
 } // namespace
@@ -73,7 +62,7 @@ TableLayout layoutOf(const TableEntry& entry)
     TableLayout out;
     if (entry.columns.empty()) return out;
     int col = 0;
-    for (auto h : split(entry.columns, '|')) {
+    for (auto h : splitList(entry.columns)) {
         ++col;
         TableColumn c;
         c.col = col;
@@ -100,7 +89,7 @@ TableLayout layoutOf(const TableEntry& entry)
         out.columns.push_back(std::move(c));
     }
     if (!entry.groups.empty()) {
-        for (auto g : split(entry.groups, '|')) {
+        for (auto g : splitList(entry.groups)) {
             const auto blank = g.find(' ');
             const auto colon = g.find(':');
             if (blank == std::string_view::npos || colon == std::string_view::npos || colon > blank)

@@ -27,6 +27,16 @@ void buildProvisionSheet(office::calc::Workbook& wb, office::calc::Sheet& sheet,
 void buildAgingSheet(office::calc::Workbook& wb, office::calc::Sheet& sheet);
 void buildReportValues(office::calc::Workbook& wb, office::calc::Sheet& bg, const TableList& list);
 
+class SheetWriter;
+
+// 增减值 in E and 增值率% in F of a line whose book value is in C and appraised value in D; each
+// shows "" while the line is empty.
+void writeChangeFormulas(SheetWriter& w, int row);
+// The common end of a printed sheet with title rows 2–7: their heights, the body rows' height,
+// page setup with the table number, print area, no gridlines, protection with the four options.
+void finishPrintedSheet(SheetWriter& w, std::string_view tableNo, const office::calc::Range& printArea,
+                        double bodyHeight, bool landscape = false);
+
 // The first and last rows of 资产减值准备's input blocks, and its total rows.
 inline constexpr int kProvisionFirst = 8;
 inline constexpr int kProvisionLast = 36;

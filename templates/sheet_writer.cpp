@@ -97,6 +97,12 @@ void SheetWriter::width(int col, double characters)
     calc::setColumnWidth(wb_, sheet_, col, col, characters);
 }
 
+void SheetWriter::widths(std::initializer_list<std::pair<int, double>> columns)
+{
+    for (const auto& [col, w] : columns)
+        width(col, w);
+}
+
 void SheetWriter::hideColumns(int first, int last)
 {
     calc::setColumnsHidden(wb_, sheet_, first, last, true);

@@ -6,7 +6,9 @@
 #include "office/calc/workbook.h"
 
 #include <functional>
+#include <initializer_list>
 #include <string_view>
+#include <utility>
 
 namespace templates {
 
@@ -55,6 +57,7 @@ class SheetWriter
     void rowHeight(int first, int last, double points);
     void hideRows(int first, int last);
     void width(int col, double characters);
+    void widths(std::initializer_list<std::pair<int, double>> columns);
     void hideColumns(int first, int last);
 
   private:
