@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_set>
 
 namespace office::calc {
 
@@ -128,10 +130,11 @@ void apply(Workbook& wb, Sheet& sheet, const std::vector<PlannedWrite>& writes)
 void dedupe(std::vector<PlannedWrite>& writes)
 {
     // several positions of one merged area write once, the first one wins
+    std::unordered_set<std::int64_t> seen;
     std::vector<PlannedWrite> out;
     out.reserve(writes.size());
     for (auto& w : writes)
-        if (std::none_of(out.begin(), out.end(), [&](const PlannedWrite& o) { return o.pos == w.pos; }))
+        if (seen.insert(std::int64_t{w.pos.row} * (kMaxCols + 1) + w.pos.col).second)
             out.push_back(std::move(w));
     writes = std::move(out);
 }
