@@ -175,7 +175,7 @@ void CellStore::clearRows(int first, int last)
 
 void CellStore::insertRows(int at, int count)
 {
-    clearRows(kMaxRows - count + 1, kMaxRows);
+    clearRows(std::max(at, kMaxRows - count + 1), kMaxRows);
     for (auto it = rows_.begin() + (lowerRow(at) - rows_.cbegin()); it != rows_.end(); ++it)
         it->index += count;
 }
@@ -191,7 +191,7 @@ void CellStore::insertCols(int at, int count)
 {
     for (auto& row : rows_) {
         auto drop = std::find_if(row.cells.begin(), row.cells.end(),
-                                 [&](const Entry& e) { return e.col > kMaxCols - count; });
+                                 [&](const Entry& e) { return e.col >= at && e.col > kMaxCols - count; });
         row.cells.erase(drop, row.cells.end());
         for (auto& e : row.cells)
             if (e.col >= at)

@@ -1,6 +1,7 @@
 #include "office/calc/typed_entry.h"
 
 #include "office/automation/dates.h"
+#include "office/automation/numfmt.h"
 #include "office/automation/vb.h"
 
 #include <cctype>
@@ -64,7 +65,12 @@ std::optional<double> parseTypedNumber(std::string_view text)
     const auto res = std::from_chars(text.data(), text.data() + text.size(), v);
     if (res.ec != std::errc() || res.ptr != text.data() + text.size() || !std::isfinite(v))
         return std::nullopt;
-    return v == 0 ? 0.0 : v; // "-0" is 0
+    // only the text CStr (or the spreadsheet's own conversion, which writes small numbers without
+    // an exponent) prints for that number: "1.50", "1e5" and codes of more than 15 digits (an
+    // 18-digit identity number) stay as typed instead of losing digits
+    if (vb::CStr(Variant(v)) != text && numfmt::general(v) != text)
+        return std::nullopt;
+    return v;
 }
 
 TypedEntry parseTyped(std::string_view text, bool textFormatted)
