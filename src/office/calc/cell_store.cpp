@@ -162,6 +162,20 @@ void CellStore::recount(Row& row)
     formulas_ += static_cast<std::size_t>(row.formulas);
 }
 
+void CellStore::putBlankStretch(std::vector<Row> rows)
+{
+    std::erase_if(rows, [](const Row& r) { return r.cells.empty() && r.props.isDefault(); });
+    if (rows.empty())
+        return;
+    clearRows(rows.front().index, rows.back().index);
+    for (auto& r : rows)
+        r.formulas = 0; // counted once in place
+    const auto pos = rows_.begin() + (lowerRow(rows.front().index) - rows_.cbegin());
+    const auto first = rows_.insert(pos, std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    for (auto it = first; it != first + static_cast<std::ptrdiff_t>(rows.size()); ++it)
+        recount(*it);
+}
+
 void CellStore::clearRows(int first, int last)
 {
     auto b = rows_.begin() + (lowerRow(first) - rows_.cbegin());

@@ -66,6 +66,9 @@ public:
     void deleteRows(int at, int count);
     void insertCols(int at, int count);
     void deleteCols(int at, int count);
+    // Puts whole rows at once into a stretch of rows that holds nothing (what an insertion just
+    // opened): one move of the rows below instead of one per row. `rows` are sorted by index.
+    void putBlankStretch(std::vector<Row> rows);
     // Drops every cell and row property of rows first…last.
     void clearRows(int first, int last);
 

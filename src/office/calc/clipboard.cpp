@@ -187,15 +187,21 @@ void insertCopiedRows(Workbook& wb, Sheet& sheet, int at, const CopySnapshot& sn
     std::vector<StyleId> styleMap;
     auto planned = planCells(wb, sheet, {at, 1}, snap, styleMap);
 
-    applyStructuralEdit(wb, sheet, plan);
+    // the copied rows, built whole and put in one go
+    std::vector<CellStore::Row> rows(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        rows[static_cast<std::size_t>(i)].index = at + i;
     for (const auto& item : snap.rows) {
-        RowProps p = item.props;
+        RowProps& p = rows[static_cast<std::size_t>(item.dr)].props = item.props;
         if (p.style)
             p.style = styleMap[*p.style];
-        sheet.setRowProps(at + item.dr, p);
     }
     for (auto& p : planned)
-        sheet.cells().put(p.pos, std::move(p.cell));
+        rows[static_cast<std::size_t>(p.pos.row - at)].cells.push_back(
+            {std::move(p.cell), static_cast<std::uint16_t>(p.pos.col)});
+
+    applyStructuralEdit(wb, sheet, plan);
+    sheet.cells().putBlankStretch(std::move(rows));
     for (const auto& m : incoming)
         sheet.merges().push_back(m);
     wb.hooks().cellsChanged(wb, sheet.id(), Range::rows(at, at + n - 1));
