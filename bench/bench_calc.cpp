@@ -22,8 +22,7 @@ std::atomic<std::size_t> liveBytes{0};
 void* operator new(std::size_t n)
 {
     void* p = std::malloc(n ? n : 1);
-    if (!p)
-        throw std::bad_alloc();
+    if (!p) throw std::bad_alloc();
     liveBytes += malloc_usable_size(p);
     return p;
 }

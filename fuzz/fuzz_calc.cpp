@@ -21,8 +21,9 @@ using namespace office::calc;
 
 namespace {
 
-class Bytes {
-public:
+class Bytes
+{
+  public:
     Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     bool empty() const { return pos_ >= size_; }
     int next() { return pos_ < size_ ? data_[pos_++] : 0; }
@@ -41,19 +42,18 @@ public:
     {
         const int r1 = row(), c1 = col();
         const int kind = next() % 4;
-        if (kind == 0)
-            return Range::rows(r1, std::min(kMaxRows, r1 + next() % 5));
-        if (kind == 1)
-            return Range::cols(c1, std::min(kMaxCols, c1 + next() % 3));
+        if (kind == 0) return Range::rows(r1, std::min(kMaxRows, r1 + next() % 5));
+        if (kind == 1) return Range::cols(c1, std::min(kMaxCols, c1 + next() % 3));
         return Range{r1, c1, std::min(kMaxRows, r1 + next() % 4), std::min(kMaxCols, c1 + next() % 4)};
     }
     std::string text()
     {
-        static const char* const texts[] = {"", "x", "001", "12.5", "TRUE", "2008-12-31", "'5", "1-2", "=A1", "√"};
+        static const char* const texts[] = {"",           "x",  "001", "12.5", "TRUE",
+                                            "2008-12-31", "'5", "1-2", "=A1",  "√"};
         return texts[next() % 10];
     }
 
-private:
+  private:
     const std::uint8_t* data_;
     std::size_t size_;
     std::size_t pos_ = 0;
@@ -100,8 +100,8 @@ std::string fingerprint(const Sheet& s)
 {
     std::ostringstream out;
     for (const auto& row : s.cells().rows()) {
-        out << row.index << "{" << row.props.height.value_or(-1) << row.props.hidden << row.props.style.value_or(0)
-            << "}";
+        out << row.index << "{" << row.props.height.value_or(-1) << row.props.hidden
+            << row.props.style.value_or(0) << "}";
         for (const auto& e : row.cells)
             out << e.col << e.cell.value.debugString() << e.cell.style << ";";
     }
@@ -127,25 +127,45 @@ void runEdits(Bytes& in)
         const int op = in.next() % 16;
         try {
             switch (op) {
-            case 0: writeValue(wb, s, in.range(), in.text()); break;
-            case 1: clearContents(wb, s, in.range()); break;
-            case 2: insertRows(wb, s, in.row(), 1 + in.next() % 30); break;
-            case 3: deleteRows(wb, s, in.row(), 1 + in.next() % 30); break;
-            case 4: insertColumns(wb, s, in.col(), 1 + in.next() % 4); break;
-            case 5: deleteColumns(wb, s, in.col(), 1 + in.next() % 4); break;
-            case 6: merge(wb, s, in.range()); break;
-            case 7: unmerge(wb, s, in.range()); break;
-            case 8: clip = copyRange(wb, s, in.range()); break;
+            case 0:
+                writeValue(wb, s, in.range(), in.text());
+                break;
+            case 1:
+                clearContents(wb, s, in.range());
+                break;
+            case 2:
+                insertRows(wb, s, in.row(), 1 + in.next() % 30);
+                break;
+            case 3:
+                deleteRows(wb, s, in.row(), 1 + in.next() % 30);
+                break;
+            case 4:
+                insertColumns(wb, s, in.col(), 1 + in.next() % 4);
+                break;
+            case 5:
+                deleteColumns(wb, s, in.col(), 1 + in.next() % 4);
+                break;
+            case 6:
+                merge(wb, s, in.range());
+                break;
+            case 7:
+                unmerge(wb, s, in.range());
+                break;
+            case 8:
+                clip = copyRange(wb, s, in.range());
+                break;
             case 9:
-                if (clip)
-                    paste(wb, s, {in.row(), in.col()}, *clip);
+                if (clip) paste(wb, s, {in.row(), in.col()}, *clip);
                 break;
             case 10:
-                if (clip)
-                    insertCopiedRows(wb, s, in.row(), *clip);
+                if (clip) insertCopiedRows(wb, s, in.row(), *clip);
                 break;
-            case 11: formatCells(wb, s, in.range(), [](Style& st) { st.font.bold = !st.font.bold; }); break;
-            case 12: setLocked(wb, s, in.range(), in.next() % 2); break;
+            case 11:
+                formatCells(wb, s, in.range(), [](Style& st) { st.font.bold = !st.font.bold; });
+                break;
+            case 12:
+                setLocked(wb, s, in.range(), in.next() % 2);
+                break;
             case 13:
                 if (s.protection().isProtected())
                     s.protection().unprotect("pw");

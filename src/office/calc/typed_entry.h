@@ -20,7 +20,8 @@
 
 namespace office::calc {
 
-struct TypedEntry {
+struct TypedEntry
+{
     enum class Kind { Empty, Value, Formula };
     Kind kind = Kind::Empty;
     Variant value;          // Kind::Value: Double, String or Boolean (dates as Double serials)

@@ -10,15 +10,16 @@
 
 using namespace office::calc;
 using namespace calctest;
-using office::Variant;
 using office::excelSerial;
 using office::oleSerial;
 using office::oleTime;
+using office::Variant;
 
 TEST(TypedEntry, WhatTextBecomes)
 {
     using K = TypedEntry::Kind;
-    struct Case {
+    struct Case
+    {
         const char* text;
         K kind;
         Variant value;
@@ -48,10 +49,10 @@ TEST(TypedEntry, WhatTextBecomes)
         {"1.", K::Value, "1."},
         {"+3", K::Value, "+3"},
         {"1E+999", K::Value, "1E+999"},
-        {"1.50", K::Value, "1.50"},                             // not how the number prints
+        {"1.50", K::Value, "1.50"}, // not how the number prints
         {"1e5", K::Value, "1e5"},
         {"-0", K::Value, "-0"},
-        {"123456789012345", K::Value, 123456789012345.0},      // 15 digits: a number
+        {"123456789012345", K::Value, 123456789012345.0},       // 15 digits: a number
         {"110101199003071234", K::Value, "110101199003071234"}, // an identity number keeps its digits
         {"1000000000000000", K::Value, "1000000000000000"},     // CStr prints 1E+15
         {"true", K::Value, true},
