@@ -11,6 +11,11 @@
 
 namespace office::calc {
 
+// Edits that give every cell of a bounded area a cell of its own (a value written to each, a format
+// on a block that is neither whole rows nor whole columns) refuse areas larger than this, rather
+// than exhaust memory; emptying and whole rows or columns have no limit.
+inline constexpr std::size_t kMaxCellsPerEdit = std::size_t{1} << 22;
+
 // Writes one value to every cell of `area`. A string is read as typed (typed_entry.h), "=…" in the
 // given notation; Empty or Null empties the cells; a Date becomes a serial with a date format on a
 // General cell. A cell inside a merged area writes to the area's top-left cell.

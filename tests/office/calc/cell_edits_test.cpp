@@ -24,7 +24,8 @@ TEST(CellEdits, WritesIntoAMergedAreaGoToItsTopLeftCell)
 
 TEST(CellEdits, BlockWrites)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         const char* target;
         Array block;
@@ -42,12 +43,18 @@ TEST(CellEdits, BlockWrites)
         return a;
     };
     const std::vector<Case> cases = {
-        {"same shape, strings read as typed", "A1:B2", block({{"1", "x"}, {"TRUE", ""}}),
+        {"same shape, strings read as typed",
+         "A1:B2",
+         block({{"1", "x"}, {"TRUE", ""}}),
          {{"A1", 1.0}, {"B1", "x"}, {"A2", true}, {"B2", Variant()}}},
-        {"a larger block is cut", "A1:A2", block({{1.0, 2.0}, {3.0, 4.0}, {5.0, 6.0}}),
+        {"a larger block is cut",
+         "A1:A2",
+         block({{1.0, 2.0}, {3.0, 4.0}, {5.0, 6.0}}),
          {{"A1", 1.0}, {"A2", 3.0}, {"B1", Variant()}, {"A3", Variant()}}},
         {"a single row repeats down", "A1:B2", block({{1.0, 2.0}}), {{"A2", 1.0}, {"B2", 2.0}}},
-        {"cells past a larger block get #N/A", "A1:C3", block({{1.0, 2.0}, {3.0, 4.0}}),
+        {"cells past a larger block get #N/A",
+         "A1:C3",
+         block({{1.0, 2.0}, {3.0, 4.0}}),
          {{"B2", 4.0}, {"C1", office::CellError::NA}, {"A3", office::CellError::NA}}},
         {"errors stay errors", "A1", block({{office::CellError::Ref}}), {{"A1", office::CellError::Ref}}},
     };
@@ -184,4 +191,23 @@ TEST(CellEdits, MergeKeepsTheTopLeftValue)
     EXPECT_THROW(merge(b.wb, s, area("H3:I3")), office::Error);
     unmerge(b.wb, s, area("C3"));
     EXPECT_TRUE(s.merges().empty());
+}
+
+TEST(CellEdits, HugeBlocksAreRefusedNotMaterialized)
+{
+    Book b;
+    Sheet& s = b["Sheet1"];
+    const Range block{2, 1, kMaxRows - 1, kMaxCols - 1}; // neither whole rows nor whole columns
+    EXPECT_THROW(writeValue(b.wb, s, block, 1), office::Error);
+    EXPECT_THROW(formatCells(b.wb, s, block, [](Style& st) { st.font.bold = true; }), office::Error);
+    EXPECT_EQ(s.cells().cellCount(), 0u);
+    // emptying, and formats on whole rows or columns, cost nothing per cell
+    EXPECT_NO_THROW(writeValue(b.wb, s, block, ""));
+    EXPECT_NO_THROW(
+        formatCells(b.wb, s, Range::rows(2, kMaxRows - 1), [](Style& st) { st.font.bold = true; }));
+    EXPECT_EQ(s.cells().cellCount(), 0u);
+    EXPECT_EQ(s.usedRange(), std::nullopt);
+    writeValue(b.wb, s, area("C5"), 1);
+    writeValue(b.wb, s, area("B9"), 1);
+    EXPECT_EQ(s.usedRange(), area("B5:C9"));
 }
