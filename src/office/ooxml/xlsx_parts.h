@@ -1,0 +1,53 @@
+#pragma once
+// Private to the xlsx reader and writer: one function pair per kind of part.
+
+#include "office/ooxml/xlsx_model.h"
+#include "office/ooxml/xml.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace office::ooxml::detail {
+
+inline constexpr std::string_view kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+inline constexpr std::string_view kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+inline constexpr std::string_view kXmlHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+
+// The last segment of a relationship type: transitional and strict files name types differently
+// but end alike ("…/worksheet").
+std::string_view relKind(std::string_view type);
+
+Color readColor(pugi::xml_node node);
+// Appends <name …/> for a set colour; nothing for Kind::None.
+void writeColor(std::string& out, std::string_view name, const Color& color);
+
+Styles readStyles(const pugi::xml_document& doc);
+std::string writeStyles(const Styles& styles);
+
+std::vector<std::string> readSharedStrings(const pugi::xml_document& doc);
+// The text of a string item: plain or rich text runs, phonetic runs left out.
+std::string stringItemText(pugi::xml_node si);
+
+class SharedStringTable {
+public:
+    int add(const std::string& text);
+    const std::vector<const std::string*>& items() const { return order_; }
+    std::size_t uses() const { return uses_; }
+
+private:
+    std::unordered_map<std::string, int> index_;
+    std::vector<const std::string*> order_;
+    std::size_t uses_ = 0;
+};
+std::string writeSharedStrings(const SharedStringTable& table);
+
+// Fills `sheet` from its worksheet part. Relationships and parts are the caller's business.
+void readSheet(const pugi::xml_document& doc, const std::vector<std::string>& sharedStrings, Sheet& sheet);
+std::string writeSheet(const Sheet& sheet, SharedStringTable& strings);
+
+ExternalLink readExternalLink(const pugi::xml_document& doc, std::string target);
+std::string writeExternalLink(const ExternalLink& link);
+
+} // namespace office::ooxml::detail
