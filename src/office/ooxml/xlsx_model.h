@@ -109,8 +109,10 @@ struct Styles {
     std::vector<Border> borders{Border{}};
     std::vector<CellFormat> cellXfs{CellFormat{}};
     // Carried as XML: the cell styles and their formats, differential formats (used by conditional
-    // formats), a custom palette, table styles. Empty means "write the defaults".
-    std::string cellStyleXfsXml, cellStylesXml, dxfsXml, colorsXml, tableStylesXml;
+    // formats), a custom palette, table styles.
+    std::string cellStyleXfsXml = R"(<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>)";
+    std::string cellStylesXml = R"(<cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles>)";
+    std::string dxfsXml, colorsXml, tableStylesXml;
     friend bool operator==(const Styles&, const Styles&) = default;
 };
 
@@ -190,8 +192,8 @@ struct PageSetup {
 };
 
 struct Margins { // points
-    double left = 0.7 * 72, right = 0.7 * 72, top = 0.75 * 72, bottom = 0.75 * 72;
-    double header = 0.3 * 72, footer = 0.3 * 72;
+    double left = 50.4, right = 50.4, top = 54, bottom = 54; // 0.7 and 0.75 inches
+    double header = 21.6, footer = 21.6;                      // 0.3 inches
     friend bool operator==(const Margins&, const Margins&) = default;
 };
 

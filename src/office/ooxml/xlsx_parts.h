@@ -44,7 +44,9 @@ private:
 std::string writeSharedStrings(const SharedStringTable& table);
 
 // Fills `sheet` from its worksheet part. Relationships and parts are the caller's business.
-void readSheet(const pugi::xml_document& doc, const std::vector<std::string>& sharedStrings, Sheet& sheet);
+// `date1904` tells how dates written as text (t="d") become serials.
+void readSheet(const pugi::xml_document& doc, const std::vector<std::string>& sharedStrings, bool date1904,
+               Sheet& sheet);
 std::string writeSheet(const Sheet& sheet, SharedStringTable& strings);
 
 ExternalLink readExternalLink(const pugi::xml_document& doc, std::string target);

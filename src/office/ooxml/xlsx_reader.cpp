@@ -140,7 +140,7 @@ private:
                           : state == "veryHidden" ? Sheet::State::VeryHidden
                                                   : Sheet::State::Visible;
             const std::string part = resolveTarget(mainPart, rel->second.target);
-            detail::readSheet(parseXml(package_.data(part), part), strings, sheet);
+            detail::readSheet(parseXml(package_.data(part), part), strings, wb_.date1904, sheet);
             carrySheetParts(part, sheet);
             sheetIndex_[fileIndex] = static_cast<int>(wb_.sheets.size());
             wb_.sheets.push_back(std::move(sheet));

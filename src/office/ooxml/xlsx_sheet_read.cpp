@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <unordered_map>
 
@@ -21,6 +22,7 @@ struct SharedFormula {
 struct SheetReader {
     Sheet& sheet;
     const std::vector<std::string>& strings;
+    bool date1904;
     std::unordered_map<long long, SharedFormula> shared;
 
     [[noreturn]] void damaged(const std::string& what) const
@@ -101,14 +103,15 @@ struct SheetReader {
         return Variant(strings[static_cast<std::size_t>(index)]);
     }
 
-    static Variant dateValue(std::string_view iso)
+    Variant dateValue(std::string_view iso) const
     {
         // "2024-03-01" or "2024-03-01T12:30:00": the cell holds the serial of that moment.
         int y = 0, m = 0, d = 0, hh = 0, mm = 0;
         double ss = 0;
         if (std::sscanf(std::string(iso).c_str(), "%d-%d-%dT%d:%d:%lf", &y, &m, &d, &hh, &mm, &ss) < 3)
             return Variant(CellError::Value);
-        return Variant(excelSerial(y, m, d) + (hh * 3600 + mm * 60 + ss) / 86400.0);
+        const double days = excelSerial(y, m, d) - (date1904 ? 1462 : 0); // 1904-01-01 is day 0 there
+        return Variant(days + (hh * 3600 + mm * 60 + ss) / 86400.0);
     }
 
     void readCell(pugi::xml_node c, int row, int& lastCol)
@@ -261,13 +264,17 @@ struct SheetReader {
 
     void readMargins(pugi::xml_node n)
     {
+        // Rounded to a millionth of a point so that points -> inches -> points gives back the same number.
+        auto points = [&](std::string_view name, double fallback) {
+            return std::round(doubleAttr(n, name, fallback) * kPointsPerInch * 1e6) / 1e6;
+        };
         auto& m = sheet.margins;
-        m.left = doubleAttr(n, "left", 0.7) * kPointsPerInch;
-        m.right = doubleAttr(n, "right", 0.7) * kPointsPerInch;
-        m.top = doubleAttr(n, "top", 0.75) * kPointsPerInch;
-        m.bottom = doubleAttr(n, "bottom", 0.75) * kPointsPerInch;
-        m.header = doubleAttr(n, "header", 0.3) * kPointsPerInch;
-        m.footer = doubleAttr(n, "footer", 0.3) * kPointsPerInch;
+        m.left = points("left", 0.7);
+        m.right = points("right", 0.7);
+        m.top = points("top", 0.75);
+        m.bottom = points("bottom", 0.75);
+        m.header = points("header", 0.3);
+        m.footer = points("footer", 0.3);
     }
 
     void readHeaderFooter(pugi::xml_node n)
@@ -344,12 +351,13 @@ struct SheetReader {
 
 } // namespace
 
-void readSheet(const pugi::xml_document& doc, const std::vector<std::string>& sharedStrings, Sheet& sheet)
+void readSheet(const pugi::xml_document& doc, const std::vector<std::string>& sharedStrings, bool date1904,
+               Sheet& sheet)
 {
     const auto root = doc.document_element();
     if (localName(root.name()) != "worksheet")
         fail("The file is damaged: sheet \"" + sheet.name + "\" is not a worksheet.");
-    SheetReader{sheet, sharedStrings, {}}.read(root);
+    SheetReader{sheet, sharedStrings, date1904, {}}.read(root);
     auto& cells = sheet.cells;
     const auto before = [](const Cell& a, const Cell& b) { return CellRef{a.row, a.col} < CellRef{b.row, b.col}; };
     if (!std::is_sorted(cells.begin(), cells.end(), before)) {

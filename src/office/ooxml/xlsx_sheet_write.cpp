@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace office::ooxml::detail {
 namespace {
@@ -280,13 +281,15 @@ struct SheetWriter {
     void margins()
     {
         const auto& m = sheet.margins;
+        // Rounded so that 21.6 points is written as 0.3 inches, not 0.30000000000000004.
+        auto inches = [](double points) { return formatNumber(std::round(points / kPointsPerInch * 1e9) / 1e9); };
         out += "<pageMargins";
-        appendAttr(out, "left", formatNumber(m.left / kPointsPerInch));
-        appendAttr(out, "right", formatNumber(m.right / kPointsPerInch));
-        appendAttr(out, "top", formatNumber(m.top / kPointsPerInch));
-        appendAttr(out, "bottom", formatNumber(m.bottom / kPointsPerInch));
-        appendAttr(out, "header", formatNumber(m.header / kPointsPerInch));
-        appendAttr(out, "footer", formatNumber(m.footer / kPointsPerInch));
+        appendAttr(out, "left", inches(m.left));
+        appendAttr(out, "right", inches(m.right));
+        appendAttr(out, "top", inches(m.top));
+        appendAttr(out, "bottom", inches(m.bottom));
+        appendAttr(out, "header", inches(m.header));
+        appendAttr(out, "footer", inches(m.footer));
         out += "/>";
     }
 

@@ -228,12 +228,12 @@ Styles readStyles(const pugi::xml_document& doc)
         s.borders.push_back(Border{});
     if (s.cellXfs.empty())
         s.cellXfs.push_back(CellFormat{});
-    auto carried = [&](std::string_view name) {
+    auto carried = [&](std::string_view name, std::string fallback = {}) {
         const auto n = child(root, name);
-        return n ? outerXml(n) : std::string();
+        return n ? outerXml(n) : fallback;
     };
-    s.cellStyleXfsXml = carried("cellStyleXfs");
-    s.cellStylesXml = carried("cellStyles");
+    s.cellStyleXfsXml = carried("cellStyleXfs", s.cellStyleXfsXml);
+    s.cellStylesXml = carried("cellStyles", s.cellStylesXml);
     s.dxfsXml = carried("dxfs");
     s.colorsXml = carried("colors");
     s.tableStylesXml = carried("tableStyles");
@@ -316,9 +316,7 @@ std::string writeStyles(const Styles& s)
         out += "</border>";
     }
     out += "</borders>";
-    out += s.cellStyleXfsXml.empty()
-               ? "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
-               : s.cellStyleXfsXml;
+    out += s.cellStyleXfsXml.empty() ? Styles{}.cellStyleXfsXml : s.cellStyleXfsXml;
     out += "<cellXfs count=\"" + std::to_string(s.cellXfs.size()) + "\">";
     for (const auto& x : s.cellXfs) {
         out += "<xf numFmtId=\"" + std::to_string(x.numFmtId) + "\" fontId=\"" + std::to_string(x.fontId) +
@@ -366,9 +364,7 @@ std::string writeStyles(const Styles& s)
         out += "</xf>";
     }
     out += "</cellXfs>";
-    out += s.cellStylesXml.empty()
-               ? "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
-               : s.cellStylesXml;
+    out += s.cellStylesXml.empty() ? Styles{}.cellStylesXml : s.cellStylesXml;
     out += s.dxfsXml;
     out += s.tableStylesXml;
     out += s.colorsXml;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <sstream>
 
 namespace office::ooxml {
@@ -250,13 +251,39 @@ std::string innerText(pugi::xml_node node)
 
 std::string outerXml(pugi::xml_node node)
 {
-    // A copy that declares the namespaces it inherited, so that it stands on its own elsewhere.
+    // A copy that declares the prefixes it uses and inherited, so that it stands on its own elsewhere.
     pugi::xml_document copy;
     pugi::xml_node top = copy.append_copy(node);
+    std::set<std::string> used;
+    auto note = [&](const char* name) {
+        const std::string_view s(name);
+        const auto colon = s.find(':');
+        if (colon != std::string_view::npos && !s.starts_with("xmlns"))
+            used.emplace(s.substr(0, colon));
+    };
+    for (pugi::xml_node n = top; n;) {
+        if (n.type() == pugi::node_element) {
+            note(n.name());
+            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+                note(a.name());
+        }
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n && n != top && !n.next_sibling())
+            n = n.parent();
+        if (!n || n == top)
+            break;
+        n = n.next_sibling();
+    }
+    used.erase("xml");
     for (pugi::xml_node a = node.parent(); a && a.type() == pugi::node_element; a = a.parent())
         for (pugi::xml_attribute x = a.first_attribute(); x; x = x.next_attribute()) {
             const std::string_view name(x.name());
-            if (name.starts_with("xmlns") && !top.attribute(x.name()))
+            // The default namespace is left out: a carried element goes back into a part of its own
+            // kind, whose root declares it.
+            if (name.starts_with("xmlns:") && used.count(std::string(name.substr(6))) && !top.attribute(x.name()))
                 top.append_attribute(x.name()).set_value(x.value());
         }
     StringWriter w;

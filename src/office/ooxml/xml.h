@@ -45,8 +45,8 @@ void appendAttr(std::string& out, std::string_view name, std::string_view value)
 std::string decodeEscapes(std::string_view text);
 // The element's text content: all descendant text, as written.
 std::string innerText(pugi::xml_node node);
-// An element and everything in it, as XML text that declares the namespaces it uses (for parts of a
-// file we carry without modelling them).
+// An element and everything in it, as XML text that declares the prefixed namespaces it inherited
+// (for parts of a file we carry without modelling them, written back into a part of the same kind).
 std::string outerXml(pugi::xml_node node);
 
 } // namespace office::ooxml

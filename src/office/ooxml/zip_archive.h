@@ -16,7 +16,7 @@ struct ZipLimits {
     std::uint64_t maxEntrySize = 256ull << 20;  // decompressed bytes of one entry
     std::uint64_t maxTotalSize = 1024ull << 20; // decompressed bytes of all entries together
     // Entries larger than ratioFloor may not inflate more than maxRatio times their stored size.
-    std::uint64_t maxRatio = 1000;
+    std::uint64_t maxRatio = 500;
     std::uint64_t ratioFloor = 1ull << 20;
 };
 
