@@ -33,6 +33,8 @@ std::string stringItemText(pugi::xml_node si);
 class SharedStringTable {
 public:
     int add(const std::string& text);
+    // The index of a text added before; safe to call from several threads at once.
+    int indexOf(const std::string& text) const { return index_.at(text); }
     const std::vector<const std::string*>& items() const { return order_; }
     std::size_t uses() const { return uses_; }
 
@@ -47,7 +49,10 @@ std::string writeSharedStrings(const SharedStringTable& table);
 // `date1904` tells how dates written as text (t="d") become serials.
 void readSheet(const pugi::xml_document& doc, const std::vector<std::string>& sharedStrings, bool date1904,
                Sheet& sheet);
-std::string writeSheet(const Sheet& sheet, SharedStringTable& strings);
+// Adds the sheet's texts to the table, in the order the sheet writer would meet them.
+void collectStrings(const Sheet& sheet, SharedStringTable& strings);
+// The worksheet part; every text of the sheet must be in `strings` already.
+std::string writeSheet(const Sheet& sheet, const SharedStringTable& strings);
 
 ExternalLink readExternalLink(const pugi::xml_document& doc, std::string target);
 std::string writeExternalLink(const ExternalLink& link);

@@ -1,6 +1,7 @@
 // Reading a workbook package into the model.
 #include "office/automation/error.h"
 #include "office/ooxml/failure.h"
+#include "office/ooxml/parallel.h"
 #include "office/ooxml/xlsx.h"
 #include "office/ooxml/xlsx_parts.h"
 
@@ -61,6 +62,7 @@ public:
         readSheets(root, rels, mainPart, strings, modelledParts);
         readExternalLinks(root, rels, mainPart, modelledParts);
         readDefinedNames(root);
+        repairStyleIndices();
 
         // What the workbook links to that is not modelled (theme, custom XML, …) travels along.
         for (const auto& [id, r] : rels) {
@@ -117,6 +119,7 @@ private:
     {
         int fileIndex = -1;
         std::set<std::string> names;
+        std::vector<std::string> parts;
         for (pugi::xml_node s = child(root, "sheets").first_child(); s; s = s.next_sibling()) {
             if (localName(s.name()) != "sheet")
                 continue;
@@ -139,12 +142,16 @@ private:
             sheet.state = state == "hidden"       ? Sheet::State::Hidden
                           : state == "veryHidden" ? Sheet::State::VeryHidden
                                                   : Sheet::State::Visible;
-            const std::string part = resolveTarget(mainPart, rel->second.target);
-            detail::readSheet(parseXml(package_.data(part), part), strings, wb_.date1904, sheet);
-            carrySheetParts(part, sheet);
+            parts.push_back(resolveTarget(mainPart, rel->second.target));
             sheetIndex_[fileIndex] = static_cast<int>(wb_.sheets.size());
             wb_.sheets.push_back(std::move(sheet));
         }
+        // Sheets are independent once the shared strings are known: read them side by side.
+        detail::forEachInParallel(parts.size(), [&](std::size_t i) {
+            Sheet& sheet = wb_.sheets[i];
+            detail::readSheet(parseXml(package_.data(parts[i]), parts[i]), strings, wb_.date1904, sheet);
+            carrySheetParts(parts[i], sheet);
+        });
         if (wb_.sheets.empty())
             fail("The file is damaged: the workbook has no worksheet.");
         const auto mapped = [&](int fileTab) {
@@ -208,6 +215,31 @@ private:
                 if (relKind(r.type) == "externalLinkPath" || r.external)
                     target = r.target;
             wb_.externalLinks.push_back(detail::readExternalLink(parseXml(package_.data(part), part), target));
+        }
+    }
+
+    // Indices that point past their lists are set to the default entry, so that what was loaded can
+    // always be saved again (the other office repairs such files the same way).
+    void repairStyleIndices()
+    {
+        auto& st = wb_.styles;
+        const auto fix = [](int& index, std::size_t size) {
+            if (index < 0 || static_cast<std::size_t>(index) >= size)
+                index = 0;
+        };
+        for (auto& x : st.cellXfs) {
+            fix(x.fontId, st.fonts.size());
+            fix(x.fillId, st.fills.size());
+            fix(x.borderId, st.borders.size());
+        }
+        for (auto& sheet : wb_.sheets) {
+            for (auto& c : sheet.cells)
+                fix(c.style, st.cellXfs.size());
+            for (auto& c : sheet.columns)
+                fix(c.style, st.cellXfs.size());
+            for (auto& [row, info] : sheet.rows)
+                if (info.style >= 0 && static_cast<std::size_t>(info.style) >= st.cellXfs.size())
+                    info.style = 0;
         }
     }
 

@@ -37,7 +37,7 @@ void boolFlag(std::string& out, std::string_view name, bool value, bool fallback
 
 struct SheetWriter {
     const Sheet& sheet;
-    SharedStringTable& strings;
+    const SharedStringTable& strings;
     std::string out;
 
     void sheetPr()
@@ -175,7 +175,7 @@ struct SheetWriter {
             if (formula)
                 appendEscaped(out, v.string(), true);
             else
-                out += std::to_string(strings.add(v.string()));
+                out += std::to_string(strings.indexOf(v.string()));
             out += "</v>";
             break;
         case Variant::Kind::Boolean: out += v.boolean() ? "<v>1</v>" : "<v>0</v>"; break;
@@ -447,7 +447,14 @@ std::string writeSharedStrings(const SharedStringTable& table)
     return out;
 }
 
-std::string writeSheet(const Sheet& sheet, SharedStringTable& strings)
+void collectStrings(const Sheet& sheet, SharedStringTable& strings)
+{
+    for (const auto& c : sheet.cells)
+        if (c.formula.empty() && c.value.isString())
+            strings.add(c.value.string());
+}
+
+std::string writeSheet(const Sheet& sheet, const SharedStringTable& strings)
 {
     return SheetWriter{sheet, strings, {}}.write();
 }

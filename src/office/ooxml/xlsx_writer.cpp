@@ -1,5 +1,6 @@
 // Writing the model as a workbook package.
 #include "office/ooxml/failure.h"
+#include "office/ooxml/parallel.h"
 #include "office/ooxml/xlsx.h"
 #include "office/ooxml/xlsx_parts.h"
 
@@ -42,6 +43,8 @@ void check(const Workbook& wb)
 {
     if (wb.sheets.empty())
         fail("Cannot save a workbook without sheets.");
+    if (wb.activeSheet < 0 || static_cast<std::size_t>(wb.activeSheet) >= wb.sheets.size())
+        fail("Cannot save: the active sheet does not exist.");
     std::set<std::string> names;
     for (const auto& s : wb.sheets) {
         if (!isValidSheetName(s.name))
@@ -173,9 +176,14 @@ std::string workbookBytes(const Workbook& wb)
     pkg.add(std::string(kWorkbookPart), std::string(wb.isTemplate ? kTemplateContentType : kWorkbookContentType),
             workbookXml(wb, sheetIds, linkIds));
     pkg.add("xl/styles.xml", std::string(kStylesType), detail::writeStyles(wb.styles));
+    for (const auto& sheet : wb.sheets)
+        detail::collectStrings(sheet, strings);
+    std::vector<std::string> sheetXml(wb.sheets.size());
+    detail::forEachInParallel(wb.sheets.size(),
+                              [&](std::size_t i) { sheetXml[i] = detail::writeSheet(wb.sheets[i], strings); });
     for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
         const auto& sheet = wb.sheets[i];
-        pkg.add(sheetParts[i], std::string(kSheetType), detail::writeSheet(sheet, strings));
+        pkg.add(sheetParts[i], std::string(kSheetType), std::move(sheetXml[i]));
         std::vector<Relationship> rels = sheet.carriedRelationships;
         for (auto& r : rels)
             if (!r.external)

@@ -48,15 +48,17 @@ struct StringWriter : pugi::xml_writer {
 pugi::xml_document parseXml(std::string_view data, std::string_view partName)
 {
     const std::string name(partName);
-    // A document type declaration is where entity definitions live; parts of a package never need one.
-    if (data.find("<!DOCTYPE") != std::string_view::npos || data.find("<!ENTITY") != std::string_view::npos)
-        fail("The file is refused: part \"" + name + "\" declares a document type or entities.");
     pugi::xml_document doc;
-    const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
+    // pugixml never expands entities of its own; document type nodes are kept only to refuse them:
+    // a declaration is where entity definitions live, and package parts never need one.
+    const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_doctype;
     const auto result = doc.load_buffer(data.data(), data.size(), options, pugi::encoding_auto);
     if (!result)
         fail("The file is damaged: part \"" + name + "\" is not well-formed XML (" + result.description() +
              " at offset " + std::to_string(result.offset) + ").");
+    for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_doctype)
+            fail("The file is refused: part \"" + name + "\" declares a document type or entities.");
     // Depth check without recursion: walk the tree with parent links.
     int depth = 0;
     pugi::xml_node n = doc.first_child();

@@ -109,7 +109,7 @@ std::vector<ZipEntry> readZip(std::string_view bytes, const ZipLimits& limits)
     return entries;
 }
 
-std::string writeZip(const std::vector<ZipEntryRef>& entries)
+std::string writeZip(const std::vector<ZipEntryRef>& entries, int level)
 {
     zip_error_t error;
     zip_error_init(&error);
@@ -137,7 +137,7 @@ std::string writeZip(const std::vector<ZipEntryRef>& entries)
             fail("The file cannot be written: entry \"" + e.name + "\" (" + zip_strerror(za.get()) + ").");
         }
         const auto i = static_cast<zip_uint64_t>(index);
-        if (zip_set_file_compression(za.get(), i, ZIP_CM_DEFLATE, 0) != 0 ||
+        if (zip_set_file_compression(za.get(), i, ZIP_CM_DEFLATE, static_cast<zip_uint32_t>(std::clamp(level, 1, 9))) != 0 ||
             zip_file_set_mtime(za.get(), i, fixedTime, 0) != 0)
             fail("The file cannot be written: entry \"" + e.name + "\" (" + zip_strerror(za.get()) + ").");
     }

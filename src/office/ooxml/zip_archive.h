@@ -35,8 +35,8 @@ struct ZipEntryRef {
     std::string_view data;
 };
 
-// An archive of the entries in the order given, each deflated, with a fixed time stamp so the same
-// entries always give the same bytes.
-std::string writeZip(const std::vector<ZipEntryRef>& entries);
+// An archive of the entries in the order given, each deflated at `level` (1 fastest … 9 smallest),
+// with a fixed time stamp so that the same entries always give the same bytes.
+std::string writeZip(const std::vector<ZipEntryRef>& entries, int level = 1);
 
 } // namespace office::ooxml

@@ -165,9 +165,9 @@ TEST(Package, DamagedOrIncompleteFilesAreClearErrors)
 
 TEST(Package, ZipBombsAreRefusedBeforeInflating)
 {
-    // 64 MiB of zeros deflates about a thousand to one.
+    // 64 MiB of zeros deflates about a thousand to one at the strongest level.
     const std::string zeros(64u << 20, '\0');
-    const std::string bomb = writeZip({{"[Content_Types].xml", zeros}});
+    const std::string bomb = writeZip({{"[Content_Types].xml", zeros}}, 9);
     EXPECT_LT(bomb.size(), 200u << 10);
     EXPECT_THAT(errorOf([&] { Package::fromBytes(bomb); }), HasSubstr("zip bomb"));
 
