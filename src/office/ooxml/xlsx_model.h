@@ -18,7 +18,8 @@
 //    parts the workbook or the package links to that are not modelled here.
 // What is dropped: the calculation chain (rebuilt by whoever recalculates), printer settings
 // binaries, rich-text formatting inside a cell's text (the text itself is kept), the legacy
-// phonetic runs, pivot tables and caches, macros, and workbook-level views besides the active tab.
+// phonetic runs, pivot tables and caches, macros (the file is saved as a plain workbook), chart
+// sheets and dialog sheets, and workbook-level views besides the active tab.
 
 #include "office/automation/variant.h"
 #include "office/ooxml/cell_ref.h"

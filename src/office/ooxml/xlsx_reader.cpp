@@ -69,7 +69,7 @@ public:
             const auto kind = relKind(r.type);
             if (modelledParts.count(id) || r.external || kind == "calcChain" || kind == "worksheet" ||
                 kind == "chartsheet" || kind == "externalLink" || kind == "sharedStrings" || kind == "styles" ||
-                kind == "pivotCacheDefinition")
+                kind == "pivotCacheDefinition" || kind == "vbaProject")
                 continue;
             const std::string part = partOf(r);
             if (!package_.contains(part))

@@ -356,3 +356,50 @@ TEST(OtherSoftware, WeReadWhatLibreOfficeSavesFromOurFile)
         printArea |= d.name == "_xlnm.Print_Area" && d.sheet == 0;
     EXPECT_TRUE(printArea);
 }
+
+TEST(OtherSoftware, CommentsValidationsAndConditionalFormatsSurviveOurSave)
+{
+    if (!haveOpenpyxl())
+        GTEST_SKIP() << "no openpyxl for " << kSystemPython;
+    ScratchDir dir;
+    writeFile(dir.file("make.py"), R"PY(
+import sys
+import openpyxl
+from openpyxl.comments import Comment
+from openpyxl.worksheet.datavalidation import DataValidation
+from openpyxl.formatting.rule import CellIsRule
+from openpyxl.styles import PatternFill
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = "评估"
+ws["A1"] = 5
+ws["A1"].comment = Comment("请核对数量", "评估师")
+dv = DataValidation(type="list", formula1='"是,否"', allow_blank=True)
+ws.add_data_validation(dv)
+dv.add("B2:B9")
+ws.conditional_formatting.add("A1:A9", CellIsRule(operator="greaterThan", formula=["3"], fill=PatternFill("solid", fgColor="FFFF0000")))
+wb.save(sys.argv[1])
+)PY");
+    writeFile(dir.file("read.py"), R"PY(
+import sys, warnings
+warnings.simplefilter("ignore")
+import openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+print("comment=%s|%s" % (ws["A1"].comment.text, ws["A1"].comment.author))
+dv = ws.data_validations.dataValidation[0]
+print("validation=%s %s %s" % (dv.type, dv.formula1, dv.sqref))
+for rng in ws.conditional_formatting:
+    for rule in rng.rules:
+        print("conditional=%s %s %s %s" % (rng.sqref, rule.operator, rule.formula[0], rule.dxf.fill.fgColor.rgb if rule.dxf else None))
+)PY");
+    auto result = run(std::string(kSystemPython) + " " + dir.file("make.py") + " " + dir.file("made.xlsx"));
+    ASSERT_EQ(result.status, 0) << result.output;
+    const Workbook wb = loadWorkbook(dir.file("made.xlsx"));
+    saveWorkbook(wb, dir.file("ours.xlsx"));
+    result = run(std::string(kSystemPython) + " " + dir.file("read.py") + " " + dir.file("ours.xlsx"));
+    ASSERT_EQ(result.status, 0) << result.output;
+    const auto kv = keyValues(result.output);
+    EXPECT_EQ(kv.count("comment") ? kv.at("comment") : "", "请核对数量|评估师") << result.output;
+    EXPECT_EQ(kv.count("validation") ? kv.at("validation") : "", "list \"是,否\" B2:B9") << result.output;
+    EXPECT_EQ(kv.count("conditional") ? kv.at("conditional") : "", "A1:A9 greaterThan 3 FFFF0000") << result.output;
+}
