@@ -123,6 +123,8 @@ struct Cell {
     int row = 1;
     int col = 1;
     // Empty, Double, String, Boolean or Error; for a formula cell the value cached in the file.
+    // Reading gives dates as the numbers the file holds; a Variant date given to the writer is
+    // turned into the workbook's serial.
     Variant value;
     std::string formula;    // A1 text without the leading "="; "" for a constant
     std::string arrayRange; // "A1:B3" when the formula is an array formula entered over that range

@@ -51,8 +51,9 @@ void readSheet(const pugi::xml_document& doc, const std::vector<std::string>& sh
                Sheet& sheet);
 // Adds the sheet's texts to the table, in the order the sheet writer would meet them.
 void collectStrings(const Sheet& sheet, SharedStringTable& strings);
-// The worksheet part; every text of the sheet must be in `strings` already.
-std::string writeSheet(const Sheet& sheet, const SharedStringTable& strings);
+// The worksheet part; every text of the sheet must be in `strings` already. Date values (Variant
+// dates, in the automation serials) are written as serials of the workbook's date system.
+std::string writeSheet(const Sheet& sheet, const SharedStringTable& strings, bool date1904);
 
 ExternalLink readExternalLink(const pugi::xml_document& doc, std::string target);
 std::string writeExternalLink(const ExternalLink& link);

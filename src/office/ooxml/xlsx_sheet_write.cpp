@@ -1,4 +1,5 @@
 // Writing a Sheet as a worksheet part, elements in the order the file format requires.
+#include "office/automation/dates.h"
 #include "office/ooxml/xlsx_parts.h"
 
 #include <algorithm>
@@ -38,6 +39,7 @@ void boolFlag(std::string& out, std::string_view name, bool value, bool fallback
 struct SheetWriter {
     const Sheet& sheet;
     const SharedStringTable& strings;
+    bool date1904;
     std::string out;
 
     void sheetPr()
@@ -186,9 +188,14 @@ struct SheetWriter {
             break;
         case Variant::Kind::Integer:
         case Variant::Kind::Double:
-        case Variant::Kind::Date:
             out += "<v>";
             out += formatNumber(v.number());
+            out += "</v>";
+            break;
+        case Variant::Kind::Date:
+            // An automation date counts from 1899-12-30; the file counts in its own date system.
+            out += "<v>";
+            out += formatNumber(excelFromOle(v.number()) - (date1904 ? 1462 : 0));
             out += "</v>";
             break;
         default: break;
@@ -454,9 +461,9 @@ void collectStrings(const Sheet& sheet, SharedStringTable& strings)
             strings.add(c.value.string());
 }
 
-std::string writeSheet(const Sheet& sheet, const SharedStringTable& strings)
+std::string writeSheet(const Sheet& sheet, const SharedStringTable& strings, bool date1904)
 {
-    return SheetWriter{sheet, strings, {}}.write();
+    return SheetWriter{sheet, strings, date1904, {}}.write();
 }
 
 } // namespace office::ooxml::detail

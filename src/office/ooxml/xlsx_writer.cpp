@@ -180,7 +180,7 @@ std::string workbookBytes(const Workbook& wb)
         detail::collectStrings(sheet, strings);
     std::vector<std::string> sheetXml(wb.sheets.size());
     detail::forEachInParallel(wb.sheets.size(),
-                              [&](std::size_t i) { sheetXml[i] = detail::writeSheet(wb.sheets[i], strings); });
+                              [&](std::size_t i) { sheetXml[i] = detail::writeSheet(wb.sheets[i], strings, wb.date1904); });
     for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
         const auto& sheet = wb.sheets[i];
         pkg.add(sheetParts[i], std::string(kSheetType), std::move(sheetXml[i]));

@@ -218,3 +218,27 @@ TEST(XlsxRoundTrip, SharedAndInlineStringsAndOtherReaderPaths)
         return CellRef{a.row, a.col} < CellRef{b.row, b.col};
     }));
 }
+
+TEST(XlsxRoundTrip, DatesBecomeSerialsOfTheWorkbooksSystem)
+{
+    struct Case {
+        double ole;
+        bool date1904;
+        double serial;
+    };
+    const std::vector<Case> cases = {
+        {61, false, 61},            // 1900-03-01: both systems agree from here on
+        {45352.5, false, 45352.5},  // 2024-03-01 noon
+        {2, false, 1},              // 1900-01-01: the 1900 system counts the missing 29 February
+        {45352, true, 45352 - 1462}, // the 1904 system starts 1462 days later
+    };
+    for (const auto& c : cases) {
+        Workbook wb;
+        wb.date1904 = c.date1904;
+        wb.sheets.resize(1);
+        wb.sheets[0].name = "S";
+        wb.sheets[0].cell(1, 1).value = Variant::date(c.ole);
+        const Workbook back = roundTrip(wb);
+        EXPECT_EQ(back.sheets[0].cells.at(0).value, Variant(c.serial)) << c.ole << (c.date1904 ? " 1904" : "");
+    }
+}
