@@ -463,7 +463,29 @@ void collectStrings(const Sheet& sheet, SharedStringTable& strings)
 
 std::string writeSheet(const Sheet& sheet, const SharedStringTable& strings, bool date1904)
 {
-    return SheetWriter{sheet, strings, date1904, {}}.write();
+    // Rows and columns must appear in order, once each, or the other office repairs the file.
+    const auto strictlyBefore = [](const Cell& a, const Cell& b) {
+        return CellRef{a.row, a.col} < CellRef{b.row, b.col};
+    };
+    const auto columnBefore = [](const ColumnInfo& a, const ColumnInfo& b) { return a.min < b.min; };
+    const bool cellsInOrder = std::adjacent_find(sheet.cells.begin(), sheet.cells.end(), [&](const Cell& a, const Cell& b) {
+                                  return !strictlyBefore(a, b);
+                              }) == sheet.cells.end();
+    if (cellsInOrder && std::is_sorted(sheet.columns.begin(), sheet.columns.end(), columnBefore))
+        return SheetWriter{sheet, strings, date1904, {}}.write();
+    Sheet ordered = sheet;
+    std::stable_sort(ordered.cells.begin(), ordered.cells.end(), strictlyBefore);
+    // of two cells at one address the later one wins
+    std::vector<Cell> unique;
+    for (auto& c : ordered.cells) {
+        if (!unique.empty() && unique.back().row == c.row && unique.back().col == c.col)
+            unique.back() = std::move(c);
+        else
+            unique.push_back(std::move(c));
+    }
+    ordered.cells = std::move(unique);
+    std::stable_sort(ordered.columns.begin(), ordered.columns.end(), columnBefore);
+    return SheetWriter{ordered, strings, date1904, {}}.write();
 }
 
 } // namespace office::ooxml::detail

@@ -242,3 +242,22 @@ TEST(XlsxRoundTrip, DatesBecomeSerialsOfTheWorkbooksSystem)
         EXPECT_EQ(back.sheets[0].cells.at(0).value, Variant(c.serial)) << c.ole << (c.date1904 ? " 1904" : "");
     }
 }
+
+TEST(XlsxRoundTrip, CellsAndColumnsOutOfOrderAreWrittenInOrder)
+{
+    Workbook wb;
+    wb.sheets.resize(1);
+    wb.sheets[0].name = "S";
+    auto& cells = wb.sheets[0].cells; // filled directly, not through cell()
+    cells.push_back({3, 1, Variant(3.0), {}, {}, 0});
+    cells.push_back({1, 2, Variant(1.0), {}, {}, 0});
+    cells.push_back({3, 1, Variant(4.0), {}, {}, 0}); // same address again: the later one counts
+    wb.sheets[0].columns = {{5, 6, 9, true, false, 0}, {1, 2, 7, true, false, 0}};
+    const Workbook back = roundTrip(wb);
+    const auto& got = back.sheets[0];
+    ASSERT_EQ(got.cells.size(), 2u);
+    EXPECT_EQ(got.cells[0].value, Variant(1.0));
+    EXPECT_EQ(got.cells[1].value, Variant(4.0));
+    ASSERT_EQ(got.columns.size(), 2u);
+    EXPECT_EQ(got.columns[0].min, 1);
+}
