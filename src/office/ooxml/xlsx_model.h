@@ -137,6 +137,8 @@ struct RowInfo {
     bool customHeight = false;
     bool hidden = false;
     int style = -1; // -1 = no row style
+    int outlineLevel = 0; // grouping depth, 0-7
+    bool collapsed = false;
     friend bool operator==(const RowInfo&, const RowInfo&) = default;
 };
 
@@ -147,6 +149,8 @@ struct ColumnInfo {
     bool customWidth = false;
     bool hidden = false;
     int style = 0;
+    int outlineLevel = 0; // grouping depth, 0-7
+    bool collapsed = false;
     friend bool operator==(const ColumnInfo&, const ColumnInfo&) = default;
 };
 
@@ -246,6 +250,7 @@ struct Sheet {
     std::vector<ColumnInfo> columns;
     double defaultRowHeight = 15;
     bool customDefaultRowHeight = false; // the default height was set by the user
+    bool rowsHiddenByDefault = false;    // rows not listed are hidden
     std::optional<double> defaultColumnWidth;
     std::vector<CellRange> merges;
 

@@ -72,6 +72,7 @@ struct SheetReader {
     {
         sheet.defaultRowHeight = doubleAttr(n, "defaultRowHeight", 15);
         sheet.customDefaultRowHeight = boolAttr(n, "customHeight", false);
+        sheet.rowsHiddenByDefault = boolAttr(n, "zeroHeight", false);
         if (attr(n, "defaultColWidth"))
             sheet.defaultColumnWidth = doubleAttr(n, "defaultColWidth", 8.43);
     }
@@ -90,6 +91,8 @@ struct SheetReader {
             col.customWidth = boolAttr(c, "customWidth", false);
             col.hidden = boolAttr(c, "hidden", false);
             col.style = static_cast<int>(intAttr(c, "style", 0));
+            col.outlineLevel = static_cast<int>(intAttr(c, "outlineLevel", 0));
+            col.collapsed = boolAttr(c, "collapsed", false);
             sheet.columns.push_back(col);
         }
     }
@@ -196,6 +199,8 @@ struct SheetReader {
             info.hidden = boolAttr(r, "hidden", false);
             if (boolAttr(r, "customFormat", false))
                 info.style = static_cast<int>(intAttr(r, "s", -1));
+            info.outlineLevel = static_cast<int>(intAttr(r, "outlineLevel", 0));
+            info.collapsed = boolAttr(r, "collapsed", false);
             if (info != RowInfo{})
                 sheet.rows[lastRow] = info;
             int lastCol = 0;

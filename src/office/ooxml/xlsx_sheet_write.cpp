@@ -103,6 +103,16 @@ struct SheetWriter {
             appendAttr(out, "defaultColWidth", formatNumber(*sheet.defaultColumnWidth));
         appendAttr(out, "defaultRowHeight", formatNumber(sheet.defaultRowHeight));
         boolFlag(out, "customHeight", sheet.customDefaultRowHeight, false);
+        boolFlag(out, "zeroHeight", sheet.rowsHiddenByDefault, false);
+        int rowLevel = 0, columnLevel = 0;
+        for (const auto& [row, info] : sheet.rows)
+            rowLevel = std::max(rowLevel, info.outlineLevel);
+        for (const auto& c : sheet.columns)
+            columnLevel = std::max(columnLevel, c.outlineLevel);
+        if (rowLevel > 0)
+            appendAttr(out, "outlineLevelRow", std::to_string(rowLevel));
+        if (columnLevel > 0)
+            appendAttr(out, "outlineLevelCol", std::to_string(columnLevel));
         out += "/>";
     }
 
@@ -119,6 +129,9 @@ struct SheetWriter {
                 appendAttr(out, "style", std::to_string(c.style));
             boolFlag(out, "hidden", c.hidden, false);
             boolFlag(out, "customWidth", c.customWidth, false);
+            if (c.outlineLevel != 0)
+                appendAttr(out, "outlineLevel", std::to_string(c.outlineLevel));
+            boolFlag(out, "collapsed", c.collapsed, false);
             out += "/>";
         }
         out += "</cols>";
@@ -136,6 +149,9 @@ struct SheetWriter {
                 appendAttr(out, "ht", formatNumber(r.height));
             boolFlag(out, "hidden", r.hidden, false);
             boolFlag(out, "customHeight", r.customHeight, false);
+            if (r.outlineLevel != 0)
+                appendAttr(out, "outlineLevel", std::to_string(r.outlineLevel));
+            boolFlag(out, "collapsed", r.collapsed, false);
         }
     }
 

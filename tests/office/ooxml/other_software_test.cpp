@@ -88,6 +88,8 @@ for ref in ["A1", "B1", "A2", "B2", "A3", "B3", "A4", "B4", "D4", "A5", "A6"]:
 print("merges=" + " ".join(sorted(str(r) for r in ws.merged_cells.ranges)))
 print("height1=%r" % ws.row_dimensions[1].height)
 print("hidden3=%r" % ws.row_dimensions[3].hidden)
+print("outline3=%r" % ws.row_dimensions[3].outlineLevel)
+print("outlineC=%r" % ws.column_dimensions["C"].outlineLevel)
 print("widthA=%r" % ws.column_dimensions["A"].width)
 print("protected=%r" % ws.protection.sheet)
 print("formatCells=%r" % ws.protection.formatCells)
@@ -131,6 +133,8 @@ print("numfmt=%s" % ws["A1"].number_format)
         {"merges", "A10:D10 B12:B15"},
         {"height1", "30.75"},
         {"hidden3", "True"},
+        {"outline3", "1"},
+        {"outlineC", "2"},
         {"widthA", "20.5"},
         {"protected", "True"},
         {"formatCells", "False"},

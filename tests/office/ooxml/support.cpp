@@ -136,11 +136,12 @@ Workbook richWorkbook()
     a.cell(6, 1).value = Variant(2469.0);
     a.cell(6, 2).value = Variant(-0.2);
     a.cell(40, 12).value = Variant(1.0);
-    a.rows[1] = {30.75, true, false, -1};
-    a.rows[3] = {0, false, true, -1};
-    a.rows[7] = {12, true, true, 2};
-    a.columns.push_back({1, 1, 20.5, true, false, 0});
-    a.columns.push_back({3, 5, 9, true, true, 1});
+    a.rows[1] = {30.75, true, false, -1, 0, false};
+    a.rows[3] = {0, false, true, -1, 1, false}; // a hidden group of detail rows
+    a.rows[4] = {0, false, false, -1, 0, true}; // its collapsed summary
+    a.rows[7] = {12, true, true, 2, 0, false};
+    a.columns.push_back({1, 1, 20.5, true, false, 0, 0, false});
+    a.columns.push_back({3, 5, 9, true, true, 1, 2, true});
     a.defaultRowHeight = 14.25;
     a.customDefaultRowHeight = true;
     a.defaultColumnWidth = 10;
@@ -184,6 +185,7 @@ Workbook richWorkbook()
     Sheet c;
     c.name = "Hidden'Very";
     c.state = Sheet::State::VeryHidden;
+    c.rowsHiddenByDefault = true;
 
     wb.sheets = {a, b, c};
     wb.activeSheet = 0;

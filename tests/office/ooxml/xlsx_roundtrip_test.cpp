@@ -252,7 +252,7 @@ TEST(XlsxRoundTrip, CellsAndColumnsOutOfOrderAreWrittenInOrder)
     cells.push_back({3, 1, Variant(3.0), {}, {}, 0});
     cells.push_back({1, 2, Variant(1.0), {}, {}, 0});
     cells.push_back({3, 1, Variant(4.0), {}, {}, 0}); // same address again: the later one counts
-    wb.sheets[0].columns = {{5, 6, 9, true, false, 0}, {1, 2, 7, true, false, 0}};
+    wb.sheets[0].columns = {{5, 6, 9, true, false, 0, 0, false}, {1, 2, 7, true, false, 0, 0, false}};
     const Workbook back = roundTrip(wb);
     const auto& got = back.sheets[0];
     ASSERT_EQ(got.cells.size(), 2u);
