@@ -17,8 +17,7 @@
 //  - per workbook (Workbook::carriedParts): the theme, document properties, custom XML and other
 //    parts the workbook or the package links to that are not modelled here.
 // What is dropped: the calculation chain (rebuilt by whoever recalculates), printer settings
-// binaries, rich-text formatting inside a cell's text (the text itself is kept), the legacy
-// phonetic runs, pivot tables and caches, macros (the file is saved as a plain workbook), chart
+// binaries, rich text in formula results and in the cached values of links, pivot tables and caches, macros (the file is saved as a plain workbook), chart
 // sheets and dialog sheets, and workbook-level views besides the active tab.
 
 #include "office/automation/variant.h"
@@ -129,6 +128,9 @@ struct Cell {
     std::string formula;    // A1 text without the leading "="; "" for a constant
     std::string arrayRange; // "A1:B3" when the formula is an array formula entered over that range
     int style = 0;          // index into Styles::cellXfs
+    // A String value with parts formatted differently: its runs as XML ("<r><rPr>…</rPr><t>…</t></r>…").
+    // Saved only while the runs still spell `value`, so changing the value is enough to drop them.
+    std::string richText;
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 

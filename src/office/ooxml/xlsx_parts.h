@@ -26,28 +26,41 @@ void writeColor(std::string& out, std::string_view name, const Color& color);
 Styles readStyles(const pugi::xml_document& doc);
 std::string writeStyles(const Styles& styles);
 
-std::vector<std::string> readSharedStrings(const pugi::xml_document& doc);
-// The text of a string item: plain or rich text runs, phonetic runs left out.
-std::string stringItemText(pugi::xml_node si);
+// A string item: its text and, when parts of it are formatted, its runs as XML.
+struct StringItem {
+    std::string text;
+    std::string rich;
+};
+std::vector<StringItem> readSharedStrings(const pugi::xml_document& doc);
+// The text of a string item (plain or rich text runs, phonetic runs left out) and its runs.
+StringItem stringItem(pugi::xml_node si);
 
 class SharedStringTable {
 public:
-    int add(const std::string& text);
+    // Adds a cell's text; formatted runs are kept only while they spell that text.
+    void add(const std::string& text, const std::string& rich);
     // The index of a text added before; safe to call from several threads at once.
-    int indexOf(const std::string& text) const { return index_.at(text); }
-    const std::vector<const std::string*>& items() const { return order_; }
+    int indexOf(const std::string& text, const std::string& rich) const;
+    std::size_t size() const { return items_.size(); }
     std::size_t uses() const { return uses_; }
+    // Appends item i as the content of an <si> element.
+    void appendItem(std::string& out, std::size_t i) const;
 
 private:
-    std::unordered_map<std::string, int> index_;
-    std::vector<const std::string*> order_;
+    struct Item {
+        const std::string* text;
+        const std::string* rich; // null for plain text
+    };
+    std::unordered_map<std::string, int> plain_;
+    std::unordered_map<std::string, std::pair<std::string, int>> rich_; // runs -> text, index (-1: runs do not match)
+    std::vector<Item> items_;
     std::size_t uses_ = 0;
 };
 std::string writeSharedStrings(const SharedStringTable& table);
 
 // Fills `sheet` from its worksheet part. Relationships and parts are the caller's business.
 // `date1904` tells how dates written as text (t="d") become serials.
-void readSheet(const pugi::xml_document& doc, const std::vector<std::string>& sharedStrings, bool date1904,
+void readSheet(const pugi::xml_document& doc, const std::vector<StringItem>& sharedStrings, bool date1904,
                Sheet& sheet);
 // Adds the sheet's texts to the table, in the order the sheet writer would meet them.
 void collectStrings(const Sheet& sheet, SharedStringTable& strings);

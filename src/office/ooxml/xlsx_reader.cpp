@@ -43,7 +43,7 @@ public:
             rels.emplace(r.id, r);
         auto partOf = [&](const Relationship& r) { return resolveTarget(mainPart, r.target); };
 
-        std::vector<std::string> strings;
+        std::vector<detail::StringItem> strings;
         std::set<std::string> modelledParts;
         for (const auto& [id, r] : rels) {
             const auto kind = relKind(r.type);
@@ -114,7 +114,7 @@ private:
     }
 
     void readSheets(pugi::xml_node root, const std::map<std::string, Relationship>& rels,
-                    const std::string& mainPart, const std::vector<std::string>& strings,
+                    const std::string& mainPart, const std::vector<detail::StringItem>& strings,
                     std::set<std::string>& modelled)
     {
         int fileIndex = -1;

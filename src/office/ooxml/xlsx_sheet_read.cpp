@@ -21,7 +21,7 @@ struct SharedFormula {
 
 struct SheetReader {
     Sheet& sheet;
-    const std::vector<std::string>& strings;
+    const std::vector<StringItem>& strings;
     bool date1904;
     std::unordered_map<long long, SharedFormula> shared;
 
@@ -97,13 +97,13 @@ struct SheetReader {
         }
     }
 
-    Variant stringAt(std::string_view text)
+    const StringItem& stringAt(std::string_view text)
     {
         long long index = -1;
         const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), index);
         if (ec != std::errc() || index < 0 || static_cast<std::size_t>(index) >= strings.size())
             damaged("refers to shared string \"" + std::string(text) + "\" that does not exist");
-        return Variant(strings[static_cast<std::size_t>(index)]);
+        return strings[static_cast<std::size_t>(index)];
     }
 
     Variant dateValue(std::string_view iso) const
@@ -133,7 +133,9 @@ struct SheetReader {
         lastCol = col;
         // Appended and put in order once the sheet is read: a file listing cells backwards must not
         // cost quadratic time.
-        sheet.cells.push_back(Cell{row, col, {}, {}, {}, 0});
+        sheet.cells.emplace_back();
+        sheet.cells.back().row = row;
+        sheet.cells.back().col = col;
         Cell& cell = sheet.cells.back();
         cell.style = static_cast<int>(intAttr(c, "s", 0));
         const std::string type = textAttr(c, "t");
@@ -145,12 +147,20 @@ struct SheetReader {
             double d = 0;
             cell.value = parseNumber(text, d) ? Variant(d) : Variant();
         } else if (type == "s") {
-            cell.value = stringAt(text);
+            const StringItem& item = stringAt(text);
+            cell.value = Variant(item.text);
+            cell.richText = item.rich;
         } else if (type == "str") {
             cell.value = Variant(decodeEscapes(text));
         } else if (type == "inlineStr") {
             const auto is = child(c, "is");
-            cell.value = is ? Variant(stringItemText(is)) : (v ? Variant(decodeEscapes(text)) : Variant());
+            if (is) {
+                StringItem item = stringItem(is);
+                cell.value = Variant(std::move(item.text));
+                cell.richText = std::move(item.rich);
+            } else {
+                cell.value = v ? Variant(decodeEscapes(text)) : Variant();
+            }
         } else if (type == "b") {
             cell.value = Variant(text == "1" || text == "true");
         } else if (type == "e") {
@@ -356,7 +366,7 @@ struct SheetReader {
 
 } // namespace
 
-void readSheet(const pugi::xml_document& doc, const std::vector<std::string>& sharedStrings, bool date1904,
+void readSheet(const pugi::xml_document& doc, const std::vector<StringItem>& sharedStrings, bool date1904,
                Sheet& sheet)
 {
     const auto root = doc.document_element();
@@ -381,23 +391,28 @@ void readSheet(const pugi::xml_document& doc, const std::vector<std::string>& sh
         }
 }
 
-std::string stringItemText(pugi::xml_node si)
+StringItem stringItem(pugi::xml_node si)
 {
     if (const auto t = child(si, "t"))
-        return decodeEscapes(innerText(t));
-    std::string out;
-    for (pugi::xml_node r = si.first_child(); r; r = r.next_sibling())
+        return {decodeEscapes(innerText(t)), {}};
+    StringItem item;
+    for (pugi::xml_node r = si.first_child(); r; r = r.next_sibling()) {
+        if (r.type() != pugi::node_element)
+            continue;
         if (localName(r.name()) == "r")
-            out += innerText(child(r, "t"));
-    return decodeEscapes(out);
+            item.text += innerText(child(r, "t"));
+        item.rich += outerXml(r);
+    }
+    item.text = decodeEscapes(item.text);
+    return item;
 }
 
-std::vector<std::string> readSharedStrings(const pugi::xml_document& doc)
+std::vector<StringItem> readSharedStrings(const pugi::xml_document& doc)
 {
-    std::vector<std::string> out;
+    std::vector<StringItem> out;
     for (pugi::xml_node si = doc.document_element().first_child(); si; si = si.next_sibling())
         if (localName(si.name()) == "si")
-            out.push_back(stringItemText(si));
+            out.push_back(stringItem(si));
     return out;
 }
 

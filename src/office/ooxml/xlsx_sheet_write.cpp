@@ -193,7 +193,7 @@ struct SheetWriter {
             if (formula)
                 appendEscaped(out, v.string(), true);
             else
-                out += std::to_string(strings.indexOf(v.string()));
+                out += std::to_string(strings.indexOf(v.string(), c.richText));
             out += "</v>";
             break;
         case Variant::Kind::Boolean: out += v.boolean() ? "<v>1</v>" : "<v>0</v>"; break;
@@ -443,13 +443,51 @@ struct SheetWriter {
 
 } // namespace
 
-int SharedStringTable::add(const std::string& text)
+void SharedStringTable::add(const std::string& text, const std::string& rich)
 {
     ++uses_;
-    const auto [it, inserted] = index_.try_emplace(text, static_cast<int>(order_.size()));
+    if (!rich.empty()) {
+        auto [it, inserted] = rich_.try_emplace(rich, std::string(), -1);
+        if (inserted) {
+            // Runs left over from before the text was changed must not bring the old text back.
+            const auto doc = parseXml("<si>" + rich + "</si>", "sharedStrings");
+            StringItem item = stringItem(doc.document_element());
+            if (item.text == text) {
+                it->second = {std::move(item.text), static_cast<int>(items_.size())};
+                items_.push_back({&it->second.first, &it->first});
+            }
+        }
+        if (it->second.second >= 0 && it->second.first == text)
+            return;
+    }
+    const auto [it, inserted] = plain_.try_emplace(text, static_cast<int>(items_.size()));
     if (inserted)
-        order_.push_back(&it->first);
-    return it->second;
+        items_.push_back({&it->first, nullptr});
+}
+
+int SharedStringTable::indexOf(const std::string& text, const std::string& rich) const
+{
+    if (!rich.empty()) {
+        const auto it = rich_.find(rich);
+        if (it != rich_.end() && it->second.second >= 0 && it->second.first == text)
+            return it->second.second;
+    }
+    return plain_.at(text);
+}
+
+void SharedStringTable::appendItem(std::string& out, std::size_t i) const
+{
+    const Item& item = items_[i];
+    if (item.rich) {
+        out += *item.rich;
+        return;
+    }
+    const std::string& s = *item.text;
+    const bool preserve = !s.empty() && (s.front() == ' ' || s.back() == ' ' || s.front() == '\n' ||
+                                         s.back() == '\n' || s.front() == '\t' || s.back() == '\t');
+    out += preserve ? "<t xml:space=\"preserve\">" : "<t>";
+    appendEscaped(out, s, true);
+    out += "</t>";
 }
 
 std::string writeSharedStrings(const SharedStringTable& table)
@@ -457,14 +495,11 @@ std::string writeSharedStrings(const SharedStringTable& table)
     std::string out(kXmlHeader);
     out += "<sst xmlns=\"";
     out += kMainNs;
-    out += "\" count=\"" + std::to_string(table.uses()) + "\" uniqueCount=\"" +
-           std::to_string(table.items().size()) + "\">";
-    for (const std::string* s : table.items()) {
-        const bool preserve = !s->empty() && (s->front() == ' ' || s->back() == ' ' || s->front() == '\n' ||
-                                              s->back() == '\n' || s->front() == '\t' || s->back() == '\t');
-        out += preserve ? "<si><t xml:space=\"preserve\">" : "<si><t>";
-        appendEscaped(out, *s, true);
-        out += "</t></si>";
+    out += "\" count=\"" + std::to_string(table.uses()) + "\" uniqueCount=\"" + std::to_string(table.size()) + "\">";
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        out += "<si>";
+        table.appendItem(out, i);
+        out += "</si>";
     }
     out += "</sst>";
     return out;
@@ -474,7 +509,7 @@ void collectStrings(const Sheet& sheet, SharedStringTable& strings)
 {
     for (const auto& c : sheet.cells)
         if (c.formula.empty() && c.value.isString())
-            strings.add(c.value.string());
+            strings.add(c.value.string(), c.richText);
 }
 
 std::string writeSheet(const Sheet& sheet, const SharedStringTable& strings, bool date1904)

@@ -190,7 +190,7 @@ std::string workbookBytes(const Workbook& wb)
                 r.target = relativeTarget(sheetParts[i], r.target);
         pkg.addRelationships(sheetParts[i], rels);
     }
-    if (!strings.items().empty()) {
+    if (strings.size() != 0) {
         wbRels.push_back({newId(), relType("sharedStrings"), "sharedStrings.xml", false});
         pkg.add("xl/sharedStrings.xml", std::string(kStringsType), detail::writeSharedStrings(strings));
     }

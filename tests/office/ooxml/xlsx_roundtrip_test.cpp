@@ -249,9 +249,15 @@ TEST(XlsxRoundTrip, CellsAndColumnsOutOfOrderAreWrittenInOrder)
     wb.sheets.resize(1);
     wb.sheets[0].name = "S";
     auto& cells = wb.sheets[0].cells; // filled directly, not through cell()
-    cells.push_back({3, 1, Variant(3.0), {}, {}, 0});
-    cells.push_back({1, 2, Variant(1.0), {}, {}, 0});
-    cells.push_back({3, 1, Variant(4.0), {}, {}, 0}); // same address again: the later one counts
+    const auto put = [&](int row, int col, double value) {
+        cells.emplace_back();
+        cells.back().row = row;
+        cells.back().col = col;
+        cells.back().value = Variant(value);
+    };
+    put(3, 1, 3.0);
+    put(1, 2, 1.0);
+    put(3, 1, 4.0); // same address again: the later one counts
     wb.sheets[0].columns = {{5, 6, 9, true, false, 0, 0, false}, {1, 2, 7, true, false, 0, 0, false}};
     const Workbook back = roundTrip(wb);
     const auto& got = back.sheets[0];
@@ -260,4 +266,25 @@ TEST(XlsxRoundTrip, CellsAndColumnsOutOfOrderAreWrittenInOrder)
     EXPECT_EQ(got.cells[1].value, Variant(4.0));
     ASSERT_EQ(got.columns.size(), 2u);
     EXPECT_EQ(got.columns[0].min, 1);
+}
+
+TEST(XlsxRoundTrip, FormattedRunsStayWhileTheTextIsUnchanged)
+{
+    const std::string runs = "<r><rPr><b/><sz val=\"11\"/></rPr><t>资产</t></r><r><t xml:space=\"preserve\"> 评估</t></r>";
+    Workbook wb;
+    wb.sheets.resize(1);
+    wb.sheets[0].name = "S";
+    Cell& kept = wb.sheets[0].cell(1, 1);
+    kept.value = Variant("资产 评估");
+    kept.richText = runs;
+    Cell& stale = wb.sheets[0].cell(2, 1); // the value changed after the runs were read
+    stale.value = Variant("新文本");
+    stale.richText = runs;
+
+    const Workbook back = roundTrip(wb);
+    const Sheet& s = back.sheets[0];
+    EXPECT_EQ(s.findCell(1, 1)->value, Variant("资产 评估"));
+    EXPECT_EQ(s.findCell(1, 1)->richText, runs);
+    EXPECT_EQ(s.findCell(2, 1)->value, Variant("新文本"));
+    EXPECT_EQ(s.findCell(2, 1)->richText, "");
 }
