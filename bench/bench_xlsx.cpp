@@ -87,7 +87,10 @@ BENCHMARK(SaveAndOpenOnDisk)->Unit(benchmark::kMillisecond);
 
 // The same file through the other programs, for comparison: one whole process each (start, load,
 // save), as a user would see it. Skipped where the program is not installed.
-int runQuiet(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+int runQuiet(const std::string& command)
+{
+    return std::system((command + " >/dev/null 2>&1").c_str());
+}
 
 void OtherProgram(benchmark::State& state, const std::string& probe, const std::string& command)
 {
@@ -107,17 +110,19 @@ void OtherProgram(benchmark::State& state, const std::string& probe, const std::
 
 void LibreOfficeConvert(benchmark::State& state)
 {
-    OtherProgram(state, "command -v soffice",
-                 "sh -c 'soffice -env:UserInstallation=file:///tmp/wz-bench-lo-profile --headless --norestore "
-                 "--convert-to xlsx --outdir \"$1\" \"$0\"'");
+    OtherProgram(
+        state, "command -v soffice",
+        "sh -c 'soffice -env:UserInstallation=file:///tmp/wz-bench-lo-profile --headless --norestore "
+        "--convert-to xlsx --outdir \"$1\" \"$0\"'");
 }
 BENCHMARK(LibreOfficeConvert)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void OpenpyxlLoadSave(benchmark::State& state)
 {
-    OtherProgram(state, "/usr/bin/python3 -c 'import openpyxl'",
-                 "/usr/bin/python3 -c 'import sys, openpyxl; openpyxl.load_workbook(sys.argv[1]).save(sys.argv[2] + "
-                 "\"/o.xlsx\")'");
+    OtherProgram(
+        state, "/usr/bin/python3 -c 'import openpyxl'",
+        "/usr/bin/python3 -c 'import sys, openpyxl; openpyxl.load_workbook(sys.argv[1]).save(sys.argv[2] + "
+        "\"/o.xlsx\")'");
 }
 BENCHMARK(OpenpyxlLoadSave)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -20,11 +20,13 @@ std::string wrapAsSheet(std::string_view xml)
           "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" +
               rel.substr(0, rel.size() - 1) +
               "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
-              "<definedNames><definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">S!$A$1:$B$2</definedName>"
+              "<definedNames><definedName name=\"_xlnm.Print_Area\" "
+              "localSheetId=\"0\">S!$A$1:$B$2</definedName>"
               "</definedNames></workbook>");
-    w.add("xl/worksheets/sheet1.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml",
-          std::string(xml));
-    w.add("xl/sharedStrings.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml",
+    w.add("xl/worksheets/sheet1.xml",
+          "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml", std::string(xml));
+    w.add("xl/sharedStrings.xml",
+          "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml",
           "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>a</t></si>"
           "<si><r><t>b</t></r></si></sst>");
     w.addRelationships("xl/workbook.xml", {{"rId1", rel + "worksheet", "worksheets/sheet1.xml", false},

@@ -2,8 +2,8 @@
 #include "office/ooxml/package.h"
 
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -15,15 +15,18 @@
 namespace office::ooxml {
 namespace {
 
-std::string systemText(int code) { return std::strerror(code); }
+std::string systemText(int code)
+{
+    return std::strerror(code);
+}
 
-class FileDescriptor {
-public:
+class FileDescriptor
+{
+  public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     ~FileDescriptor()
     {
-        if (fd_ >= 0)
-            ::close(fd_);
+        if (fd_ >= 0) ::close(fd_);
     }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -35,25 +38,25 @@ public:
         return fd;
     }
 
-private:
+  private:
     int fd_;
 };
 
 // Removes the temporary file unless the save got as far as renaming it.
-class TemporaryFile {
-public:
+class TemporaryFile
+{
+  public:
     explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
     ~TemporaryFile()
     {
-        if (!path_.empty())
-            ::unlink(path_.c_str());
+        if (!path_.empty()) ::unlink(path_.c_str());
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     const std::string& path() const { return path_; }
     void keep() { path_.clear(); }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -67,14 +70,14 @@ void saveFileAtomically(const std::string& path, std::string_view bytes)
     // Saving over a link writes the file it points to, as an in-place save would.
     if (fs::is_symlink(target, ec)) {
         const fs::path resolved = fs::weakly_canonical(target, ec);
-        if (!ec)
-            target = resolved;
+        if (!ec) target = resolved;
     }
-    if (fs::is_directory(target, ec))
-        fail("Cannot save \"" + path + "\": it is a folder.");
+    if (fs::is_directory(target, ec)) fail("Cannot save \"" + path + "\": it is a folder.");
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
-    struct stat old {};
+    struct stat old
+    {
+    };
     const bool existed = ::stat(target.c_str(), &old) == 0;
 
     // A new file gets the usual permissions (the umask applies through open); a replaced one keeps its own.
@@ -85,23 +88,21 @@ void saveFileAtomically(const std::string& path, std::string_view bytes)
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, ".%08x.tmp", random());
         temporaryName = (folder / ("." + target.filename().string() + suffix)).string();
-        fd = ::open(temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existed ? (old.st_mode & 0777) : 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
+        fd = ::open(temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                    existed ? (old.st_mode & 0777) : 0666);
+        if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0)
         fail("Cannot save \"" + path + "\": cannot create a file in its folder (" + systemText(errno) + ").");
     FileDescriptor file(fd);
     TemporaryFile temporary(temporaryName);
-    if (existed)
-        ::fchmod(file.get(), old.st_mode & 07777);
+    if (existed) ::fchmod(file.get(), old.st_mode & 07777);
 
     std::size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(file.get(), bytes.data() + written, bytes.size() - written);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             fail("Cannot save \"" + path + "\": writing failed (" + systemText(errno) + ").");
         }
         written += static_cast<std::size_t>(n);
@@ -125,9 +126,10 @@ void saveFileAtomically(const std::string& path, std::string_view bytes)
 std::string readWholeFile(const std::string& path, std::uint64_t maxBytes)
 {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0)
-        fail("Cannot open \"" + path + "\" (" + systemText(errno) + ").");
-    struct stat st {};
+    if (file.get() < 0) fail("Cannot open \"" + path + "\" (" + systemText(errno) + ").");
+    struct stat st
+    {
+    };
     if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode))
         fail("Cannot open \"" + path + "\": it is not a regular file.");
     if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
@@ -137,12 +139,9 @@ std::string readWholeFile(const std::string& path, std::uint64_t maxBytes)
     std::size_t got = 0;
     while (got < data.size()) {
         const ssize_t n = ::read(file.get(), data.data() + got, data.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            fail("Cannot read \"" + path + "\" (" + systemText(errno) + ").");
-        if (n == 0)
-            break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail("Cannot read \"" + path + "\" (" + systemText(errno) + ").");
+        if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
     data.resize(got);

@@ -10,13 +10,15 @@ namespace office::ooxml {
 inline constexpr int kMaxRows = 1048576;
 inline constexpr int kMaxColumns = 16384;
 
-struct CellRef {
+struct CellRef
+{
     int row = 1;
     int col = 1;
     friend auto operator<=>(const CellRef&, const CellRef&) = default;
 };
 
-struct CellRange {
+struct CellRange
+{
     CellRef first;
     CellRef last;
     friend bool operator==(const CellRange&, const CellRange&) = default;

@@ -4,6 +4,9 @@
 
 namespace office::ooxml {
 
-void fail(std::string description) { raise(err::ApplicationDefined, std::move(description)); }
+void fail(std::string description)
+{
+    raise(err::ApplicationDefined, std::move(description));
+}
 
 } // namespace office::ooxml

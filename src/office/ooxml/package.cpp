@@ -15,8 +15,7 @@ std::string lower(std::string_view s)
 {
     std::string out(s);
     for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
 
@@ -31,8 +30,7 @@ std::string extensionOf(std::string_view part)
 {
     const auto slash = part.rfind('/');
     const auto dot = part.rfind('.');
-    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
-        return {};
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
     return lower(part.substr(dot + 1));
 }
 
@@ -44,12 +42,9 @@ std::string folderOf(std::string_view part)
 
 int hexValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
@@ -75,8 +70,7 @@ std::vector<std::string> segments(std::string_view path)
         const auto slash = path.find('/', start);
         const auto end = slash == std::string_view::npos ? path.size() : slash;
         out.emplace_back(path.substr(start, end - start));
-        if (slash == std::string_view::npos)
-            break;
+        if (slash == std::string_view::npos) break;
         start = slash + 1;
     }
     return out;
@@ -88,21 +82,19 @@ std::string relationshipsPartName(std::string_view sourcePart)
 {
     const std::string source = stripSlash(sourcePart);
     const auto slash = source.rfind('/');
-    if (slash == std::string::npos)
-        return "_rels/" + source + ".rels";
+    if (slash == std::string::npos) return "_rels/" + source + ".rels";
     return source.substr(0, slash + 1) + "_rels/" + source.substr(slash + 1) + ".rels";
 }
 
 std::string resolveTarget(std::string_view sourcePart, std::string_view target)
 {
     std::string t = percentDecode(target);
-    if (const auto hash = t.find('#'); hash != std::string::npos)
-        t.erase(hash);
-    const std::string joined = !t.empty() && t.front() == '/' ? t.substr(1) : folderOf(stripSlash(sourcePart)) + t;
+    if (const auto hash = t.find('#'); hash != std::string::npos) t.erase(hash);
+    const std::string joined =
+        !t.empty() && t.front() == '/' ? t.substr(1) : folderOf(stripSlash(sourcePart)) + t;
     std::vector<std::string> out;
     for (const auto& seg : segments(joined)) {
-        if (seg.empty() || seg == ".")
-            continue;
+        if (seg.empty() || seg == ".") continue;
         if (seg == "..") {
             if (out.empty())
                 fail("The file is damaged: relationship target \"" + std::string(target) + "\" of part \"" +
@@ -143,8 +135,7 @@ Package Package::fromBytes(std::string_view bytes, const ZipLimits& limits)
         p.index_.emplace(lower(p.entries_[i].name), i);
     }
     const ZipEntry* types = p.find(kContentTypes);
-    if (!types)
-        fail("The file is not a valid package: it has no [Content_Types].xml.");
+    if (!types) fail("The file is not a valid package: it has no [Content_Types].xml.");
     const auto doc = parseXml(types->data, kContentTypes);
     const auto root = doc.document_element();
     if (localName(root.name()) != "Types")
@@ -179,22 +170,22 @@ std::vector<std::string> Package::partNames() const
     return names;
 }
 
-bool Package::contains(std::string_view part) const { return find(part) != nullptr; }
+bool Package::contains(std::string_view part) const
+{
+    return find(part) != nullptr;
+}
 
 const std::string& Package::data(std::string_view part) const
 {
     const ZipEntry* e = find(part);
-    if (!e)
-        fail("The file is damaged: part \"" + std::string(part) + "\" is missing.");
+    if (!e) fail("The file is damaged: part \"" + std::string(part) + "\" is missing.");
     return e->data;
 }
 
 std::string Package::contentType(std::string_view part) const
 {
-    if (const auto it = overrides_.find(lower(stripSlash(part))); it != overrides_.end())
-        return it->second;
-    if (const auto it = defaults_.find(extensionOf(part)); it != defaults_.end())
-        return it->second;
+    if (const auto it = overrides_.find(lower(stripSlash(part))); it != overrides_.end()) return it->second;
+    if (const auto it = defaults_.find(extensionOf(part)); it != defaults_.end()) return it->second;
     return {};
 }
 
@@ -202,13 +193,11 @@ std::vector<Relationship> Package::relationships(std::string_view sourcePart) co
 {
     const std::string relsName = relationshipsPartName(sourcePart);
     const ZipEntry* e = find(relsName);
-    if (!e)
-        return {};
+    if (!e) return {};
     const auto doc = parseXml(e->data, relsName);
     std::vector<Relationship> rels;
     for (pugi::xml_node n = doc.document_element().first_child(); n; n = n.next_sibling()) {
-        if (n.type() != pugi::node_element || localName(n.name()) != "Relationship")
-            continue;
+        if (n.type() != pugi::node_element || localName(n.name()) != "Relationship") continue;
         Relationship r;
         r.id = textAttr(n, "Id");
         r.type = textAttr(n, "Type");
@@ -233,10 +222,10 @@ void PackageWriter::add(std::string part, std::string contentType, std::string d
 
 void PackageWriter::addRelationships(std::string_view sourcePart, const std::vector<Relationship>& rels)
 {
-    if (rels.empty())
-        return;
-    std::string xml = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-                      "\n<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    if (rels.empty()) return;
+    std::string xml =
+        R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+        "\n<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
     for (const auto& r : rels) {
         xml += "<Relationship Id=\"";
         appendEscaped(xml, r.id);
@@ -250,7 +239,10 @@ void PackageWriter::addRelationships(std::string_view sourcePart, const std::vec
     add(relationshipsPartName(sourcePart), std::string(kRelsType), std::move(xml));
 }
 
-bool PackageWriter::contains(std::string_view part) const { return index_.count(lower(stripSlash(part))) != 0; }
+bool PackageWriter::contains(std::string_view part) const
+{
+    return index_.count(lower(stripSlash(part))) != 0;
+}
 
 std::string PackageWriter::bytes() const
 {
@@ -258,11 +250,9 @@ std::string PackageWriter::bytes() const
     std::vector<const Part*> overrides;
     for (const auto& p : parts_) {
         const std::string ext = extensionOf(p.name);
-        if (p.contentType.empty())
-            continue;
+        if (p.contentType.empty()) continue;
         const auto it = defaults.find(ext);
-        if (it != defaults.end() && it->second == p.contentType)
-            continue;
+        if (it != defaults.end() && it->second == p.contentType) continue;
         if (it == defaults.end() && !ext.empty() && ext != "xml" && ext != "rels") {
             defaults.emplace(ext, p.contentType);
             continue;

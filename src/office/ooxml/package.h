@@ -12,7 +12,8 @@
 
 namespace office::ooxml {
 
-struct Relationship {
+struct Relationship
+{
     std::string id;
     std::string type;   // the full relationship type URI
     std::string target; // as written: relative to the source part's folder unless external
@@ -29,8 +30,9 @@ std::string resolveTarget(std::string_view sourcePart, std::string_view target);
 std::string relativeTarget(std::string_view sourcePart, std::string_view part);
 
 // A package read from disk or memory. Every part is held in memory, decompressed.
-class Package {
-public:
+class Package
+{
+  public:
     static Package fromBytes(std::string_view bytes, const ZipLimits& limits = {});
     static Package fromFile(const std::string& path, const ZipLimits& limits = {});
 
@@ -44,7 +46,7 @@ public:
     // The relationships whose source is `sourcePart` ("" for the package); none when it has no .rels.
     std::vector<Relationship> relationships(std::string_view sourcePart) const;
 
-private:
+  private:
     const ZipEntry* find(std::string_view part) const;
     std::vector<ZipEntry> entries_;
     std::unordered_map<std::string, std::size_t> index_; // lower-case name -> entry: names are case-blind
@@ -53,16 +55,18 @@ private:
 };
 
 // Builds a package: parts are written in the order they are added, after [Content_Types].xml.
-class PackageWriter {
-public:
+class PackageWriter
+{
+  public:
     void add(std::string part, std::string contentType, std::string data);
     // Adds the .rels part of `sourcePart`; does nothing for an empty list.
     void addRelationships(std::string_view sourcePart, const std::vector<Relationship>& rels);
     bool contains(std::string_view part) const;
     std::string bytes() const;
 
-private:
-    struct Part {
+  private:
+    struct Part
+    {
         std::string name, contentType, data;
     };
     std::vector<Part> parts_;

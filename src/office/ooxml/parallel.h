@@ -11,8 +11,7 @@
 
 namespace office::ooxml::detail {
 
-template <class F>
-void forEachInParallel(std::size_t count, F job)
+template <class F> void forEachInParallel(std::size_t count, F job)
 {
     std::vector<std::exception_ptr> failures(count);
     std::atomic<std::size_t> next{0};
@@ -36,8 +35,7 @@ void forEachInParallel(std::size_t count, F job)
         worker();
     }
     for (auto& f : failures)
-        if (f)
-            std::rethrow_exception(f);
+        if (f) std::rethrow_exception(f);
 }
 
 } // namespace office::ooxml::detail

@@ -11,22 +11,17 @@ ExternalLink readExternalLink(const pugi::xml_document& doc, std::string target)
     link.target = std::move(target);
     const auto book = child(doc.document_element(), "externalBook");
     for (pugi::xml_node n = child(book, "sheetNames").first_child(); n; n = n.next_sibling())
-        if (localName(n.name()) == "sheetName")
-            link.sheets.push_back({textAttr(n, "val"), {}});
+        if (localName(n.name()) == "sheetName") link.sheets.push_back({textAttr(n, "val"), {}});
     for (pugi::xml_node data = child(book, "sheetDataSet").first_child(); data; data = data.next_sibling()) {
-        if (localName(data.name()) != "sheetData")
-            continue;
+        if (localName(data.name()) != "sheetData") continue;
         const long long id = intAttr(data, "sheetId", -1);
-        if (id < 0 || static_cast<std::size_t>(id) >= link.sheets.size())
-            continue;
+        if (id < 0 || static_cast<std::size_t>(id) >= link.sheets.size()) continue;
         auto& cells = link.sheets[static_cast<std::size_t>(id)].cells;
         for (pugi::xml_node row = data.first_child(); row; row = row.next_sibling()) {
             for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
-                if (localName(c.name()) != "cell")
-                    continue;
+                if (localName(c.name()) != "cell") continue;
                 const auto ref = parseCellRef(textAttr(c, "r"));
-                if (!ref)
-                    continue;
+                if (!ref) continue;
                 const std::string type = textAttr(c, "t");
                 const auto v = child(c, "v");
                 const std::string text = v ? innerText(v) : std::string();
@@ -72,8 +67,7 @@ std::string writeExternalLink(const ExternalLink& link)
         });
         for (const auto& c : cells) {
             if (c.row != row) {
-                if (row != 0)
-                    out += "</row>";
+                if (row != 0) out += "</row>";
                 row = c.row;
                 out += "<row r=\"" + std::to_string(row) + "\">";
             }
@@ -85,16 +79,23 @@ std::string writeExternalLink(const ExternalLink& link)
                 appendEscaped(out, v.string(), true);
                 out += "</v></cell>";
                 break;
-            case Variant::Kind::Boolean: out += std::string(" t=\"b\"><v>") + (v.boolean() ? "1" : "0") + "</v></cell>"; break;
-            case Variant::Kind::Error: out += " t=\"e\"><v>" + std::string(errorText(v.error())) + "</v></cell>"; break;
+            case Variant::Kind::Boolean:
+                out += std::string(" t=\"b\"><v>") + (v.boolean() ? "1" : "0") + "</v></cell>";
+                break;
+            case Variant::Kind::Error:
+                out += " t=\"e\"><v>" + std::string(errorText(v.error())) + "</v></cell>";
+                break;
             case Variant::Kind::Integer:
             case Variant::Kind::Double:
-            case Variant::Kind::Date: out += "><v>" + formatNumber(v.number()) + "</v></cell>"; break;
-            default: out += "/>"; break;
+            case Variant::Kind::Date:
+                out += "><v>" + formatNumber(v.number()) + "</v></cell>";
+                break;
+            default:
+                out += "/>";
+                break;
             }
         }
-        if (row != 0)
-            out += "</row>";
+        if (row != 0) out += "</row>";
         out += "</sheetData>";
     }
     out += "</sheetDataSet></externalBook></externalLink>";

@@ -16,7 +16,9 @@ Cell blank(int row, int col)
 auto position(const std::vector<Cell>& cells, int row, int col)
 {
     return std::lower_bound(cells.begin(), cells.end(), CellRef{row, col},
-                            [](const Cell& c, const CellRef& r) { return CellRef{c.row, c.col} < r; });
+                            [](const Cell& c, const CellRef& r) {
+                                return CellRef{c.row, c.col} < r;
+                            });
 }
 
 } // namespace

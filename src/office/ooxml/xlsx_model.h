@@ -17,8 +17,9 @@
 //  - per workbook (Workbook::carriedParts): the theme, document properties, custom XML and other
 //    parts the workbook or the package links to that are not modelled here.
 // What is dropped: the calculation chain (rebuilt by whoever recalculates), printer settings
-// binaries, rich text in formula results and in the cached values of links, pivot tables and caches, macros (the file is saved as a plain workbook), chart
-// sheets and dialog sheets, and workbook-level views besides the active tab.
+// binaries, rich text in formula results and in the cached values of links, pivot tables and caches, macros
+// (the file is saved as a plain workbook), chart sheets and dialog sheets, and workbook-level views besides
+// the active tab.
 
 #include "office/automation/variant.h"
 #include "office/ooxml/cell_ref.h"
@@ -33,7 +34,8 @@ namespace office::ooxml {
 
 // ---- styles ----------------------------------------------------------------------------------
 
-struct Color {
+struct Color
+{
     enum class Kind { None, Rgb, Indexed, Theme, Auto };
     Kind kind = Kind::None;
     std::string rgb; // "FFRRGGBB" for Kind::Rgb
@@ -43,7 +45,8 @@ struct Color {
     friend bool operator==(const Color&, const Color&) = default;
 };
 
-struct Font {
+struct Font
+{
     std::string name = "Calibri";
     double size = 11;
     bool bold = false;
@@ -52,13 +55,14 @@ struct Font {
     std::string underline; // "" none, "single", "double", "singleAccounting", "doubleAccounting"
     std::string vertAlign; // "" baseline, "superscript", "subscript"
     Color color;
-    int family = 0;  // 0 = not written
-    int charset = -1; // -1 = not written
+    int family = 0;     // 0 = not written
+    int charset = -1;   // -1 = not written
     std::string scheme; // "minor", "major" or ""
     friend bool operator==(const Font&, const Font&) = default;
 };
 
-struct Fill {
+struct Fill
+{
     std::string pattern = "none"; // "none", "solid", "gray125", …
     Color fg;
     Color bg;
@@ -66,21 +70,25 @@ struct Fill {
     friend bool operator==(const Fill&, const Fill&) = default;
 };
 
-struct BorderLine {
+struct BorderLine
+{
     std::string style; // "" none, "thin", "medium", "dashed", "double", …
     Color color;
     friend bool operator==(const BorderLine&, const BorderLine&) = default;
 };
 
-struct Border {
+struct Border
+{
     BorderLine left, right, top, bottom, diagonal;
     bool diagonalUp = false;
     bool diagonalDown = false;
     friend bool operator==(const Border&, const Border&) = default;
 };
 
-struct Alignment {
-    std::string horizontal; // "" general, "left", "center", "right", "fill", "justify", "centerContinuous", "distributed"
+struct Alignment
+{
+    std::string horizontal; // "" general, "left", "center", "right", "fill", "justify", "centerContinuous",
+                            // "distributed"
     std::string vertical;   // "" bottom, "top", "center", "justify", "distributed"
     bool wrapText = false;
     bool shrinkToFit = false;
@@ -90,7 +98,8 @@ struct Alignment {
     friend bool operator==(const Alignment&, const Alignment&) = default;
 };
 
-struct CellFormat {
+struct CellFormat
+{
     int numFmtId = 0;
     int fontId = 0;
     int fillId = 0;
@@ -102,7 +111,8 @@ struct CellFormat {
     friend bool operator==(const CellFormat&, const CellFormat&) = default;
 };
 
-struct Styles {
+struct Styles
+{
     std::map<int, std::string> numFmts; // custom number formats by id (ids 164 and up by convention)
     std::vector<Font> fonts{Font{}};
     std::vector<Fill> fills{Fill{}, Fill{"gray125", {}, {}, {}}};
@@ -110,15 +120,18 @@ struct Styles {
     std::vector<CellFormat> cellXfs{CellFormat{}};
     // Carried as XML: the cell styles and their formats, differential formats (used by conditional
     // formats), a custom palette, table styles.
-    std::string cellStyleXfsXml = R"(<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>)";
-    std::string cellStylesXml = R"(<cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles>)";
+    std::string cellStyleXfsXml =
+        R"(<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>)";
+    std::string cellStylesXml =
+        R"(<cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles>)";
     std::string dxfsXml, colorsXml, tableStylesXml;
     friend bool operator==(const Styles&, const Styles&) = default;
 };
 
 // ---- sheets ----------------------------------------------------------------------------------
 
-struct Cell {
+struct Cell
+{
     int row = 1;
     int col = 1;
     // Empty, Double, String, Boolean or Error; for a formula cell the value cached in the file.
@@ -134,17 +147,19 @@ struct Cell {
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 
-struct RowInfo {
+struct RowInfo
+{
     double height = 0; // points; 0 = default height
     bool customHeight = false;
     bool hidden = false;
-    int style = -1; // -1 = no row style
+    int style = -1;       // -1 = no row style
     int outlineLevel = 0; // grouping depth, 0-7
     bool collapsed = false;
     friend bool operator==(const RowInfo&, const RowInfo&) = default;
 };
 
-struct ColumnInfo {
+struct ColumnInfo
+{
     int min = 1;
     int max = 1;
     double width = 0; // characters; 0 = default width
@@ -156,7 +171,8 @@ struct ColumnInfo {
     friend bool operator==(const ColumnInfo&, const ColumnInfo&) = default;
 };
 
-struct SheetView {
+struct SheetView
+{
     bool showGridLines = true;
     bool showZeros = true;
     int zoomScale = 100;
@@ -171,8 +187,9 @@ struct SheetView {
 // The flags are the file's: true means the action is locked while the sheet is protected, except
 // the two select flags which lock when true as well (selectLockedCells = true forbids selecting
 // locked cells). Defaults are those of a freshly protected sheet.
-struct SheetProtection {
-    bool sheet = false; // protection is on
+struct SheetProtection
+{
+    bool sheet = false;   // protection is on
     std::string password; // legacy hash as 4 hex digits, "" for none
     bool objects = false, scenarios = false;
     bool formatCells = true, formatColumns = true, formatRows = true;
@@ -186,7 +203,8 @@ struct SheetProtection {
     friend bool operator==(const SheetProtection&, const SheetProtection&) = default;
 };
 
-struct PageSetup {
+struct PageSetup
+{
     std::string orientation; // "" default, "portrait", "landscape"
     int paperSize = 0;       // 0 = not written (the printer's default); 9 = A4
     int scale = 100;
@@ -194,19 +212,21 @@ struct PageSetup {
     int fitToWidth = 1;
     int fitToHeight = 1;
     std::optional<int> firstPageNumber; // set = useFirstPageNumber
-    std::string pageOrder; // "" down then over, "overThenDown"
+    std::string pageOrder;              // "" down then over, "overThenDown"
     bool blackAndWhite = false;
     bool draft = false;
     friend bool operator==(const PageSetup&, const PageSetup&) = default;
 };
 
-struct Margins { // points
+struct Margins
+{                                                            // points
     double left = 50.4, right = 50.4, top = 54, bottom = 54; // 0.7 and 0.75 inches
-    double header = 21.6, footer = 21.6;                      // 0.3 inches
+    double header = 21.6, footer = 21.6;                     // 0.3 inches
     friend bool operator==(const Margins&, const Margins&) = default;
 };
 
-struct PrintOptions {
+struct PrintOptions
+{
     bool gridLines = false;
     bool headings = false;
     bool horizontalCentered = false;
@@ -214,7 +234,8 @@ struct PrintOptions {
     friend bool operator==(const PrintOptions&, const PrintOptions&) = default;
 };
 
-struct HeaderFooter {
+struct HeaderFooter
+{
     std::string oddHeader, oddFooter, evenHeader, evenFooter, firstHeader, firstFooter;
     bool differentOddEven = false;
     bool differentFirst = false;
@@ -225,14 +246,16 @@ struct HeaderFooter {
 };
 
 // A worksheet element we carry without modelling it (see the top of this file).
-struct CarriedElement {
+struct CarriedElement
+{
     std::string name; // local name, e.g. "conditionalFormatting"; decides where it is written
     std::string xml;
     friend bool operator==(const CarriedElement&, const CarriedElement&) = default;
 };
 
 // A part carried along unchanged, with its own relationships.
-struct CarriedPart {
+struct CarriedPart
+{
     std::string name; // part name in the package, e.g. "xl/drawings/drawing1.xml"
     std::string contentType;
     std::string data;
@@ -240,7 +263,8 @@ struct CarriedPart {
     friend bool operator==(const CarriedPart&, const CarriedPart&) = default;
 };
 
-struct Sheet {
+struct Sheet
+{
     enum class State { Visible, Hidden, VeryHidden };
     std::string name;
     State state = State::Visible;
@@ -278,15 +302,17 @@ struct Sheet {
 
 // ---- workbook --------------------------------------------------------------------------------
 
-struct DefinedName {
-    std::string name;          // "_xlnm.Print_Area" for the built-in names
-    std::optional<int> sheet;  // index into Workbook::sheets when local to a sheet
-    std::string formula;       // "'评估表'!$A$1:$L$40" (no leading "=")
+struct DefinedName
+{
+    std::string name;         // "_xlnm.Print_Area" for the built-in names
+    std::optional<int> sheet; // index into Workbook::sheets when local to a sheet
+    std::string formula;      // "'评估表'!$A$1:$L$40" (no leading "=")
     bool hidden = false;
     friend bool operator==(const DefinedName&, const DefinedName&) = default;
 };
 
-struct WorkbookProtection {
+struct WorkbookProtection
+{
     bool structure = false;
     bool windows = false;
     std::string password; // legacy hash as 4 hex digits, "" for none
@@ -294,15 +320,18 @@ struct WorkbookProtection {
 };
 
 // A link to another workbook. Formulas refer to it as "[1]Sheet!A1": index 1 is externalLinks[0].
-struct ExternalLink {
+struct ExternalLink
+{
     std::string target; // the path as written in the file ("branch.xlsx", "/data/b.xlsx", "file:///…")
-    struct CachedCell {
+    struct CachedCell
+    {
         int row = 1;
         int col = 1;
         Variant value;
         friend bool operator==(const CachedCell&, const CachedCell&) = default;
     };
-    struct SheetCache {
+    struct SheetCache
+    {
         std::string name;
         std::vector<CachedCell> cells;
         friend bool operator==(const SheetCache&, const SheetCache&) = default;
@@ -311,7 +340,8 @@ struct ExternalLink {
     friend bool operator==(const ExternalLink&, const ExternalLink&) = default;
 };
 
-struct Workbook {
+struct Workbook
+{
     std::vector<Sheet> sheets;
     int activeSheet = 0; // index into sheets
     int firstVisibleTab = 0;
@@ -324,7 +354,8 @@ struct Workbook {
     std::vector<CarriedPart> carriedParts; // theme, document properties, … with the relationship types below
     // For each carried part linked from the package or the workbook: who links it ("" = the
     // package, else the workbook part) and the relationship type.
-    struct CarriedLink {
+    struct CarriedLink
+    {
         bool fromWorkbook = true;
         std::string type;
         std::string partName;

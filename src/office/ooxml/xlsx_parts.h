@@ -12,8 +12,10 @@
 namespace office::ooxml::detail {
 
 inline constexpr std::string_view kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-inline constexpr std::string_view kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-inline constexpr std::string_view kXmlHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+inline constexpr std::string_view kRelNs =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+inline constexpr std::string_view kXmlHeader =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 
 // The last segment of a relationship type: transitional and strict files name types differently
 // but end alike ("…/worksheet").
@@ -27,7 +29,8 @@ Styles readStyles(const pugi::xml_document& doc);
 std::string writeStyles(const Styles& styles);
 
 // A string item: its text and, when parts of it are formatted, its runs as XML.
-struct StringItem {
+struct StringItem
+{
     std::string text;
     std::string rich;
 };
@@ -35,8 +38,9 @@ std::vector<StringItem> readSharedStrings(const pugi::xml_document& doc);
 // The text of a string item (plain or rich text runs, phonetic runs left out) and its runs.
 StringItem stringItem(pugi::xml_node si);
 
-class SharedStringTable {
-public:
+class SharedStringTable
+{
+  public:
     // Adds a cell's text; formatted runs are kept only while they spell that text.
     void add(const std::string& text, const std::string& rich);
     // The index of a text added before; safe to call from several threads at once.
@@ -46,13 +50,15 @@ public:
     // Appends item i as the content of an <si> element.
     void appendItem(std::string& out, std::size_t i) const;
 
-private:
-    struct Item {
+  private:
+    struct Item
+    {
         const std::string* text;
         const std::string* rich; // null for plain text
     };
     std::unordered_map<std::string, int> plain_;
-    std::unordered_map<std::string, std::pair<std::string, int>> rich_; // runs -> text, index (-1: runs do not match)
+    std::unordered_map<std::string, std::pair<std::string, int>>
+        rich_; // runs -> text, index (-1: runs do not match)
     std::vector<Item> items_;
     std::size_t uses_ = 0;
 };

@@ -16,13 +16,13 @@ using detail::relKind;
 std::string lowerAscii(std::string s)
 {
     for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return s;
 }
 
-class WorkbookReader {
-public:
+class WorkbookReader
+{
+  public:
     explicit WorkbookReader(const Package& p) : package_(p) {}
 
     Workbook read()
@@ -31,7 +31,8 @@ public:
         const std::string type = package_.contentType(mainPart);
         if (type == kTemplateContentType || type == "application/vnd.ms-excel.template.macroEnabled.main+xml")
             wb_.isTemplate = true;
-        else if (type != kWorkbookContentType && type != "application/vnd.ms-excel.sheet.macroEnabled.main+xml")
+        else if (type != kWorkbookContentType &&
+                 type != "application/vnd.ms-excel.sheet.macroEnabled.main+xml")
             fail("The file is not a workbook (its main part is of type \"" + type + "\").");
 
         const auto doc = parseXml(package_.data(mainPart), mainPart);
@@ -47,8 +48,7 @@ public:
         std::set<std::string> modelledParts;
         for (const auto& [id, r] : rels) {
             const auto kind = relKind(r.type);
-            if (r.external)
-                continue;
+            if (r.external) continue;
             if (kind == "styles" && package_.contains(partOf(r))) {
                 wb_.styles = detail::readStyles(parseXml(package_.data(partOf(r)), partOf(r)));
                 modelledParts.insert(id);
@@ -68,40 +68,35 @@ public:
         for (const auto& [id, r] : rels) {
             const auto kind = relKind(r.type);
             if (modelledParts.count(id) || r.external || kind == "calcChain" || kind == "worksheet" ||
-                kind == "chartsheet" || kind == "externalLink" || kind == "sharedStrings" || kind == "styles" ||
-                kind == "pivotCacheDefinition" || kind == "vbaProject")
+                kind == "chartsheet" || kind == "externalLink" || kind == "sharedStrings" ||
+                kind == "styles" || kind == "pivotCacheDefinition" || kind == "vbaProject")
                 continue;
             const std::string part = partOf(r);
-            if (!package_.contains(part))
-                continue;
+            if (!package_.contains(part)) continue;
             wb_.carriedLinks.push_back({true, r.type, part});
             carry(part, wb_.carriedParts, visitedWorkbookParts_);
         }
         for (const auto& r : package_.relationships("")) {
-            if (r.external || relKind(r.type) == "officeDocument")
-                continue;
+            if (r.external || relKind(r.type) == "officeDocument") continue;
             const std::string part = resolveTarget("", r.target);
-            if (!package_.contains(part))
-                continue;
+            if (!package_.contains(part)) continue;
             wb_.carriedLinks.push_back({false, r.type, part});
             carry(part, wb_.carriedParts, visitedWorkbookParts_);
         }
         return std::move(wb_);
     }
 
-private:
+  private:
     std::string findMainPart()
     {
         for (const auto& r : package_.relationships(""))
-            if (relKind(r.type) == "officeDocument" && !r.external)
-                return resolveTarget("", r.target);
+            if (relKind(r.type) == "officeDocument" && !r.external) return resolveTarget("", r.target);
         fail("The file is not a workbook: the package names no main document.");
     }
 
     void readWorkbookProperties(pugi::xml_node root)
     {
-        if (const auto pr = child(root, "workbookPr"))
-            wb_.date1904 = boolAttr(pr, "date1904", false);
+        if (const auto pr = child(root, "workbookPr")) wb_.date1904 = boolAttr(pr, "date1904", false);
         if (const auto p = child(root, "workbookProtection")) {
             wb_.protection.structure = boolAttr(p, "lockStructure", false);
             wb_.protection.windows = boolAttr(p, "lockWindows", false);
@@ -121,8 +116,7 @@ private:
         std::set<std::string> names;
         std::vector<std::string> parts;
         for (pugi::xml_node s = child(root, "sheets").first_child(); s; s = s.next_sibling()) {
-            if (localName(s.name()) != "sheet")
-                continue;
+            if (localName(s.name()) != "sheet") continue;
             ++fileIndex;
             const std::string id = textAttr(s, "id");
             const auto rel = rels.find(id);
@@ -130,8 +124,7 @@ private:
                 fail("The file is damaged: sheet \"" + textAttr(s, "name") + "\" has no part.");
             modelled.insert(id);
             // Chart sheets and dialog sheets are not kept (see the model's notes).
-            if (relKind(rel->second.type) != "worksheet")
-                continue;
+            if (relKind(rel->second.type) != "worksheet") continue;
             Sheet sheet;
             sheet.name = textAttr(s, "name");
             if (!isValidSheetName(sheet.name))
@@ -152,8 +145,7 @@ private:
             detail::readSheet(parseXml(package_.data(parts[i]), parts[i]), strings, wb_.date1904, sheet);
             carrySheetParts(parts[i], sheet);
         });
-        if (wb_.sheets.empty())
-            fail("The file is damaged: the workbook has no worksheet.");
+        if (wb_.sheets.empty()) fail("The file is damaged: the workbook has no worksheet.");
         const auto mapped = [&](int fileTab) {
             const auto it = sheetIndex_.find(fileTab);
             return it == sheetIndex_.end() ? 0 : it->second;
@@ -168,12 +160,10 @@ private:
         for (auto r : package_.relationships(sheetPart)) {
             const auto kind = relKind(r.type);
             // The page setup is written without its printer settings; pivot tables are not kept.
-            if (kind == "printerSettings" || kind == "pivotTable")
-                continue;
+            if (kind == "printerSettings" || kind == "pivotTable") continue;
             if (!r.external) {
                 const std::string part = resolveTarget(sheetPart, r.target);
-                if (!package_.contains(part))
-                    continue;
+                if (!package_.contains(part)) continue;
                 r.target = part; // absolute in the model: the sheet may be saved under another name
                 carry(part, sheet.carriedParts, visited);
             }
@@ -188,12 +178,11 @@ private:
         while (!pending.empty()) {
             const std::string name = pending.back();
             pending.pop_back();
-            if (!visited.insert(lowerAscii(name)).second || !package_.contains(name))
-                continue;
-            CarriedPart p{name, package_.contentType(name), package_.data(name), package_.relationships(name)};
+            if (!visited.insert(lowerAscii(name)).second || !package_.contains(name)) continue;
+            CarriedPart p{name, package_.contentType(name), package_.data(name),
+                          package_.relationships(name)};
             for (const auto& r : p.relationships)
-                if (!r.external)
-                    pending.push_back(resolveTarget(name, r.target));
+                if (!r.external) pending.push_back(resolveTarget(name, r.target));
             into.push_back(std::move(p));
         }
     }
@@ -202,19 +191,17 @@ private:
                            const std::string& mainPart, std::set<std::string>& modelled)
     {
         for (pugi::xml_node e = child(root, "externalReferences").first_child(); e; e = e.next_sibling()) {
-            if (localName(e.name()) != "externalReference")
-                continue;
+            if (localName(e.name()) != "externalReference") continue;
             const std::string id = textAttr(e, "id");
             const auto rel = rels.find(id);
-            if (rel == rels.end())
-                fail("The file is damaged: an external link has no part.");
+            if (rel == rels.end()) fail("The file is damaged: an external link has no part.");
             modelled.insert(id);
             const std::string part = resolveTarget(mainPart, rel->second.target);
             std::string target;
             for (const auto& r : package_.relationships(part))
-                if (relKind(r.type) == "externalLinkPath" || r.external)
-                    target = r.target;
-            wb_.externalLinks.push_back(detail::readExternalLink(parseXml(package_.data(part), part), target));
+                if (relKind(r.type) == "externalLinkPath" || r.external) target = r.target;
+            wb_.externalLinks.push_back(
+                detail::readExternalLink(parseXml(package_.data(part), part), target));
         }
     }
 
@@ -224,8 +211,7 @@ private:
     {
         auto& st = wb_.styles;
         const auto fix = [](int& index, std::size_t size) {
-            if (index < 0 || static_cast<std::size_t>(index) >= size)
-                index = 0;
+            if (index < 0 || static_cast<std::size_t>(index) >= size) index = 0;
         };
         for (auto& x : st.cellXfs) {
             fix(x.fontId, st.fonts.size());
@@ -246,16 +232,14 @@ private:
     void readDefinedNames(pugi::xml_node root)
     {
         for (pugi::xml_node n = child(root, "definedNames").first_child(); n; n = n.next_sibling()) {
-            if (localName(n.name()) != "definedName")
-                continue;
+            if (localName(n.name()) != "definedName") continue;
             DefinedName d;
             d.name = textAttr(n, "name");
             d.formula = innerText(n);
             d.hidden = boolAttr(n, "hidden", false);
             if (attr(n, "localSheetId")) {
                 const auto it = sheetIndex_.find(static_cast<int>(intAttr(n, "localSheetId", -1)));
-                if (it == sheetIndex_.end())
-                    continue; // local to a sheet we do not keep
+                if (it == sheetIndex_.end()) continue; // local to a sheet we do not keep
                 d.sheet = it->second;
             }
             wb_.definedNames.push_back(std::move(d));
@@ -272,7 +256,10 @@ private:
 
 } // namespace
 
-Workbook readWorkbook(const Package& package) { return WorkbookReader(package).read(); }
+Workbook readWorkbook(const Package& package)
+{
+    return WorkbookReader(package).read();
+}
 
 Workbook loadWorkbook(const std::string& path, const ZipLimits& limits)
 {
@@ -280,8 +267,7 @@ Workbook loadWorkbook(const std::string& path, const ZipLimits& limits)
         return readWorkbook(Package::fromFile(path, limits));
     } catch (const Error& e) {
         // Name the file: the lower layers only know parts.
-        if (e.description().find(path) != std::string::npos)
-            throw;
+        if (e.description().find(path) != std::string::npos) throw;
         fail("\"" + path + "\": " + e.description());
     }
 }

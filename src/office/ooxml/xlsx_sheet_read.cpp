@@ -14,12 +14,14 @@ namespace {
 
 constexpr double kPointsPerInch = 72;
 
-struct SharedFormula {
+struct SharedFormula
+{
     CellRef origin;
     std::string text;
 };
 
-struct SheetReader {
+struct SheetReader
+{
     Sheet& sheet;
     const std::vector<StringItem>& strings;
     bool date1904;
@@ -32,8 +34,7 @@ struct SheetReader {
 
     void readSheetPr(pugi::xml_node n)
     {
-        if (const auto tab = child(n, "tabColor"))
-            sheet.tabColor = readColor(tab);
+        if (const auto tab = child(n, "tabColor")) sheet.tabColor = readColor(tab);
         if (const auto setup = child(n, "pageSetUpPr"))
             sheet.pageSetup.fitToPage = boolAttr(setup, "fitToPage", false);
     }
@@ -41,8 +42,7 @@ struct SheetReader {
     void readViews(pugi::xml_node n)
     {
         const auto v = child(n, "sheetView");
-        if (!v)
-            return;
+        if (!v) return;
         auto& view = sheet.view;
         view.showGridLines = boolAttr(v, "showGridLines", true);
         view.showZeros = boolAttr(v, "showZeros", true);
@@ -56,11 +56,9 @@ struct SheetReader {
         }
         pugi::xml_node chosen;
         for (pugi::xml_node s = v.first_child(); s; s = s.next_sibling()) {
-            if (localName(s.name()) != "selection")
-                continue;
+            if (localName(s.name()) != "selection") continue;
             const std::string pane = attr(s, "pane") ? textAttr(s, "pane") : "topLeft";
-            if (!chosen || (!activePane.empty() && pane == activePane))
-                chosen = s;
+            if (!chosen || (!activePane.empty() && pane == activePane)) chosen = s;
         }
         if (chosen) {
             view.activeCell = attr(chosen, "activeCell") ? textAttr(chosen, "activeCell") : "A1";
@@ -73,15 +71,13 @@ struct SheetReader {
         sheet.defaultRowHeight = doubleAttr(n, "defaultRowHeight", 15);
         sheet.customDefaultRowHeight = boolAttr(n, "customHeight", false);
         sheet.rowsHiddenByDefault = boolAttr(n, "zeroHeight", false);
-        if (attr(n, "defaultColWidth"))
-            sheet.defaultColumnWidth = doubleAttr(n, "defaultColWidth", 8.43);
+        if (attr(n, "defaultColWidth")) sheet.defaultColumnWidth = doubleAttr(n, "defaultColWidth", 8.43);
     }
 
     void readColumns(pugi::xml_node n)
     {
         for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-            if (localName(c.name()) != "col")
-                continue;
+            if (localName(c.name()) != "col") continue;
             ColumnInfo col;
             col.min = static_cast<int>(intAttr(c, "min", 0));
             col.max = static_cast<int>(intAttr(c, "max", 0));
@@ -122,14 +118,12 @@ struct SheetReader {
         int col = lastCol + 1;
         if (const auto r = attr(c, "r")) {
             const auto ref = parseCellRef(r.value());
-            if (!ref)
-                damaged("has a cell with the bad address \"" + std::string(r.value()) + "\"");
+            if (!ref) damaged("has a cell with the bad address \"" + std::string(r.value()) + "\"");
             if (ref->row != row)
                 damaged("has cell " + std::string(r.value()) + " outside its row " + std::to_string(row));
             col = ref->col;
         }
-        if (col > kMaxColumns)
-            damaged("has a cell beyond the last column");
+        if (col > kMaxColumns) damaged("has a cell beyond the last column");
         lastCol = col;
         // Appended and put in order once the sheet is read: a file listing cells backwards must not
         // cost quadratic time.
@@ -170,8 +164,7 @@ struct SheetReader {
         } else {
             damaged("has cell " + cellName({row, col}) + " of unknown type \"" + type + "\"");
         }
-        if (const auto f = child(c, "f"))
-            readFormula(f, cell);
+        if (const auto f = child(c, "f")) readFormula(f, cell);
     }
 
     void readFormula(pugi::xml_node f, Cell& cell)
@@ -196,27 +189,21 @@ struct SheetReader {
     {
         int lastRow = 0;
         for (pugi::xml_node r = data.first_child(); r; r = r.next_sibling()) {
-            if (localName(r.name()) != "row")
-                continue;
+            if (localName(r.name()) != "row") continue;
             const long long row = intAttr(r, "r", lastRow + 1);
-            if (row < 1 || row > kMaxRows)
-                damaged("has row " + std::to_string(row) + " out of bounds");
+            if (row < 1 || row > kMaxRows) damaged("has row " + std::to_string(row) + " out of bounds");
             lastRow = static_cast<int>(row);
             RowInfo info;
-            if (attr(r, "ht"))
-                info.height = doubleAttr(r, "ht", 0);
+            if (attr(r, "ht")) info.height = doubleAttr(r, "ht", 0);
             info.customHeight = boolAttr(r, "customHeight", false);
             info.hidden = boolAttr(r, "hidden", false);
-            if (boolAttr(r, "customFormat", false))
-                info.style = static_cast<int>(intAttr(r, "s", -1));
+            if (boolAttr(r, "customFormat", false)) info.style = static_cast<int>(intAttr(r, "s", -1));
             info.outlineLevel = static_cast<int>(intAttr(r, "outlineLevel", 0));
             info.collapsed = boolAttr(r, "collapsed", false);
-            if (info != RowInfo{})
-                sheet.rows[lastRow] = info;
+            if (info != RowInfo{}) sheet.rows[lastRow] = info;
             int lastCol = 0;
             for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling())
-                if (localName(c.name()) == "c")
-                    readCell(c, lastRow, lastCol);
+                if (localName(c.name()) == "c") readCell(c, lastRow, lastCol);
         }
     }
 
@@ -249,11 +236,9 @@ struct SheetReader {
     void readMerges(pugi::xml_node n)
     {
         for (pugi::xml_node m = n.first_child(); m; m = m.next_sibling()) {
-            if (localName(m.name()) != "mergeCell")
-                continue;
+            if (localName(m.name()) != "mergeCell") continue;
             const auto range = parseRange(textAttr(m, "ref"));
-            if (!range)
-                damaged("has a merged area with the bad address \"" + textAttr(m, "ref") + "\"");
+            if (!range) damaged("has a merged area with the bad address \"" + textAttr(m, "ref") + "\"");
             sheet.merges.push_back(*range);
         }
     }
@@ -262,8 +247,7 @@ struct SheetReader {
     {
         auto& p = sheet.pageSetup;
         p.orientation = textAttr(n, "orientation");
-        if (p.orientation == "default")
-            p.orientation.clear();
+        if (p.orientation == "default") p.orientation.clear();
         p.paperSize = static_cast<int>(intAttr(n, "paperSize", 0));
         p.scale = static_cast<int>(intAttr(n, "scale", 100));
         p.fitToWidth = static_cast<int>(intAttr(n, "fitToWidth", 1));
@@ -271,8 +255,7 @@ struct SheetReader {
         if (boolAttr(n, "useFirstPageNumber", false))
             p.firstPageNumber = static_cast<int>(intAttr(n, "firstPageNumber", 1));
         p.pageOrder = textAttr(n, "pageOrder");
-        if (p.pageOrder == "downThenOver")
-            p.pageOrder.clear();
+        if (p.pageOrder == "downThenOver") p.pageOrder.clear();
         p.blackAndWhite = boolAttr(n, "blackAndWhite", false);
         p.draft = boolAttr(n, "draft", false);
     }
@@ -323,8 +306,7 @@ struct SheetReader {
     void read(pugi::xml_node root)
     {
         for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) {
-            if (n.type() != pugi::node_element)
-                continue;
+            if (n.type() != pugi::node_element) continue;
             const auto name = localName(n.name());
             if (name == "sheetPr")
                 readSheetPr(n);
@@ -374,7 +356,9 @@ void readSheet(const pugi::xml_document& doc, const std::vector<StringItem>& sha
         fail("The file is damaged: sheet \"" + sheet.name + "\" is not a worksheet.");
     SheetReader{sheet, sharedStrings, date1904, {}}.read(root);
     auto& cells = sheet.cells;
-    const auto before = [](const Cell& a, const Cell& b) { return CellRef{a.row, a.col} < CellRef{b.row, b.col}; };
+    const auto before = [](const Cell& a, const Cell& b) {
+        return CellRef{a.row, a.col} < CellRef{b.row, b.col};
+    };
     if (!std::is_sorted(cells.begin(), cells.end(), before)) {
         std::stable_sort(cells.begin(), cells.end(), before);
     }
@@ -384,7 +368,8 @@ void readSheet(const pugi::xml_document& doc, const std::vector<StringItem>& sha
         if (cells[i].row == cells[i + 1].row && cells[i].col == cells[i + 1].col) {
             unique.reserve(cells.size());
             for (std::size_t k = 0; k < cells.size(); ++k)
-                if (k + 1 == cells.size() || cells[k].row != cells[k + 1].row || cells[k].col != cells[k + 1].col)
+                if (k + 1 == cells.size() || cells[k].row != cells[k + 1].row ||
+                    cells[k].col != cells[k + 1].col)
                     unique.push_back(std::move(cells[k]));
             cells = std::move(unique);
             break;
@@ -393,14 +378,11 @@ void readSheet(const pugi::xml_document& doc, const std::vector<StringItem>& sha
 
 StringItem stringItem(pugi::xml_node si)
 {
-    if (const auto t = child(si, "t"))
-        return {decodeEscapes(innerText(t)), {}};
+    if (const auto t = child(si, "t")) return {decodeEscapes(innerText(t)), {}};
     StringItem item;
     for (pugi::xml_node r = si.first_child(); r; r = r.next_sibling()) {
-        if (r.type() != pugi::node_element)
-            continue;
-        if (localName(r.name()) == "r")
-            item.text += innerText(child(r, "t"));
+        if (r.type() != pugi::node_element) continue;
+        if (localName(r.name()) == "r") item.text += innerText(child(r, "t"));
         item.rich += outerXml(r);
     }
     item.text = decodeEscapes(item.text);
@@ -411,8 +393,7 @@ std::vector<StringItem> readSharedStrings(const pugi::xml_document& doc)
 {
     std::vector<StringItem> out;
     for (pugi::xml_node si = doc.document_element().first_child(); si; si = si.next_sibling())
-        if (localName(si.name()) == "si")
-            out.push_back(stringItem(si));
+        if (localName(si.name()) == "si") out.push_back(stringItem(si));
     return out;
 }
 

@@ -12,31 +12,60 @@ namespace {
 constexpr double kPointsPerInch = 72;
 
 // The children of a worksheet in the order the format prescribes; carried elements go to their place.
-constexpr std::array<std::string_view, 39> kOrder = {
-    "sheetPr",        "dimension",     "sheetViews",      "sheetFormatPr",     "cols",
-    "sheetData",      "sheetCalcPr",   "sheetProtection", "protectedRanges",   "scenarios",
-    "autoFilter",     "sortState",     "dataConsolidate", "customSheetViews",  "mergeCells",
-    "phoneticPr",     "conditionalFormatting", "dataValidations", "hyperlinks", "printOptions",
-    "pageMargins",    "pageSetup",     "headerFooter",    "rowBreaks",         "colBreaks",
-    "customProperties", "cellWatches", "ignoredErrors",   "smartTags",         "drawing",
-    "legacyDrawing",  "legacyDrawingHF", "drawingHF",     "picture",           "oleObjects",
-    "controls",       "webPublishItems", "tableParts",    "extLst"};
+constexpr std::array<std::string_view, 39> kOrder = {"sheetPr",
+                                                     "dimension",
+                                                     "sheetViews",
+                                                     "sheetFormatPr",
+                                                     "cols",
+                                                     "sheetData",
+                                                     "sheetCalcPr",
+                                                     "sheetProtection",
+                                                     "protectedRanges",
+                                                     "scenarios",
+                                                     "autoFilter",
+                                                     "sortState",
+                                                     "dataConsolidate",
+                                                     "customSheetViews",
+                                                     "mergeCells",
+                                                     "phoneticPr",
+                                                     "conditionalFormatting",
+                                                     "dataValidations",
+                                                     "hyperlinks",
+                                                     "printOptions",
+                                                     "pageMargins",
+                                                     "pageSetup",
+                                                     "headerFooter",
+                                                     "rowBreaks",
+                                                     "colBreaks",
+                                                     "customProperties",
+                                                     "cellWatches",
+                                                     "ignoredErrors",
+                                                     "smartTags",
+                                                     "drawing",
+                                                     "legacyDrawing",
+                                                     "legacyDrawingHF",
+                                                     "drawingHF",
+                                                     "picture",
+                                                     "oleObjects",
+                                                     "controls",
+                                                     "webPublishItems",
+                                                     "tableParts",
+                                                     "extLst"};
 
 std::size_t rankOf(std::string_view name)
 {
     for (std::size_t i = 0; i < kOrder.size(); ++i)
-        if (kOrder[i] == name)
-            return i;
+        if (kOrder[i] == name) return i;
     return kOrder.size() - 1; // unknown elements (markup-compatibility wrappers): just before extLst
 }
 
 void boolFlag(std::string& out, std::string_view name, bool value, bool fallback)
 {
-    if (value != fallback)
-        appendAttr(out, name, value ? "1" : "0");
+    if (value != fallback) appendAttr(out, name, value ? "1" : "0");
 }
 
-struct SheetWriter {
+struct SheetWriter
+{
     const Sheet& sheet;
     const SharedStringTable& strings;
     bool date1904;
@@ -44,13 +73,10 @@ struct SheetWriter {
 
     void sheetPr()
     {
-        if (!sheet.tabColor && !sheet.pageSetup.fitToPage)
-            return;
+        if (!sheet.tabColor && !sheet.pageSetup.fitToPage) return;
         out += "<sheetPr>";
-        if (sheet.tabColor)
-            writeColor(out, "tabColor", *sheet.tabColor);
-        if (sheet.pageSetup.fitToPage)
-            out += "<pageSetUpPr fitToPage=\"1\"/>";
+        if (sheet.tabColor) writeColor(out, "tabColor", *sheet.tabColor);
+        if (sheet.pageSetup.fitToPage) out += "<pageSetUpPr fitToPage=\"1\"/>";
         out += "</sheetPr>";
     }
 
@@ -76,10 +102,8 @@ struct SheetWriter {
         boolFlag(out, "tabSelected", v.tabSelected, false);
         boolFlag(out, "showGridLines", v.showGridLines, true);
         boolFlag(out, "showZeros", v.showZeros, true);
-        if (!v.topLeftCell.empty())
-            appendAttr(out, "topLeftCell", v.topLeftCell);
-        if (v.zoomScale != 100)
-            appendAttr(out, "zoomScale", std::to_string(v.zoomScale));
+        if (!v.topLeftCell.empty()) appendAttr(out, "topLeftCell", v.topLeftCell);
+        if (v.zoomScale != 100) appendAttr(out, "zoomScale", std::to_string(v.zoomScale));
         out += " workbookViewId=\"0\">";
         std::string pane;
         if (!v.paneXml.empty()) {
@@ -89,8 +113,7 @@ struct SheetWriter {
             pane = attr(p, "activePane") ? textAttr(p, "activePane") : "bottomRight";
         }
         out += "<selection";
-        if (!pane.empty())
-            appendAttr(out, "pane", pane);
+        if (!pane.empty()) appendAttr(out, "pane", pane);
         appendAttr(out, "activeCell", v.activeCell);
         appendAttr(out, "sqref", v.selection.empty() ? v.activeCell : v.selection);
         out += "/></sheetView></sheetViews>";
@@ -109,28 +132,22 @@ struct SheetWriter {
             rowLevel = std::max(rowLevel, info.outlineLevel);
         for (const auto& c : sheet.columns)
             columnLevel = std::max(columnLevel, c.outlineLevel);
-        if (rowLevel > 0)
-            appendAttr(out, "outlineLevelRow", std::to_string(rowLevel));
-        if (columnLevel > 0)
-            appendAttr(out, "outlineLevelCol", std::to_string(columnLevel));
+        if (rowLevel > 0) appendAttr(out, "outlineLevelRow", std::to_string(rowLevel));
+        if (columnLevel > 0) appendAttr(out, "outlineLevelCol", std::to_string(columnLevel));
         out += "/>";
     }
 
     void columns()
     {
-        if (sheet.columns.empty())
-            return;
+        if (sheet.columns.empty()) return;
         out += "<cols>";
         for (const auto& c : sheet.columns) {
             out += "<col min=\"" + std::to_string(c.min) + "\" max=\"" + std::to_string(c.max) + '"';
-            if (c.width > 0)
-                appendAttr(out, "width", formatNumber(c.width));
-            if (c.style != 0)
-                appendAttr(out, "style", std::to_string(c.style));
+            if (c.width > 0) appendAttr(out, "width", formatNumber(c.width));
+            if (c.style != 0) appendAttr(out, "style", std::to_string(c.style));
             boolFlag(out, "hidden", c.hidden, false);
             boolFlag(out, "customWidth", c.customWidth, false);
-            if (c.outlineLevel != 0)
-                appendAttr(out, "outlineLevel", std::to_string(c.outlineLevel));
+            if (c.outlineLevel != 0) appendAttr(out, "outlineLevel", std::to_string(c.outlineLevel));
             boolFlag(out, "collapsed", c.collapsed, false);
             out += "/>";
         }
@@ -143,14 +160,11 @@ struct SheetWriter {
         const auto it = sheet.rows.find(row);
         if (it != sheet.rows.end()) {
             const RowInfo& r = it->second;
-            if (r.style >= 0)
-                out += " s=\"" + std::to_string(r.style) + "\" customFormat=\"1\"";
-            if (r.height > 0)
-                appendAttr(out, "ht", formatNumber(r.height));
+            if (r.style >= 0) out += " s=\"" + std::to_string(r.style) + "\" customFormat=\"1\"";
+            if (r.height > 0) appendAttr(out, "ht", formatNumber(r.height));
             boolFlag(out, "hidden", r.hidden, false);
             boolFlag(out, "customHeight", r.customHeight, false);
-            if (r.outlineLevel != 0)
-                appendAttr(out, "outlineLevel", std::to_string(r.outlineLevel));
+            if (r.outlineLevel != 0) appendAttr(out, "outlineLevel", std::to_string(r.outlineLevel));
             boolFlag(out, "collapsed", r.collapsed, false);
         }
     }
@@ -161,15 +175,21 @@ struct SheetWriter {
         out += columnName(c.col);
         out += std::to_string(c.row);
         out += '"';
-        if (c.style != 0)
-            out += " s=\"" + std::to_string(c.style) + '"';
+        if (c.style != 0) out += " s=\"" + std::to_string(c.style) + '"';
         const Variant& v = c.value;
         const bool formula = !c.formula.empty();
         switch (v.kind()) {
-        case Variant::Kind::String: out += formula ? " t=\"str\"" : " t=\"s\""; break;
-        case Variant::Kind::Boolean: out += " t=\"b\""; break;
-        case Variant::Kind::Error: out += " t=\"e\""; break;
-        default: break;
+        case Variant::Kind::String:
+            out += formula ? " t=\"str\"" : " t=\"s\"";
+            break;
+        case Variant::Kind::Boolean:
+            out += " t=\"b\"";
+            break;
+        case Variant::Kind::Error:
+            out += " t=\"e\"";
+            break;
+        default:
+            break;
         }
         if (!formula && v.isEmpty()) {
             out += "/>";
@@ -196,7 +216,9 @@ struct SheetWriter {
                 out += std::to_string(strings.indexOf(v.string(), c.richText));
             out += "</v>";
             break;
-        case Variant::Kind::Boolean: out += v.boolean() ? "<v>1</v>" : "<v>0</v>"; break;
+        case Variant::Kind::Boolean:
+            out += v.boolean() ? "<v>1</v>" : "<v>0</v>";
+            break;
         case Variant::Kind::Error:
             out += "<v>";
             out += errorText(v.error());
@@ -214,7 +236,8 @@ struct SheetWriter {
             out += formatNumber(excelFromOle(v.number()) - (date1904 ? 1462 : 0));
             out += "</v>";
             break;
-        default: break;
+        default:
+            break;
         }
         out += "</c>";
     }
@@ -233,8 +256,7 @@ struct SheetWriter {
         for (std::size_t i = 0; i < sheet.cells.size();) {
             const int row = sheet.cells[i].row;
             flushInfoBefore(row);
-            if (info != sheet.rows.end() && info->first == row)
-                ++info;
+            if (info != sheet.rows.end() && info->first == row) ++info;
             rowOpen(row);
             out += '>';
             for (; i < sheet.cells.size() && sheet.cells[i].row == row; ++i)
@@ -248,8 +270,7 @@ struct SheetWriter {
     void protection()
     {
         const auto& p = sheet.protection;
-        if (p == SheetProtection{})
-            return;
+        if (p == SheetProtection{}) return;
         out += "<sheetProtection";
         if (!p.algorithmName.empty()) {
             appendAttr(out, "algorithmName", p.algorithmName);
@@ -257,8 +278,7 @@ struct SheetWriter {
             appendAttr(out, "saltValue", p.saltValue);
             appendAttr(out, "spinCount", std::to_string(p.spinCount));
         }
-        if (!p.password.empty())
-            appendAttr(out, "password", p.password);
+        if (!p.password.empty()) appendAttr(out, "password", p.password);
         boolFlag(out, "sheet", p.sheet, false);
         boolFlag(out, "objects", p.objects, false);
         boolFlag(out, "scenarios", p.scenarios, false);
@@ -280,8 +300,7 @@ struct SheetWriter {
 
     void merges()
     {
-        if (sheet.merges.empty())
-            return;
+        if (sheet.merges.empty()) return;
         out += "<mergeCells count=\"" + std::to_string(sheet.merges.size()) + "\">";
         for (const auto& m : sheet.merges)
             out += "<mergeCell ref=\"" + rangeName(m) + "\"/>";
@@ -291,8 +310,7 @@ struct SheetWriter {
     void printOptions()
     {
         const auto& o = sheet.printOptions;
-        if (o == PrintOptions{})
-            return;
+        if (o == PrintOptions{}) return;
         out += "<printOptions";
         boolFlag(out, "horizontalCentered", o.horizontalCentered, false);
         boolFlag(out, "verticalCentered", o.verticalCentered, false);
@@ -305,7 +323,9 @@ struct SheetWriter {
     {
         const auto& m = sheet.margins;
         // Rounded so that 21.6 points is written as 0.3 inches, not 0.30000000000000004.
-        auto inches = [](double points) { return formatNumber(std::round(points / kPointsPerInch * 1e9) / 1e9); };
+        auto inches = [](double points) {
+            return formatNumber(std::round(points / kPointsPerInch * 1e9) / 1e9);
+        };
         out += "<pageMargins";
         appendAttr(out, "left", inches(m.left));
         appendAttr(out, "right", inches(m.right));
@@ -321,35 +341,25 @@ struct SheetWriter {
         const auto& p = sheet.pageSetup;
         PageSetup plain;
         plain.fitToPage = p.fitToPage; // written in sheetPr
-        if (p == plain)
-            return;
+        if (p == plain) return;
         out += "<pageSetup";
-        if (p.paperSize != 0)
-            appendAttr(out, "paperSize", std::to_string(p.paperSize));
-        if (p.scale != 100)
-            appendAttr(out, "scale", std::to_string(p.scale));
-        if (p.firstPageNumber)
-            appendAttr(out, "firstPageNumber", std::to_string(*p.firstPageNumber));
-        if (p.fitToWidth != 1)
-            appendAttr(out, "fitToWidth", std::to_string(p.fitToWidth));
-        if (p.fitToHeight != 1)
-            appendAttr(out, "fitToHeight", std::to_string(p.fitToHeight));
-        if (!p.pageOrder.empty())
-            appendAttr(out, "pageOrder", p.pageOrder);
-        if (!p.orientation.empty())
-            appendAttr(out, "orientation", p.orientation);
+        if (p.paperSize != 0) appendAttr(out, "paperSize", std::to_string(p.paperSize));
+        if (p.scale != 100) appendAttr(out, "scale", std::to_string(p.scale));
+        if (p.firstPageNumber) appendAttr(out, "firstPageNumber", std::to_string(*p.firstPageNumber));
+        if (p.fitToWidth != 1) appendAttr(out, "fitToWidth", std::to_string(p.fitToWidth));
+        if (p.fitToHeight != 1) appendAttr(out, "fitToHeight", std::to_string(p.fitToHeight));
+        if (!p.pageOrder.empty()) appendAttr(out, "pageOrder", p.pageOrder);
+        if (!p.orientation.empty()) appendAttr(out, "orientation", p.orientation);
         boolFlag(out, "blackAndWhite", p.blackAndWhite, false);
         boolFlag(out, "draft", p.draft, false);
-        if (p.firstPageNumber)
-            out += " useFirstPageNumber=\"1\"";
+        if (p.firstPageNumber) out += " useFirstPageNumber=\"1\"";
         out += "/>";
     }
 
     void headerFooter()
     {
         const auto& h = sheet.headerFooter;
-        if (h.isEmpty())
-            return;
+        if (h.isEmpty()) return;
         out += "<headerFooter";
         boolFlag(out, "differentOddEven", h.differentOddEven, false);
         boolFlag(out, "differentFirst", h.differentFirst, false);
@@ -357,8 +367,7 @@ struct SheetWriter {
         boolFlag(out, "alignWithMargins", h.alignWithMargins, true);
         out += '>';
         auto text = [&](std::string_view name, const std::string& value) {
-            if (value.empty())
-                return;
+            if (value.empty()) return;
             out += '<';
             out += name;
             out += '>';
@@ -378,8 +387,7 @@ struct SheetWriter {
 
     void breaks(std::string_view name, const std::vector<int>& ids, int max)
     {
-        if (ids.empty())
-            return;
+        if (ids.empty()) return;
         const std::string count = std::to_string(ids.size());
         out += '<';
         out += name;
@@ -393,20 +401,34 @@ struct SheetWriter {
 
     void modelled(std::string_view name)
     {
-        if (name == "sheetPr") sheetPr();
-        else if (name == "dimension") dimension();
-        else if (name == "sheetViews") views();
-        else if (name == "sheetFormatPr") format();
-        else if (name == "cols") columns();
-        else if (name == "sheetData") data();
-        else if (name == "sheetProtection") protection();
-        else if (name == "mergeCells") merges();
-        else if (name == "printOptions") printOptions();
-        else if (name == "pageMargins") margins();
-        else if (name == "pageSetup") pageSetup();
-        else if (name == "headerFooter") headerFooter();
-        else if (name == "rowBreaks") breaks(name, sheet.rowBreaks, kMaxColumns - 1);
-        else if (name == "colBreaks") breaks(name, sheet.columnBreaks, kMaxRows - 1);
+        if (name == "sheetPr")
+            sheetPr();
+        else if (name == "dimension")
+            dimension();
+        else if (name == "sheetViews")
+            views();
+        else if (name == "sheetFormatPr")
+            format();
+        else if (name == "cols")
+            columns();
+        else if (name == "sheetData")
+            data();
+        else if (name == "sheetProtection")
+            protection();
+        else if (name == "mergeCells")
+            merges();
+        else if (name == "printOptions")
+            printOptions();
+        else if (name == "pageMargins")
+            margins();
+        else if (name == "pageSetup")
+            pageSetup();
+        else if (name == "headerFooter")
+            headerFooter();
+        else if (name == "rowBreaks")
+            breaks(name, sheet.rowBreaks, kMaxColumns - 1);
+        else if (name == "colBreaks")
+            breaks(name, sheet.columnBreaks, kMaxRows - 1);
     }
 
     std::string write()
@@ -426,11 +448,9 @@ struct SheetWriter {
             if (kOrder[rank] == "extLst") {
                 // unknown ones first, then the extension list itself
                 for (const auto* e : carried[rank])
-                    if (e->name != "extLst")
-                        out += e->xml;
+                    if (e->name != "extLst") out += e->xml;
                 for (const auto* e : carried[rank])
-                    if (e->name == "extLst")
-                        out += e->xml;
+                    if (e->name == "extLst") out += e->xml;
             } else {
                 for (const auto* e : carried[rank])
                     out += e->xml;
@@ -457,20 +477,17 @@ void SharedStringTable::add(const std::string& text, const std::string& rich)
                 items_.push_back({&it->second.first, &it->first});
             }
         }
-        if (it->second.second >= 0 && it->second.first == text)
-            return;
+        if (it->second.second >= 0 && it->second.first == text) return;
     }
     const auto [it, inserted] = plain_.try_emplace(text, static_cast<int>(items_.size()));
-    if (inserted)
-        items_.push_back({&it->first, nullptr});
+    if (inserted) items_.push_back({&it->first, nullptr});
 }
 
 int SharedStringTable::indexOf(const std::string& text, const std::string& rich) const
 {
     if (!rich.empty()) {
         const auto it = rich_.find(rich);
-        if (it != rich_.end() && it->second.second >= 0 && it->second.first == text)
-            return it->second.second;
+        if (it != rich_.end() && it->second.second >= 0 && it->second.first == text) return it->second.second;
     }
     return plain_.at(text);
 }
@@ -495,7 +512,8 @@ std::string writeSharedStrings(const SharedStringTable& table)
     std::string out(kXmlHeader);
     out += "<sst xmlns=\"";
     out += kMainNs;
-    out += "\" count=\"" + std::to_string(table.uses()) + "\" uniqueCount=\"" + std::to_string(table.size()) + "\">";
+    out += "\" count=\"" + std::to_string(table.uses()) + "\" uniqueCount=\"" + std::to_string(table.size()) +
+           "\">";
     for (std::size_t i = 0; i < table.size(); ++i) {
         out += "<si>";
         table.appendItem(out, i);
@@ -508,8 +526,7 @@ std::string writeSharedStrings(const SharedStringTable& table)
 void collectStrings(const Sheet& sheet, SharedStringTable& strings)
 {
     for (const auto& c : sheet.cells)
-        if (c.formula.empty() && c.value.isString())
-            strings.add(c.value.string(), c.richText);
+        if (c.formula.empty() && c.value.isString()) strings.add(c.value.string(), c.richText);
 }
 
 std::string writeSheet(const Sheet& sheet, const SharedStringTable& strings, bool date1904)
@@ -519,9 +536,10 @@ std::string writeSheet(const Sheet& sheet, const SharedStringTable& strings, boo
         return CellRef{a.row, a.col} < CellRef{b.row, b.col};
     };
     const auto columnBefore = [](const ColumnInfo& a, const ColumnInfo& b) { return a.min < b.min; };
-    const bool cellsInOrder = std::adjacent_find(sheet.cells.begin(), sheet.cells.end(), [&](const Cell& a, const Cell& b) {
-                                  return !strictlyBefore(a, b);
-                              }) == sheet.cells.end();
+    const bool cellsInOrder =
+        std::adjacent_find(sheet.cells.begin(), sheet.cells.end(), [&](const Cell& a, const Cell& b) {
+            return !strictlyBefore(a, b);
+        }) == sheet.cells.end();
     if (cellsInOrder && std::is_sorted(sheet.columns.begin(), sheet.columns.end(), columnBefore))
         return SheetWriter{sheet, strings, date1904, {}}.write();
     Sheet ordered = sheet;

@@ -7,11 +7,9 @@ namespace {
 BorderLine readLine(pugi::xml_node node)
 {
     BorderLine line;
-    if (!node)
-        return line;
+    if (!node) return line;
     line.style = textAttr(node, "style");
-    if (line.style == "none")
-        line.style.clear();
+    if (line.style == "none") line.style.clear();
     line.color = readColor(child(node, "color"));
     return line;
 }
@@ -35,12 +33,10 @@ Font readFont(pugi::xml_node n)
             f.strike = boolAttr(c, "val", true);
         else if (name == "u") {
             f.underline = attr(c, "val") ? textAttr(c, "val") : "single";
-            if (f.underline == "none")
-                f.underline.clear();
+            if (f.underline == "none") f.underline.clear();
         } else if (name == "vertAlign") {
             f.vertAlign = textAttr(c, "val");
-            if (f.vertAlign == "baseline")
-                f.vertAlign.clear();
+            if (f.vertAlign == "baseline") f.vertAlign.clear();
         } else if (name == "color")
             f.color = readColor(c);
         else if (name == "family")
@@ -49,8 +45,7 @@ Font readFont(pugi::xml_node n)
             f.charset = static_cast<int>(intAttr(c, "val", -1));
         else if (name == "scheme") {
             f.scheme = textAttr(c, "val");
-            if (f.scheme == "none")
-                f.scheme.clear();
+            if (f.scheme == "none") f.scheme.clear();
         }
     }
     return f;
@@ -64,7 +59,7 @@ Fill readFill(pugi::xml_node n)
         return f;
     }
     const auto pattern = child(n, "patternFill");
-    f.pattern = attr(pattern, "patternType") ? textAttr(pattern, "patternType") : (pattern ? "none" : "none");
+    f.pattern = attr(pattern, "patternType") ? textAttr(pattern, "patternType") : "none";
     f.fg = readColor(child(pattern, "fgColor"));
     f.bg = readColor(child(pattern, "bgColor"));
     return f;
@@ -74,11 +69,9 @@ Border readBorder(pugi::xml_node n)
 {
     Border b;
     b.left = readLine(child(n, "left"));
-    if (!child(n, "left"))
-        b.left = readLine(child(n, "start"));
+    if (!child(n, "left")) b.left = readLine(child(n, "start"));
     b.right = readLine(child(n, "right"));
-    if (!child(n, "right"))
-        b.right = readLine(child(n, "end"));
+    if (!child(n, "right")) b.right = readLine(child(n, "end"));
     b.top = readLine(child(n, "top"));
     b.bottom = readLine(child(n, "bottom"));
     b.diagonal = readLine(child(n, "diagonal"));
@@ -97,11 +90,9 @@ CellFormat readXf(pugi::xml_node n)
     x.xfId = static_cast<int>(intAttr(n, "xfId", 0));
     if (const auto a = child(n, "alignment")) {
         x.alignment.horizontal = textAttr(a, "horizontal");
-        if (x.alignment.horizontal == "general")
-            x.alignment.horizontal.clear();
+        if (x.alignment.horizontal == "general") x.alignment.horizontal.clear();
         x.alignment.vertical = textAttr(a, "vertical");
-        if (x.alignment.vertical == "bottom")
-            x.alignment.vertical.clear();
+        if (x.alignment.vertical == "bottom") x.alignment.vertical.clear();
         x.alignment.wrapText = boolAttr(a, "wrapText", false);
         x.alignment.shrinkToFit = boolAttr(a, "shrinkToFit", false);
         x.alignment.indent = static_cast<int>(intAttr(a, "indent", 0));
@@ -114,13 +105,11 @@ CellFormat readXf(pugi::xml_node n)
     return x;
 }
 
-template <class T, class F>
-std::vector<T> readList(pugi::xml_node parent, std::string_view item, F read)
+template <class T, class F> std::vector<T> readList(pugi::xml_node parent, std::string_view item, F read)
 {
     std::vector<T> out;
     for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element && localName(c.name()) == item)
-            out.push_back(read(c));
+        if (c.type() == pugi::node_element && localName(c.name()) == item) out.push_back(read(c));
     return out;
 }
 
@@ -164,8 +153,7 @@ std::string_view relKind(std::string_view type)
 Color readColor(pugi::xml_node node)
 {
     Color c;
-    if (!node)
-        return c;
+    if (!node) return c;
     if (attr(node, "rgb")) {
         c.kind = Color::Kind::Rgb;
         c.rgb = textAttr(node, "rgb");
@@ -184,8 +172,7 @@ Color readColor(pugi::xml_node node)
 
 void writeColor(std::string& out, std::string_view name, const Color& color)
 {
-    if (!color.isSet())
-        return;
+    if (!color.isSet()) return;
     out += '<';
     out += name;
     switch (color.kind) {
@@ -194,13 +181,19 @@ void writeColor(std::string& out, std::string_view name, const Color& color)
         appendEscaped(out, color.rgb);
         out += '"';
         break;
-    case Color::Kind::Indexed: out += " indexed=\"" + std::to_string(color.index) + '"'; break;
-    case Color::Kind::Theme: out += " theme=\"" + std::to_string(color.index) + '"'; break;
-    case Color::Kind::Auto: out += " auto=\"1\""; break;
-    case Color::Kind::None: break;
+    case Color::Kind::Indexed:
+        out += " indexed=\"" + std::to_string(color.index) + '"';
+        break;
+    case Color::Kind::Theme:
+        out += " theme=\"" + std::to_string(color.index) + '"';
+        break;
+    case Color::Kind::Auto:
+        out += " auto=\"1\"";
+        break;
+    case Color::Kind::None:
+        break;
     }
-    if (color.tint != 0)
-        out += " tint=\"" + formatNumber(color.tint) + '"';
+    if (color.tint != 0) out += " tint=\"" + formatNumber(color.tint) + '"';
     out += "/>";
 }
 
@@ -211,23 +204,16 @@ Styles readStyles(const pugi::xml_document& doc)
     for (pugi::xml_node n = child(root, "numFmts").first_child(); n; n = n.next_sibling())
         if (localName(n.name()) == "numFmt")
             s.numFmts[static_cast<int>(intAttr(n, "numFmtId", 0))] = textAttr(n, "formatCode");
-    if (const auto fonts = child(root, "fonts"))
-        s.fonts = readList<Font>(fonts, "font", readFont);
-    if (const auto fills = child(root, "fills"))
-        s.fills = readList<Fill>(fills, "fill", readFill);
+    if (const auto fonts = child(root, "fonts")) s.fonts = readList<Font>(fonts, "font", readFont);
+    if (const auto fills = child(root, "fills")) s.fills = readList<Fill>(fills, "fill", readFill);
     if (const auto borders = child(root, "borders"))
         s.borders = readList<Border>(borders, "border", readBorder);
-    if (const auto xfs = child(root, "cellXfs"))
-        s.cellXfs = readList<CellFormat>(xfs, "xf", readXf);
+    if (const auto xfs = child(root, "cellXfs")) s.cellXfs = readList<CellFormat>(xfs, "xf", readXf);
     // Indices in cells must stay valid whatever the file said: never leave a list empty.
-    if (s.fonts.empty())
-        s.fonts.push_back(Font{});
-    if (s.fills.empty())
-        s.fills = Styles{}.fills;
-    if (s.borders.empty())
-        s.borders.push_back(Border{});
-    if (s.cellXfs.empty())
-        s.cellXfs.push_back(CellFormat{});
+    if (s.fonts.empty()) s.fonts.push_back(Font{});
+    if (s.fills.empty()) s.fills = Styles{}.fills;
+    if (s.borders.empty()) s.borders.push_back(Border{});
+    if (s.cellXfs.empty()) s.cellXfs.push_back(CellFormat{});
     auto carried = [&](std::string_view name, std::string fallback = {}) {
         const auto n = child(root, name);
         return n ? outerXml(n) : fallback;
@@ -258,27 +244,17 @@ std::string writeStyles(const Styles& s)
     out += "<fonts count=\"" + std::to_string(s.fonts.size()) + "\">";
     for (const auto& f : s.fonts) {
         out += "<font>";
-        if (f.bold)
-            out += "<b/>";
-        if (f.italic)
-            out += "<i/>";
-        if (f.strike)
-            out += "<strike/>";
-        if (!f.vertAlign.empty())
-            writeValElement(out, "vertAlign", f.vertAlign);
-        if (f.size > 0)
-            writeValElement(out, "sz", formatNumber(f.size));
-        if (!f.underline.empty())
-            writeValElement(out, "u", f.underline);
+        if (f.bold) out += "<b/>";
+        if (f.italic) out += "<i/>";
+        if (f.strike) out += "<strike/>";
+        if (!f.vertAlign.empty()) writeValElement(out, "vertAlign", f.vertAlign);
+        if (f.size > 0) writeValElement(out, "sz", formatNumber(f.size));
+        if (!f.underline.empty()) writeValElement(out, "u", f.underline);
         writeColor(out, "color", f.color);
-        if (!f.name.empty())
-            writeValElement(out, "name", f.name);
-        if (f.family != 0)
-            writeValElement(out, "family", std::to_string(f.family));
-        if (f.charset >= 0)
-            writeValElement(out, "charset", std::to_string(f.charset));
-        if (!f.scheme.empty())
-            writeValElement(out, "scheme", f.scheme);
+        if (!f.name.empty()) writeValElement(out, "name", f.name);
+        if (f.family != 0) writeValElement(out, "family", std::to_string(f.family));
+        if (f.charset >= 0) writeValElement(out, "charset", std::to_string(f.charset));
+        if (!f.scheme.empty()) writeValElement(out, "scheme", f.scheme);
         out += "</font>";
     }
     out += "</fonts><fills count=\"" + std::to_string(s.fills.size()) + "\">";
@@ -303,10 +279,8 @@ std::string writeStyles(const Styles& s)
     out += "</fills><borders count=\"" + std::to_string(s.borders.size()) + "\">";
     for (const auto& b : s.borders) {
         out += "<border";
-        if (b.diagonalUp)
-            out += " diagonalUp=\"1\"";
-        if (b.diagonalDown)
-            out += " diagonalDown=\"1\"";
+        if (b.diagonalUp) out += " diagonalUp=\"1\"";
+        if (b.diagonalDown) out += " diagonalDown=\"1\"";
         out += '>';
         writeLine(out, "left", b.left);
         writeLine(out, "right", b.right);
@@ -322,20 +296,14 @@ std::string writeStyles(const Styles& s)
         out += "<xf numFmtId=\"" + std::to_string(x.numFmtId) + "\" fontId=\"" + std::to_string(x.fontId) +
                "\" fillId=\"" + std::to_string(x.fillId) + "\" borderId=\"" + std::to_string(x.borderId) +
                "\" xfId=\"" + std::to_string(x.xfId) + '"';
-        if (x.numFmtId != 0)
-            out += " applyNumberFormat=\"1\"";
-        if (x.fontId != 0)
-            out += " applyFont=\"1\"";
-        if (x.fillId != 0)
-            out += " applyFill=\"1\"";
-        if (x.borderId != 0)
-            out += " applyBorder=\"1\"";
+        if (x.numFmtId != 0) out += " applyNumberFormat=\"1\"";
+        if (x.fontId != 0) out += " applyFont=\"1\"";
+        if (x.fillId != 0) out += " applyFill=\"1\"";
+        if (x.borderId != 0) out += " applyBorder=\"1\"";
         const bool align = !x.alignment.isDefault();
         const bool protect = !x.locked || x.hidden;
-        if (align)
-            out += " applyAlignment=\"1\"";
-        if (protect)
-            out += " applyProtection=\"1\"";
+        if (align) out += " applyAlignment=\"1\"";
+        if (protect) out += " applyProtection=\"1\"";
         if (!align && !protect) {
             out += "/>";
             continue;
@@ -344,18 +312,12 @@ std::string writeStyles(const Styles& s)
         if (align) {
             const auto& a = x.alignment;
             out += "<alignment";
-            if (!a.horizontal.empty())
-                appendAttr(out, "horizontal", a.horizontal);
-            if (!a.vertical.empty())
-                appendAttr(out, "vertical", a.vertical);
-            if (a.textRotation != 0)
-                out += " textRotation=\"" + std::to_string(a.textRotation) + '"';
-            if (a.wrapText)
-                out += " wrapText=\"1\"";
-            if (a.indent != 0)
-                out += " indent=\"" + std::to_string(a.indent) + '"';
-            if (a.shrinkToFit)
-                out += " shrinkToFit=\"1\"";
+            if (!a.horizontal.empty()) appendAttr(out, "horizontal", a.horizontal);
+            if (!a.vertical.empty()) appendAttr(out, "vertical", a.vertical);
+            if (a.textRotation != 0) out += " textRotation=\"" + std::to_string(a.textRotation) + '"';
+            if (a.wrapText) out += " wrapText=\"1\"";
+            if (a.indent != 0) out += " indent=\"" + std::to_string(a.indent) + '"';
+            if (a.shrinkToFit) out += " shrinkToFit=\"1\"";
             out += "/>";
         }
         if (protect)

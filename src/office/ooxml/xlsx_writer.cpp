@@ -10,14 +10,20 @@ namespace office::ooxml {
 namespace {
 
 constexpr std::string_view kRelBase = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-constexpr std::string_view kSheetType = "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
-constexpr std::string_view kStylesType = "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
+constexpr std::string_view kSheetType =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
+constexpr std::string_view kStylesType =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
 constexpr std::string_view kStringsType =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
-constexpr std::string_view kLinkType = "application/vnd.openxmlformats-officedocument.spreadsheetml.externalLink+xml";
+constexpr std::string_view kLinkType =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.externalLink+xml";
 constexpr std::string_view kWorkbookPart = "xl/workbook.xml";
 
-std::string relType(std::string_view kind) { return std::string(kRelBase) + std::string(kind); }
+std::string relType(std::string_view kind)
+{
+    return std::string(kRelBase) + std::string(kind);
+}
 
 // UTF-16 units of UTF-8 text: the sheet-name limit counts what the other office counts.
 std::size_t utf16Length(std::string_view s)
@@ -25,8 +31,7 @@ std::size_t utf16Length(std::string_view s)
     std::size_t n = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
-        if ((c & 0xC0) != 0x80)
-            n += c >= 0xF0 ? 2 : 1;
+        if ((c & 0xC0) != 0x80) n += c >= 0xF0 ? 2 : 1;
     }
     return n;
 }
@@ -34,21 +39,18 @@ std::size_t utf16Length(std::string_view s)
 std::string lowerAscii(std::string s)
 {
     for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return s;
 }
 
 void check(const Workbook& wb)
 {
-    if (wb.sheets.empty())
-        fail("Cannot save a workbook without sheets.");
+    if (wb.sheets.empty()) fail("Cannot save a workbook without sheets.");
     if (wb.activeSheet < 0 || static_cast<std::size_t>(wb.activeSheet) >= wb.sheets.size())
         fail("Cannot save: the active sheet does not exist.");
     std::set<std::string> names;
     for (const auto& s : wb.sheets) {
-        if (!isValidSheetName(s.name))
-            fail("Cannot save: \"" + s.name + "\" is not a valid sheet name.");
+        if (!isValidSheetName(s.name)) fail("Cannot save: \"" + s.name + "\" is not a valid sheet name.");
         if (!names.insert(lowerAscii(s.name)).second)
             fail("Cannot save: two sheets are named \"" + s.name + "\".");
         for (const auto& c : s.cells)
@@ -70,23 +72,18 @@ std::string workbookXml(const Workbook& wb, const std::vector<std::string>& shee
     out += "\" xmlns:r=\"";
     out += detail::kRelNs;
     out += "\"><workbookPr";
-    if (wb.date1904)
-        out += " date1904=\"1\"";
+    if (wb.date1904) out += " date1904=\"1\"";
     out += "/>";
     const auto& p = wb.protection;
     if (p != WorkbookProtection{}) {
         out += "<workbookProtection";
-        if (!p.password.empty())
-            appendAttr(out, "workbookPassword", p.password);
-        if (p.structure)
-            out += " lockStructure=\"1\"";
-        if (p.windows)
-            out += " lockWindows=\"1\"";
+        if (!p.password.empty()) appendAttr(out, "workbookPassword", p.password);
+        if (p.structure) out += " lockStructure=\"1\"";
+        if (p.windows) out += " lockWindows=\"1\"";
         out += "/>";
     }
     out += "<bookViews><workbookView";
-    if (wb.firstVisibleTab != 0)
-        appendAttr(out, "firstSheet", std::to_string(wb.firstVisibleTab));
+    if (wb.firstVisibleTab != 0) appendAttr(out, "firstSheet", std::to_string(wb.firstVisibleTab));
     appendAttr(out, "activeTab", std::to_string(wb.activeSheet));
     out += "/></bookViews><sheets>";
     for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
@@ -116,10 +113,8 @@ std::string workbookXml(const Workbook& wb, const std::vector<std::string>& shee
         for (const auto& d : wb.definedNames) {
             out += "<definedName";
             appendAttr(out, "name", d.name);
-            if (d.sheet)
-                appendAttr(out, "localSheetId", std::to_string(*d.sheet));
-            if (d.hidden)
-                out += " hidden=\"1\"";
+            if (d.sheet) appendAttr(out, "localSheetId", std::to_string(*d.sheet));
+            if (d.hidden) out += " hidden=\"1\"";
             out += '>';
             appendEscaped(out, d.formula);
             out += "</definedName>";
@@ -133,8 +128,7 @@ std::string workbookXml(const Workbook& wb, const std::vector<std::string>& shee
 void addCarried(PackageWriter& pkg, const std::vector<CarriedPart>& parts)
 {
     for (const auto& p : parts) {
-        if (pkg.contains(p.name))
-            continue; // ours, or already carried by another sheet (a shared picture)
+        if (pkg.contains(p.name)) continue; // ours, or already carried by another sheet (a shared picture)
         pkg.add(p.name, p.contentType, p.data);
         pkg.addRelationships(p.name, p.relationships);
     }
@@ -144,8 +138,7 @@ void addCarried(PackageWriter& pkg, const std::vector<CarriedPart>& parts)
 
 bool isValidSheetName(std::string_view name)
 {
-    if (name.empty() || utf16Length(name) > 31 || name.front() == '\'' || name.back() == '\'')
-        return false;
+    if (name.empty() || utf16Length(name) > 31 || name.front() == '\'' || name.back() == '\'') return false;
     return name.find_first_of(":\\/?*[]") == std::string_view::npos;
 }
 
@@ -163,7 +156,8 @@ std::string workbookBytes(const Workbook& wb)
     for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
         const std::string part = "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml";
         sheetIds.push_back(newId());
-        wbRels.push_back({sheetIds.back(), relType("worksheet"), "worksheets/sheet" + std::to_string(i + 1) + ".xml", false});
+        wbRels.push_back({sheetIds.back(), relType("worksheet"),
+                          "worksheets/sheet" + std::to_string(i + 1) + ".xml", false});
         sheetParts.push_back(part);
     }
     for (std::size_t i = 0; i < wb.externalLinks.size(); ++i) {
@@ -173,21 +167,22 @@ std::string workbookBytes(const Workbook& wb)
     }
     wbRels.push_back({newId(), relType("styles"), "styles.xml", false});
 
-    pkg.add(std::string(kWorkbookPart), std::string(wb.isTemplate ? kTemplateContentType : kWorkbookContentType),
+    pkg.add(std::string(kWorkbookPart),
+            std::string(wb.isTemplate ? kTemplateContentType : kWorkbookContentType),
             workbookXml(wb, sheetIds, linkIds));
     pkg.add("xl/styles.xml", std::string(kStylesType), detail::writeStyles(wb.styles));
     for (const auto& sheet : wb.sheets)
         detail::collectStrings(sheet, strings);
     std::vector<std::string> sheetXml(wb.sheets.size());
-    detail::forEachInParallel(wb.sheets.size(),
-                              [&](std::size_t i) { sheetXml[i] = detail::writeSheet(wb.sheets[i], strings, wb.date1904); });
+    detail::forEachInParallel(wb.sheets.size(), [&](std::size_t i) {
+        sheetXml[i] = detail::writeSheet(wb.sheets[i], strings, wb.date1904);
+    });
     for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
         const auto& sheet = wb.sheets[i];
         pkg.add(sheetParts[i], std::string(kSheetType), std::move(sheetXml[i]));
         std::vector<Relationship> rels = sheet.carriedRelationships;
         for (auto& r : rels)
-            if (!r.external)
-                r.target = relativeTarget(sheetParts[i], r.target);
+            if (!r.external) r.target = relativeTarget(sheetParts[i], r.target);
         pkg.addRelationships(sheetParts[i], rels);
     }
     if (strings.size() != 0) {
@@ -200,7 +195,8 @@ std::string workbookBytes(const Workbook& wb)
         pkg.addRelationships(part, {{"rId1", relType("externalLinkPath"), wb.externalLinks[i].target, true}});
     }
 
-    std::vector<Relationship> packageRels{{"rId1", relType("officeDocument"), std::string(kWorkbookPart), false}};
+    std::vector<Relationship> packageRels{
+        {"rId1", relType("officeDocument"), std::string(kWorkbookPart), false}};
     int nextPackage = 2;
     for (const auto& link : wb.carriedLinks) {
         if (link.fromWorkbook)

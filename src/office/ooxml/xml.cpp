@@ -11,16 +11,17 @@
 namespace office::ooxml {
 namespace {
 
-bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool isHex(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 // "_xHHHH_" at position i.
 bool escapeAt(std::string_view s, std::size_t i)
 {
-    if (i + 7 > s.size() || s[i] != '_' || s[i + 1] != 'x' || s[i + 6] != '_')
-        return false;
+    if (i + 7 > s.size() || s[i] != '_' || s[i + 1] != 'x' || s[i + 6] != '_') return false;
     for (std::size_t k = i + 2; k < i + 6; ++k)
-        if (!isHex(s[k]))
-            return false;
+        if (!isHex(s[k])) return false;
     return true;
 }
 
@@ -38,9 +39,13 @@ void appendUtf8(std::string& out, unsigned cp)
     }
 }
 
-struct StringWriter : pugi::xml_writer {
+struct StringWriter : pugi::xml_writer
+{
     std::string out;
-    void write(const void* data, std::size_t size) override { out.append(static_cast<const char*>(data), size); }
+    void write(const void* data, std::size_t size) override
+    {
+        out.append(static_cast<const char*>(data), size);
+    }
 };
 
 } // namespace
@@ -73,11 +78,9 @@ pugi::xml_document parseXml(std::string_view data, std::string_view partName)
         while (n && !n.next_sibling()) {
             n = n.parent();
             --depth;
-            if (n == doc)
-                return doc;
+            if (n == doc) return doc;
         }
-        if (n)
-            n = n.next_sibling();
+        if (n) n = n.next_sibling();
     }
     return doc;
 }
@@ -92,8 +95,7 @@ std::string_view localName(const char* qualifiedName)
 pugi::xml_node child(pugi::xml_node parent, std::string_view local)
 {
     for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element && localName(c.name()) == local)
-            return c;
+        if (c.type() == pugi::node_element && localName(c.name()) == local) return c;
     return {};
 }
 
@@ -102,10 +104,8 @@ pugi::xml_attribute attr(pugi::xml_node node, std::string_view local)
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
         const std::string_view full(a.name());
         // "xml:space" and namespace declarations are not what a caller looks for by local name.
-        if (full.starts_with("xmlns"))
-            continue;
-        if (localName(a.name()) == local)
-            return a;
+        if (full.starts_with("xmlns")) continue;
+        if (localName(a.name()) == local) return a;
     }
     return {};
 }
@@ -113,13 +113,10 @@ pugi::xml_attribute attr(pugi::xml_node node, std::string_view local)
 bool boolAttr(pugi::xml_node node, std::string_view local, bool fallback)
 {
     const auto a = attr(node, local);
-    if (!a)
-        return fallback;
+    if (!a) return fallback;
     const std::string_view v(a.value());
-    if (v == "1" || v == "true" || v == "on")
-        return true;
-    if (v == "0" || v == "false" || v == "off")
-        return false;
+    if (v == "1" || v == "true" || v == "on") return true;
+    if (v == "0" || v == "false" || v == "off") return false;
     return fallback;
 }
 
@@ -133,16 +130,13 @@ double doubleAttr(pugi::xml_node node, std::string_view local, double fallback)
 long long intAttr(pugi::xml_node node, std::string_view local, long long fallback)
 {
     const auto a = attr(node, local);
-    if (!a)
-        return fallback;
+    if (!a) return fallback;
     const std::string_view s(a.value());
     long long v = 0;
     const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec == std::errc() && p == s.data() + s.size())
-        return v;
+    if (ec == std::errc() && p == s.data() + s.size()) return v;
     double d = 0; // "1.0" where an integer belongs: some writers do this
-    if (parseNumber(s, d) && std::isfinite(d) && std::abs(d) < 9e15)
-        return static_cast<long long>(d);
+    if (parseNumber(s, d) && std::isfinite(d) && std::abs(d) < 9e15) return static_cast<long long>(d);
     return fallback;
 }
 
@@ -154,8 +148,7 @@ std::string textAttr(pugi::xml_node node, std::string_view local)
 
 std::string formatNumber(double value)
 {
-    if (!std::isfinite(value))
-        return "0";
+    if (!std::isfinite(value)) return "0";
     char buffer[64];
     const auto [p, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     (void)ec;
@@ -164,14 +157,14 @@ std::string formatNumber(double value)
 
 bool parseNumber(std::string_view text, double& value)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
+    while (!text.empty() &&
+           (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
         text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
+    while (!text.empty() &&
+           (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
         text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    if (text.empty())
-        return false;
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return false;
     const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && p == text.data() + text.size() && std::isfinite(value);
 }
@@ -181,13 +174,27 @@ void appendEscaped(std::string& out, std::string_view text, bool cellText)
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\r': out += "&#13;"; break;
-        case '\t': out += "&#9;"; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\n':
+            out += "&#10;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
+        case '\t':
+            out += "&#9;";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 char buffer[8];
@@ -213,8 +220,7 @@ void appendAttr(std::string& out, std::string_view name, std::string_view value)
 
 std::string decodeEscapes(std::string_view text)
 {
-    if (text.find("_x") == std::string_view::npos)
-        return std::string(text);
+    if (text.find("_x") == std::string_view::npos) return std::string(text);
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -232,20 +238,19 @@ std::string decodeEscapes(std::string_view text)
 
 std::string innerText(pugi::xml_node node)
 {
-    if (node.first_child() && !node.first_child().next_sibling() && node.first_child().type() == pugi::node_pcdata)
+    if (node.first_child() && !node.first_child().next_sibling() &&
+        node.first_child().type() == pugi::node_pcdata)
         return node.first_child().value();
     std::string out;
     for (pugi::xml_node n = node.first_child(); n;) {
-        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
-            out += n.value();
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) out += n.value();
         if (n.first_child()) {
             n = n.first_child();
             continue;
         }
         while (n && n != node && !n.next_sibling())
             n = n.parent();
-        if (!n || n == node)
-            break;
+        if (!n || n == node) break;
         n = n.next_sibling();
     }
     return out;
@@ -260,8 +265,7 @@ std::string outerXml(pugi::xml_node node)
     auto note = [&](const char* name) {
         const std::string_view s(name);
         const auto colon = s.find(':');
-        if (colon != std::string_view::npos && !s.starts_with("xmlns"))
-            used.emplace(s.substr(0, colon));
+        if (colon != std::string_view::npos && !s.starts_with("xmlns")) used.emplace(s.substr(0, colon));
     };
     for (pugi::xml_node n = top; n;) {
         if (n.type() == pugi::node_element) {
@@ -275,8 +279,7 @@ std::string outerXml(pugi::xml_node node)
         }
         while (n && n != top && !n.next_sibling())
             n = n.parent();
-        if (!n || n == top)
-            break;
+        if (!n || n == top) break;
         n = n.next_sibling();
     }
     used.erase("xml");
@@ -285,7 +288,8 @@ std::string outerXml(pugi::xml_node node)
             const std::string_view name(x.name());
             // The default namespace is left out: a carried element goes back into a part of its own
             // kind, whose root declares it.
-            if (name.starts_with("xmlns:") && used.count(std::string(name.substr(6))) && !top.attribute(x.name()))
+            if (name.starts_with("xmlns:") && used.count(std::string(name.substr(6))) &&
+                !top.attribute(x.name()))
                 top.append_attribute(x.name()).set_value(x.value());
         }
     StringWriter w;

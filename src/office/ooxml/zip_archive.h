@@ -11,7 +11,8 @@
 
 namespace office::ooxml {
 
-struct ZipLimits {
+struct ZipLimits
+{
     std::size_t maxEntries = 10000;
     std::uint64_t maxEntrySize = 256ull << 20;  // decompressed bytes of one entry
     std::uint64_t maxTotalSize = 1024ull << 20; // decompressed bytes of all entries together
@@ -20,7 +21,8 @@ struct ZipLimits {
     std::uint64_t ratioFloor = 1ull << 20;
 };
 
-struct ZipEntry {
+struct ZipEntry
+{
     std::string name;
     std::string data;
 };
@@ -30,7 +32,8 @@ struct ZipEntry {
 std::vector<ZipEntry> readZip(std::string_view bytes, const ZipLimits& limits = {});
 
 // An entry to write; the data is borrowed until writeZip returns.
-struct ZipEntryRef {
+struct ZipEntryRef
+{
     std::string name;
     std::string_view data;
 };

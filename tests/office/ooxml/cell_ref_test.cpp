@@ -6,12 +6,13 @@ using namespace office::ooxml;
 
 TEST(CellRef, AddressesParseAndPrint)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         int row, col;
     };
-    const std::vector<Case> cases = {{"A1", 1, 1}, {"$B$3", 3, 2}, {"z26", 26, 26}, {"AA100", 100, 27},
-                                     {"XFD1048576", 1048576, 16384}};
+    const std::vector<Case> cases = {
+        {"A1", 1, 1}, {"$B$3", 3, 2}, {"z26", 26, 26}, {"AA100", 100, 27}, {"XFD1048576", 1048576, 16384}};
     for (const auto& c : cases) {
         const auto ref = parseCellRef(c.text);
         ASSERT_TRUE(ref) << c.text;
@@ -26,7 +27,8 @@ TEST(CellRef, AddressesParseAndPrint)
 
 TEST(CellRef, SharedFormulasMoveTheirRelativeReferences)
 {
-    struct Case {
+    struct Case
+    {
         const char* formula;
         int rows, cols;
         const char* moved;
@@ -36,7 +38,7 @@ TEST(CellRef, SharedFormulasMoveTheirRelativeReferences)
         {"SUM(A1:B2)*2", 1, 0, "SUM(A2:B3)*2"},
         {"SUM(A:A,3:3)", 1, 1, "SUM(B:B,4:4)"},
         {"Sheet2!A1+'我的 表'!B2", 1, 0, "Sheet2!A2+'我的 表'!B3"},
-        {"\"A1\"&A1", 1, 0, "\"A1\"&A2"},                      // text stays text
+        {"\"A1\"&A1", 1, 0, "\"A1\"&A2"},                           // text stays text
         {"LOG10(A1)+ATAN2(B1,C1)", 0, 1, "LOG10(B1)+ATAN2(C1,D1)"}, // function names look like cells
         {"[1]Sheet1!A1", 1, 0, "[1]Sheet1!A2"},
         {"Table1[[#This Row],[A1]]", 1, 0, "Table1[[#This Row],[A1]]"},

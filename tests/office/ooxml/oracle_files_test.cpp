@@ -19,8 +19,7 @@ std::filesystem::path oracleDir()
     const std::filesystem::path base = source ? source : ".";
     for (const auto& up : {base / "..", base / ".." / ".."}) {
         const auto dir = up / "shared" / "oracle" / "excel-functions";
-        if (std::filesystem::is_directory(dir))
-            return dir;
+        if (std::filesystem::is_directory(dir)) return dir;
     }
     return base / ".." / "shared" / "oracle" / "excel-functions";
 }
@@ -30,8 +29,7 @@ std::vector<std::filesystem::path> oracleFiles()
     std::vector<std::filesystem::path> files;
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(oracleDir(), ec))
-        if (e.path().extension() == ".xlsx")
-            files.push_back(e.path());
+        if (e.path().extension() == ".xlsx") files.push_back(e.path());
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -47,8 +45,7 @@ const Cell* at(const Sheet& s, const char* ref)
 TEST(OracleFiles, EveryFileLoadsWithItsCachedValuesAndSurvivesASave)
 {
     const auto files = oracleFiles();
-    if (files.empty())
-        GTEST_SKIP() << "no oracle files at " << oracleDir();
+    if (files.empty()) GTEST_SKIP() << "no oracle files at " << oracleDir();
     for (const auto& path : files) {
         SCOPED_TRACE(path.filename().string());
         Workbook wb;
@@ -70,8 +67,7 @@ TEST(OracleFiles, EveryFileLoadsWithItsCachedValuesAndSurvivesASave)
 TEST(OracleFiles, SharedFormulasExpandAndErrorsKeepTheirKind)
 {
     const auto path = oracleDir() / "SUMIF_AVERAGE_IF.xlsx";
-    if (!std::filesystem::exists(path))
-        GTEST_SKIP() << "no " << path;
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no " << path;
     const Workbook wb = loadWorkbook(path.string());
     const Sheet& s = wb.sheets.at(0);
     ASSERT_TRUE(at(s, "E3") && at(s, "E4") && at(s, "F9"));

@@ -24,8 +24,7 @@ std::map<std::string, std::string> keyValues(const std::string& text)
     std::string line;
     while (std::getline(in, line)) {
         const auto eq = line.find('=');
-        if (eq != std::string::npos)
-            out[line.substr(0, eq)] = line.substr(eq + 1);
+        if (eq != std::string::npos) out[line.substr(0, eq)] = line.substr(eq + 1);
     }
     return out;
 }
@@ -65,8 +64,7 @@ std::vector<std::string> csvFields(const std::string& line)
 
 TEST(OtherSoftware, OpenpyxlReadsWhatWeSave)
 {
-    if (!haveOpenpyxl())
-        GTEST_SKIP() << "no openpyxl for " << kSystemPython;
+    if (!haveOpenpyxl()) GTEST_SKIP() << "no openpyxl for " << kSystemPython;
     ScratchDir dir;
     Workbook wb = richWorkbook();
     wb.isTemplate = true;
@@ -112,7 +110,8 @@ print("font=%s,%r,%r" % (ws["A1"].font.name, ws["A1"].font.b, ws["A1"].font.sz))
 print("wrap=%r,%r,%r" % (ws["A1"].alignment.wrap_text, ws["A1"].alignment.textRotation, ws["A1"].protection.locked))
 print("numfmt=%s" % ws["A1"].number_format)
 )PY");
-    const auto result = run(std::string(kSystemPython) + " " + dir.file("read.py") + " " + dir.file("copy.xlsx"));
+    const auto result =
+        run(std::string(kSystemPython) + " " + dir.file("read.py") + " " + dir.file("copy.xlsx"));
     ASSERT_EQ(result.status, 0) << result.output;
     const auto kv = keyValues(result.output);
     const std::map<std::string, std::string> want = {
@@ -163,8 +162,7 @@ print("numfmt=%s" % ws["A1"].number_format)
 
 TEST(OtherSoftware, WeReadWhatOpenpyxlWrites)
 {
-    if (!haveOpenpyxl())
-        GTEST_SKIP() << "no openpyxl for " << kSystemPython;
+    if (!haveOpenpyxl()) GTEST_SKIP() << "no openpyxl for " << kSystemPython;
     ScratchDir dir;
     writeFile(dir.file("make.py"), R"PY(
 import sys, datetime
@@ -202,7 +200,8 @@ other["A1"] = "=明细!B1+1"
 other.sheet_state = "hidden"
 wb.save(sys.argv[1])
 )PY");
-    const auto result = run(std::string(kSystemPython) + " " + dir.file("make.py") + " " + dir.file("made.xlsx"));
+    const auto result =
+        run(std::string(kSystemPython) + " " + dir.file("make.py") + " " + dir.file("made.xlsx"));
     ASSERT_EQ(result.status, 0) << result.output;
 
     const Workbook wb = loadWorkbook(dir.file("made.xlsx"));
@@ -250,8 +249,7 @@ wb.save(sys.argv[1])
 
 TEST(OtherSoftware, LibreOfficeRecalculatesOurFileToOurValues)
 {
-    if (!haveLibreOffice())
-        GTEST_SKIP() << "no LibreOffice";
+    if (!haveLibreOffice()) GTEST_SKIP() << "no LibreOffice";
     // What the engine would have cached: LibreOffice recomputes every formula and must agree.
     Workbook wb;
     Sheet data;
@@ -262,7 +260,8 @@ TEST(OtherSoftware, LibreOfficeRecalculatesOurFileToOurValues)
     }
     Sheet sum;
     sum.name = "汇总";
-    struct F {
+    struct F
+    {
         const char* ref;
         const char* formula;
         Variant value;
@@ -308,14 +307,14 @@ TEST(OtherSoftware, LibreOfficeRecalculatesOurFileToOurValues)
 
 TEST(OtherSoftware, WeReadWhatLibreOfficeSavesFromOurFile)
 {
-    if (!haveLibreOffice())
-        GTEST_SKIP() << "no LibreOffice";
+    if (!haveLibreOffice()) GTEST_SKIP() << "no LibreOffice";
     ScratchDir dir;
     Workbook wb = richWorkbook();
     wb.externalLinks.clear();
-    wb.sheets[0].cells.erase(std::remove_if(wb.sheets[0].cells.begin(), wb.sheets[0].cells.end(),
-                                            [](const Cell& c) { return c.formula.find('[') != std::string::npos; }),
-                             wb.sheets[0].cells.end());
+    wb.sheets[0].cells.erase(
+        std::remove_if(wb.sheets[0].cells.begin(), wb.sheets[0].cells.end(),
+                       [](const Cell& c) { return c.formula.find('[') != std::string::npos; }),
+        wb.sheets[0].cells.end());
     saveWorkbook(wb, dir.file("ours.xlsx"));
     std::filesystem::create_directories(dir.file("lo"));
     const auto result = run("soffice -env:UserInstallation=file://" + dir.file("profile") +
@@ -329,10 +328,8 @@ TEST(OtherSoftware, WeReadWhatLibreOfficeSavesFromOurFile)
     EXPECT_EQ(got.name, want.name);
     EXPECT_EQ(lo.sheets[1].state, Sheet::State::Hidden);
     for (const auto& c : want.cells) {
-        if (c.value.isEmpty() && c.formula.empty())
-            continue;
-        if (c.formula == "NOW()")
-            continue; // volatile
+        if (c.value.isEmpty() && c.formula.empty()) continue;
+        if (c.formula == "NOW()") continue; // volatile
         const Cell* g = got.findCell(c.row, c.col);
         const std::string where = cellName({c.row, c.col});
         ASSERT_TRUE(g) << where;
@@ -363,8 +360,7 @@ TEST(OtherSoftware, WeReadWhatLibreOfficeSavesFromOurFile)
 
 TEST(OtherSoftware, CommentsValidationsAndConditionalFormatsSurviveOurSave)
 {
-    if (!haveOpenpyxl())
-        GTEST_SKIP() << "no openpyxl for " << kSystemPython;
+    if (!haveOpenpyxl()) GTEST_SKIP() << "no openpyxl for " << kSystemPython;
     ScratchDir dir;
     writeFile(dir.file("make.py"), R"PY(
 import sys
@@ -405,5 +401,6 @@ for rng in ws.conditional_formatting:
     const auto kv = keyValues(result.output);
     EXPECT_EQ(kv.count("comment") ? kv.at("comment") : "", "请核对数量|评估师") << result.output;
     EXPECT_EQ(kv.count("validation") ? kv.at("validation") : "", "list \"是,否\" B2:B9") << result.output;
-    EXPECT_EQ(kv.count("conditional") ? kv.at("conditional") : "", "A1:A9 greaterThan 3 FFFF0000") << result.output;
+    EXPECT_EQ(kv.count("conditional") ? kv.at("conditional") : "", "A1:A9 greaterThan 3 FFFF0000")
+        << result.output;
 }

@@ -18,8 +18,7 @@ namespace {
 const std::string kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
 // The description of the office::Error that `f` raises, or "" when it raises none.
-template <class F>
-std::string errorOf(F&& f)
+template <class F> std::string errorOf(F&& f)
 {
     try {
         f();
@@ -34,12 +33,14 @@ std::string workbookWithSheet(const std::string& sheetXml, const std::string& wo
 {
     PackageWriter w;
     w.add("xl/workbook.xml", std::string(kWorkbookContentType),
-          workbookXml.empty() ? "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                                "xmlns:r=\"" + kRel.substr(0, kRel.size() - 1) +
-                                    "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"
-                              : workbookXml);
-    w.add("xl/worksheets/sheet1.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml",
-          sheetXml);
+          workbookXml.empty()
+              ? "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                "xmlns:r=\"" +
+                    kRel.substr(0, kRel.size() - 1) +
+                    "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"
+              : workbookXml);
+    w.add("xl/worksheets/sheet1.xml",
+          "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml", sheetXml);
     w.addRelationships("xl/workbook.xml", {{"rId1", kRel + "worksheet", "worksheets/sheet1.xml", false}});
     w.addRelationships("", {{"rId1", kRel + "officeDocument", "xl/workbook.xml", false}});
     return w.bytes();
@@ -62,7 +63,8 @@ void patchField(std::string& zip, std::uint32_t signature, std::size_t offset, s
 
 TEST(Package, RelationshipTargetsResolveAgainstTheSourceFolder)
 {
-    struct Case {
+    struct Case
+    {
         const char* source;
         const char* target;
         const char* part;
@@ -90,7 +92,8 @@ TEST(Package, WrittenPackageReadsBackWithTypesAndRelationships)
     PackageWriter w;
     w.add("b/second.xml", "application/x-second+xml", "<b/>");
     w.add("a/first.bin", "application/x-bin", std::string("\0\1\2", 3));
-    w.addRelationships("b/second.xml", {{"rId1", "urn:t", "../a/first.bin", false}, {"rId2", "urn:u", "http://x/", true}});
+    w.addRelationships("b/second.xml",
+                       {{"rId1", "urn:t", "../a/first.bin", false}, {"rId2", "urn:u", "http://x/", true}});
     const std::string bytes = w.bytes();
     EXPECT_EQ(bytes, w.bytes()) << "writing must be deterministic";
 
@@ -117,7 +120,8 @@ TEST(Package, DamagedOrIncompleteFilesAreClearErrors)
     for (std::size_t cut = 0; cut < good.size(); cut += good.size() / 97 + 1)
         EXPECT_THROW(loadWorkbookFromBytes(good.substr(0, cut)), Error) << "cut at " << cut;
 
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::string bytes;
         const char* message;
@@ -125,7 +129,8 @@ TEST(Package, DamagedOrIncompleteFilesAreClearErrors)
     const std::string withoutTypes = writeZip({{"hello.txt", "hi"}}); // a zip that is no package
     const std::string docxLike = [] {
         PackageWriter w;
-        w.add("word/document.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml",
+        w.add("word/document.xml",
+              "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml",
               "<document/>");
         w.addRelationships("", {{"rId1", kRel + "officeDocument", "word/document.xml", false}});
         return w.bytes();
@@ -138,7 +143,8 @@ TEST(Package, DamagedOrIncompleteFilesAreClearErrors)
     const std::string missingSheet = [] {
         PackageWriter w;
         w.add("xl/workbook.xml", std::string(kWorkbookContentType),
-              "<workbook xmlns:r=\"x\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+              "<workbook xmlns:r=\"x\"><sheets><sheet name=\"S\" sheetId=\"1\" "
+              "r:id=\"rId1\"/></sheets></workbook>");
         w.addRelationships("xl/workbook.xml", {{"rId1", kRel + "worksheet", "worksheets/gone.xml", false}});
         w.addRelationships("", {{"rId1", kRel + "officeDocument", "xl/workbook.xml", false}});
         return w.bytes();
@@ -150,13 +156,17 @@ TEST(Package, DamagedOrIncompleteFilesAreClearErrors)
         {"a document, not a workbook", docxLike, "not a workbook"},
         {"no main document", noMain, "no main document"},
         {"sheet part missing", missingSheet, "worksheets/gone.xml\" is missing"},
-        {"malformed sheet XML", workbookWithSheet("<worksheet><sheetData><row></sheetData>"), "not well-formed"},
-        {"bad cell address", workbookWithSheet("<worksheet><sheetData><row r=\"1\"><c r=\"1A\"/></row></sheetData></worksheet>"),
+        {"malformed sheet XML", workbookWithSheet("<worksheet><sheetData><row></sheetData>"),
+         "not well-formed"},
+        {"bad cell address",
+         workbookWithSheet("<worksheet><sheetData><row r=\"1\"><c r=\"1A\"/></row></sheetData></worksheet>"),
          "bad address"},
-        {"row beyond the sheet", workbookWithSheet("<worksheet><sheetData><row r=\"1048577\"/></sheetData></worksheet>"),
+        {"row beyond the sheet",
+         workbookWithSheet("<worksheet><sheetData><row r=\"1048577\"/></sheetData></worksheet>"),
          "out of bounds"},
         {"shared string that does not exist",
-         workbookWithSheet("<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>5</v></c></row></sheetData></worksheet>"),
+         workbookWithSheet("<worksheet><sheetData><row r=\"1\"><c r=\"A1\" "
+                           "t=\"s\"><v>5</v></c></row></sheetData></worksheet>"),
          "shared string"},
     };
     for (const auto& c : cases)
@@ -173,14 +183,22 @@ TEST(Package, ZipBombsAreRefusedBeforeInflating)
 
     ZipLimits small;
     small.maxEntrySize = 1000;
-    EXPECT_THAT(errorOf([&] { readZip(writeZip({{"a", std::string(1001, 'x')}}), small); }), HasSubstr("a\" would inflate"));
+    EXPECT_THAT(errorOf([&] {
+                    readZip(writeZip({{"a", std::string(1001, 'x')}}), small);
+                }),
+                HasSubstr("a\" would inflate"));
     ZipLimits total;
     total.maxTotalSize = 1500;
-    EXPECT_THAT(errorOf([&] { readZip(writeZip({{"a", std::string(1000, 'x')}, {"b", std::string(1000, 'y')}}), total); }),
+    EXPECT_THAT(errorOf([&] {
+                    readZip(writeZip({{"a", std::string(1000, 'x')}, {"b", std::string(1000, 'y')}}), total);
+                }),
                 HasSubstr("more than 1500 bytes"));
     ZipLimits few;
     few.maxEntries = 2;
-    EXPECT_THAT(errorOf([&] { readZip(writeZip({{"a", "1"}, {"b", "2"}, {"c", "3"}}), few); }), HasSubstr("3 entries"));
+    EXPECT_THAT(errorOf([&] {
+                    readZip(writeZip({{"a", "1"}, {"b", "2"}, {"c", "3"}}), few);
+                }),
+                HasSubstr("3 entries"));
 
     // An entry whose headers claim 100 bytes but which inflates to 4 MiB.
     std::string liar = writeZip({{"x.xml", std::string(4u << 20, 'a')}});
@@ -195,10 +213,13 @@ TEST(Package, HostileXmlIsRefused)
 <!DOCTYPE lolz [<!ENTITY lol "lol"><!ENTITY lol2 "&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;">
 <!ENTITY lol3 "&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;">]>
 <worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>&lol3;</t></is></c></row></sheetData></worksheet>)";
-    EXPECT_THAT(errorOf([&] { loadWorkbookFromBytes(workbookWithSheet(laughs)); }), HasSubstr("document type"));
+    EXPECT_THAT(errorOf([&] { loadWorkbookFromBytes(workbookWithSheet(laughs)); }),
+                HasSubstr("document type"));
 
-    const std::string external = R"(<!DOCTYPE x [<!ENTITY e SYSTEM "file:///etc/passwd">]><worksheet>&e;</worksheet>)";
-    EXPECT_THAT(errorOf([&] { loadWorkbookFromBytes(workbookWithSheet(external)); }), HasSubstr("document type"));
+    const std::string external =
+        R"(<!DOCTYPE x [<!ENTITY e SYSTEM "file:///etc/passwd">]><worksheet>&e;</worksheet>)";
+    EXPECT_THAT(errorOf([&] { loadWorkbookFromBytes(workbookWithSheet(external)); }),
+                HasSubstr("document type"));
 
     std::string deep = "<worksheet><sheetData>";
     for (int i = 0; i < 100000; ++i)
@@ -226,7 +247,9 @@ TEST(AtomicSave, ReplacesTheFileKeepingItsPermissions)
     ::chmod(path.c_str(), 0640);
     saveFileAtomically(path, "new content");
     EXPECT_EQ(ooxml_test::readFile(path), "new content");
-    struct stat st {};
+    struct stat st
+    {
+    };
     ::stat(path.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 

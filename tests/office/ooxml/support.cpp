@@ -30,8 +30,7 @@ CommandResult run(const std::string& command)
 {
     CommandResult r;
     FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return r;
+    if (!pipe) return r;
     std::array<char, 4096> buffer{};
     std::size_t n = 0;
     while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
@@ -41,8 +40,14 @@ CommandResult run(const std::string& command)
     return r;
 }
 
-bool haveOpenpyxl() { return run(std::string(kSystemPython) + " -c 'import openpyxl'").status == 0; }
-bool haveLibreOffice() { return run("command -v soffice").status == 0; }
+bool haveOpenpyxl()
+{
+    return run(std::string(kSystemPython) + " -c 'import openpyxl'").status == 0;
+}
+bool haveLibreOffice()
+{
+    return run("command -v soffice").status == 0;
+}
 
 std::string readFile(const std::string& path)
 {
@@ -77,7 +82,8 @@ Workbook richWorkbook()
     red.color = {Color::Kind::Rgb, "FFFF0000", 0, 0};
     st.fonts.push_back(bold);
     st.fonts.push_back(red);
-    st.fills.push_back(Fill{"solid", {Color::Kind::Rgb, "FFFFFF00", 0, 0}, {Color::Kind::Indexed, {}, 64, 0}, {}});
+    st.fills.push_back(
+        Fill{"solid", {Color::Kind::Rgb, "FFFFFF00", 0, 0}, {Color::Kind::Indexed, {}, 64, 0}, {}});
     Border box;
     box.left = {"thin", {Color::Kind::Auto, {}, 0, 0}};
     box.right = {"medium", {}};
@@ -197,7 +203,8 @@ Workbook richWorkbook()
 
     ExternalLink link;
     link.target = "分公司/branch.xlsx";
-    link.sheets.push_back({"Sheet1", {{1, 1, Variant(7.0)}, {1, 2, Variant("文本")}, {3, 1, Variant(CellError::NA)}}});
+    link.sheets.push_back(
+        {"Sheet1", {{1, 1, Variant(7.0)}, {1, 2, Variant("文本")}, {3, 1, Variant(CellError::NA)}}});
     link.sheets.push_back({"空", {}});
     wb.externalLinks.push_back(link);
     return wb;

@@ -10,8 +10,9 @@
 namespace ooxml_test {
 
 // A fresh folder removed when the object goes.
-class ScratchDir {
-public:
+class ScratchDir
+{
+  public:
     ScratchDir();
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
@@ -19,11 +20,12 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::string file(const std::string& name) const { return (path_ / name).string(); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
-struct CommandResult {
+struct CommandResult
+{
     int status = -1;
     std::string output; // stdout and stderr together
 };

@@ -10,7 +10,10 @@ using ooxml_test::richWorkbook;
 
 namespace {
 
-Workbook roundTrip(const Workbook& wb) { return loadWorkbookFromBytes(workbookBytes(wb)); }
+Workbook roundTrip(const Workbook& wb)
+{
+    return loadWorkbookFromBytes(workbookBytes(wb));
+}
 
 // Field by field first, so that a failure says what differs; then the whole.
 void expectSameWorkbook(const Workbook& want, const Workbook& got)
@@ -25,9 +28,9 @@ void expectSameWorkbook(const Workbook& want, const Workbook& got)
         EXPECT_EQ(w.state, g.state);
         ASSERT_EQ(w.cells.size(), g.cells.size());
         for (std::size_t k = 0; k < w.cells.size(); ++k)
-            EXPECT_EQ(w.cells[k], g.cells[k]) << cellName({w.cells[k].row, w.cells[k].col}) << " "
-                                              << w.cells[k].value.debugString() << " / "
-                                              << g.cells[k].value.debugString();
+            EXPECT_EQ(w.cells[k], g.cells[k])
+                << cellName({w.cells[k].row, w.cells[k].col}) << " " << w.cells[k].value.debugString()
+                << " / " << g.cells[k].value.debugString();
         EXPECT_EQ(w.rows, g.rows);
         EXPECT_EQ(w.columns, g.columns);
         EXPECT_EQ(w.merges, g.merges);
@@ -95,7 +98,8 @@ TEST(XlsxRoundTrip, ActiveSheetAndSelectionPerSheet)
 
 TEST(XlsxRoundTrip, ModelsThatCannotBeWrittenAreRefused)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         void (*spoil)(Workbook&);
     };
@@ -118,7 +122,8 @@ TEST(XlsxRoundTrip, ModelsThatCannotBeWrittenAreRefused)
         EXPECT_THROW(workbookBytes(wb), Error) << c.name;
     }
     Workbook cjk = richWorkbook();
-    cjk.sheets[0].name = std::string("资产评估明细表资产评估明细表资产评估明细表资产评估明细表资产"); // 31 characters
+    cjk.sheets[0].name =
+        std::string("资产评估明细表资产评估明细表资产评估明细表资产评估明细表资产"); // 31 characters
     EXPECT_NO_THROW(workbookBytes(cjk));
 }
 
@@ -133,19 +138,23 @@ TEST(XlsxRoundTrip, UnmodelledSheetContentSurvives)
         {"conditionalFormatting",
          "<conditionalFormatting sqref=\"A2:A9\"><cfRule type=\"cellIs\" dxfId=\"0\" priority=\"1\" "
          "operator=\"greaterThan\"><formula>100</formula></cfRule></conditionalFormatting>"});
-    s.carriedElements.push_back({"drawing", "<drawing xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/"
-                                            "2006/relationships\" r:id=\"rId7\"/>"});
-    s.carriedElements.push_back(
-        {"dataValidations", "<dataValidations count=\"1\"><dataValidation type=\"list\" sqref=\"B2\">"
-                            "<formula1>\"是,否\"</formula1></dataValidation></dataValidations>"});
+    s.carriedElements.push_back({"drawing",
+                                 "<drawing xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/"
+                                 "2006/relationships\" r:id=\"rId7\"/>"});
+    s.carriedElements.push_back({"dataValidations",
+                                 "<dataValidations count=\"1\"><dataValidation type=\"list\" sqref=\"B2\">"
+                                 "<formula1>\"是,否\"</formula1></dataValidation></dataValidations>"});
     s.carriedRelationships.push_back(
         {"rId7", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing",
          "xl/drawings/drawing1.xml", false});
-    s.carriedParts.push_back({"xl/drawings/drawing1.xml", "application/vnd.openxmlformats-officedocument.drawing+xml",
-                              "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\"/>",
-                              {{"rId1", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image",
-                                "../media/image1.png", false}}});
-    s.carriedParts.push_back({"xl/media/image1.png", "image/png", std::string("\x89PNG\r\n\x1a\n\0\0", 10), {}});
+    s.carriedParts.push_back(
+        {"xl/drawings/drawing1.xml",
+         "application/vnd.openxmlformats-officedocument.drawing+xml",
+         "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\"/>",
+         {{"rId1", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image",
+           "../media/image1.png", false}}});
+    s.carriedParts.push_back(
+        {"xl/media/image1.png", "image/png", std::string("\x89PNG\r\n\x1a\n\0\0", 10), {}});
 
     const std::string bytes = workbookBytes(wb);
     const Package p = Package::fromBytes(bytes);
@@ -183,14 +192,18 @@ TEST(XlsxRoundTrip, SharedAndInlineStringsAndOtherReaderPaths)
 <x:c r="D2" t="str"><x:f>"a"&amp;"b"</x:f><x:v>ab</x:v></x:c>
 <x:c r="E2" t="d"><x:v>2024-03-01T12:00:00</x:v></x:c></x:row>
 </x:sheetData></x:worksheet>)";
-    const std::string workbook = R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+    const std::string workbook =
+        R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"
  xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><workbookPr date1904="true"/>
 <sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)";
     PackageWriter w;
     w.add("xl/workbook.xml", std::string(kWorkbookContentType), workbook);
-    w.add("xl/worksheets/sheet1.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml", sheet);
-    w.add("xl/sharedStrings.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml",
-          R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>共享_x000D_</t></si></sst>)");
+    w.add("xl/worksheets/sheet1.xml",
+          "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml", sheet);
+    w.add(
+        "xl/sharedStrings.xml",
+        "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml",
+        R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>共享_x000D_</t></si></sst>)");
     const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
     w.addRelationships("xl/workbook.xml", {{"rId1", rel + "worksheet", "worksheets/sheet1.xml", false},
                                            {"rId2", rel + "sharedStrings", "/xl/sharedStrings.xml", false}});
@@ -221,15 +234,16 @@ TEST(XlsxRoundTrip, SharedAndInlineStringsAndOtherReaderPaths)
 
 TEST(XlsxRoundTrip, DatesBecomeSerialsOfTheWorkbooksSystem)
 {
-    struct Case {
+    struct Case
+    {
         double ole;
         bool date1904;
         double serial;
     };
     const std::vector<Case> cases = {
-        {61, false, 61},            // 1900-03-01: both systems agree from here on
-        {45352.5, false, 45352.5},  // 2024-03-01 noon
-        {2, false, 1},              // 1900-01-01: the 1900 system counts the missing 29 February
+        {61, false, 61},             // 1900-03-01: both systems agree from here on
+        {45352.5, false, 45352.5},   // 2024-03-01 noon
+        {2, false, 1},               // 1900-01-01: the 1900 system counts the missing 29 February
         {45352, true, 45352 - 1462}, // the 1904 system starts 1462 days later
     };
     for (const auto& c : cases) {
@@ -239,7 +253,8 @@ TEST(XlsxRoundTrip, DatesBecomeSerialsOfTheWorkbooksSystem)
         wb.sheets[0].name = "S";
         wb.sheets[0].cell(1, 1).value = Variant::date(c.ole);
         const Workbook back = roundTrip(wb);
-        EXPECT_EQ(back.sheets[0].cells.at(0).value, Variant(c.serial)) << c.ole << (c.date1904 ? " 1904" : "");
+        EXPECT_EQ(back.sheets[0].cells.at(0).value, Variant(c.serial))
+            << c.ole << (c.date1904 ? " 1904" : "");
     }
 }
 
@@ -270,7 +285,8 @@ TEST(XlsxRoundTrip, CellsAndColumnsOutOfOrderAreWrittenInOrder)
 
 TEST(XlsxRoundTrip, FormattedRunsStayWhileTheTextIsUnchanged)
 {
-    const std::string runs = "<r><rPr><b/><sz val=\"11\"/></rPr><t>资产</t></r><r><t xml:space=\"preserve\"> 评估</t></r>";
+    const std::string runs =
+        "<r><rPr><b/><sz val=\"11\"/></rPr><t>资产</t></r><r><t xml:space=\"preserve\"> 评估</t></r>";
     Workbook wb;
     wb.sheets.resize(1);
     wb.sheets[0].name = "S";
