@@ -1,7 +1,7 @@
 #pragma once
-// The workbook as the file holds it: plain data, nothing of the spreadsheet engine. Reading a file
-// fills it (xlsx_reader.h); writing turns it back into a file (xlsx_writer.h). The engine maps to
-// and from it in its own adapter.
+// The workbook as the file holds it: plain data, nothing of the spreadsheet engine. Loading a file
+// fills it and saving turns it back into a file (xlsx.h). The engine maps to and from it in its own
+// adapter.
 //
 // Units are the file's own except margins: points in the model (the file stores inches).
 // Rows and columns count from 1.
@@ -9,17 +9,21 @@
 // What the model carries without understanding it, so that a file edited elsewhere survives
 // load + save:
 //  - per sheet (Sheet::carriedElements): conditional formats, data validations, hyperlinks,
-//    drawings and legacy drawings (comment boxes), table parts, ignored errors, extension lists,
-//    auto filters, column breaks … — every child of the worksheet element we do not model, as XML;
+//    drawings and legacy drawings (comment boxes), table parts, ignored errors, auto filters,
+//    extension lists … — every child of the worksheet element we do not model, as XML;
 //  - per sheet (Sheet::carriedRelationships / carriedParts): the sheet's relationships and the
 //    parts they reach, recursively: comments, VML drawings, drawings with their pictures and charts,
 //    tables, external hyperlinks;
 //  - per workbook (Workbook::carriedParts): the theme, document properties, custom XML and other
-//    parts the workbook or the package links to that are not modelled here.
+//    parts the workbook or the package links to that are not modelled here;
+//  - in the styles: cell styles, differential formats (used by conditional formats), a custom
+//    palette and table styles, as XML; formatted runs inside a cell's text (Cell::richText).
 // What is dropped: the calculation chain (rebuilt by whoever recalculates), printer settings
-// binaries, rich text in formula results and in the cached values of links, pivot tables and caches, macros
-// (the file is saved as a plain workbook), chart sheets and dialog sheets, and workbook-level views besides
-// the active tab.
+// binaries, pivot tables and caches, macros (the file is saved as a plain workbook), chart sheets
+// and dialog sheets, workbook-level views besides the active and first tab, the sheet's code name
+// and outline settings, a second sheet view, font effects (outline, shadow) and reading order,
+// cell metadata of dynamic arrays, and rich text in formula results and in the cached values of
+// links.
 
 #include "office/automation/variant.h"
 #include "office/ooxml/cell_ref.h"
