@@ -1,0 +1,80 @@
+#pragma once
+// Private to the xlsx reader and writer: one function pair per kind of part.
+
+#include "office/ooxml/xlsx_model.h"
+#include "office/ooxml/xml.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace office::ooxml::detail {
+
+inline constexpr std::string_view kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+inline constexpr std::string_view kRelNs =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+inline constexpr std::string_view kXmlHeader =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+
+// The last segment of a relationship type: transitional and strict files name types differently
+// but end alike ("…/worksheet").
+std::string_view relKind(std::string_view type);
+
+Color readColor(pugi::xml_node node);
+// Appends <name …/> for a set colour; nothing for Kind::None.
+void writeColor(std::string& out, std::string_view name, const Color& color);
+
+Styles readStyles(const pugi::xml_document& doc);
+std::string writeStyles(const Styles& styles);
+
+// A string item: its text and, when parts of it are formatted, its runs as XML.
+struct StringItem
+{
+    std::string text;
+    std::string rich;
+};
+std::vector<StringItem> readSharedStrings(const pugi::xml_document& doc);
+// The text of a string item (plain or rich text runs, phonetic runs left out) and its runs.
+StringItem stringItem(pugi::xml_node si);
+
+class SharedStringTable
+{
+  public:
+    // Adds a cell's text; formatted runs are kept only while they spell that text.
+    void add(const std::string& text, const std::string& rich);
+    // The index of a text added before; safe to call from several threads at once.
+    int indexOf(const std::string& text, const std::string& rich) const;
+    std::size_t size() const { return items_.size(); }
+    std::size_t uses() const { return uses_; }
+    // Appends item i as the content of an <si> element.
+    void appendItem(std::string& out, std::size_t i) const;
+
+  private:
+    struct Item
+    {
+        const std::string* text;
+        const std::string* rich; // null for plain text
+    };
+    std::unordered_map<std::string, int> plain_;
+    std::unordered_map<std::string, std::pair<std::string, int>>
+        rich_; // runs -> text, index (-1: runs do not match)
+    std::vector<Item> items_;
+    std::size_t uses_ = 0;
+};
+std::string writeSharedStrings(const SharedStringTable& table);
+
+// Fills `sheet` from its worksheet part. Relationships and parts are the caller's business.
+// `date1904` tells how dates written as text (t="d") become serials.
+void readSheet(const pugi::xml_document& doc, const std::vector<StringItem>& sharedStrings, bool date1904,
+               Sheet& sheet);
+// Adds the sheet's texts to the table, in the order the sheet writer would meet them.
+void collectStrings(const Sheet& sheet, SharedStringTable& strings);
+// The worksheet part; every text of the sheet must be in `strings` already. Date values (Variant
+// dates, in the automation serials) are written as serials of the workbook's date system.
+std::string writeSheet(const Sheet& sheet, const SharedStringTable& strings, bool date1904);
+
+ExternalLink readExternalLink(const pugi::xml_document& doc, std::string target);
+std::string writeExternalLink(const ExternalLink& link);
+
+} // namespace office::ooxml::detail

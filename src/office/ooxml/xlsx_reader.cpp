@@ -1,0 +1,280 @@
+// Reading a workbook package into the model.
+#include "office/automation/error.h"
+#include "office/ooxml/failure.h"
+#include "office/ooxml/parallel.h"
+#include "office/ooxml/xlsx.h"
+#include "office/ooxml/xlsx_parts.h"
+
+#include <map>
+#include <set>
+
+namespace office::ooxml {
+namespace {
+
+using detail::relKind;
+
+std::string lowerAscii(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+class WorkbookReader
+{
+  public:
+    explicit WorkbookReader(const Package& p) : package_(p) {}
+
+    Workbook read()
+    {
+        const std::string mainPart = findMainPart();
+        const std::string type = package_.contentType(mainPart);
+        if (type == kTemplateContentType || type == "application/vnd.ms-excel.template.macroEnabled.main+xml")
+            wb_.isTemplate = true;
+        else if (type != kWorkbookContentType &&
+                 type != "application/vnd.ms-excel.sheet.macroEnabled.main+xml")
+            fail("The file is not a workbook (its main part is of type \"" + type + "\").");
+
+        const auto doc = parseXml(package_.data(mainPart), mainPart);
+        const auto root = doc.document_element();
+        if (localName(root.name()) != "workbook")
+            fail("The file is damaged: its main part is not a workbook.");
+        std::map<std::string, Relationship> rels;
+        for (auto& r : package_.relationships(mainPart))
+            rels.emplace(r.id, r);
+        auto partOf = [&](const Relationship& r) { return resolveTarget(mainPart, r.target); };
+
+        std::vector<detail::StringItem> strings;
+        std::set<std::string> modelledParts;
+        for (const auto& [id, r] : rels) {
+            const auto kind = relKind(r.type);
+            if (r.external) continue;
+            if (kind == "styles" && package_.contains(partOf(r))) {
+                wb_.styles = detail::readStyles(parseXml(package_.data(partOf(r)), partOf(r)));
+                modelledParts.insert(id);
+            } else if (kind == "sharedStrings" && package_.contains(partOf(r))) {
+                strings = detail::readSharedStrings(parseXml(package_.data(partOf(r)), partOf(r)));
+                modelledParts.insert(id);
+            }
+        }
+
+        readWorkbookProperties(root);
+        readSheets(root, rels, mainPart, strings, modelledParts);
+        readExternalLinks(root, rels, mainPart, modelledParts);
+        readDefinedNames(root);
+        repairStyleIndices();
+
+        // What the workbook links to that is not modelled (theme, custom XML, …) travels along.
+        for (const auto& [id, r] : rels) {
+            const auto kind = relKind(r.type);
+            if (modelledParts.count(id) || r.external || kind == "calcChain" || kind == "worksheet" ||
+                kind == "chartsheet" || kind == "externalLink" || kind == "sharedStrings" ||
+                kind == "styles" || kind == "pivotCacheDefinition" || kind == "vbaProject")
+                continue;
+            const std::string part = partOf(r);
+            if (!package_.contains(part)) continue;
+            wb_.carriedLinks.push_back({true, r.type, part});
+            carry(part, wb_.carriedParts, visitedWorkbookParts_);
+        }
+        for (const auto& r : package_.relationships("")) {
+            if (r.external || relKind(r.type) == "officeDocument") continue;
+            const std::string part = resolveTarget("", r.target);
+            if (!package_.contains(part)) continue;
+            wb_.carriedLinks.push_back({false, r.type, part});
+            carry(part, wb_.carriedParts, visitedWorkbookParts_);
+        }
+        return std::move(wb_);
+    }
+
+  private:
+    std::string findMainPart()
+    {
+        for (const auto& r : package_.relationships(""))
+            if (relKind(r.type) == "officeDocument" && !r.external) return resolveTarget("", r.target);
+        fail("The file is not a workbook: the package names no main document.");
+    }
+
+    void readWorkbookProperties(pugi::xml_node root)
+    {
+        if (const auto pr = child(root, "workbookPr")) wb_.date1904 = boolAttr(pr, "date1904", false);
+        if (const auto p = child(root, "workbookProtection")) {
+            wb_.protection.structure = boolAttr(p, "lockStructure", false);
+            wb_.protection.windows = boolAttr(p, "lockWindows", false);
+            wb_.protection.password = textAttr(p, "workbookPassword");
+        }
+        if (const auto view = child(child(root, "bookViews"), "workbookView")) {
+            activeTab_ = static_cast<int>(intAttr(view, "activeTab", 0));
+            firstTab_ = static_cast<int>(intAttr(view, "firstSheet", 0));
+        }
+    }
+
+    void readSheets(pugi::xml_node root, const std::map<std::string, Relationship>& rels,
+                    const std::string& mainPart, const std::vector<detail::StringItem>& strings,
+                    std::set<std::string>& modelled)
+    {
+        int fileIndex = -1;
+        std::set<std::string> names;
+        std::vector<std::string> parts;
+        for (pugi::xml_node s = child(root, "sheets").first_child(); s; s = s.next_sibling()) {
+            if (localName(s.name()) != "sheet") continue;
+            ++fileIndex;
+            const std::string id = textAttr(s, "id");
+            const auto rel = rels.find(id);
+            if (rel == rels.end())
+                fail("The file is damaged: sheet \"" + textAttr(s, "name") + "\" has no part.");
+            modelled.insert(id);
+            // Chart sheets and dialog sheets are not kept (see the model's notes).
+            if (relKind(rel->second.type) != "worksheet") continue;
+            Sheet sheet;
+            sheet.name = textAttr(s, "name");
+            if (!isValidSheetName(sheet.name))
+                fail("The file is damaged: \"" + sheet.name + "\" is not a valid sheet name.");
+            if (!names.insert(lowerAscii(sheet.name)).second)
+                fail("The file is damaged: two sheets are named \"" + sheet.name + "\".");
+            const std::string state = textAttr(s, "state");
+            sheet.state = state == "hidden"       ? Sheet::State::Hidden
+                          : state == "veryHidden" ? Sheet::State::VeryHidden
+                                                  : Sheet::State::Visible;
+            parts.push_back(resolveTarget(mainPart, rel->second.target));
+            sheetIndex_[fileIndex] = static_cast<int>(wb_.sheets.size());
+            wb_.sheets.push_back(std::move(sheet));
+        }
+        // Sheets are independent once the shared strings are known: read them side by side.
+        detail::forEachInParallel(parts.size(), [&](std::size_t i) {
+            Sheet& sheet = wb_.sheets[i];
+            detail::readSheet(parseXml(package_.data(parts[i]), parts[i]), strings, wb_.date1904, sheet);
+            carrySheetParts(parts[i], sheet);
+        });
+        if (wb_.sheets.empty()) fail("The file is damaged: the workbook has no worksheet.");
+        const auto mapped = [&](int fileTab) {
+            const auto it = sheetIndex_.find(fileTab);
+            return it == sheetIndex_.end() ? 0 : it->second;
+        };
+        wb_.activeSheet = mapped(activeTab_);
+        wb_.firstVisibleTab = mapped(firstTab_);
+    }
+
+    void carrySheetParts(const std::string& sheetPart, Sheet& sheet)
+    {
+        std::set<std::string> visited{sheetPart};
+        for (auto r : package_.relationships(sheetPart)) {
+            const auto kind = relKind(r.type);
+            // The page setup is written without its printer settings; pivot tables are not kept.
+            if (kind == "printerSettings" || kind == "pivotTable") continue;
+            if (!r.external) {
+                const std::string part = resolveTarget(sheetPart, r.target);
+                if (!package_.contains(part)) continue;
+                r.target = part; // absolute in the model: the sheet may be saved under another name
+                carry(part, sheet.carriedParts, visited);
+            }
+            sheet.carriedRelationships.push_back(std::move(r));
+        }
+    }
+
+    // Adds `part` and everything it links to, once each.
+    void carry(const std::string& part, std::vector<CarriedPart>& into, std::set<std::string>& visited)
+    {
+        std::vector<std::string> pending{part};
+        while (!pending.empty()) {
+            const std::string name = pending.back();
+            pending.pop_back();
+            if (!visited.insert(lowerAscii(name)).second || !package_.contains(name)) continue;
+            CarriedPart p{name, package_.contentType(name), package_.data(name),
+                          package_.relationships(name)};
+            for (const auto& r : p.relationships)
+                if (!r.external) pending.push_back(resolveTarget(name, r.target));
+            into.push_back(std::move(p));
+        }
+    }
+
+    void readExternalLinks(pugi::xml_node root, const std::map<std::string, Relationship>& rels,
+                           const std::string& mainPart, std::set<std::string>& modelled)
+    {
+        for (pugi::xml_node e = child(root, "externalReferences").first_child(); e; e = e.next_sibling()) {
+            if (localName(e.name()) != "externalReference") continue;
+            const std::string id = textAttr(e, "id");
+            const auto rel = rels.find(id);
+            if (rel == rels.end()) fail("The file is damaged: an external link has no part.");
+            modelled.insert(id);
+            const std::string part = resolveTarget(mainPart, rel->second.target);
+            std::string target;
+            for (const auto& r : package_.relationships(part))
+                if (relKind(r.type) == "externalLinkPath" || r.external) target = r.target;
+            wb_.externalLinks.push_back(
+                detail::readExternalLink(parseXml(package_.data(part), part), target));
+        }
+    }
+
+    // Indices that point past their lists are set to the default entry, so that what was loaded can
+    // always be saved again (the other office repairs such files the same way).
+    void repairStyleIndices()
+    {
+        auto& st = wb_.styles;
+        const auto fix = [](int& index, std::size_t size) {
+            if (index < 0 || static_cast<std::size_t>(index) >= size) index = 0;
+        };
+        for (auto& x : st.cellXfs) {
+            fix(x.fontId, st.fonts.size());
+            fix(x.fillId, st.fills.size());
+            fix(x.borderId, st.borders.size());
+        }
+        for (auto& sheet : wb_.sheets) {
+            for (auto& c : sheet.cells)
+                fix(c.style, st.cellXfs.size());
+            for (auto& c : sheet.columns)
+                fix(c.style, st.cellXfs.size());
+            for (auto& [row, info] : sheet.rows)
+                if (info.style >= 0 && static_cast<std::size_t>(info.style) >= st.cellXfs.size())
+                    info.style = 0;
+        }
+    }
+
+    void readDefinedNames(pugi::xml_node root)
+    {
+        for (pugi::xml_node n = child(root, "definedNames").first_child(); n; n = n.next_sibling()) {
+            if (localName(n.name()) != "definedName") continue;
+            DefinedName d;
+            d.name = textAttr(n, "name");
+            d.formula = innerText(n);
+            d.hidden = boolAttr(n, "hidden", false);
+            if (attr(n, "localSheetId")) {
+                const auto it = sheetIndex_.find(static_cast<int>(intAttr(n, "localSheetId", -1)));
+                if (it == sheetIndex_.end()) continue; // local to a sheet we do not keep
+                d.sheet = it->second;
+            }
+            wb_.definedNames.push_back(std::move(d));
+        }
+    }
+
+    const Package& package_;
+    Workbook wb_;
+    std::map<int, int> sheetIndex_; // position in the file's sheet list -> index in wb_.sheets
+    int activeTab_ = 0;
+    int firstTab_ = 0;
+    std::set<std::string> visitedWorkbookParts_;
+};
+
+} // namespace
+
+Workbook readWorkbook(const Package& package)
+{
+    return WorkbookReader(package).read();
+}
+
+Workbook loadWorkbook(const std::string& path, const ZipLimits& limits)
+{
+    try {
+        return readWorkbook(Package::fromFile(path, limits));
+    } catch (const Error& e) {
+        // Name the file: the lower layers only know parts.
+        if (e.description().find(path) != std::string::npos) throw;
+        fail("\"" + path + "\": " + e.description());
+    }
+}
+
+Workbook loadWorkbookFromBytes(std::string_view bytes, const ZipLimits& limits)
+{
+    return readWorkbook(Package::fromBytes(bytes, limits));
+}
+
+} // namespace office::ooxml

@@ -1,0 +1,400 @@
+// Reading a worksheet part into a Sheet.
+#include "office/automation/dates.h"
+#include "office/ooxml/failure.h"
+#include "office/ooxml/xlsx_parts.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+
+namespace office::ooxml::detail {
+namespace {
+
+constexpr double kPointsPerInch = 72;
+
+struct SharedFormula
+{
+    CellRef origin;
+    std::string text;
+};
+
+struct SheetReader
+{
+    Sheet& sheet;
+    const std::vector<StringItem>& strings;
+    bool date1904;
+    std::unordered_map<long long, SharedFormula> shared;
+
+    [[noreturn]] void damaged(const std::string& what) const
+    {
+        fail("The file is damaged: sheet \"" + sheet.name + "\" " + what + ".");
+    }
+
+    void readSheetPr(pugi::xml_node n)
+    {
+        if (const auto tab = child(n, "tabColor")) sheet.tabColor = readColor(tab);
+        if (const auto setup = child(n, "pageSetUpPr"))
+            sheet.pageSetup.fitToPage = boolAttr(setup, "fitToPage", false);
+    }
+
+    void readViews(pugi::xml_node n)
+    {
+        const auto v = child(n, "sheetView");
+        if (!v) return;
+        auto& view = sheet.view;
+        view.showGridLines = boolAttr(v, "showGridLines", true);
+        view.showZeros = boolAttr(v, "showZeros", true);
+        view.zoomScale = static_cast<int>(intAttr(v, "zoomScale", 100));
+        view.tabSelected = boolAttr(v, "tabSelected", false);
+        view.topLeftCell = textAttr(v, "topLeftCell");
+        std::string activePane;
+        if (const auto pane = child(v, "pane")) {
+            view.paneXml = outerXml(pane);
+            activePane = attr(pane, "activePane") ? textAttr(pane, "activePane") : "bottomRight";
+        }
+        pugi::xml_node chosen;
+        for (pugi::xml_node s = v.first_child(); s; s = s.next_sibling()) {
+            if (localName(s.name()) != "selection") continue;
+            const std::string pane = attr(s, "pane") ? textAttr(s, "pane") : "topLeft";
+            if (!chosen || (!activePane.empty() && pane == activePane)) chosen = s;
+        }
+        if (chosen) {
+            view.activeCell = attr(chosen, "activeCell") ? textAttr(chosen, "activeCell") : "A1";
+            view.selection = attr(chosen, "sqref") ? textAttr(chosen, "sqref") : view.activeCell;
+        }
+    }
+
+    void readFormat(pugi::xml_node n)
+    {
+        sheet.defaultRowHeight = doubleAttr(n, "defaultRowHeight", 15);
+        sheet.customDefaultRowHeight = boolAttr(n, "customHeight", false);
+        sheet.rowsHiddenByDefault = boolAttr(n, "zeroHeight", false);
+        if (attr(n, "defaultColWidth")) sheet.defaultColumnWidth = doubleAttr(n, "defaultColWidth", 8.43);
+    }
+
+    void readColumns(pugi::xml_node n)
+    {
+        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+            if (localName(c.name()) != "col") continue;
+            ColumnInfo col;
+            col.min = static_cast<int>(intAttr(c, "min", 0));
+            col.max = static_cast<int>(intAttr(c, "max", 0));
+            if (col.min < 1 || col.max < col.min || col.max > kMaxColumns)
+                damaged("has a column range out of bounds");
+            col.width = doubleAttr(c, "width", 0);
+            col.customWidth = boolAttr(c, "customWidth", false);
+            col.hidden = boolAttr(c, "hidden", false);
+            col.style = static_cast<int>(intAttr(c, "style", 0));
+            col.outlineLevel = static_cast<int>(intAttr(c, "outlineLevel", 0));
+            col.collapsed = boolAttr(c, "collapsed", false);
+            sheet.columns.push_back(col);
+        }
+    }
+
+    const StringItem& stringAt(std::string_view text)
+    {
+        long long index = -1;
+        const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), index);
+        if (ec != std::errc() || index < 0 || static_cast<std::size_t>(index) >= strings.size())
+            damaged("refers to shared string \"" + std::string(text) + "\" that does not exist");
+        return strings[static_cast<std::size_t>(index)];
+    }
+
+    Variant dateValue(std::string_view iso) const
+    {
+        // "2024-03-01" or "2024-03-01T12:30:00": the cell holds the serial of that moment.
+        int y = 0, m = 0, d = 0, hh = 0, mm = 0;
+        double ss = 0;
+        if (std::sscanf(std::string(iso).c_str(), "%d-%d-%dT%d:%d:%lf", &y, &m, &d, &hh, &mm, &ss) < 3)
+            return Variant(CellError::Value);
+        const double days = excelSerial(y, m, d) - (date1904 ? 1462 : 0); // 1904-01-01 is day 0 there
+        return Variant(days + (hh * 3600 + mm * 60 + ss) / 86400.0);
+    }
+
+    void readCell(pugi::xml_node c, int row, int& lastCol)
+    {
+        int col = lastCol + 1;
+        if (const auto r = attr(c, "r")) {
+            const auto ref = parseCellRef(r.value());
+            if (!ref) damaged("has a cell with the bad address \"" + std::string(r.value()) + "\"");
+            if (ref->row != row)
+                damaged("has cell " + std::string(r.value()) + " outside its row " + std::to_string(row));
+            col = ref->col;
+        }
+        if (col > kMaxColumns) damaged("has a cell beyond the last column");
+        lastCol = col;
+        // Appended and put in order once the sheet is read: a file listing cells backwards must not
+        // cost quadratic time.
+        sheet.cells.emplace_back();
+        sheet.cells.back().row = row;
+        sheet.cells.back().col = col;
+        Cell& cell = sheet.cells.back();
+        cell.style = static_cast<int>(intAttr(c, "s", 0));
+        const std::string type = textAttr(c, "t");
+        const auto v = child(c, "v");
+        const std::string text = v ? innerText(v) : std::string();
+        if (!v && type != "inlineStr") {
+            cell.value = Variant();
+        } else if (type.empty() || type == "n") {
+            double d = 0;
+            cell.value = parseNumber(text, d) ? Variant(d) : Variant();
+        } else if (type == "s") {
+            const StringItem& item = stringAt(text);
+            cell.value = Variant(item.text);
+            cell.richText = item.rich;
+        } else if (type == "str") {
+            cell.value = Variant(decodeEscapes(text));
+        } else if (type == "inlineStr") {
+            const auto is = child(c, "is");
+            if (is) {
+                StringItem item = stringItem(is);
+                cell.value = Variant(std::move(item.text));
+                cell.richText = std::move(item.rich);
+            } else {
+                cell.value = v ? Variant(decodeEscapes(text)) : Variant();
+            }
+        } else if (type == "b") {
+            cell.value = Variant(text == "1" || text == "true");
+        } else if (type == "e") {
+            cell.value = Variant(parseErrorText(text).value_or(CellError::NA));
+        } else if (type == "d") {
+            cell.value = dateValue(text);
+        } else {
+            damaged("has cell " + cellName({row, col}) + " of unknown type \"" + type + "\"");
+        }
+        if (const auto f = child(c, "f")) readFormula(f, cell);
+    }
+
+    void readFormula(pugi::xml_node f, Cell& cell)
+    {
+        const std::string kind = textAttr(f, "t");
+        std::string text = innerText(f);
+        if (kind == "shared" && attr(f, "si")) {
+            const long long si = intAttr(f, "si", -1);
+            if (!text.empty()) {
+                shared[si] = {{cell.row, cell.col}, text};
+            } else if (const auto it = shared.find(si); it != shared.end()) {
+                text = shiftFormula(it->second.text, cell.row - it->second.origin.row,
+                                    cell.col - it->second.origin.col);
+            }
+        } else if (kind == "array") {
+            cell.arrayRange = textAttr(f, "ref");
+        }
+        cell.formula = std::move(text);
+    }
+
+    void readRows(pugi::xml_node data)
+    {
+        int lastRow = 0;
+        for (pugi::xml_node r = data.first_child(); r; r = r.next_sibling()) {
+            if (localName(r.name()) != "row") continue;
+            const long long row = intAttr(r, "r", lastRow + 1);
+            if (row < 1 || row > kMaxRows) damaged("has row " + std::to_string(row) + " out of bounds");
+            lastRow = static_cast<int>(row);
+            RowInfo info;
+            if (attr(r, "ht")) info.height = doubleAttr(r, "ht", 0);
+            info.customHeight = boolAttr(r, "customHeight", false);
+            info.hidden = boolAttr(r, "hidden", false);
+            if (boolAttr(r, "customFormat", false)) info.style = static_cast<int>(intAttr(r, "s", -1));
+            info.outlineLevel = static_cast<int>(intAttr(r, "outlineLevel", 0));
+            info.collapsed = boolAttr(r, "collapsed", false);
+            if (info != RowInfo{}) sheet.rows[lastRow] = info;
+            int lastCol = 0;
+            for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling())
+                if (localName(c.name()) == "c") readCell(c, lastRow, lastCol);
+        }
+    }
+
+    void readProtection(pugi::xml_node n)
+    {
+        auto& p = sheet.protection;
+        p.sheet = boolAttr(n, "sheet", false);
+        p.password = textAttr(n, "password");
+        p.objects = boolAttr(n, "objects", false);
+        p.scenarios = boolAttr(n, "scenarios", false);
+        p.formatCells = boolAttr(n, "formatCells", true);
+        p.formatColumns = boolAttr(n, "formatColumns", true);
+        p.formatRows = boolAttr(n, "formatRows", true);
+        p.insertColumns = boolAttr(n, "insertColumns", true);
+        p.insertRows = boolAttr(n, "insertRows", true);
+        p.insertHyperlinks = boolAttr(n, "insertHyperlinks", true);
+        p.deleteColumns = boolAttr(n, "deleteColumns", true);
+        p.deleteRows = boolAttr(n, "deleteRows", true);
+        p.selectLockedCells = boolAttr(n, "selectLockedCells", false);
+        p.selectUnlockedCells = boolAttr(n, "selectUnlockedCells", false);
+        p.sort = boolAttr(n, "sort", true);
+        p.autoFilter = boolAttr(n, "autoFilter", true);
+        p.pivotTables = boolAttr(n, "pivotTables", true);
+        p.algorithmName = textAttr(n, "algorithmName");
+        p.hashValue = textAttr(n, "hashValue");
+        p.saltValue = textAttr(n, "saltValue");
+        p.spinCount = intAttr(n, "spinCount", 0);
+    }
+
+    void readMerges(pugi::xml_node n)
+    {
+        for (pugi::xml_node m = n.first_child(); m; m = m.next_sibling()) {
+            if (localName(m.name()) != "mergeCell") continue;
+            const auto range = parseRange(textAttr(m, "ref"));
+            if (!range) damaged("has a merged area with the bad address \"" + textAttr(m, "ref") + "\"");
+            sheet.merges.push_back(*range);
+        }
+    }
+
+    void readPageSetup(pugi::xml_node n)
+    {
+        auto& p = sheet.pageSetup;
+        p.orientation = textAttr(n, "orientation");
+        if (p.orientation == "default") p.orientation.clear();
+        p.paperSize = static_cast<int>(intAttr(n, "paperSize", 0));
+        p.scale = static_cast<int>(intAttr(n, "scale", 100));
+        p.fitToWidth = static_cast<int>(intAttr(n, "fitToWidth", 1));
+        p.fitToHeight = static_cast<int>(intAttr(n, "fitToHeight", 1));
+        if (boolAttr(n, "useFirstPageNumber", false))
+            p.firstPageNumber = static_cast<int>(intAttr(n, "firstPageNumber", 1));
+        p.pageOrder = textAttr(n, "pageOrder");
+        if (p.pageOrder == "downThenOver") p.pageOrder.clear();
+        p.blackAndWhite = boolAttr(n, "blackAndWhite", false);
+        p.draft = boolAttr(n, "draft", false);
+    }
+
+    void readMargins(pugi::xml_node n)
+    {
+        // Rounded to a millionth of a point so that points -> inches -> points gives back the same number.
+        auto points = [&](std::string_view name, double fallback) {
+            return std::round(doubleAttr(n, name, fallback) * kPointsPerInch * 1e6) / 1e6;
+        };
+        auto& m = sheet.margins;
+        m.left = points("left", 0.7);
+        m.right = points("right", 0.7);
+        m.top = points("top", 0.75);
+        m.bottom = points("bottom", 0.75);
+        m.header = points("header", 0.3);
+        m.footer = points("footer", 0.3);
+    }
+
+    void readHeaderFooter(pugi::xml_node n)
+    {
+        auto& h = sheet.headerFooter;
+        h.differentOddEven = boolAttr(n, "differentOddEven", false);
+        h.differentFirst = boolAttr(n, "differentFirst", false);
+        h.scaleWithDoc = boolAttr(n, "scaleWithDoc", true);
+        h.alignWithMargins = boolAttr(n, "alignWithMargins", true);
+        auto text = [&](std::string_view name) {
+            const auto c = child(n, name);
+            return c ? innerText(c) : std::string();
+        };
+        h.oddHeader = text("oddHeader");
+        h.oddFooter = text("oddFooter");
+        h.evenHeader = text("evenHeader");
+        h.evenFooter = text("evenFooter");
+        h.firstHeader = text("firstHeader");
+        h.firstFooter = text("firstFooter");
+    }
+
+    static std::vector<int> readBreaks(pugi::xml_node n)
+    {
+        std::vector<int> out;
+        for (pugi::xml_node b = n.first_child(); b; b = b.next_sibling())
+            if (localName(b.name()) == "brk" && boolAttr(b, "man", false))
+                out.push_back(static_cast<int>(intAttr(b, "id", 0)));
+        return out;
+    }
+
+    void read(pugi::xml_node root)
+    {
+        for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) {
+            if (n.type() != pugi::node_element) continue;
+            const auto name = localName(n.name());
+            if (name == "sheetPr")
+                readSheetPr(n);
+            else if (name == "dimension")
+                continue; // recomputed on save
+            else if (name == "sheetViews")
+                readViews(n);
+            else if (name == "sheetFormatPr")
+                readFormat(n);
+            else if (name == "cols")
+                readColumns(n);
+            else if (name == "sheetData")
+                readRows(n);
+            else if (name == "sheetProtection")
+                readProtection(n);
+            else if (name == "mergeCells")
+                readMerges(n);
+            else if (name == "printOptions") {
+                auto& o = sheet.printOptions;
+                o.gridLines = boolAttr(n, "gridLines", false);
+                o.headings = boolAttr(n, "headings", false);
+                o.horizontalCentered = boolAttr(n, "horizontalCentered", false);
+                o.verticalCentered = boolAttr(n, "verticalCentered", false);
+            } else if (name == "pageMargins")
+                readMargins(n);
+            else if (name == "pageSetup")
+                readPageSetup(n);
+            else if (name == "headerFooter")
+                readHeaderFooter(n);
+            else if (name == "rowBreaks")
+                sheet.rowBreaks = readBreaks(n);
+            else if (name == "colBreaks")
+                sheet.columnBreaks = readBreaks(n);
+            else
+                sheet.carriedElements.push_back({std::string(name), outerXml(n)});
+        }
+    }
+};
+
+} // namespace
+
+void readSheet(const pugi::xml_document& doc, const std::vector<StringItem>& sharedStrings, bool date1904,
+               Sheet& sheet)
+{
+    const auto root = doc.document_element();
+    if (localName(root.name()) != "worksheet")
+        fail("The file is damaged: sheet \"" + sheet.name + "\" is not a worksheet.");
+    SheetReader{sheet, sharedStrings, date1904, {}}.read(root);
+    auto& cells = sheet.cells;
+    const auto before = [](const Cell& a, const Cell& b) {
+        return CellRef{a.row, a.col} < CellRef{b.row, b.col};
+    };
+    if (!std::is_sorted(cells.begin(), cells.end(), before)) {
+        std::stable_sort(cells.begin(), cells.end(), before);
+    }
+    // A file naming one address twice: the later cell wins.
+    std::vector<Cell> unique;
+    for (std::size_t i = 0; i + 1 < cells.size(); ++i)
+        if (cells[i].row == cells[i + 1].row && cells[i].col == cells[i + 1].col) {
+            unique.reserve(cells.size());
+            for (std::size_t k = 0; k < cells.size(); ++k)
+                if (k + 1 == cells.size() || cells[k].row != cells[k + 1].row ||
+                    cells[k].col != cells[k + 1].col)
+                    unique.push_back(std::move(cells[k]));
+            cells = std::move(unique);
+            break;
+        }
+}
+
+StringItem stringItem(pugi::xml_node si)
+{
+    if (const auto t = child(si, "t")) return {decodeEscapes(innerText(t)), {}};
+    StringItem item;
+    for (pugi::xml_node r = si.first_child(); r; r = r.next_sibling()) {
+        if (r.type() != pugi::node_element) continue;
+        if (localName(r.name()) == "r") item.text += innerText(child(r, "t"));
+        item.rich += outerXml(r);
+    }
+    item.text = decodeEscapes(item.text);
+    return item;
+}
+
+std::vector<StringItem> readSharedStrings(const pugi::xml_document& doc)
+{
+    std::vector<StringItem> out;
+    for (pugi::xml_node si = doc.document_element().first_child(); si; si = si.next_sibling())
+        if (localName(si.name()) == "si") out.push_back(stringItem(si));
+    return out;
+}
+
+} // namespace office::ooxml::detail

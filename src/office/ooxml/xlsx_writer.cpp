@@ -1,0 +1,220 @@
+// Writing the model as a workbook package.
+#include "office/ooxml/failure.h"
+#include "office/ooxml/parallel.h"
+#include "office/ooxml/xlsx.h"
+#include "office/ooxml/xlsx_parts.h"
+
+#include <set>
+
+namespace office::ooxml {
+namespace {
+
+constexpr std::string_view kRelBase = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+constexpr std::string_view kSheetType =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
+constexpr std::string_view kStylesType =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
+constexpr std::string_view kStringsType =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
+constexpr std::string_view kLinkType =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.externalLink+xml";
+constexpr std::string_view kWorkbookPart = "xl/workbook.xml";
+
+std::string relType(std::string_view kind)
+{
+    return std::string(kRelBase) + std::string(kind);
+}
+
+// UTF-16 units of UTF-8 text: the sheet-name limit counts what the other office counts.
+std::size_t utf16Length(std::string_view s)
+{
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if ((c & 0xC0) != 0x80) n += c >= 0xF0 ? 2 : 1;
+    }
+    return n;
+}
+
+std::string lowerAscii(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+void check(const Workbook& wb)
+{
+    if (wb.sheets.empty()) fail("Cannot save a workbook without sheets.");
+    if (wb.activeSheet < 0 || static_cast<std::size_t>(wb.activeSheet) >= wb.sheets.size())
+        fail("Cannot save: the active sheet does not exist.");
+    std::set<std::string> names;
+    for (const auto& s : wb.sheets) {
+        if (!isValidSheetName(s.name)) fail("Cannot save: \"" + s.name + "\" is not a valid sheet name.");
+        if (!names.insert(lowerAscii(s.name)).second)
+            fail("Cannot save: two sheets are named \"" + s.name + "\".");
+        for (const auto& c : s.cells)
+            if (c.style < 0 || static_cast<std::size_t>(c.style) >= wb.styles.cellXfs.size())
+                fail("Cannot save: cell " + cellName({c.row, c.col}) + " of sheet \"" + s.name +
+                     "\" has a style that does not exist.");
+    }
+    for (const auto& d : wb.definedNames)
+        if (d.sheet && (*d.sheet < 0 || static_cast<std::size_t>(*d.sheet) >= wb.sheets.size()))
+            fail("Cannot save: the name \"" + d.name + "\" belongs to a sheet that does not exist.");
+}
+
+std::string workbookXml(const Workbook& wb, const std::vector<std::string>& sheetIds,
+                        const std::vector<std::string>& linkIds)
+{
+    std::string out(detail::kXmlHeader);
+    out += "<workbook xmlns=\"";
+    out += detail::kMainNs;
+    out += "\" xmlns:r=\"";
+    out += detail::kRelNs;
+    out += "\"><workbookPr";
+    if (wb.date1904) out += " date1904=\"1\"";
+    out += "/>";
+    const auto& p = wb.protection;
+    if (p != WorkbookProtection{}) {
+        out += "<workbookProtection";
+        if (!p.password.empty()) appendAttr(out, "workbookPassword", p.password);
+        if (p.structure) out += " lockStructure=\"1\"";
+        if (p.windows) out += " lockWindows=\"1\"";
+        out += "/>";
+    }
+    out += "<bookViews><workbookView";
+    if (wb.firstVisibleTab != 0) appendAttr(out, "firstSheet", std::to_string(wb.firstVisibleTab));
+    appendAttr(out, "activeTab", std::to_string(wb.activeSheet));
+    out += "/></bookViews><sheets>";
+    for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
+        const auto& s = wb.sheets[i];
+        out += "<sheet";
+        appendAttr(out, "name", s.name);
+        appendAttr(out, "sheetId", std::to_string(i + 1));
+        if (s.state == Sheet::State::Hidden)
+            out += " state=\"hidden\"";
+        else if (s.state == Sheet::State::VeryHidden)
+            out += " state=\"veryHidden\"";
+        appendAttr(out, "r:id", sheetIds[i]);
+        out += "/>";
+    }
+    out += "</sheets>";
+    if (!linkIds.empty()) {
+        out += "<externalReferences>";
+        for (const auto& id : linkIds) {
+            out += "<externalReference";
+            appendAttr(out, "r:id", id);
+            out += "/>";
+        }
+        out += "</externalReferences>";
+    }
+    if (!wb.definedNames.empty()) {
+        out += "<definedNames>";
+        for (const auto& d : wb.definedNames) {
+            out += "<definedName";
+            appendAttr(out, "name", d.name);
+            if (d.sheet) appendAttr(out, "localSheetId", std::to_string(*d.sheet));
+            if (d.hidden) out += " hidden=\"1\"";
+            out += '>';
+            appendEscaped(out, d.formula);
+            out += "</definedName>";
+        }
+        out += "</definedNames>";
+    }
+    out += "<calcPr calcId=\"191029\"/></workbook>";
+    return out;
+}
+
+void addCarried(PackageWriter& pkg, const std::vector<CarriedPart>& parts)
+{
+    for (const auto& p : parts) {
+        if (pkg.contains(p.name)) continue; // ours, or already carried by another sheet (a shared picture)
+        pkg.add(p.name, p.contentType, p.data);
+        pkg.addRelationships(p.name, p.relationships);
+    }
+}
+
+} // namespace
+
+bool isValidSheetName(std::string_view name)
+{
+    if (name.empty() || utf16Length(name) > 31 || name.front() == '\'' || name.back() == '\'') return false;
+    return name.find_first_of(":\\/?*[]") == std::string_view::npos;
+}
+
+std::string workbookBytes(const Workbook& wb)
+{
+    check(wb);
+    PackageWriter pkg;
+    detail::SharedStringTable strings;
+    std::vector<Relationship> wbRels;
+    std::vector<std::string> sheetIds, linkIds;
+    int next = 1;
+    auto newId = [&] { return "rId" + std::to_string(next++); };
+
+    std::vector<std::string> sheetParts;
+    for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
+        const std::string part = "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml";
+        sheetIds.push_back(newId());
+        wbRels.push_back({sheetIds.back(), relType("worksheet"),
+                          "worksheets/sheet" + std::to_string(i + 1) + ".xml", false});
+        sheetParts.push_back(part);
+    }
+    for (std::size_t i = 0; i < wb.externalLinks.size(); ++i) {
+        linkIds.push_back(newId());
+        wbRels.push_back({linkIds.back(), relType("externalLink"),
+                          "externalLinks/externalLink" + std::to_string(i + 1) + ".xml", false});
+    }
+    wbRels.push_back({newId(), relType("styles"), "styles.xml", false});
+
+    pkg.add(std::string(kWorkbookPart),
+            std::string(wb.isTemplate ? kTemplateContentType : kWorkbookContentType),
+            workbookXml(wb, sheetIds, linkIds));
+    pkg.add("xl/styles.xml", std::string(kStylesType), detail::writeStyles(wb.styles));
+    for (const auto& sheet : wb.sheets)
+        detail::collectStrings(sheet, strings);
+    std::vector<std::string> sheetXml(wb.sheets.size());
+    detail::forEachInParallel(wb.sheets.size(), [&](std::size_t i) {
+        sheetXml[i] = detail::writeSheet(wb.sheets[i], strings, wb.date1904);
+    });
+    for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
+        const auto& sheet = wb.sheets[i];
+        pkg.add(sheetParts[i], std::string(kSheetType), std::move(sheetXml[i]));
+        std::vector<Relationship> rels = sheet.carriedRelationships;
+        for (auto& r : rels)
+            if (!r.external) r.target = relativeTarget(sheetParts[i], r.target);
+        pkg.addRelationships(sheetParts[i], rels);
+    }
+    if (strings.size() != 0) {
+        wbRels.push_back({newId(), relType("sharedStrings"), "sharedStrings.xml", false});
+        pkg.add("xl/sharedStrings.xml", std::string(kStringsType), detail::writeSharedStrings(strings));
+    }
+    for (std::size_t i = 0; i < wb.externalLinks.size(); ++i) {
+        const std::string part = "xl/externalLinks/externalLink" + std::to_string(i + 1) + ".xml";
+        pkg.add(part, std::string(kLinkType), detail::writeExternalLink(wb.externalLinks[i]));
+        pkg.addRelationships(part, {{"rId1", relType("externalLinkPath"), wb.externalLinks[i].target, true}});
+    }
+
+    std::vector<Relationship> packageRels{
+        {"rId1", relType("officeDocument"), std::string(kWorkbookPart), false}};
+    int nextPackage = 2;
+    for (const auto& link : wb.carriedLinks) {
+        if (link.fromWorkbook)
+            wbRels.push_back({newId(), link.type, relativeTarget(kWorkbookPart, link.partName), false});
+        else
+            packageRels.push_back({"rId" + std::to_string(nextPackage++), link.type, link.partName, false});
+    }
+    for (const auto& sheet : wb.sheets)
+        addCarried(pkg, sheet.carriedParts);
+    addCarried(pkg, wb.carriedParts);
+    pkg.addRelationships(kWorkbookPart, wbRels);
+    pkg.addRelationships("", packageRels);
+    return pkg.bytes();
+}
+
+void saveWorkbook(const Workbook& workbook, const std::string& path)
+{
+    saveFileAtomically(path, workbookBytes(workbook));
+}
+
+} // namespace office::ooxml

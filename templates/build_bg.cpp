@@ -1,0 +1,155 @@
+// bg: the values the report refresh puts into the Word report, each beside its placeholder.
+//   A2:A11 → C2:C11   block 1: texts (C9 is also the page-header text)
+//   R2:U25 → X2:AA25  block 2: report table 1, one table line per row (X r:AA r = 汇总表 row r+6)
+//   X2:DO2            the 96 figures of report table 1 in table order
+//   I2:I93            block 3 items; D E F G N O their placeholders, J K L M P Q their values
+// Every value is a number or a text: divisions are guarded so no error value appears.
+#include "templates/columns.h"
+#include "templates/detail_table.h"
+#include "templates/other_sheets.h"
+#include "templates/sheet_writer.h"
+
+#include <string>
+#include <vector>
+
+namespace templates {
+
+namespace {
+
+constexpr const char* kMoney = "##,##0.00";
+
+std::string bracket(std::string_view name)
+{
+    return "【" + std::string(name) + "】";
+}
+
+std::string withoutPrefix(std::string_view label)
+{
+    constexpr std::string_view prefix = "其中：";
+    if (label.starts_with(prefix)) label.remove_prefix(prefix.size());
+    return std::string(label);
+}
+
+// SUM of the total-row cells of the tables in the column `pick` gives.
+template <class Pick> std::string tableSum(const TableList& list, std::string_view tables, Pick pick)
+{
+    std::string out = "=SUM(";
+    bool first = true;
+    for (auto tab : splitList(tables)) {
+        const auto* e = list.find(tab);
+        if (!e) continue;
+        out += (first ? "'" : ",'") + std::string(tab) + "'!" + std::string(pick(*e)) +
+               std::to_string(geometryOf(*e).totalRow());
+        first = false;
+    }
+    return out + ")";
+}
+
+} // namespace
+
+void buildReportValues(calc::Workbook& wb, calc::Sheet& bg, const TableList& list)
+{
+    SheetWriter w(wb, bg);
+    // The figures come from the summary sheets where the template has them; the income and market
+    // templates show zeros in their place.
+    const bool summaries = list.find("分类汇总1") && list.find("分类汇总2") && list.find("汇总表");
+    auto money = [&](const char* ref) {
+        return summaries ? "=TEXT(" + std::string(ref) + "/10000,\"#,##0.00\")" : std::string("=\"0.00\"");
+    };
+
+    struct Text
+    {
+        const char* name;
+        std::string value;
+    };
+    const Text block1[] = {
+        {"被评估单位", "=参数!H5&\"\""},
+        {"评估基准日", "=TEXT(参数!H6,\"yyyy年m月d日\")"},
+        {"评估报告文号", "=参数!H4&\"\""},
+        {"资产账面价值万元", money("分类汇总1!C38")},
+        {"资产评估价值万元", money("分类汇总1!D38")},
+        {"负债账面价值万元", money("分类汇总2!C29")},
+        {"负债评估价值万元", money("分类汇总2!D29")},
+        {"页眉", "=参数!H5&\"资产评估报告\""},
+        {"净资产账面价值万元", money("分类汇总2!C30")},
+        {"净资产评估价值万元", money("分类汇总2!D30")},
+    };
+    for (int i = 0; i < 10; ++i) {
+        w.text({2 + i, 1}, bracket(block1[i].name));
+        w.formula({2 + i, 3}, block1[i].value, calc::Notation::A1, office::Variant(""));
+    }
+
+    // Block 2: report table 1.
+    static constexpr const char* kMeasures2[] = {"账面价值", "评估价值", "增减值", "增值率"};
+    const auto lines = overviewLines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int r = 2 + static_cast<int>(i);
+        for (int k = 0; k < 4; ++k) {
+            w.text({r, 18 + k}, bracket("表1" + withoutPrefix(lines[i].label) + kMeasures2[k]));
+            const std::string src = "汇总表!" + std::string(1, char('C' + k)) + std::to_string(r + 6);
+            w.formula({r, 24 + k}, summaries ? "=N(" + src + ")" : "=0", calc::Notation::A1,
+                      office::Variant(0.0));
+        }
+    }
+    // X2:DO2: row 2 as the first table line, then the lines of rows 3–25 flattened.
+    for (int k = 0; k < 4 * 23; ++k) {
+        const std::string ref = office::calc::columnLetters(24 + k % 4) + std::to_string(3 + k / 4);
+        w.formula({2, 28 + k}, "=" + ref, calc::Notation::A1, office::Variant(0.0));
+    }
+    w.format(calc::Range{2, 24, 25, 27}, [](calc::Style& s) { s.numberFormat = kMoney; });
+    w.format(calc::Range{2, 28, 2, 119}, [](calc::Style& s) { s.numberFormat = kMoney; });
+
+    // Block 3: the summary lines, then the tables.
+    static constexpr const char* kMeasures3[] = {"账面原值", "账面净值", "评估原值",
+                                                 "评估净值", "增值额",   "增值率"};
+    static constexpr int kPlaceholderCols[] = {4, 5, 6, 7, 14, 15}; // D E F G N O
+    static constexpr int kValueCols[] = {10, 11, 12, 13, 16, 17};   // J K L M P Q
+    int r = 2;
+    auto item = [&](std::string_view name, const std::string& bookOriginal, const std::string& bookNet,
+                    const std::string& appraisedOriginal, const std::string& appraisedNet) {
+        const auto rs = std::to_string(r);
+        w.text({r, 9}, name);
+        for (int k = 0; k < 6; ++k)
+            w.text({r, kPlaceholderCols[k]}, bracket(std::string(name) + kMeasures3[k]));
+        const std::string values[] = {bookOriginal,
+                                      bookNet,
+                                      appraisedOriginal,
+                                      appraisedNet,
+                                      "=N(M" + rs + ")-N(K" + rs + ")",
+                                      "=IF(N(K" + rs + ")=0,0,ROUND((N(M" + rs + ")-K" + rs + ")/K" + rs +
+                                          "*100,2))"};
+        for (int k = 0; k < 6; ++k)
+            w.formula({r, kValueCols[k]}, values[k], calc::Notation::A1, office::Variant(0.0));
+        ++r;
+    };
+    auto lineItems = [&](std::span<const SummaryLine> ls, const char* sheet) {
+        for (std::size_t i = 0; i < ls.size(); ++i) {
+            const auto row = std::to_string(8 + i);
+            const std::string net = summaries ? "=N(" + std::string(sheet) + "!C" + row + ")" : "=0";
+            const std::string appraised = summaries ? "=N(" + std::string(sheet) + "!D" + row + ")" : "=0";
+            const auto rs = std::to_string(r);
+            item(ls[i].label, "=K" + rs, net, "=M" + rs, appraised);
+        }
+    };
+    lineItems(assetLines(), "分类汇总1");
+    lineItems(liabilityLines(), "分类汇总2");
+    for (const auto& it : tableItems()) {
+        const auto rs = std::to_string(r);
+        const auto* first = list.find(splitList(it.tables).front());
+        if (!first) {
+            item(it.name, "=0", "=0", "=0", "=0");
+            continue;
+        }
+        const bool originals = first->newness;
+        item(it.name,
+             originals ? tableSum(list, it.tables, [](const TableEntry& e) { return e.V; }) : "=K" + rs,
+             tableSum(list, it.tables, [](const TableEntry& e) { return e.book; }),
+             originals ? tableSum(list, it.tables, [](const TableEntry& e) { return e.W; }) : "=M" + rs,
+             tableSum(list, it.tables, [](const TableEntry& e) { return e.appraised; }));
+    }
+    w.format(calc::Range{2, 10, r - 1, 13}, [](calc::Style& s) { s.numberFormat = kMoney; });
+    w.format(calc::Range{2, 16, r - 1, 17}, [](calc::Style& s) { s.numberFormat = kMoney; });
+    protectWithOptions(bg);
+}
+
+} // namespace templates

@@ -1,0 +1,70 @@
+#pragma once
+// The layout of a paged detail table as the templates ship it, and its builder.
+//
+//   row 1            hidden system cells: A1 the total row (=ROW of it), B1 the pages, R1, S1
+//   rows 2–7         title (A2, merged to the last column) and the headings of rows 6 and 7
+//   pages            25 rows each from row 8
+//   total row        "合      计" in A (merged up to the first summed column), SUMs of M, locked
+//   extra rows       the provision and the net amount, printed (only where O is set)
+//   spare page       25 hidden rows formatted and with formulas exactly like data rows
+//   model row        hidden "小      计" with the page SUMs, locked
+//
+// Data and spare rows are unlocked from A to the column in AA and in the last column, so a block
+// of values can be written into them while the sheet is protected; the formula columns right of
+// AA stay locked.
+
+#include "office/calc/workbook.h"
+#include "templates/catalogue.h"
+
+namespace templates {
+
+struct DetailGeometry
+{
+    static constexpr int kPageRows = 25;
+    static constexpr int kFirstDataRow = 8;
+    int pages = 1;
+    int extraRows = 0;
+
+    int totalRow() const { return kFirstDataRow + kPageRows * pages; }
+    int lastDataRow() const { return totalRow() - 1; }
+    int lastPrintedRow() const { return totalRow() + extraRows; }
+    int spareFirst() const { return lastPrintedRow() + 1; }
+    int spareLast() const { return spareFirst() + kPageRows - 1; }
+    int modelRow() const { return spareLast() + 1; }
+};
+
+inline DetailGeometry geometryOf(const TableEntry& e)
+{
+    return {e.pages, e.extraRows()};
+}
+
+// Row heights in points.
+namespace height {
+inline constexpr double kTitle = 23.25;
+inline constexpr double kHeaderSpace = 15.75;
+inline constexpr double kHeading = 15;
+inline constexpr double kEarlierPage = 15.25;
+inline constexpr double kLastPage = 14.5;
+inline constexpr double kLastPageWithExtraRows = 13.5;
+inline constexpr double kSpare = 14.5;
+} // namespace height
+
+struct DetailOptions
+{
+    bool assetMarks = false; // IV1 counts the "√" marks of IV8:IV30000 (the three asset tables)
+};
+
+// Lays the table out on an empty, unprotected sheet and protects it. Throws office::Error or
+// std::invalid_argument when the entry cannot be laid out.
+void buildDetailTable(office::calc::Workbook& wb, office::calc::Sheet& sheet, const TableEntry& entry,
+                      const DetailOptions& options = {});
+
+// Page setup of a printed table: A4, margins, headers and footers with the table number in the
+// right header, centred. `landscape` for detail tables, portrait for the summary sheets.
+void setTablePageSetup(office::calc::Sheet& sheet, std::string_view tableNo, bool landscape);
+
+// The zoom at which the columns A…lastCol and 26 rows of 15.25 points under the title rows fit one
+// landscape A4 page, with a point of slack.
+int zoomToFit(const office::calc::Sheet& sheet, int lastCol);
+
+} // namespace templates

@@ -1,0 +1,40 @@
+// make_templates <outdir>: builds every workbook template of the program folder, checks each
+// project-kind template, and saves them into <outdir>.
+#include "office/automation/error.h"
+#include "templates/check.h"
+#include "templates/formula_text.h"
+#include "templates/save.h"
+#include "templates/templates.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_templates <outdir>\n");
+        return 2;
+    }
+    const std::filesystem::path out = argv[1];
+    int failures = 0;
+    for (const auto& info : templates::allTemplates()) {
+        const std::string name(info.fileName);
+        try {
+            auto wb = templates::buildTemplate(info, templates::makeFormulaTextHooks());
+            if (info.tables) {
+                for (const auto& p : templates::checkProjectWorkbook(*wb, templates::textFormulaReader())) {
+                    std::fprintf(stderr, "%s: %s\n", name.c_str(), p.c_str());
+                    ++failures;
+                }
+            }
+            std::filesystem::create_directories(out);
+            templates::saveTemplate(*wb, out / std::filesystem::u8path(name));
+            std::printf("%s\n", (out / name).string().c_str());
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s: %s\n", name.c_str(), e.what());
+            ++failures;
+        }
+    }
+    return failures ? 1 : 0;
+}

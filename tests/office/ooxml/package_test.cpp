@@ -1,0 +1,285 @@
+#include "office/automation/error.h"
+#include "office/ooxml/package.h"
+#include "office/ooxml/xlsx.h"
+#include "office/ooxml/xml.h"
+#include "support.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace office;
+using namespace office::ooxml;
+using ::testing::HasSubstr;
+
+namespace {
+
+const std::string kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+
+// The description of the office::Error that `f` raises, or "" when it raises none.
+template <class F> std::string errorOf(F&& f)
+{
+    try {
+        f();
+    } catch (const Error& e) {
+        return e.description();
+    }
+    return "";
+}
+
+// A minimal workbook package with the given worksheet XML.
+std::string workbookWithSheet(const std::string& sheetXml, const std::string& workbookXml = {})
+{
+    PackageWriter w;
+    w.add("xl/workbook.xml", std::string(kWorkbookContentType),
+          workbookXml.empty()
+              ? "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                "xmlns:r=\"" +
+                    kRel.substr(0, kRel.size() - 1) +
+                    "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"
+              : workbookXml);
+    w.add("xl/worksheets/sheet1.xml",
+          "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml", sheetXml);
+    w.addRelationships("xl/workbook.xml", {{"rId1", kRel + "worksheet", "worksheets/sheet1.xml", false}});
+    w.addRelationships("", {{"rId1", kRel + "officeDocument", "xl/workbook.xml", false}});
+    return w.bytes();
+}
+
+const std::string kPlainSheet =
+    "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+    "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>";
+
+// Overwrites the 4-byte little-endian field at `offset` after every occurrence of `signature`.
+void patchField(std::string& zip, std::uint32_t signature, std::size_t offset, std::uint32_t value)
+{
+    const std::string sig(reinterpret_cast<const char*>(&signature), 4);
+    for (auto at = zip.find(sig); at != std::string::npos; at = zip.find(sig, at + 4))
+        for (int i = 0; i < 4; ++i)
+            zip[at + offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+} // namespace
+
+TEST(Package, RelationshipTargetsResolveAgainstTheSourceFolder)
+{
+    struct Case
+    {
+        const char* source;
+        const char* target;
+        const char* part;
+    };
+    const std::vector<Case> cases = {
+        {"", "xl/workbook.xml", "xl/workbook.xml"},
+        {"", "/xl/workbook.xml", "xl/workbook.xml"},
+        {"xl/workbook.xml", "worksheets/sheet1.xml", "xl/worksheets/sheet1.xml"},
+        {"xl/workbook.xml", "/xl/styles.xml", "xl/styles.xml"},
+        {"xl/worksheets/sheet1.xml", "../drawings/drawing1.xml", "xl/drawings/drawing1.xml"},
+        {"xl/worksheets/sheet1.xml", "./../media/a%20b.png", "xl/media/a b.png"},
+        {"xl/worksheets/sheet1.xml", "../../docProps/x.xml", "docProps/x.xml"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(resolveTarget(c.source, c.target), c.part) << c.source << " -> " << c.target;
+        EXPECT_EQ(resolveTarget(c.source, relativeTarget(c.source, c.part)), c.part) << c.part;
+    }
+    EXPECT_THAT(errorOf([] { resolveTarget("xl/workbook.xml", "../../etc/passwd"); }), HasSubstr("outside"));
+    EXPECT_EQ(relationshipsPartName(""), "_rels/.rels");
+    EXPECT_EQ(relationshipsPartName("xl/workbook.xml"), "xl/_rels/workbook.xml.rels");
+}
+
+TEST(Package, WrittenPackageReadsBackWithTypesAndRelationships)
+{
+    PackageWriter w;
+    w.add("b/second.xml", "application/x-second+xml", "<b/>");
+    w.add("a/first.bin", "application/x-bin", std::string("\0\1\2", 3));
+    w.addRelationships("b/second.xml",
+                       {{"rId1", "urn:t", "../a/first.bin", false}, {"rId2", "urn:u", "http://x/", true}});
+    const std::string bytes = w.bytes();
+    EXPECT_EQ(bytes, w.bytes()) << "writing must be deterministic";
+
+    const Package p = Package::fromBytes(bytes);
+    EXPECT_EQ(p.partNames(), (std::vector<std::string>{"[Content_Types].xml", "b/second.xml", "a/first.bin",
+                                                       "b/_rels/second.xml.rels"}));
+    EXPECT_EQ(p.contentType("b/second.xml"), "application/x-second+xml");
+    EXPECT_EQ(p.contentType("/A/FIRST.BIN"), "application/x-bin"); // names are case-blind
+    EXPECT_EQ(p.data("a/first.bin"), std::string("\0\1\2", 3));
+    const auto rels = p.relationships("b/second.xml");
+    ASSERT_EQ(rels.size(), 2u);
+    EXPECT_EQ(rels[0], (Relationship{"rId1", "urn:t", "../a/first.bin", false}));
+    EXPECT_TRUE(rels[1].external);
+    EXPECT_TRUE(p.relationships("a/first.bin").empty());
+    EXPECT_THAT(errorOf([&] { p.data("missing.xml"); }), HasSubstr("\"missing.xml\" is missing"));
+}
+
+TEST(Package, DamagedOrIncompleteFilesAreClearErrors)
+{
+    const std::string good = workbookWithSheet(kPlainSheet);
+    ASSERT_NO_THROW(loadWorkbookFromBytes(good));
+
+    // Cut anywhere: never a crash, always an office::Error.
+    for (std::size_t cut = 0; cut < good.size(); cut += good.size() / 97 + 1)
+        EXPECT_THROW(loadWorkbookFromBytes(good.substr(0, cut)), Error) << "cut at " << cut;
+
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    };
+    const std::string withoutTypes = writeZip({{"hello.txt", "hi"}}); // a zip that is no package
+    const std::string docxLike = [] {
+        PackageWriter w;
+        w.add("word/document.xml",
+              "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml",
+              "<document/>");
+        w.addRelationships("", {{"rId1", kRel + "officeDocument", "word/document.xml", false}});
+        return w.bytes();
+    }();
+    const std::string noMain = [] {
+        PackageWriter w;
+        w.add("xl/workbook.xml", std::string(kWorkbookContentType), "<workbook/>");
+        return w.bytes();
+    }();
+    const std::string missingSheet = [] {
+        PackageWriter w;
+        w.add("xl/workbook.xml", std::string(kWorkbookContentType),
+              "<workbook xmlns:r=\"x\"><sheets><sheet name=\"S\" sheetId=\"1\" "
+              "r:id=\"rId1\"/></sheets></workbook>");
+        w.addRelationships("xl/workbook.xml", {{"rId1", kRel + "worksheet", "worksheets/gone.xml", false}});
+        w.addRelationships("", {{"rId1", kRel + "officeDocument", "xl/workbook.xml", false}});
+        return w.bytes();
+    }();
+    const std::vector<Case> cases = {
+        {"empty", "", "not a valid"},
+        {"plain text", "this is not a zip file at all", "not a valid"},
+        {"zip without content types", withoutTypes, "[Content_Types].xml"},
+        {"a document, not a workbook", docxLike, "not a workbook"},
+        {"no main document", noMain, "no main document"},
+        {"sheet part missing", missingSheet, "worksheets/gone.xml\" is missing"},
+        {"malformed sheet XML", workbookWithSheet("<worksheet><sheetData><row></sheetData>"),
+         "not well-formed"},
+        {"bad cell address",
+         workbookWithSheet("<worksheet><sheetData><row r=\"1\"><c r=\"1A\"/></row></sheetData></worksheet>"),
+         "bad address"},
+        {"row beyond the sheet",
+         workbookWithSheet("<worksheet><sheetData><row r=\"1048577\"/></sheetData></worksheet>"),
+         "out of bounds"},
+        {"shared string that does not exist",
+         workbookWithSheet("<worksheet><sheetData><row r=\"1\"><c r=\"A1\" "
+                           "t=\"s\"><v>5</v></c></row></sheetData></worksheet>"),
+         "shared string"},
+    };
+    for (const auto& c : cases)
+        EXPECT_THAT(errorOf([&] { loadWorkbookFromBytes(c.bytes); }), HasSubstr(c.message)) << c.name;
+}
+
+TEST(Package, ZipBombsAreRefusedBeforeInflating)
+{
+    // 64 MiB of zeros deflates about a thousand to one at the strongest level.
+    const std::string zeros(64u << 20, '\0');
+    const std::string bomb = writeZip({{"[Content_Types].xml", zeros}}, 9);
+    EXPECT_LT(bomb.size(), 200u << 10);
+    EXPECT_THAT(errorOf([&] { Package::fromBytes(bomb); }), HasSubstr("zip bomb"));
+
+    ZipLimits small;
+    small.maxEntrySize = 1000;
+    EXPECT_THAT(errorOf([&] {
+                    readZip(writeZip({{"a", std::string(1001, 'x')}}), small);
+                }),
+                HasSubstr("a\" would inflate"));
+    ZipLimits total;
+    total.maxTotalSize = 1500;
+    EXPECT_THAT(errorOf([&] {
+                    readZip(writeZip({{"a", std::string(1000, 'x')}, {"b", std::string(1000, 'y')}}), total);
+                }),
+                HasSubstr("more than 1500 bytes"));
+    ZipLimits few;
+    few.maxEntries = 2;
+    EXPECT_THAT(errorOf([&] {
+                    readZip(writeZip({{"a", "1"}, {"b", "2"}, {"c", "3"}}), few);
+                }),
+                HasSubstr("3 entries"));
+
+    // An entry whose headers claim 100 bytes but which inflates to 4 MiB.
+    std::string liar = writeZip({{"x.xml", std::string(4u << 20, 'a')}});
+    patchField(liar, 0x04034b50, 22, 100); // local header: uncompressed size
+    patchField(liar, 0x02014b50, 24, 100); // central directory: uncompressed size
+    EXPECT_THROW(readZip(liar), Error);
+}
+
+TEST(Package, HostileXmlIsRefused)
+{
+    const std::string laughs = R"(<?xml version="1.0"?>
+<!DOCTYPE lolz [<!ENTITY lol "lol"><!ENTITY lol2 "&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;">
+<!ENTITY lol3 "&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;">]>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>&lol3;</t></is></c></row></sheetData></worksheet>)";
+    EXPECT_THAT(errorOf([&] { loadWorkbookFromBytes(workbookWithSheet(laughs)); }),
+                HasSubstr("document type"));
+
+    const std::string external =
+        R"(<!DOCTYPE x [<!ENTITY e SYSTEM "file:///etc/passwd">]><worksheet>&e;</worksheet>)";
+    EXPECT_THAT(errorOf([&] { loadWorkbookFromBytes(workbookWithSheet(external)); }),
+                HasSubstr("document type"));
+
+    std::string deep = "<worksheet><sheetData>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</a>";
+    deep += "</sheetData></worksheet>";
+    EXPECT_THAT(errorOf([&] { loadWorkbookFromBytes(workbookWithSheet(deep)); }), HasSubstr("deeper than"));
+
+    // Within the bound is fine.
+    std::string shallow = "<r>";
+    for (int i = 0; i < kMaxXmlDepth - 2; ++i)
+        shallow += "<a>";
+    for (int i = 0; i < kMaxXmlDepth - 2; ++i)
+        shallow += "</a>";
+    shallow += "</r>";
+    EXPECT_NO_THROW(parseXml(shallow, "x"));
+}
+
+TEST(AtomicSave, ReplacesTheFileKeepingItsPermissions)
+{
+    ooxml_test::ScratchDir dir;
+    const std::string path = dir.file("项目.xls");
+    ooxml_test::writeFile(path, "old");
+    ::chmod(path.c_str(), 0640);
+    saveFileAtomically(path, "new content");
+    EXPECT_EQ(ooxml_test::readFile(path), "new content");
+    struct stat st
+    {
+    };
+    ::stat(path.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    // Through a link: the linked file changes, the link stays.
+    const std::string link = dir.file("link.xlsx");
+    std::filesystem::create_symlink(path, link);
+    saveFileAtomically(link, "via link");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ooxml_test::readFile(path), "via link");
+}
+
+TEST(AtomicSave, AFailedSaveLeavesTheOldFileAndNoLitter)
+{
+    ooxml_test::ScratchDir dir;
+    const std::string path = dir.file("book.xlsx");
+    ooxml_test::writeFile(path, "precious");
+
+    office::ooxml::Workbook broken = ooxml_test::richWorkbook();
+    broken.sheets[1].name = "bad:name";
+    EXPECT_THROW(saveWorkbook(broken, path), Error);
+    EXPECT_EQ(ooxml_test::readFile(path), "precious");
+
+    // The rename cannot replace a folder: the temporary file must not stay behind.
+    std::filesystem::create_directories(dir.file("folder/inner"));
+    EXPECT_THAT(errorOf([&] { saveFileAtomically(dir.file("folder"), "x"); }), HasSubstr("folder"));
+    EXPECT_THAT(errorOf([&] { saveFileAtomically(dir.file("no/such/dir/f.xlsx"), "x"); }),
+                HasSubstr("no/such/dir/f.xlsx"));
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
+        ++files;
+    EXPECT_EQ(files, 2u); // book.xlsx and folder
+    EXPECT_THAT(errorOf([&] { loadWorkbook(dir.file("missing.xlsx")); }), HasSubstr("missing.xlsx"));
+}
