@@ -4,6 +4,7 @@
 // usage error).
 
 #include "program_commands.h"
+#include "program_templates.h"
 #include "runner.h"
 #include "test_template.h"
 
@@ -60,7 +61,8 @@ int main(int argc, char** argv)
         options.programFolder = programFolder;
         options.baseDir = folderOf(file);
         scenario::Harness harness(commands, options);
-        // Until the program's templates load from files, the small test template is built in code.
+        // Until workbooks load from files, the templates are built in code.
+        scenario::addProgramTemplates(harness);
         harness.addTemplate(scenario::kTestTemplateName, scenario::buildTestTemplate);
         const auto result = harness.run(script, std::cout);
         if (!result.passed)

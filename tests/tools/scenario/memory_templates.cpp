@@ -13,9 +13,7 @@ office::excel::LoadedWorkbook MemoryTemplates::load(const std::string& path,
     auto it = builders_.find(path);
     if (it == builders_.end())
         return files_->load(path, std::move(hooks));
-    auto book = std::make_unique<office::calc::Workbook>(std::move(hooks));
-    it->second(*book);
-    return {std::move(book), office::excel::isTemplatePath(path)};
+    return {it->second(std::move(hooks)), office::excel::isTemplatePath(path)};
 }
 
 void MemoryTemplates::save(const office::calc::Workbook& wb, const std::string& path, bool asTemplate)

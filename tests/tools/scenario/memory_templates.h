@@ -14,7 +14,8 @@ namespace scenario {
 
 class MemoryTemplates : public office::excel::WorkbookFiles {
 public:
-    using Builder = std::function<void(office::calc::Workbook&)>;
+    // Makes the workbook, its formulas going through the hooks it is given.
+    using Builder = std::function<std::unique_ptr<office::calc::Workbook>(std::shared_ptr<office::calc::FormulaHooks>)>;
 
     explicit MemoryTemplates(std::shared_ptr<office::excel::WorkbookFiles> files) : files_(std::move(files)) {}
 

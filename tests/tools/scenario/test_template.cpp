@@ -31,8 +31,10 @@ SheetProtectionOptions withFormatting()
 
 } // namespace
 
-void buildTestTemplate(Workbook& wb)
+std::unique_ptr<Workbook> buildTestTemplate(std::shared_ptr<FormulaHooks> hooks)
 {
+    auto book = std::make_unique<Workbook>(std::move(hooks));
+    Workbook& wb = *book;
     Sheet& params = wb.appendSheetAsLoaded("参数");
     Sheet& cs = wb.appendSheetAsLoaded("cs", Visibility::Hidden);
     Sheet& cash = wb.appendSheetAsLoaded("货币资金");
@@ -71,6 +73,7 @@ void buildTestTemplate(Workbook& wb)
     cs.protection().protect(kSheetPassword, {});
     wb.protection().protect(kWorkbookPassword);
     wb.setActiveAsLoaded(params.id());
+    return book;
 }
 
 } // namespace scenario

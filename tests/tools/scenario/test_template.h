@@ -7,12 +7,14 @@
 
 #include "office/calc/workbook.h"
 
+#include <memory>
+
 #include <string_view>
 
 namespace scenario {
 
 inline constexpr std::string_view kTestTemplateName = "测试模板.xlt";
 
-void buildTestTemplate(office::calc::Workbook& wb);
+std::unique_ptr<office::calc::Workbook> buildTestTemplate(std::shared_ptr<office::calc::FormulaHooks> hooks);
 
 } // namespace scenario
