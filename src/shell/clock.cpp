@@ -1,0 +1,24 @@
+#include "shell/clock.h"
+
+#include "office/automation/dates.h"
+
+#include <cmath>
+#include <ctime>
+
+namespace shell {
+
+double Clock::today() const
+{
+    return std::floor(now());
+}
+
+double SystemClock::now() const
+{
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return office::oleSerial(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
+           office::oleTime(local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+} // namespace shell

@@ -1,0 +1,37 @@
+#include "shell/context.h"
+
+namespace shell {
+
+Context::Context(OfficeConnection& office, forms::Ui& ui, office::OfficeDialogs& dialogs, std::string programFolder,
+                 const Clock& clock)
+    : office_(office), ui_(ui), dialogs_(dialogs), programFolder_(std::move(programFolder)), clock_(clock)
+{
+    while (programFolder_.size() > 1 && programFolder_.back() == '/')
+        programFolder_.pop_back();
+}
+
+office::xl::Application Context::attachExcel()
+{
+    // Assign only once the attach has succeeded.
+    office::xl::Application running = office_.attach();
+    excelApp_ = running;
+    return excelApp_;
+}
+
+office::xl::Application Context::excelApp()
+{
+    if (!excelApp_)
+        excelApp_ = office_.create();
+    return excelApp_;
+}
+
+std::string Context::programFile(std::string_view name) const
+{
+    if (programFolder_.empty())
+        return std::string(name);
+    if (programFolder_ == "/")
+        return "/" + std::string(name);
+    return programFolder_ + "/" + std::string(name);
+}
+
+} // namespace shell

@@ -1,0 +1,35 @@
+#pragma once
+// The program's way to the running spreadsheet application. In-process the office lives in the
+// same process (tests, the scenario runner); later a remote connection reaches weizhou-office over
+// its socket and hands out the same typed handles.
+
+#include "office/excel/handles.h"
+#include "office/excel/office.h"
+
+namespace shell {
+
+class OfficeConnection {
+public:
+    virtual ~OfficeConnection() = default;
+    // GetObject(, "Excel.Application"): the running instance; office::Error 429 when none runs.
+    virtual office::xl::Application attach() = 0;
+    // CreateObject: a new, invisible instance without workbooks (it becomes the running one when
+    // none ran).
+    virtual office::xl::Application create() = 0;
+    // The window-class probe: whether a spreadsheet main window exists.
+    virtual bool isRunning() const = 0;
+};
+
+// The connection to an office::excel::Office in the same process.
+class InProcessOffice : public OfficeConnection {
+public:
+    explicit InProcessOffice(office::excel::Office& office) : office_(office) {}
+    office::xl::Application attach() override { return office::xl::Application(office_.attach()); }
+    office::xl::Application create() override { return office::xl::Application(office_.create()); }
+    bool isRunning() const override { return office_.isRunning(); }
+
+private:
+    office::excel::Office& office_;
+};
+
+} // namespace shell

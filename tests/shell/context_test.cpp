@@ -1,0 +1,80 @@
+#include "fixture.h"
+
+#include "office/automation/error.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using shelltest::World;
+
+int attachError(shell::Context& cx)
+{
+    try {
+        cx.attachExcel();
+    } catch (const office::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+TEST(Context, AttachFailsWhenNoApplicationRunsAndKeepsTheOldReference)
+{
+    World w;
+    EXPECT_EQ(attachError(w.cx), office::excel::kCannotCreateObject);
+    EXPECT_FALSE(w.cx.hasExcelApp());
+
+    auto first = w.cx.excelApp(); // used while empty: a new instance
+    first.Workbooks().Add();
+    w.office.quit(w.office.attach());
+    ASSERT_FALSE(w.office.isRunning());
+    EXPECT_EQ(attachError(w.cx), office::excel::kCannotCreateObject);
+    EXPECT_TRUE(w.cx.excelApp().is(first)); // the failed attach left ExcelApp as it was
+}
+
+TEST(Context, ReferenceUsedWhileEmptyStartsAnInvisibleInstanceWithoutWorkbooks)
+{
+    World w;
+    auto app = w.cx.excelApp();
+    EXPECT_FALSE(app.Visible().boolean());
+    EXPECT_EQ(app.Workbooks().Count(), 0);
+    EXPECT_TRUE(w.cx.attachExcel().is(app)); // it is the running one now
+}
+
+TEST(Context, AttachTakesTheRunningInstanceAndReleaseLeavesItsWorkbooksOpen)
+{
+    World w;
+    auto running = office::xl::Application(w.office.create());
+    running.Workbooks().Add();
+    w.office.create(); // a second, separate instance is not what attaching finds
+    EXPECT_TRUE(w.cx.attachExcel().is(running));
+    w.cx.releaseExcel();
+    EXPECT_FALSE(w.cx.hasExcelApp());
+    EXPECT_EQ(w.cx.attachExcel().Workbooks().Count(), 1);
+}
+
+TEST(Context, ProgramFilesLiveInTheProgramFolder)
+{
+    World w;
+    EXPECT_EQ(w.cx.programFolder(), "/opt/weizhou");
+    EXPECT_EQ(w.cx.programFile("评估项目表.xlt"), "/opt/weizhou/评估项目表.xlt");
+    EXPECT_EQ(w.cx.clock().today(), 45292.0);
+}
+
+// The office's own dialogs reach the scripted interface through the adapter, in the same queue.
+TEST(Context, OfficeDialogsAreAnsweredByTheUserInterface)
+{
+    World w;
+    auto app = w.cx.excelApp();
+    w.ui.answerSaveAs("/tmp/项目.xls");
+    w.ui.cancelOpenFile();
+    EXPECT_EQ(app.GetSaveAsFilename("Book1", "excel(*.xls), *.xls").string(), "/tmp/项目.xls");
+    const auto cancelled = app.GetOpenFilename("excel(*.xls), *.xls");
+    EXPECT_TRUE(cancelled.isBoolean() && !cancelled.boolean());
+    ASSERT_EQ(w.ui.shown().size(), 2u);
+    EXPECT_EQ(w.ui.shown()[0].kind, forms::ShownKind::SaveAsFile);
+    EXPECT_EQ(w.ui.shown()[1].kind, forms::ShownKind::OpenFile);
+    EXPECT_TRUE(w.ui.failures().empty());
+}
+
+} // namespace

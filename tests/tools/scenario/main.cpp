@@ -1,0 +1,70 @@
+// scenario [--program-folder DIR] FILE…
+// Runs each scenario file in a fresh in-process office, prints the transcript, and stops with exit
+// status 1 at the first scenario with an unmet expectation (2 for a file that cannot be read or a
+// usage error).
+
+#include "program_commands.h"
+#include "runner.h"
+#include "test_template.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string folderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+int usage()
+{
+    std::cerr << "usage: scenario [--program-folder DIR] FILE...\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string programFolder = ".";
+    if (const char* env = std::getenv("WZ_PROGRAM_FOLDER"))
+        programFolder = env;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--program-folder" && i + 1 < argc)
+            programFolder = argv[++i];
+        else if (arg.starts_with("-"))
+            return usage();
+        else
+            files.push_back(arg);
+    }
+    if (files.empty())
+        return usage();
+
+    shell::CommandTable commands;
+    scenario::registerProgramCommands(commands);
+    for (const auto& file : files) {
+        scenario::Script script;
+        try {
+            script = scenario::readScript(file);
+        } catch (const scenario::ScriptError& e) {
+            std::cerr << file << ": " << e.what() << "\n";
+            return 2;
+        }
+        scenario::HarnessOptions options;
+        options.programFolder = programFolder;
+        options.baseDir = folderOf(file);
+        scenario::Harness harness(commands, options);
+        // Until the program's templates load from files, the small test template is built in code.
+        harness.addTemplate(scenario::kTestTemplateName, scenario::buildTestTemplate);
+        const auto result = harness.run(script, std::cout);
+        if (!result.passed)
+            return 1;
+    }
+    return 0;
+}

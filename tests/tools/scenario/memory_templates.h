@@ -1,0 +1,33 @@
+#pragma once
+// Workbook files with some templates built in code: a path registered here loads from its
+// builder; every other path, and every save, goes to the files underneath (the xlsx layer once it
+// is plugged in). Scenarios name templates by file name in the program folder either way.
+
+#include "office/excel/services.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace scenario {
+
+class MemoryTemplates : public office::excel::WorkbookFiles {
+public:
+    using Builder = std::function<void(office::calc::Workbook&)>;
+
+    explicit MemoryTemplates(std::shared_ptr<office::excel::WorkbookFiles> files) : files_(std::move(files)) {}
+
+    void add(std::string path, Builder build);
+
+    office::excel::LoadedWorkbook load(const std::string& path,
+                                       std::shared_ptr<office::calc::FormulaHooks> hooks) override;
+    void save(const office::calc::Workbook& wb, const std::string& path, bool asTemplate) override;
+    bool exists(const std::string& path) override;
+
+private:
+    std::shared_ptr<office::excel::WorkbookFiles> files_;
+    std::map<std::string, Builder> builders_;
+};
+
+} // namespace scenario

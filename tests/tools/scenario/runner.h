@@ -1,0 +1,71 @@
+#pragma once
+// The scenario runner: one in-process office with the scripted user interface, the program's
+// command table, and the steps of a scenario file run against them in order. The first step that
+// fails stops the scenario and is named in the result. The step language is documented in
+// tests/scenarios/README.md.
+
+#include "forms/scripted_ui.h"
+#include "memory_templates.h"
+#include "office/excel/office.h"
+#include "script.h"
+#include "shell/clock.h"
+#include "shell/commands.h"
+#include "shell/context.h"
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace scenario {
+
+struct HarnessOptions {
+    std::string programFolder = ".";
+    // Relative paths of the open and save steps are taken from here (the scenario file's folder).
+    std::string baseDir = ".";
+    // Now, as an OLE serial, for scenarios that must not depend on the day they run.
+    double now = 45292.375; // 2024-01-01 09:00
+};
+
+struct ScenarioResult {
+    bool passed = true;
+    int stepsRun = 0;
+    int line = 0;        // of the failing step
+    std::string step;    // the failing step as written
+    std::string message; // what was wrong
+
+    // "PASS name (n steps)" or "FAIL name, line 12: expect value A1 3: expected 3, found 4".
+    std::string summary(const std::string& name) const;
+};
+
+class Harness {
+public:
+    // The office starts with one running application instance, without workbooks.
+    Harness(const shell::CommandTable& commands, HarnessOptions options = {});
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    forms::ScriptedUi& ui() { return ui_; }
+    shell::Context& context() { return cx_; }
+    office::excel::Office& office() { return office_; }
+    // Registers a template built in code under a file name of the program folder.
+    void addTemplate(std::string_view fileName, MemoryTemplates::Builder build);
+
+    // Runs the steps in order, writing each step and what it showed to the transcript.
+    ScenarioResult run(const Script& script, std::ostream& transcript);
+
+private:
+    class Steps;
+
+    shell::FixedClock clock_;
+    forms::ScriptedUi ui_;
+    std::shared_ptr<MemoryTemplates> files_;
+    office::excel::Office office_;
+    shell::InProcessOffice connection_;
+    shell::Context cx_;
+    const shell::CommandTable& commands_;
+    HarnessOptions options_;
+};
+
+} // namespace scenario
