@@ -20,6 +20,20 @@ std::size_t countChars(std::string_view s)
     return n;
 }
 
+// "A", "iv": column letters, which a ":" would join into a column range in A1 text.
+bool readsAsColumn(std::string_view s)
+{
+    if (s.empty() || s.size() > 3)
+        return false;
+    int col = 0;
+    for (char c : s) {
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            return false;
+        col = col * 26 + ((c | 0x20) - 'a' + 1);
+    }
+    return col <= kMaxCol;
+}
+
 // Deepest tree accepted; a long chain such as 1+1+…+1 leans left and counts too.
 constexpr int kMaxTreeDepth = 1024;
 
@@ -260,7 +274,7 @@ private:
                 n.number = equalsUpper(tok_.str, "TRUE") ? 1 : 0;
                 break;
             }
-            if (looksLikeReference(tok_.str))
+            if (looksLikeReference(tok_.str) || readsAsColumn(tok_.str))
                 return fail("\"" + tok_.str + "\" is not a valid reference");
             n.kind = NodeKind::Name;
             n.text = f_.addText(std::move(tok_.str));

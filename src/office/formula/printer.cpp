@@ -96,7 +96,13 @@ private:
         case NodeKind::Binary:
             print(kids[0]);
             out_ += opText(n.op);
-            print(kids[1]);
+            if (n.op == Op::Range && wouldJoin(f_.node(kids[0]), f_.node(kids[1]))) {
+                out_ += '(';
+                print(kids[1]);
+                out_ += ')';
+            } else {
+                print(kids[1]);
+            }
             break;
         case NodeKind::Paren:
             out_ += '(';
@@ -105,6 +111,18 @@ private:
             break;
         case NodeKind::Union: list(kids); break;
         }
+    }
+
+    // In R1C1 text a single whole row or column followed by ":" and another one reads as one
+    // span ("C1:C2"); where the tree holds the ":" operator between them instead, the right side
+    // is parenthesised so that the text reads back as the same tree.
+    bool wouldJoin(const Node& left, const Node& right) const
+    {
+        if (notation_ != Notation::R1C1 || left.kind != NodeKind::Area || right.kind != NodeKind::Area ||
+            left.shape == AreaShape::Cells || right.shape != left.shape)
+            return false;
+        const bool single = left.shape == AreaShape::Rows ? left.a.row == left.b.row : left.a.col == left.b.col;
+        return single && (right.sheet < 0 || right.sheet == left.sheet);
     }
 
     void list(std::span<const std::uint32_t> kids)

@@ -107,6 +107,9 @@ std::optional<SheetName> splitSheetText(std::string_view raw)
     const std::size_t close = raw.find(']', open);
     if (close == std::string_view::npos || close == open + 1 || close + 1 >= raw.size())
         return std::nullopt;
+    const std::string_view file = raw.substr(open + 1, close - open - 1);
+    if (file.find_first_of("/\\[") != std::string_view::npos)
+        return std::nullopt; // a file name holds no folder separators or brackets
     std::string folder;
     for (char c : raw.substr(0, open)) {
         if (c == '\\')
@@ -118,7 +121,7 @@ std::optional<SheetName> splitSheetText(std::string_view raw)
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
     out.book = folder;
-    out.book.append(raw.substr(open + 1, close - open - 1));
+    out.book.append(file);
     out.sheet.assign(raw.substr(close + 1));
     return out;
 }

@@ -93,6 +93,8 @@ TEST(ParseR1C1, PrintsBackWhatWasWritten)
         {"='/data/[b.xls]S'!R1C1", nullptr},
         {"=rc[+1]+r1c1", "=RC[1]+R1C1"},
         {"=R[0]C[0]", "=RC"},
+        // the ":" operator between two whole columns stays apart from a span of columns
+        {"=C[-7]:(C[-7]:C1)", nullptr},
     };
     for (const auto& c : cases)
         EXPECT_EQ(r1c1(c.text), c.printed ? c.printed : c.text) << c.text;
@@ -153,7 +155,8 @@ TEST(ParseFormula, RejectsWhatIsNoFormula)
     const char* cases[] = {
         "=", "=1+", "=SUM(1", "=(1", "=1)", "=\"abc", "='abc!A1", "=Sheet1!", "=Sheet1!+1", "=#FOO!",
         "={1,2}", "=A1:", "=1 2", "=IF(", "=SUM(1,,", "=A1:1", "=$", "=[a.xls", "=''!A1", "='[]S'!A1",
-        "=ROUND(1)", "=1:", "=A$", "=$A$", "=IW1", "=A65537", "=RC", "=(1,2)", "=1.2.3", "=1e999",
+        "=ROUND(1)", "=1:", "=A$", "=$A$", "=IW1", "=A65537", "=RC", "=AA", "=iv+1", "=(1,2)",
+        "='/d[/x/a[b.xls]S'!A1", "=1.2.3", "=1e999",
         "=2A", "=@", "=SUM(1;2)",
     };
     for (const char* text : cases) {
