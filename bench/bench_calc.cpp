@@ -22,8 +22,7 @@ std::atomic<std::size_t> liveBytes{0};
 void* operator new(std::size_t n)
 {
     void* p = std::malloc(n ? n : 1);
-    if (!p)
-        throw std::bad_alloc();
+    if (!p) throw std::bad_alloc();
     liveBytes += malloc_usable_size(p);
     return p;
 }
@@ -102,6 +101,25 @@ void AddPageInsertCopiedRows(benchmark::State& state)
 }
 // 2,500 rows is the 100-page table; 20,000 shows that the cost follows the rows moved, not the sheet.
 BENCHMARK(AddPageInsertCopiedRows)->Arg(kRows)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+// Inserting one copied spare row at the first data row moves every row below: the cost follows
+// their number.
+void InsertRowAtTheTop(benchmark::State& state)
+{
+    Workbook wb;
+    Sheet& s = wb.addSheet(-1, "机器设备");
+    const int rows = static_cast<int>(state.range(0));
+    fillTable(wb, s, rows, kCols);
+    const int spare = kFirstRow + rows + 1;
+    for (auto _ : state) {
+        const CopySnapshot row = copyRange(wb, s, Range::rows(spare, spare));
+        insertCopiedRows(wb, s, kFirstRow, row);
+        state.PauseTiming();
+        deleteRows(wb, s, kFirstRow, 1);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(InsertRowAtTheTop)->Arg(kRows)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 void EmptySheetMemory(benchmark::State& state)
 {

@@ -11,14 +11,16 @@ namespace office::calc {
 inline constexpr int kMaxRows = 65536;
 inline constexpr int kMaxCols = 256;
 
-struct CellPos {
+struct CellPos
+{
     int row = 1;
     int col = 1;
     friend bool operator==(const CellPos&, const CellPos&) = default;
 };
 
 // An area of the grid; first <= last on both axes once made by one of the factories.
-struct Range {
+struct Range
+{
     int row1 = 1, col1 = 1, row2 = 1, col2 = 1;
 
     static Range cell(int row, int col) { return {row, col, row, col}; }
@@ -33,7 +35,10 @@ struct Range {
     bool wholeCols() const { return row1 == 1 && row2 == kMaxRows; }
     bool isCell() const { return row1 == row2 && col1 == col2; }
     CellPos topLeft() const { return {row1, col1}; }
-    bool contains(CellPos p) const { return p.row >= row1 && p.row <= row2 && p.col >= col1 && p.col <= col2; }
+    bool contains(CellPos p) const
+    {
+        return p.row >= row1 && p.row <= row2 && p.col >= col1 && p.col <= col2;
+    }
     bool contains(const Range& o) const
     {
         return o.row1 >= row1 && o.row2 <= row2 && o.col1 >= col1 && o.col2 <= col2;

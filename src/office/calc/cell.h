@@ -15,7 +15,8 @@ namespace office::calc {
 // A parsed formula; its references are relative to the cell that holds it, so copies share it.
 using FormulaPtr = std::shared_ptr<const office::formula::Formula>;
 
-struct Cell {
+struct Cell
+{
     Variant value; // the constant, or the cached result of `formula`
     FormulaPtr formula;
     StyleId style = kDefaultStyle;
@@ -26,7 +27,8 @@ struct Cell {
 };
 
 // Row and column properties. Absent optionals follow the sheet's defaults.
-struct RowProps {
+struct RowProps
+{
     std::optional<double> height; // points; set = a custom height
     bool hidden = false;
     std::optional<StyleId> style; // the format of the whole row
@@ -34,7 +36,8 @@ struct RowProps {
     friend bool operator==(const RowProps&, const RowProps&) = default;
 };
 
-struct ColProps {
+struct ColProps
+{
     std::optional<double> width; // characters
     bool hidden = false;
     std::optional<StyleId> style;

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_set>
 
 namespace office::calc {
 
@@ -15,8 +17,7 @@ namespace {
 
 void requireArea(const Range& area)
 {
-    if (!validRange(area))
-        fail(why::BadArea);
+    if (!validRange(area)) fail(why::BadArea);
 }
 
 std::size_t cellsOf(const Range& area)
@@ -26,20 +27,19 @@ std::size_t cellsOf(const Range& area)
 
 void requireMaterializable(const Range& area)
 {
-    if (cellsOf(area) > kMaxCellsPerEdit)
-        fail(why::AreaTooLarge);
+    if (cellsOf(area) > kMaxCellsPerEdit) fail(why::AreaTooLarge);
 }
 
 // A format change on whole rows or columns goes to the row or column; a block gets cells.
 void requireRestylable(const Range& area)
 {
     requireArea(area);
-    if (!area.wholeRows() && !area.wholeCols())
-        requireMaterializable(area);
+    if (!area.wholeRows() && !area.wholeCols()) requireMaterializable(area);
 }
 
 // One cell's new content, decided before anything is written.
-struct PlannedWrite {
+struct PlannedWrite
+{
     CellPos pos;
     bool empty = false;
     Variant value;
@@ -53,11 +53,19 @@ PlannedWrite plan(Workbook& wb, const Sheet& sheet, CellPos pos, const Variant& 
     w.pos = pos;
     switch (v.kind()) {
     case Variant::Kind::Empty:
-    case Variant::Kind::Null: w.empty = true; break;
-    case Variant::Kind::Boolean: w.value = v; break;
+    case Variant::Kind::Null:
+        w.empty = true;
+        break;
+    case Variant::Kind::Boolean:
+        w.value = v;
+        break;
     case Variant::Kind::Integer:
-    case Variant::Kind::Double: w.value = Variant(v.number()); break;
-    case Variant::Kind::Error: w.value = v; break;
+    case Variant::Kind::Double:
+        w.value = Variant(v.number());
+        break;
+    case Variant::Kind::Error:
+        w.value = v;
+        break;
     case Variant::Kind::Date: {
         const double serial = excelFromOle(v.number());
         w.value = Variant(serial);
@@ -68,21 +76,23 @@ PlannedWrite plan(Workbook& wb, const Sheet& sheet, CellPos pos, const Variant& 
         const bool text = isTextFormat(wb.styles().get(sheet.styleAt(pos)).numberFormat);
         TypedEntry e = parseTyped(v.string(), text);
         switch (e.kind) {
-        case TypedEntry::Kind::Empty: w.empty = true; break;
+        case TypedEntry::Kind::Empty:
+            w.empty = true;
+            break;
         case TypedEntry::Kind::Value:
             w.value = std::move(e.value);
             w.dateFormat = std::move(e.dateFormat);
             break;
         case TypedEntry::Kind::Formula:
             w.formula = wb.hooks().parse(wb, sheet.id(), pos, e.formula, notation);
-            if (!w.formula)
-                fail(why::NoFormulas);
+            if (!w.formula) fail(why::NoFormulas);
             break;
         }
         break;
     }
     case Variant::Kind::Object:
-    case Variant::Kind::Array: raiseTypeMismatch();
+    case Variant::Kind::Array:
+        raiseTypeMismatch();
     }
     return w;
 }
@@ -90,20 +100,17 @@ PlannedWrite plan(Workbook& wb, const Sheet& sheet, CellPos pos, const Variant& 
 // A position inside a merged area stands for the area's top-left cell.
 CellPos target(const Sheet& sheet, CellPos p)
 {
-    if (sheet.merges().empty())
-        return p;
-    if (auto m = sheet.mergeAt(p))
-        return m->topLeft();
+    if (sheet.merges().empty()) return p;
+    if (auto m = sheet.mergeAt(p)) return m->topLeft();
     return p;
 }
 
-void requireWritable(const Workbook& wb, const Sheet& sheet, const Range& area, const std::vector<PlannedWrite>& writes)
+void requireWritable(const Workbook& wb, const Sheet& sheet, const Range& area,
+                     const std::vector<PlannedWrite>& writes)
 {
     const auto& prot = sheet.protection();
-    if (prot.mayWriteCell(true))
-        return;
-    if (sheet.anyLocked(area, wb.styles()))
-        fail(why::ProtectedCell);
+    if (prot.mayWriteCell(true)) return;
+    if (sheet.anyLocked(area, wb.styles())) fail(why::ProtectedCell);
     for (const auto& w : writes)
         if (!area.contains(w.pos) && !prot.mayWriteCell(wb.styles().get(sheet.styleAt(w.pos)).locked))
             fail(why::ProtectedCell);
@@ -117,8 +124,7 @@ void apply(Workbook& wb, Sheet& sheet, const std::vector<PlannedWrite>& writes)
             style = wb.styles().derive(style, [&](Style& s) { s.numberFormat = w.dateFormat; });
         if (w.empty) {
             const Cell* old = sheet.cell(w.pos);
-            if (old || style != kDefaultStyle)
-                sheet.cells().put(w.pos, Cell{{}, {}, style});
+            if (old || style != kDefaultStyle) sheet.cells().put(w.pos, Cell{{}, {}, style});
         } else {
             sheet.cells().put(w.pos, Cell{w.formula ? Variant() : w.value, w.formula, style});
         }
@@ -128,12 +134,34 @@ void apply(Workbook& wb, Sheet& sheet, const std::vector<PlannedWrite>& writes)
 void dedupe(std::vector<PlannedWrite>& writes)
 {
     // several positions of one merged area write once, the first one wins
+    std::unordered_set<std::int64_t> seen;
     std::vector<PlannedWrite> out;
     out.reserve(writes.size());
     for (auto& w : writes)
-        if (std::none_of(out.begin(), out.end(), [&](const PlannedWrite& o) { return o.pos == w.pos; }))
+        if (seen.insert(std::int64_t{w.pos.row} * (kMaxCols + 1) + w.pos.col).second)
             out.push_back(std::move(w));
     writes = std::move(out);
+}
+
+// Writing nothing to an area: like any write, a merged area it touches takes it in its top-left
+// cell; only the cells that exist are visited, so a large area costs its content.
+void emptyArea(Workbook& wb, Sheet& sheet, const Range& area)
+{
+    std::vector<CellPos> targets;
+    for (const auto& m : sheet.merges())
+        if (m.intersects(area) && !area.contains(m.topLeft())) targets.push_back(m.topLeft());
+    const auto& prot = sheet.protection();
+    if (!prot.mayWriteCell(true)) {
+        if (sheet.anyLocked(area, wb.styles())) fail(why::ProtectedCell);
+        for (const auto& p : targets)
+            if (wb.styles().get(sheet.styleAt(p)).locked) fail(why::ProtectedCell);
+    }
+    sheet.cells().forCells(area, [&](CellPos p, const Cell& c) {
+        if (c.hasContent()) targets.push_back(p);
+    });
+    for (const auto& p : targets)
+        if (const Cell* c = sheet.cell(p); c && c->hasContent()) sheet.cells().put(p, Cell{{}, {}, c->style});
+    wb.hooks().cellsChanged(wb, sheet.id(), area);
 }
 
 } // namespace
@@ -148,8 +176,7 @@ void writeValue(Workbook& wb, Sheet& sheet, const Range& area, const Variant& va
     bool merged = false;
     const std::size_t cellsInArea = cellsOf(area);
     if (proto.empty && cellsInArea > 1) {
-        // emptying a large area touches only the cells that exist
-        clearContents(wb, sheet, area);
+        emptyArea(wb, sheet, area);
         return;
     }
     requireMaterializable(area);
@@ -161,8 +188,7 @@ void writeValue(Workbook& wb, Sheet& sheet, const Range& area, const Variant& va
             merged = merged || !(w.pos == CellPos{r, c});
             writes.push_back(std::move(w));
         }
-    if (merged)
-        dedupe(writes);
+    if (merged) dedupe(writes);
     requireWritable(wb, sheet, area, writes);
     apply(wb, sheet, writes);
     wb.hooks().cellsChanged(wb, sheet.id(), area);
@@ -186,8 +212,7 @@ void writeValues(Workbook& wb, Sheet& sheet, const Range& area, const Array& val
                 writes.push_back(
                     plan(wb, sheet, pos, values(values.lowerRow() + i, values.lowerCol() + j), Notation::A1));
         }
-    if (merged)
-        dedupe(writes);
+    if (merged) dedupe(writes);
     requireWritable(wb, sheet, area, writes);
     apply(wb, sheet, writes);
     wb.hooks().cellsChanged(wb, sheet.id(), area);
@@ -196,14 +221,12 @@ void writeValues(Workbook& wb, Sheet& sheet, const Range& area, const Array& val
 void clearContents(Workbook& wb, Sheet& sheet, const Range& area)
 {
     requireArea(area);
-    if (sheet.cutsMerge(area))
-        fail(why::PartialMerge);
+    if (sheet.cutsMerge(area)) fail(why::PartialMerge);
     if (!sheet.protection().mayWriteCell(true) && sheet.anyLocked(area, wb.styles()))
         fail(why::ProtectedCell);
     std::vector<CellPos> touched;
     sheet.cells().forCells(area, [&](CellPos p, const Cell& c) {
-        if (c.hasContent())
-            touched.push_back(p);
+        if (c.hasContent()) touched.push_back(p);
     });
     for (const auto& p : touched) {
         const StyleId style = sheet.cell(p)->style;
@@ -215,8 +238,7 @@ void clearContents(Workbook& wb, Sheet& sheet, const Range& area)
 void formatCells(Workbook& wb, Sheet& sheet, const Range& area, const std::function<void(Style&)>& change)
 {
     requireRestylable(area);
-    if (!sheet.protection().mayFormatCells())
-        fail(why::ProtectedSheet);
+    if (!sheet.protection().mayFormatCells()) fail(why::ProtectedSheet);
     StyleRewriter rewrite(wb.styles(), change);
     restyle(sheet, area, rewrite);
 }
@@ -226,11 +248,16 @@ namespace {
 Edge opposite(Edge e)
 {
     switch (e) {
-    case Edge::Left: return Edge::Right;
-    case Edge::Right: return Edge::Left;
-    case Edge::Top: return Edge::Bottom;
-    case Edge::Bottom: return Edge::Top;
-    default: return e;
+    case Edge::Left:
+        return Edge::Right;
+    case Edge::Right:
+        return Edge::Left;
+    case Edge::Top:
+        return Edge::Bottom;
+    case Edge::Bottom:
+        return Edge::Top;
+    default:
+        return e;
     }
 }
 
@@ -239,11 +266,20 @@ std::optional<CellPos> across(CellPos p, Edge e)
 {
     CellPos n = p;
     switch (e) {
-    case Edge::Left: --n.col; break;
-    case Edge::Right: ++n.col; break;
-    case Edge::Top: --n.row; break;
-    case Edge::Bottom: ++n.row; break;
-    default: return std::nullopt;
+    case Edge::Left:
+        --n.col;
+        break;
+    case Edge::Right:
+        ++n.col;
+        break;
+    case Edge::Top:
+        --n.row;
+        break;
+    case Edge::Bottom:
+        ++n.row;
+        break;
+    default:
+        return std::nullopt;
     }
     return validPos(n) ? std::optional(n) : std::nullopt;
 }
@@ -255,22 +291,29 @@ void setEdge(Workbook& wb, Sheet& sheet, const Range& cells, Edge edge, const Bo
     restyle(sheet, cells, set);
     Range outside = cells;
     switch (edge) {
-    case Edge::Left: outside.col1 = outside.col2 = cells.col1 - 1; break;
-    case Edge::Right: outside.col1 = outside.col2 = cells.col2 + 1; break;
-    case Edge::Top: outside.row1 = outside.row2 = cells.row1 - 1; break;
-    case Edge::Bottom: outside.row1 = outside.row2 = cells.row2 + 1; break;
-    default: return;
-    }
-    if (!validRange(outside))
+    case Edge::Left:
+        outside.col1 = outside.col2 = cells.col1 - 1;
+        break;
+    case Edge::Right:
+        outside.col1 = outside.col2 = cells.col2 + 1;
+        break;
+    case Edge::Top:
+        outside.row1 = outside.row2 = cells.row1 - 1;
+        break;
+    case Edge::Bottom:
+        outside.row1 = outside.row2 = cells.row2 + 1;
+        break;
+    default:
         return;
+    }
+    if (!validRange(outside)) return;
     const Edge opp = opposite(edge);
     StyleRewriter clear(wb.styles(), [&](Style& s) { s.borders[opp] = BorderLine{}; });
     // only cells that carry the opposite line are touched
     for (int r = outside.row1; r <= outside.row2; ++r)
         for (int c = outside.col1; c <= outside.col2; ++c) {
             const StyleId id = sheet.styleAt({r, c});
-            if (wb.styles().get(id).borders[opp].present())
-                sheet.cells().setStyle({r, c}, clear(id));
+            if (wb.styles().get(id).borders[opp].present()) sheet.cells().setStyle({r, c}, clear(id));
         }
 }
 
@@ -279,10 +322,8 @@ void setEdge(Workbook& wb, Sheet& sheet, const Range& cells, Edge edge, const Bo
 void setBorder(Workbook& wb, Sheet& sheet, const Range& area, int index, const BorderLine& line)
 {
     requireRestylable(area);
-    if (index < 5 || index > 12)
-        fail(why::BadValue);
-    if (!sheet.protection().mayFormatCells())
-        fail(why::ProtectedSheet);
+    if (index < 5 || index > 12) fail(why::BadValue);
+    if (!sheet.protection().mayFormatCells()) fail(why::ProtectedSheet);
     auto side = [&](Range r, Edge e) { setEdge(wb, sheet, r, e, line); };
     switch (index) {
     case 5:
@@ -292,10 +333,18 @@ void setBorder(Workbook& wb, Sheet& sheet, const Range& area, int index, const B
         restyle(sheet, area, set);
         break;
     }
-    case 7: side({area.row1, area.col1, area.row2, area.col1}, Edge::Left); break;
-    case 8: side({area.row1, area.col1, area.row1, area.col2}, Edge::Top); break;
-    case 9: side({area.row2, area.col1, area.row2, area.col2}, Edge::Bottom); break;
-    case 10: side({area.row1, area.col2, area.row2, area.col2}, Edge::Right); break;
+    case 7:
+        side({area.row1, area.col1, area.row2, area.col1}, Edge::Left);
+        break;
+    case 8:
+        side({area.row1, area.col1, area.row1, area.col2}, Edge::Top);
+        break;
+    case 9:
+        side({area.row2, area.col1, area.row2, area.col2}, Edge::Bottom);
+        break;
+    case 10:
+        side({area.row1, area.col2, area.row2, area.col2}, Edge::Right);
+        break;
     case 11:
         if (area.colCount() > 1) {
             side({area.row1, area.col1, area.row2, area.col2 - 1}, Edge::Right);
@@ -310,25 +359,23 @@ void setBorder(Workbook& wb, Sheet& sheet, const Range& area, int index, const B
             restyle(sheet, {area.row1 + 1, area.col1, area.row2, area.col2}, clear);
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
 BorderLine borderAt(const Workbook& wb, const Sheet& sheet, CellPos p, Edge edge)
 {
     const BorderLine own = wb.styles().get(sheet.styleAt(p)).borders[edge];
-    if (own.present())
-        return own;
-    if (auto n = across(p, edge))
-        return wb.styles().get(sheet.styleAt(*n)).borders[opposite(edge)];
+    if (own.present()) return own;
+    if (auto n = across(p, edge)) return wb.styles().get(sheet.styleAt(*n)).borders[opposite(edge)];
     return own;
 }
 
 void setLocked(Workbook& wb, Sheet& sheet, const Range& area, bool locked)
 {
     requireRestylable(area);
-    if (!sheet.protection().mayChangeCellProtection())
-        fail(why::ProtectedSheet);
+    if (!sheet.protection().mayChangeCellProtection()) fail(why::ProtectedSheet);
     StyleRewriter rewrite(wb.styles(), [locked](Style& s) { s.locked = locked; });
     restyle(sheet, area, rewrite);
 }
@@ -336,8 +383,7 @@ void setLocked(Workbook& wb, Sheet& sheet, const Range& area, bool locked)
 void setFormulaHidden(Workbook& wb, Sheet& sheet, const Range& area, bool hidden)
 {
     requireRestylable(area);
-    if (!sheet.protection().mayChangeCellProtection())
-        fail(why::ProtectedSheet);
+    if (!sheet.protection().mayChangeCellProtection()) fail(why::ProtectedSheet);
     StyleRewriter rewrite(wb.styles(), [hidden](Style& s) { s.formulaHidden = hidden; });
     restyle(sheet, area, rewrite);
 }
@@ -345,17 +391,13 @@ void setFormulaHidden(Workbook& wb, Sheet& sheet, const Range& area, bool hidden
 void merge(Workbook& wb, Sheet& sheet, const Range& area)
 {
     requireArea(area);
-    if (!sheet.protection().mayMerge())
-        fail(why::ProtectedSheet);
-    if (area.isCell())
-        return;
-    if (sheet.cutsMerge(area))
-        fail(why::PartialMerge);
+    if (!sheet.protection().mayMerge()) fail(why::ProtectedSheet);
+    if (area.isCell()) return;
+    if (sheet.cutsMerge(area)) fail(why::PartialMerge);
     std::erase_if(sheet.merges(), [&](const Range& m) { return area.contains(m); });
     std::vector<CellPos> emptied;
     sheet.cells().forCells(area, [&](CellPos p, const Cell& c) {
-        if (!(p == area.topLeft()) && c.hasContent())
-            emptied.push_back(p);
+        if (!(p == area.topLeft()) && c.hasContent()) emptied.push_back(p);
     });
     for (const auto& p : emptied)
         sheet.cells().put(p, Cell{{}, {}, sheet.cell(p)->style});
@@ -366,18 +408,15 @@ void merge(Workbook& wb, Sheet& sheet, const Range& area)
 void unmerge(Workbook&, Sheet& sheet, const Range& area)
 {
     requireArea(area);
-    if (!sheet.protection().mayMerge())
-        fail(why::ProtectedSheet);
+    if (!sheet.protection().mayMerge()) fail(why::ProtectedSheet);
     std::erase_if(sheet.merges(), [&](const Range& m) { return m.intersects(area); });
 }
 
 void setRowHeight(Workbook&, Sheet& sheet, int first, int last, double height)
 {
     requireArea(Range::rows(first, last));
-    if (!(height >= 0 && height <= kMaxRowHeight))
-        fail(why::BadValue);
-    if (!sheet.protection().mayFormatRows())
-        fail(why::ProtectedSheet);
+    if (!(height >= 0 && height <= kMaxRowHeight)) fail(why::BadValue);
+    if (!sheet.protection().mayFormatRows()) fail(why::ProtectedSheet);
     if (first == 1 && last == kMaxRows && height > 0) {
         sheet.setDefaultRowHeight(height);
         std::vector<int> rows;
@@ -406,8 +445,7 @@ void setRowHeight(Workbook&, Sheet& sheet, int first, int last, double height)
 void setRowsHidden(Workbook&, Sheet& sheet, int first, int last, bool hidden)
 {
     requireArea(Range::rows(first, last));
-    if (!sheet.protection().mayFormatRows())
-        fail(why::ProtectedSheet);
+    if (!sheet.protection().mayFormatRows()) fail(why::ProtectedSheet);
     for (int r = first; r <= last; ++r) {
         RowProps p = sheet.rowProps(r);
         p.hidden = hidden;
@@ -418,10 +456,8 @@ void setRowsHidden(Workbook&, Sheet& sheet, int first, int last, bool hidden)
 void setColumnWidth(Workbook&, Sheet& sheet, int first, int last, double width)
 {
     requireArea(Range::cols(first, last));
-    if (!(width >= 0 && width <= kMaxColumnWidth))
-        fail(why::BadValue);
-    if (!sheet.protection().mayFormatColumns())
-        fail(why::ProtectedSheet);
+    if (!(width >= 0 && width <= kMaxColumnWidth)) fail(why::BadValue);
+    if (!sheet.protection().mayFormatColumns()) fail(why::ProtectedSheet);
     if (first == 1 && last == kMaxCols && width > 0) {
         sheet.setDefaultColumnWidth(width);
         for (int c = first; c <= last; ++c) {
@@ -447,8 +483,7 @@ void setColumnWidth(Workbook&, Sheet& sheet, int first, int last, double width)
 void setColumnsHidden(Workbook&, Sheet& sheet, int first, int last, bool hidden)
 {
     requireArea(Range::cols(first, last));
-    if (!sheet.protection().mayFormatColumns())
-        fail(why::ProtectedSheet);
+    if (!sheet.protection().mayFormatColumns()) fail(why::ProtectedSheet);
     for (int c = first; c <= last; ++c) {
         ColProps p = sheet.colProps(c);
         p.hidden = hidden;

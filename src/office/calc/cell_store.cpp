@@ -31,8 +31,7 @@ RowProps CellStore::rowProps(int index) const
 const Cell* CellStore::find(CellPos p) const
 {
     const Row* r = row(p.row);
-    if (!r)
-        return nullptr;
+    if (!r) return nullptr;
     auto it = lowerCol(*r, p.col);
     return it != r->cells.end() && it->col == p.col ? &it->cell : nullptr;
 }
@@ -68,8 +67,7 @@ namespace {
 // table's width small.
 void makeRoom(std::vector<CellStore::Entry>& cells)
 {
-    if (cells.size() == cells.capacity())
-        cells.reserve(cells.size() + cells.size() / 2 + 2);
+    if (cells.size() == cells.capacity()) cells.reserve(cells.size() + cells.size() / 2 + 2);
 }
 
 } // namespace
@@ -95,11 +93,9 @@ void CellStore::put(CellPos p, Cell cell)
 void CellStore::erase(CellPos p)
 {
     auto rit = rows_.begin() + (lowerRow(p.row) - rows_.cbegin());
-    if (rit == rows_.end() || rit->index != p.row)
-        return;
+    if (rit == rows_.end() || rit->index != p.row) return;
     auto it = rit->cells.begin() + (lowerCol(*rit, p.col) - rit->cells.cbegin());
-    if (it == rit->cells.end() || it->col != p.col)
-        return;
+    if (it == rit->cells.end() || it->col != p.col) return;
     if (it->cell.hasFormula()) {
         --rit->formulas;
         --formulas_;
@@ -122,8 +118,7 @@ void CellStore::setStyle(CellPos p, StyleId style)
 void CellStore::setCachedValue(CellPos p, Variant value)
 {
     auto rit = rows_.begin() + (lowerRow(p.row) - rows_.cbegin());
-    if (rit == rows_.end() || rit->index != p.row)
-        return;
+    if (rit == rows_.end() || rit->index != p.row) return;
     auto it = rit->cells.begin() + (lowerCol(*rit, p.col) - rit->cells.cbegin());
     if (it != rit->cells.end() && it->col == p.col && it->cell.hasFormula())
         it->cell.value = std::move(value);
@@ -132,8 +127,7 @@ void CellStore::setCachedValue(CellPos p, Variant value)
 void CellStore::replaceFormula(CellPos p, FormulaPtr formula)
 {
     auto rit = rows_.begin() + (lowerRow(p.row) - rows_.cbegin());
-    if (rit == rows_.end() || rit->index != p.row || !formula)
-        return;
+    if (rit == rows_.end() || rit->index != p.row || !formula) return;
     auto it = rit->cells.begin() + (lowerCol(*rit, p.col) - rit->cells.cbegin());
     if (it != rit->cells.end() && it->col == p.col && it->cell.hasFormula())
         it->cell.formula = std::move(formula);
@@ -141,8 +135,7 @@ void CellStore::replaceFormula(CellPos p, FormulaPtr formula)
 
 void CellStore::setRowProps(int index, const RowProps& props)
 {
-    if (props.isDefault() && !row(index))
-        return;
+    if (props.isDefault() && !row(index)) return;
     rowFor(index).props = props;
     dropIfEmpty(index);
 }
@@ -157,9 +150,23 @@ bool CellStore::anyContent(const Range& r) const
 void CellStore::recount(Row& row)
 {
     formulas_ -= static_cast<std::size_t>(row.formulas);
-    row.formulas = static_cast<int>(
-        std::count_if(row.cells.begin(), row.cells.end(), [](const Entry& e) { return e.cell.hasFormula(); }));
+    row.formulas = static_cast<int>(std::count_if(row.cells.begin(), row.cells.end(),
+                                                  [](const Entry& e) { return e.cell.hasFormula(); }));
     formulas_ += static_cast<std::size_t>(row.formulas);
+}
+
+void CellStore::putBlankStretch(std::vector<Row> rows)
+{
+    std::erase_if(rows, [](const Row& r) { return r.cells.empty() && r.props.isDefault(); });
+    if (rows.empty()) return;
+    clearRows(rows.front().index, rows.back().index);
+    for (auto& r : rows)
+        r.formulas = 0; // counted once in place
+    const auto pos = rows_.begin() + (lowerRow(rows.front().index) - rows_.cbegin());
+    const auto first =
+        rows_.insert(pos, std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    for (auto it = first; it != first + static_cast<std::ptrdiff_t>(rows.size()); ++it)
+        recount(*it);
 }
 
 void CellStore::clearRows(int first, int last)
@@ -175,7 +182,7 @@ void CellStore::clearRows(int first, int last)
 
 void CellStore::insertRows(int at, int count)
 {
-    clearRows(kMaxRows - count + 1, kMaxRows);
+    clearRows(std::max(at, kMaxRows - count + 1), kMaxRows);
     for (auto it = rows_.begin() + (lowerRow(at) - rows_.cbegin()); it != rows_.end(); ++it)
         it->index += count;
 }
@@ -191,11 +198,10 @@ void CellStore::insertCols(int at, int count)
 {
     for (auto& row : rows_) {
         auto drop = std::find_if(row.cells.begin(), row.cells.end(),
-                                 [&](const Entry& e) { return e.col > kMaxCols - count; });
+                                 [&](const Entry& e) { return e.col >= at && e.col > kMaxCols - count; });
         row.cells.erase(drop, row.cells.end());
         for (auto& e : row.cells)
-            if (e.col >= at)
-                e.col = static_cast<std::uint16_t>(e.col + count);
+            if (e.col >= at) e.col = static_cast<std::uint16_t>(e.col + count);
         recount(row);
     }
     std::erase_if(rows_, [](const Row& r) { return r.cells.empty() && r.props.isDefault(); });
@@ -206,8 +212,7 @@ void CellStore::deleteCols(int at, int count)
     for (auto& row : rows_) {
         std::erase_if(row.cells, [&](const Entry& e) { return e.col >= at && e.col < at + count; });
         for (auto& e : row.cells)
-            if (e.col >= at)
-                e.col = static_cast<std::uint16_t>(e.col - count);
+            if (e.col >= at) e.col = static_cast<std::uint16_t>(e.col - count);
         recount(row);
     }
     std::erase_if(rows_, [](const Row& r) { return r.cells.empty() && r.props.isDefault(); });

@@ -11,13 +11,16 @@
 
 namespace office::calc {
 
-class CellStore {
-public:
-    struct Entry {
+class CellStore
+{
+  public:
+    struct Entry
+    {
         Cell cell;
         std::uint16_t col; // after the cell, where it fits in the cell's padding
     };
-    struct Row {
+    struct Row
+    {
         int index = 0;
         RowProps props;
         std::vector<Entry> cells;
@@ -42,15 +45,13 @@ public:
     void setRowProps(int index, const RowProps& props);
 
     // The rows from `first` to `last`, in order (those that exist).
-    template <class F>
-    void forRows(int first, int last, F&& f) const
+    template <class F> void forRows(int first, int last, F&& f) const
     {
         for (auto it = lowerRow(first); it != rows_.end() && it->index <= last; ++it)
             f(*it);
     }
     // The cells of an area, in row then column order.
-    template <class F>
-    void forCells(const Range& r, F&& f) const
+    template <class F> void forCells(const Range& r, F&& f) const
     {
         forRows(r.row1, r.row2, [&](const Row& row) {
             for (auto it = lowerCol(row, r.col1); it != row.cells.end() && it->col <= r.col2; ++it)
@@ -66,10 +67,13 @@ public:
     void deleteRows(int at, int count);
     void insertCols(int at, int count);
     void deleteCols(int at, int count);
+    // Puts whole rows at once into a stretch of rows that holds nothing (what an insertion just
+    // opened): one move of the rows below instead of one per row. `rows` are sorted by index.
+    void putBlankStretch(std::vector<Row> rows);
     // Drops every cell and row property of rows first…last.
     void clearRows(int first, int last);
 
-private:
+  private:
     using RowIt = std::vector<Row>::const_iterator;
     RowIt lowerRow(int index) const;
     static std::vector<Entry>::const_iterator lowerCol(const Row& row, int col);

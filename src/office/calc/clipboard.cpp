@@ -12,51 +12,49 @@ namespace office::calc {
 namespace {
 
 // Source style ids → indices of the snapshot's own list.
-class StyleCollector {
-public:
+class StyleCollector
+{
+  public:
     StyleCollector(const StyleTable& table, std::vector<Style>& out) : table_(table), out_(out) {}
     StyleId operator()(StyleId id)
     {
         auto [it, added] = map_.try_emplace(id, static_cast<StyleId>(out_.size()));
-        if (added)
-            out_.push_back(table_.get(id));
+        if (added) out_.push_back(table_.get(id));
         return it->second;
     }
 
-private:
+  private:
     const StyleTable& table_;
     std::vector<Style>& out_;
     std::unordered_map<StyleId, StyleId> map_;
 };
 
 // Positions of an area without a cell of their own whose format comes from their row or column.
-template <class F>
-void forFormattedBlanks(const Sheet& sheet, const Range& area, F&& f)
+template <class F> void forFormattedBlanks(const Sheet& sheet, const Range& area, F&& f)
 {
     std::vector<int> styledCols;
     for (const auto& [col, props] : sheet.columns())
-        if (props.style && col >= area.col1 && col <= area.col2)
-            styledCols.push_back(col);
+        if (props.style && col >= area.col1 && col <= area.col2) styledCols.push_back(col);
     auto visitRow = [&](int r, const CellStore::Row* row) {
         if (row && row->props.style) {
             for (int c = area.col1; c <= area.col2; ++c)
-                if (!sheet.cell({r, c}))
-                    f(CellPos{r, c}, *row->props.style);
+                if (!sheet.cell({r, c})) f(CellPos{r, c}, *row->props.style);
             return;
         }
         for (int c : styledCols)
-            if (!sheet.cell({r, c}))
-                f(CellPos{r, c}, *sheet.colProps(c).style);
+            if (!sheet.cell({r, c})) f(CellPos{r, c}, *sheet.colProps(c).style);
     };
     if (styledCols.empty()) {
-        sheet.cells().forRows(area.row1, area.row2, [&](const CellStore::Row& row) { visitRow(row.index, &row); });
+        sheet.cells().forRows(area.row1, area.row2,
+                              [&](const CellStore::Row& row) { visitRow(row.index, &row); });
         return;
     }
     for (int r = area.row1; r <= area.row2; ++r)
         visitRow(r, sheet.cells().row(r));
 }
 
-struct PlannedCell {
+struct PlannedCell
+{
     CellPos pos;
     Cell cell; // style already in the destination's table
 };
@@ -75,7 +73,8 @@ std::vector<PlannedCell> planCells(Workbook& wb, const Sheet& sheet, CellPos at,
         PlannedCell p{{at.row + item.dr, at.col + item.dc}, item.cell};
         p.cell.style = styleMap[item.cell.style];
         if (p.cell.formula) {
-            const PasteSource from{snap.workbook, snap.sheet, {snap.source.row1 + item.dr, snap.source.col1 + item.dc}};
+            const PasteSource from{
+                snap.workbook, snap.sheet, {snap.source.row1 + item.dr, snap.source.col1 + item.dc}};
             p.cell.formula = wb.hooks().rebase(p.cell.formula, from, wb, sheet.id(), p.pos);
         }
         out.push_back(std::move(p));
@@ -95,8 +94,7 @@ std::vector<Range> shiftedMerges(const CopySnapshot& snap, CellPos at)
 
 CopySnapshot copyRange(const Workbook& wb, const Sheet& sheet, const Range& area)
 {
-    if (!validRange(area))
-        fail(why::BadArea);
+    if (!validRange(area)) fail(why::BadArea);
     CopySnapshot snap;
     snap.workbook = &wb;
     snap.sheet = sheet.id();
@@ -110,11 +108,9 @@ CopySnapshot copyRange(const Workbook& wb, const Sheet& sheet, const Range& area
     });
     if (snap.wholeRows) {
         sheet.cells().forRows(area.row1, area.row2, [&](const CellStore::Row& row) {
-            if (row.props.isDefault())
-                return;
+            if (row.props.isDefault()) return;
             CopySnapshot::RowItem item{row.index - area.row1, row.props};
-            if (item.props.style)
-                item.props.style = collect(*item.props.style);
+            if (item.props.style) item.props.style = collect(*item.props.style);
             snap.rows.push_back(item);
         });
     } else {
@@ -124,17 +120,16 @@ CopySnapshot copyRange(const Workbook& wb, const Sheet& sheet, const Range& area
     }
     for (const auto& m : sheet.merges())
         if (area.contains(m))
-            snap.merges.push_back({m.row1 - area.row1, m.col1 - area.col1, m.row2 - area.row1, m.col2 - area.col1});
+            snap.merges.push_back(
+                {m.row1 - area.row1, m.col1 - area.col1, m.row2 - area.row1, m.col2 - area.col1});
     return snap;
 }
 
 void paste(Workbook& wb, Sheet& sheet, CellPos at, const CopySnapshot& snap)
 {
     const Range dest{at.row, at.col, at.row + snap.rowCount() - 1, at.col + snap.colCount() - 1};
-    if (!validPos(at) || !validRange(dest))
-        fail(why::OutsideGrid);
-    if (sheet.cutsMerge(dest))
-        fail(why::PartialMerge);
+    if (!validPos(at) || !validRange(dest)) fail(why::OutsideGrid);
+    if (sheet.cutsMerge(dest)) fail(why::PartialMerge);
     if (!sheet.protection().mayWriteCell(true) && sheet.anyLocked(dest, wb.styles()))
         fail(why::ProtectedCell);
     std::vector<StyleId> styleMap;
@@ -151,8 +146,7 @@ void paste(Workbook& wb, Sheet& sheet, CellPos at, const CopySnapshot& snap)
             sheet.setRowProps(r, {});
         for (const auto& item : snap.rows) {
             RowProps p = item.props;
-            if (p.style)
-                p.style = styleMap[*p.style];
+            if (p.style) p.style = styleMap[*p.style];
             sheet.setRowProps(dest.row1 + item.dr, p);
         }
     } else {
@@ -171,8 +165,7 @@ void paste(Workbook& wb, Sheet& sheet, CellPos at, const CopySnapshot& snap)
 
 void insertCopiedRows(Workbook& wb, Sheet& sheet, int at, const CopySnapshot& snap)
 {
-    if (!snap.wholeRows)
-        fail(why::BadArea);
+    if (!snap.wholeRows) fail(why::BadArea);
     const int n = snap.rowCount();
     const StructuralEdit edit{sheet.id(), Axis::Rows, true, at, n};
     checkStructuralEdit(wb, sheet, edit);
@@ -181,21 +174,25 @@ void insertCopiedRows(Workbook& wb, Sheet& sheet, int at, const CopySnapshot& sn
     for (const auto& m : sheet.merges())
         if (auto grown = adjustRange(m, edit))
             for (const auto& in : incoming)
-                if (grown->intersects(in))
-                    fail(why::PartialMerge);
+                if (grown->intersects(in)) fail(why::PartialMerge);
     EditPlan plan = planStructuralEdit(wb, edit);
     std::vector<StyleId> styleMap;
     auto planned = planCells(wb, sheet, {at, 1}, snap, styleMap);
 
-    applyStructuralEdit(wb, sheet, plan);
+    // the copied rows, built whole and put in one go
+    std::vector<CellStore::Row> rows(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        rows[static_cast<std::size_t>(i)].index = at + i;
     for (const auto& item : snap.rows) {
-        RowProps p = item.props;
-        if (p.style)
-            p.style = styleMap[*p.style];
-        sheet.setRowProps(at + item.dr, p);
+        RowProps& p = rows[static_cast<std::size_t>(item.dr)].props = item.props;
+        if (p.style) p.style = styleMap[*p.style];
     }
     for (auto& p : planned)
-        sheet.cells().put(p.pos, std::move(p.cell));
+        rows[static_cast<std::size_t>(p.pos.row - at)].cells.push_back(
+            {std::move(p.cell), static_cast<std::uint16_t>(p.pos.col)});
+
+    applyStructuralEdit(wb, sheet, plan);
+    sheet.cells().putBlankStretch(std::move(rows));
     for (const auto& m : incoming)
         sheet.merges().push_back(m);
     wb.hooks().cellsChanged(wb, sheet.id(), Range::rows(at, at + n - 1));

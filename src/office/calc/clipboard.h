@@ -15,12 +15,15 @@
 
 namespace office::calc {
 
-struct CopySnapshot {
-    struct Item {
+struct CopySnapshot
+{
+    struct Item
+    {
         int dr = 0, dc = 0; // offset from the source's top-left cell
         Cell cell;          // its style is an index into `styles`
     };
-    struct RowItem {
+    struct RowItem
+    {
         int dr = 0;
         RowProps props; // its style is an index into `styles`
     };

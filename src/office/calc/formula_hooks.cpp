@@ -6,12 +6,9 @@ namespace office::calc {
 
 std::optional<int> StructuralEdit::map(int index) const
 {
-    if (index < first)
-        return index;
-    if (insert)
-        return index + count;
-    if (index < first + count)
-        return std::nullopt;
+    if (index < first) return index;
+    if (insert) return index + count;
+    if (index < first + count) return std::nullopt;
     return index - count;
 }
 
@@ -31,7 +28,8 @@ FormulaPtr FormulaHooks::adjustName(const Workbook&, const office::formula::Form
     return nullptr;
 }
 
-FormulaPtr FormulaHooks::rebase(const FormulaPtr& formula, const PasteSource&, const Workbook&, SheetId, CellPos)
+FormulaPtr FormulaHooks::rebase(const FormulaPtr& formula, const PasteSource&, const Workbook&, SheetId,
+                                CellPos)
 {
     return formula;
 }

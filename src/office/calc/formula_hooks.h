@@ -19,7 +19,8 @@ enum class Notation { A1, R1C1 };
 enum class Axis { Rows, Columns };
 
 // One insertion or deletion of whole rows or columns on one sheet.
-struct StructuralEdit {
+struct StructuralEdit
+{
     SheetId sheet = 0;
     Axis axis = Axis::Rows;
     bool insert = true;
@@ -31,19 +32,22 @@ struct StructuralEdit {
 };
 
 // The origin of pasted content.
-struct PasteSource {
+struct PasteSource
+{
     const Workbook* workbook = nullptr;
     SheetId sheet = 0;
     CellPos pos;
 };
 
-class FormulaHooks {
-public:
+class FormulaHooks
+{
+  public:
     virtual ~FormulaHooks() = default;
 
     // Text beginning with "=" written to a cell at `at`. Returns the formula, or throws office::Error
     // for a syntax error (the cell then stays as it was).
-    virtual FormulaPtr parse(const Workbook& wb, SheetId sheet, CellPos at, std::string_view text, Notation notation);
+    virtual FormulaPtr parse(const Workbook& wb, SheetId sheet, CellPos at, std::string_view text,
+                             Notation notation);
 
     // Called for every formula of the workbook before a structural edit is applied: the formula of
     // the cell on `host` that moves from `before` to `after`. Returns the adjusted formula, or null

@@ -46,18 +46,12 @@ void encode(char32_t cp, std::string& out)
 
 char32_t fold(char32_t c)
 {
-    if (c >= 'a' && c <= 'z')
-        return c - 0x20;
-    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7))
-        return c - 0x20;
-    if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2)
-        return c - 0x20;
-    if (c >= 0x430 && c <= 0x44F)
-        return c - 0x20;
-    if (c >= 0x450 && c <= 0x45F)
-        return c - 0x50;
-    if (c >= 0xFF41 && c <= 0xFF5A)
-        return c - 0x20;
+    if (c >= 'a' && c <= 'z') return c - 0x20;
+    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 0x20;
+    if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return c - 0x20;
+    if (c >= 0x430 && c <= 0x44F) return c - 0x20;
+    if (c >= 0x450 && c <= 0x45F) return c - 0x50;
+    if (c >= 0xFF41 && c <= 0xFF5A) return c - 0x20;
     return c;
 }
 
@@ -76,32 +70,26 @@ bool sameName(std::string_view a, std::string_view b)
 {
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size())
-        if (fold(decode(a, i)) != fold(decode(b, j)))
-            return false;
+        if (fold(decode(a, i)) != fold(decode(b, j))) return false;
     return i == a.size() && j == b.size();
 }
 
 bool validSheetName(std::string_view name)
 {
-    if (name.empty() || utf16Length(name) > 31 || name.front() == '\'' || name.back() == '\'')
-        return false;
+    if (name.empty() || utf16Length(name) > 31 || name.front() == '\'' || name.back() == '\'') return false;
     return name.find_first_of(":\\/?*[]") == std::string_view::npos;
 }
 
 bool validDefinedName(std::string_view name)
 {
-    if (name.empty() || utf16Length(name) > 255)
-        return false;
+    if (name.empty() || utf16Length(name) > 255) return false;
     const auto first = static_cast<unsigned char>(name.front());
-    if (!(std::isalpha(first) || first == '_' || first == '\\' || first >= 0x80))
-        return false;
+    if (!(std::isalpha(first) || first == '_' || first == '\\' || first >= 0x80)) return false;
     for (char ch : name) {
         const auto c = static_cast<unsigned char>(ch);
-        if (!(std::isalnum(c) || c == '_' || c == '.' || c == '\\' || c >= 0x80))
-            return false;
+        if (!(std::isalnum(c) || c == '_' || c == '.' || c == '\\' || c >= 0x80)) return false;
     }
-    if (parseA1(name))
-        return false; // "A1", "iv3"
+    if (parseA1(name)) return false; // "A1", "iv3"
     // R1C1 forms: "R", "C", "R1", "C2", "R1C1"
     std::string up = foldName(name);
     auto digitsFrom = [&](std::size_t i) {
@@ -110,10 +98,8 @@ bool validDefinedName(std::string_view name)
         return i;
     };
     std::size_t i = 0;
-    if (i < up.size() && up[i] == 'R')
-        i = digitsFrom(i + 1);
-    if (i < up.size() && up[i] == 'C')
-        i = digitsFrom(i + 1);
+    if (i < up.size() && up[i] == 'R') i = digitsFrom(i + 1);
+    if (i < up.size() && up[i] == 'C') i = digitsFrom(i + 1);
     return i != up.size();
 }
 

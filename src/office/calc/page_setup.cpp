@@ -6,8 +6,7 @@ std::string printAreaText(const std::vector<Range>& areas)
 {
     std::string out;
     for (const auto& r : areas) {
-        if (!out.empty())
-            out += ',';
+        if (!out.empty()) out += ',';
         out += formatA1(r, true);
     }
     return out;
@@ -16,16 +15,13 @@ std::string printAreaText(const std::vector<Range>& areas)
 std::optional<std::vector<Range>> parsePrintArea(std::string_view text)
 {
     std::vector<Range> areas;
-    if (text.empty())
-        return areas;
+    if (text.empty()) return areas;
     while (true) {
         const auto comma = text.find(',');
         const auto area = parseA1(text.substr(0, comma));
-        if (!area)
-            return std::nullopt;
+        if (!area) return std::nullopt;
         areas.push_back(*area);
-        if (comma == std::string_view::npos)
-            break;
+        if (comma == std::string_view::npos) break;
         text.remove_prefix(comma + 1);
     }
     return areas;

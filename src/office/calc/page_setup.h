@@ -14,7 +14,8 @@ enum class Orientation : int { Portrait = 1, Landscape = 2 };
 
 inline constexpr int kPaperA4 = 9;
 
-struct PageSetup {
+struct PageSetup
+{
     Orientation orientation = Orientation::Portrait;
     int paperSize = kPaperA4;
     // Margins in points (the file keeps inches).
@@ -43,7 +44,8 @@ struct PageSetup {
     friend bool operator==(const PageSetup&, const PageSetup&) = default;
 };
 
-struct SheetView {
+struct SheetView
+{
     std::vector<Range> selection{Range::cell(1, 1)};
     CellPos activeCell{1, 1};
     CellPos topLeft{1, 1};

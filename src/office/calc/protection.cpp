@@ -22,8 +22,7 @@ bool PasswordLock::matches(std::string_view password) const
 {
     // A lock set without a password opens with any; otherwise the hashes must agree (as the
     // original compares, so another text of the same hash opens it too).
-    if (!hash_)
-        return true;
+    if (!hash_) return true;
     return !password.empty() && legacyPasswordHash(password) == *hash_;
 }
 
@@ -41,10 +40,8 @@ bool PasswordLock::lock(std::string_view password)
 
 bool PasswordLock::unlock(std::string_view password)
 {
-    if (!on_)
-        return true;
-    if (!matches(password))
-        return false;
+    if (!on_) return true;
+    if (!matches(password)) return false;
     on_ = false;
     hash_.reset();
     return true;
@@ -58,8 +55,7 @@ void PasswordLock::restore(bool on, std::optional<std::uint16_t> hash)
 
 bool SheetProtection::protect(std::string_view password, const SheetProtectionOptions& options)
 {
-    if (!lock_.lock(password))
-        return false;
+    if (!lock_.lock(password)) return false;
     options_ = options;
     return true;
 }
@@ -69,7 +65,8 @@ bool SheetProtection::unprotect(std::string_view password)
     return lock_.unlock(password);
 }
 
-void SheetProtection::restore(bool on, std::optional<std::uint16_t> hash, const SheetProtectionOptions& options)
+void SheetProtection::restore(bool on, std::optional<std::uint16_t> hash,
+                              const SheetProtectionOptions& options)
 {
     lock_.restore(on, hash);
     options_ = options;

@@ -17,7 +17,8 @@ namespace office::calc {
 // passwords in use are ASCII, for which saved files interoperate.
 std::uint16_t legacyPasswordHash(std::string_view password);
 
-struct SheetProtectionOptions {
+struct SheetProtectionOptions
+{
     bool drawingObjects = true;
     bool contents = true;
     bool scenarios = true;
@@ -37,8 +38,9 @@ struct SheetProtectionOptions {
 };
 
 // What a password-checked lock needs: on/off and the hash (none when protected without password).
-class PasswordLock {
-public:
+class PasswordLock
+{
+  public:
     bool on() const { return on_; }
     std::optional<std::uint16_t> hash() const { return hash_; }
 
@@ -50,14 +52,15 @@ public:
     // For file loading: the state as saved.
     void restore(bool on, std::optional<std::uint16_t> hash);
 
-private:
+  private:
     bool matches(std::string_view password) const;
     bool on_ = false;
     std::optional<std::uint16_t> hash_;
 };
 
-class SheetProtection {
-public:
+class SheetProtection
+{
+  public:
     bool isProtected() const { return lock_.on(); }
     const SheetProtectionOptions& options() const { return options_; }
     const PasswordLock& lock() const { return lock_; }
@@ -76,7 +79,10 @@ public:
     bool mayInsertRows() const { return !cellsProtected() || options_.allowInsertingRows; }
     bool mayInsertColumns() const { return !cellsProtected() || options_.allowInsertingColumns; }
     // Deleting also needs every cell of the deleted rows or columns unlocked.
-    bool mayDeleteRows(bool anyLocked) const { return !cellsProtected() || (options_.allowDeletingRows && !anyLocked); }
+    bool mayDeleteRows(bool anyLocked) const
+    {
+        return !cellsProtected() || (options_.allowDeletingRows && !anyLocked);
+    }
     bool mayDeleteColumns(bool anyLocked) const
     {
         return !cellsProtected() || (options_.allowDeletingColumns && !anyLocked);
@@ -87,7 +93,7 @@ public:
     bool mayEditPageSetup() const { return true; }
     bool maySelect() const { return true; }
 
-private:
+  private:
     bool cellsProtected() const { return lock_.on() && options_.contents; }
     PasswordLock lock_;
     SheetProtectionOptions options_;
@@ -95,8 +101,9 @@ private:
 
 // Workbook structure protection: refuses showing, hiding, adding, renaming, deleting and moving
 // sheets; cell edits, sheet protection and page setup stay open.
-class WorkbookProtection {
-public:
+class WorkbookProtection
+{
+  public:
     bool structureLocked() const { return lock_.on(); }
     const PasswordLock& lock() const { return lock_; }
     bool protect(std::string_view password) { return lock_.lock(password); }
@@ -104,7 +111,7 @@ public:
     void restore(bool on, std::optional<std::uint16_t> hash) { lock_.restore(on, hash); }
     bool mayChangeStructure() const { return !lock_.on(); }
 
-private:
+  private:
     PasswordLock lock_;
 };
 

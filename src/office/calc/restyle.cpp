@@ -9,15 +9,13 @@ void restyleColumns(Sheet& sheet, const Range& area, StyleRewriter& rewrite)
     // cells of rows with a format of their own, first: they would otherwise keep the row's format
     std::vector<CellPos> positions;
     for (const auto& row : sheet.cells().rows()) {
-        if (row.index < area.row1 || row.index > area.row2)
-            continue;
+        if (row.index < area.row1 || row.index > area.row2) continue;
         if (row.props.style) {
             for (int c = area.col1; c <= area.col2; ++c)
                 positions.push_back({row.index, c});
         } else {
             for (const auto& e : row.cells)
-                if (e.col >= area.col1 && e.col <= area.col2)
-                    positions.push_back({row.index, e.col});
+                if (e.col >= area.col1 && e.col <= area.col2) positions.push_back({row.index, e.col});
         }
     }
     for (const auto& p : positions)
@@ -33,12 +31,10 @@ void restyleRows(Sheet& sheet, const Range& area, StyleRewriter& rewrite)
 {
     std::vector<int> styledCols;
     for (const auto& [col, props] : sheet.columns())
-        if (props.style)
-            styledCols.push_back(col);
+        if (props.style) styledCols.push_back(col);
     for (int r = area.row1; r <= area.row2; ++r) {
         for (int c : styledCols)
-            if (!sheet.cell({r, c}))
-                sheet.cells().setStyle({r, c}, rewrite(sheet.styleAt({r, c})));
+            if (!sheet.cell({r, c})) sheet.cells().setStyle({r, c}, rewrite(sheet.styleAt({r, c})));
         RowProps p = sheet.rowProps(r);
         const StyleId before = p.style.value_or(kDefaultStyle);
         if (const auto* row = sheet.cells().row(r)) {

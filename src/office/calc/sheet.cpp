@@ -12,28 +12,26 @@ Variant Sheet::value(CellPos p) const
 
 StyleId Sheet::styleAt(CellPos p) const
 {
-    if (const Cell* c = cells_.find(p))
-        return c->style;
-    if (const auto* row = cells_.row(p.row); row && row->props.style)
-        return *row->props.style;
-    if (auto s = colProps(p.col).style)
-        return *s;
+    if (const Cell* c = cells_.find(p)) return c->style;
+    if (const auto* row = cells_.row(p.row); row && row->props.style) return *row->props.style;
+    if (auto s = colProps(p.col).style) return *s;
     return kDefaultStyle;
 }
 
 ColProps Sheet::colProps(int col) const
 {
-    auto it = std::lower_bound(cols_.begin(), cols_.end(), col, [](const auto& e, int c) { return e.first < c; });
+    auto it =
+        std::lower_bound(cols_.begin(), cols_.end(), col, [](const auto& e, int c) { return e.first < c; });
     return it != cols_.end() && it->first == col ? it->second : ColProps{};
 }
 
 void Sheet::setColProps(int col, const ColProps& p)
 {
-    auto it = std::lower_bound(cols_.begin(), cols_.end(), col, [](const auto& e, int c) { return e.first < c; });
+    auto it =
+        std::lower_bound(cols_.begin(), cols_.end(), col, [](const auto& e, int c) { return e.first < c; });
     const bool exists = it != cols_.end() && it->first == col;
     if (p.isDefault()) {
-        if (exists)
-            cols_.erase(it);
+        if (exists) cols_.erase(it);
     } else if (exists) {
         it->second = p;
     } else {
@@ -54,8 +52,7 @@ double Sheet::columnWidth(int col) const
 std::optional<Range> Sheet::mergeAt(CellPos p) const
 {
     for (const auto& m : merges_)
-        if (m.contains(p))
-            return m;
+        if (m.contains(p)) return m;
     return std::nullopt;
 }
 
@@ -68,23 +65,20 @@ bool Sheet::cutsMerge(const Range& r) const
 void Sheet::addRowBreak(int beforeRow)
 {
     auto it = std::lower_bound(rowBreaks_.begin(), rowBreaks_.end(), beforeRow);
-    if (it == rowBreaks_.end() || *it != beforeRow)
-        rowBreaks_.insert(it, beforeRow);
+    if (it == rowBreaks_.end() || *it != beforeRow) rowBreaks_.insert(it, beforeRow);
 }
 
 void Sheet::removeRowBreak(int beforeRow)
 {
     auto it = std::lower_bound(rowBreaks_.begin(), rowBreaks_.end(), beforeRow);
-    if (it != rowBreaks_.end() && *it == beforeRow)
-        rowBreaks_.erase(it);
+    if (it != rowBreaks_.end() && *it == beforeRow) rowBreaks_.erase(it);
 }
 
 std::optional<Range> Sheet::usedRange() const
 {
     std::optional<Range> used;
     for (const auto& row : cells_.rows()) {
-        if (row.cells.empty())
-            continue;
+        if (row.cells.empty()) continue;
         const int first = row.cells.front().col, last = row.cells.back().col;
         if (!used) {
             used = Range{row.index, first, row.index, last};
@@ -104,13 +98,11 @@ bool Sheet::anyLocked(const Range& r, const StyleTable& styles) const
     // in a row without a format of its own takes that.
     std::vector<int> lockedCols;
     for (int c = r.col1; c <= r.col2; ++c)
-        if (locked(colProps(c).style.value_or(kDefaultStyle)))
-            lockedCols.push_back(c);
+        if (locked(colProps(c).style.value_or(kDefaultStyle))) lockedCols.push_back(c);
     int rowsSeen = 0;
     bool found = false;
     cells_.forRows(r.row1, r.row2, [&](const CellStore::Row& row) {
-        if (found)
-            return;
+        if (found) return;
         ++rowsSeen;
         auto it = std::lower_bound(row.cells.begin(), row.cells.end(), r.col1,
                                    [](const CellStore::Entry& e, int c) { return e.col < c; });
@@ -126,18 +118,15 @@ bool Sheet::anyLocked(const Range& r, const StyleTable& styles) const
                 bareLockedCol = true; // a locked-format column without a cell in this row
                 ++lc;
             }
-            if (lc != lockedCols.end() && *lc == it->col)
-                ++lc;
+            if (lc != lockedCols.end() && *lc == it->col) ++lc;
         }
-        if (stored == r.colCount())
-            return;
+        if (stored == r.colCount()) return;
         if (row.props.style)
             found = locked(*row.props.style);
         else
             found = bareLockedCol || lc != lockedCols.end();
     });
-    if (found)
-        return true;
+    if (found) return true;
     // rows without any entry take the column formats
     return rowsSeen < r.rowCount() && !lockedCols.empty();
 }

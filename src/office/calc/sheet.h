@@ -22,13 +22,14 @@ using SheetId = std::uint32_t;
 // The object model's values of Worksheet.Visible.
 enum class Visibility : int { Visible = -1, Hidden = 0, VeryHidden = 2 };
 
-inline constexpr double kDefaultRowHeight = 14.25; // points, for the default 12-point font
+inline constexpr double kDefaultRowHeight = 14.25;  // points, for the default 12-point font
 inline constexpr double kDefaultColumnWidth = 8.38; // characters
 inline constexpr double kMaxRowHeight = 409;
 inline constexpr double kMaxColumnWidth = 255;
 
-class Sheet {
-public:
+class Sheet
+{
+  public:
     Sheet(SheetId id, std::string name) : id_(id), name_(std::move(name)) {}
 
     SheetId id() const { return id_; }
@@ -51,7 +52,7 @@ public:
     ColProps colProps(int col) const;
     void setColProps(int col, const ColProps& p);
     const std::vector<std::pair<int, ColProps>>& columns() const { return cols_; }
-    double rowHeight(int row) const;  // points, hidden or not
+    double rowHeight(int row) const;   // points, hidden or not
     double columnWidth(int col) const; // characters, hidden or not
     bool rowHidden(int row) const { return rowProps(row).hidden; }
     bool columnHidden(int col) const { return colProps(col).hidden; }
@@ -87,7 +88,7 @@ public:
     // format). Cost: the stored cells of the area plus its rows, not its size.
     bool anyLocked(const Range& r, const StyleTable& styles) const;
 
-private:
+  private:
     friend class Workbook;
     void setName(std::string name) { name_ = std::move(name); }
     void setVisibility(Visibility v) { visibility_ = v; }

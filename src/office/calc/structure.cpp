@@ -11,19 +11,15 @@ std::optional<std::pair<int, int>> adjustSpan(int first, int last, const Structu
 {
     const int limit = edit.axis == Axis::Rows ? kMaxRows : kMaxCols;
     if (edit.insert) {
-        if (first >= edit.first)
-            first += edit.count;
-        if (last >= edit.first)
-            last += edit.count;
-        if (first > limit)
-            return std::nullopt;
+        if (first >= edit.first) first += edit.count;
+        if (last >= edit.first) last += edit.count;
+        if (first > limit) return std::nullopt;
         return std::pair{first, std::min(last, limit)};
     }
     const int d1 = edit.first, d2 = edit.first + edit.count - 1;
     const int a = first < d1 ? first : first > d2 ? first - edit.count : d1;
     const int b = last < d1 ? last : last > d2 ? last - edit.count : d1 - 1;
-    if (b < a)
-        return std::nullopt;
+    if (b < a) return std::nullopt;
     return std::pair{a, b};
 }
 
@@ -32,19 +28,15 @@ std::optional<Range> adjustRange(const Range& r, const StructuralEdit& edit)
     Range out = r;
     // a span that covers the whole axis stays whole (a whole column keeps all its rows)
     if (edit.axis == Axis::Rows) {
-        if (r.wholeCols())
-            return out;
+        if (r.wholeCols()) return out;
         auto s = adjustSpan(r.row1, r.row2, edit);
-        if (!s)
-            return std::nullopt;
+        if (!s) return std::nullopt;
         out.row1 = s->first;
         out.row2 = s->second;
     } else {
-        if (r.wholeRows())
-            return out;
+        if (r.wholeRows()) return out;
         auto s = adjustSpan(r.col1, r.col2, edit);
-        if (!s)
-            return std::nullopt;
+        if (!s) return std::nullopt;
         out.col1 = s->first;
         out.col2 = s->second;
     }
@@ -55,23 +47,21 @@ void checkStructuralEdit(const Workbook& wb, const Sheet& sheet, const Structura
 {
     const bool rows = e.axis == Axis::Rows;
     const int limit = rows ? kMaxRows : kMaxCols;
-    if (e.count < 1 || e.first < 1 || e.first + e.count - 1 > limit)
-        fail(why::BadArea);
+    if (e.count < 1 || e.first < 1 || e.first + e.count - 1 > limit) fail(why::BadArea);
     const auto& prot = sheet.protection();
-    const Range moved = rows ? Range::rows(e.first, e.first + e.count - 1) : Range::cols(e.first, e.first + e.count - 1);
+    const Range moved =
+        rows ? Range::rows(e.first, e.first + e.count - 1) : Range::cols(e.first, e.first + e.count - 1);
     if (e.insert) {
-        if (!(rows ? prot.mayInsertRows() : prot.mayInsertColumns()))
-            fail(why::ProtectedSheet);
+        if (!(rows ? prot.mayInsertRows() : prot.mayInsertColumns())) fail(why::ProtectedSheet);
         // what would be pushed off the grid must be blank
         const int from = std::max(e.first, limit - e.count + 1);
         const Range tail = rows ? Range::rows(from, kMaxRows) : Range::cols(from, kMaxCols);
-        if (sheet.cells().anyContent(tail) ||
-            std::any_of(sheet.merges().begin(), sheet.merges().end(), [&](const Range& m) { return m.intersects(tail); }))
+        if (sheet.cells().anyContent(tail) || std::any_of(sheet.merges().begin(), sheet.merges().end(),
+                                                          [&](const Range& m) { return m.intersects(tail); }))
             fail(why::OffGrid);
     } else {
         const bool locked = !prot.mayWriteCell(true) && sheet.anyLocked(moved, wb.styles());
-        if (!(rows ? prot.mayDeleteRows(locked) : prot.mayDeleteColumns(locked)))
-            fail(why::ProtectedSheet);
+        if (!(rows ? prot.mayDeleteRows(locked) : prot.mayDeleteColumns(locked))) fail(why::ProtectedSheet);
     }
 }
 
@@ -81,24 +71,19 @@ EditPlan planStructuralEdit(const Workbook& wb, const StructuralEdit& edit)
     auto& hooks = const_cast<Workbook&>(wb).hooks();
     for (int i = 0; i < wb.sheetCount(); ++i) {
         const Sheet& s = wb.sheetAt(i);
-        if (s.cells().formulaCount() == 0)
-            continue;
+        if (s.cells().formulaCount() == 0) continue;
         const bool here = s.id() == edit.sheet;
         for (const auto& row : s.cells().rows()) {
-            if (row.formulas == 0)
-                continue;
+            if (row.formulas == 0) continue;
             for (const auto& e : row.cells) {
-                if (!e.cell.hasFormula())
-                    continue;
+                if (!e.cell.hasFormula()) continue;
                 const CellPos before{row.index, e.col};
                 CellPos after = before;
                 if (here) {
                     const auto moved = edit.map(edit.axis == Axis::Rows ? before.row : before.col);
-                    if (!moved)
-                        continue; // the cell goes with the deleted rows
+                    if (!moved) continue; // the cell goes with the deleted rows
                     (edit.axis == Axis::Rows ? after.row : after.col) = *moved;
-                    if (!validPos(after))
-                        continue;
+                    if (!validPos(after)) continue;
                 }
                 if (auto f = hooks.adjust(wb, *e.cell.formula, s.id(), before, after, edit))
                     plan.formulas.push_back({s.id(), after, std::move(f)});
@@ -126,16 +111,14 @@ void moveRanges(std::vector<Range>& ranges, const StructuralEdit& e, bool dropSi
 
 void moveSpan(std::optional<std::pair<int, int>>& span, const StructuralEdit& e)
 {
-    if (span)
-        span = adjustSpan(span->first, span->second, e);
+    if (span) span = adjustSpan(span->first, span->second, e);
 }
 
 void moveColumnProps(Sheet& sheet, const StructuralEdit& e)
 {
     std::vector<std::pair<int, ColProps>> moved;
     for (const auto& [col, props] : sheet.columns())
-        if (auto c = e.map(col); c && *c <= kMaxCols)
-            moved.emplace_back(*c, props);
+        if (auto c = e.map(col); c && *c <= kMaxCols) moved.emplace_back(*c, props);
     for (const auto& [col, props] : std::vector(sheet.columns()))
         sheet.setColProps(col, ColProps{});
     for (const auto& [col, props] : moved)
@@ -155,8 +138,7 @@ void applyStructuralEdit(Workbook& wb, Sheet& sheet, const EditPlan& plan)
             sheet.cells().deleteRows(e.first, e.count);
         std::vector<int> breaks;
         for (int b : sheet.rowBreaks())
-            if (auto m = e.map(b); m && *m <= kMaxRows)
-                breaks.push_back(*m);
+            if (auto m = e.map(b); m && *m <= kMaxRows) breaks.push_back(*m);
         sheet.rowBreaks() = std::move(breaks);
     } else {
         if (e.insert)
@@ -176,8 +158,7 @@ void applyStructuralEdit(Workbook& wb, Sheet& sheet, const EditPlan& plan)
     for (const auto& f : plan.formulas)
         wb.sheet(f.sheet).cells().replaceFormula(f.pos, f.formula);
     for (const auto& n : plan.names)
-        if (n.index < wb.names().size())
-            wb.names()[n.index].formula = n.formula;
+        if (n.index < wb.names().size()) wb.names()[n.index].formula = n.formula;
     wb.hooks().structureChanged(wb, e);
 }
 
@@ -231,7 +212,8 @@ void insertColumns(Workbook& wb, Sheet& sheet, int at, int count)
         props = sheet.colProps(at - 1);
         props.hidden = false;
         for (const auto& row : sheet.cells().rows())
-            if (const Cell* c = sheet.cell({row.index, at - 1}); c && c->style != props.style.value_or(kDefaultStyle))
+            if (const Cell* c = sheet.cell({row.index, at - 1});
+                c && c->style != props.style.value_or(kDefaultStyle))
                 styles.emplace_back(row.index, c->style);
     }
     applyStructuralEdit(wb, sheet, plan);

@@ -8,13 +8,16 @@
 
 namespace office::calc {
 
-struct EditPlan {
-    struct Formula {
+struct EditPlan
+{
+    struct Formula
+    {
         SheetId sheet;
         CellPos pos; // where the cell is after the edit
         FormulaPtr formula;
     };
-    struct Name {
+    struct Name
+    {
         std::size_t index;
         FormulaPtr formula;
     };

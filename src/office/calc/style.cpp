@@ -1,17 +1,22 @@
 #include "office/calc/style.h"
 
-
 namespace office::calc {
 
 BorderLine& Borders::operator[](Edge e)
 {
     switch (e) {
-    case Edge::Left: return left;
-    case Edge::Right: return right;
-    case Edge::Top: return top;
-    case Edge::Bottom: return bottom;
-    case Edge::DiagonalDown: return diagonalDown;
-    case Edge::DiagonalUp: break;
+    case Edge::Left:
+        return left;
+    case Edge::Right:
+        return right;
+    case Edge::Top:
+        return top;
+    case Edge::Bottom:
+        return bottom;
+    case Edge::DiagonalDown:
+        return diagonalDown;
+    case Edge::DiagonalUp:
+        break;
     }
     return diagonalUp;
 }
@@ -69,8 +74,7 @@ StyleTable::StyleTable()
 
 StyleId StyleTable::intern(const Style& s)
 {
-    if (auto it = index_.find(s); it != index_.end())
-        return it->second;
+    if (auto it = index_.find(s); it != index_.end()) return it->second;
     const auto id = static_cast<StyleId>(styles_.size());
     styles_.push_back(s);
     index_.emplace(s, id);
@@ -91,8 +95,7 @@ StyleId StyleTable::derive(StyleId id, const std::function<void(Style&)>& change
 
 StyleId StyleRewriter::operator()(StyleId old)
 {
-    if (auto it = done_.find(old); it != done_.end())
-        return it->second;
+    if (auto it = done_.find(old); it != done_.end()) return it->second;
     const StyleId id = table_.derive(old, change_);
     done_.emplace(old, id);
     return id;

@@ -20,9 +20,16 @@ inline constexpr StyleId kDefaultStyle = 0;
 inline constexpr int kColorAutomatic = -4105; // xlColorIndexAutomatic
 inline constexpr int kColorNone = -4142;      // xlColorIndexNone
 
-enum class Underline : int { None = -4142, Single = 2, Double = -4119, SingleAccounting = 4, DoubleAccounting = 5 };
+enum class Underline : int {
+    None = -4142,
+    Single = 2,
+    Double = -4119,
+    SingleAccounting = 4,
+    DoubleAccounting = 5
+};
 
-struct Font {
+struct Font
+{
     std::string name = "宋体";
     double size = 12;
     bool bold = false;
@@ -37,7 +44,8 @@ struct Font {
 
 enum class Pattern : int { None = -4142, Solid = 1, Gray50 = -4125, Gray75 = -4126, Gray25 = -4124 };
 
-struct Fill {
+struct Fill
+{
     Pattern pattern = Pattern::None;
     int colorIndex = kColorNone;
     int patternColorIndex = kColorAutomatic;
@@ -56,7 +64,8 @@ enum class LineStyle : int {
 };
 enum class BorderWeight : int { Hairline = 1, Thin = 2, Medium = -4138, Thick = 4 };
 
-struct BorderLine {
+struct BorderLine
+{
     LineStyle style = LineStyle::None;
     BorderWeight weight = BorderWeight::Thin;
     int colorIndex = kColorAutomatic;
@@ -68,7 +77,8 @@ struct BorderLine {
 // 10 right; 11 and 12 (inside vertical and horizontal) exist only on a range.
 enum class Edge : int { DiagonalDown = 5, DiagonalUp = 6, Left = 7, Top = 8, Bottom = 9, Right = 10 };
 
-struct Borders {
+struct Borders
+{
     BorderLine left, right, top, bottom, diagonalDown, diagonalUp;
     BorderLine& operator[](Edge e);
     const BorderLine& operator[](Edge e) const;
@@ -89,7 +99,8 @@ enum class VAlign : int { Top = -4160, Center = -4108, Bottom = -4107, Justify =
 
 inline constexpr int kRotationVertical = 255; // stacked text (xlVertical as a rotation)
 
-struct Alignment {
+struct Alignment
+{
     HAlign horizontal = HAlign::General;
     VAlign vertical = VAlign::Bottom;
     bool wrapText = false;
@@ -102,7 +113,8 @@ struct Alignment {
 inline constexpr const char* kGeneralFormat = "General";
 inline constexpr const char* kTextFormat = "@";
 
-struct Style {
+struct Style
+{
     Font font;
     Fill fill;
     Borders borders;
@@ -113,14 +125,16 @@ struct Style {
     friend bool operator==(const Style&, const Style&) = default;
 };
 
-struct StyleHash {
+struct StyleHash
+{
     std::size_t operator()(const Style& s) const noexcept;
 };
 
 // The workbook's formats. Id 0 is the default format and always exists. Ids stay valid for the
 // life of the table (formats are never dropped while the workbook is open).
-class StyleTable {
-public:
+class StyleTable
+{
+  public:
     StyleTable();
 
     StyleId intern(const Style& s);
@@ -130,21 +144,22 @@ public:
     // The id of `id`'s format with one change applied.
     StyleId derive(StyleId id, const std::function<void(Style&)>& change);
 
-private:
+  private:
     std::vector<Style> styles_;
     std::unordered_map<Style, StyleId, StyleHash> index_;
 };
 
 // Applies one change to many cells: each distinct old id is derived once.
-class StyleRewriter {
-public:
+class StyleRewriter
+{
+  public:
     StyleRewriter(StyleTable& table, std::function<void(Style&)> change)
         : table_(table), change_(std::move(change))
     {
     }
     StyleId operator()(StyleId old);
 
-private:
+  private:
     StyleTable& table_;
     std::function<void(Style&)> change_;
     std::unordered_map<StyleId, StyleId> done_;

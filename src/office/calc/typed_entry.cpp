@@ -1,6 +1,7 @@
 #include "office/calc/typed_entry.h"
 
 #include "office/automation/dates.h"
+#include "office/automation/numfmt.h"
 #include "office/automation/vb.h"
 
 #include <cctype>
@@ -18,8 +19,7 @@ bool digit(char c)
 
 bool equalsNoCase(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
             return false;
@@ -33,45 +33,42 @@ std::optional<double> parseTypedNumber(std::string_view text)
     // -?(0|[1-9][0-9]*)(\.[0-9]+)?([Ee][+-]?[0-9]+)?  — a leading zero only before the point, so that
     // "001" and "007.5" stay codes
     std::size_t i = 0;
-    if (i < text.size() && text[i] == '-')
-        ++i;
+    if (i < text.size() && text[i] == '-') ++i;
     const std::size_t intBegin = i;
     while (i < text.size() && digit(text[i]))
         ++i;
     const std::size_t intLen = i - intBegin;
-    if (intLen == 0 || (intLen > 1 && text[intBegin] == '0'))
-        return std::nullopt;
+    if (intLen == 0 || (intLen > 1 && text[intBegin] == '0')) return std::nullopt;
     if (i < text.size() && text[i] == '.') {
         const std::size_t fracBegin = ++i;
         while (i < text.size() && digit(text[i]))
             ++i;
-        if (i == fracBegin)
-            return std::nullopt;
+        if (i == fracBegin) return std::nullopt;
     }
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
         ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-            ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
         const std::size_t expBegin = i;
         while (i < text.size() && digit(text[i]))
             ++i;
-        if (i == expBegin)
-            return std::nullopt;
+        if (i == expBegin) return std::nullopt;
     }
-    if (i != text.size())
-        return std::nullopt;
+    if (i != text.size()) return std::nullopt;
     double v = 0;
     const auto res = std::from_chars(text.data(), text.data() + text.size(), v);
     if (res.ec != std::errc() || res.ptr != text.data() + text.size() || !std::isfinite(v))
         return std::nullopt;
-    return v == 0 ? 0.0 : v; // "-0" is 0
+    // only the text CStr (or the spreadsheet's own conversion, which writes small numbers without
+    // an exponent) prints for that number: "1.50", "1e5" and codes of more than 15 digits (an
+    // 18-digit identity number) stay as typed instead of losing digits
+    if (vb::CStr(Variant(v)) != text && numfmt::general(v) != text) return std::nullopt;
+    return v;
 }
 
 TypedEntry parseTyped(std::string_view text, bool textFormatted)
 {
     TypedEntry e;
-    if (text.empty())
-        return e;
+    if (text.empty()) return e;
     e.kind = TypedEntry::Kind::Value;
     if (text.front() == '\'') {
         e.value = Variant(std::string(text.substr(1)));
@@ -100,8 +97,7 @@ TypedEntry parseTyped(std::string_view text, bool textFormatted)
         const bool chinese = text.find("年") != std::string_view::npos;
         const bool timed = text.find(':') != std::string_view::npos;
         e.dateFormat = chinese ? "yyyy\"年\"m\"月\"d\"日\"" : "yyyy-m-d";
-        if (timed)
-            e.dateFormat += " h:mm";
+        if (timed) e.dateFormat += " h:mm";
         return e;
     }
     e.value = Variant(std::string(text));

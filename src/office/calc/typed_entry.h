@@ -5,11 +5,12 @@
 //  - a leading apostrophe makes the rest text;
 //  - in a cell formatted as text ("@") everything stays text;
 //  - "=…" is a formula, handed to the formula layer;
-//  - numbers in the forms VB's CStr prints ("1234.5", "-2", "0.05", "1E+15");
+//  - numbers written exactly as VB's CStr prints them ("1234.5", "-2", "0.05", "1E+15"), so that
+//    reading them back gives the same text;
 //  - full dates yyyy-m-d, yyyy/m/d, yyyy年m月d日 with an optional time; the cell gets a date format
 //    when its format is General;
 //  - TRUE and FALSE in any case.
-// Anything else ("12%", "3/5", "1,000", " 5") is text.
+// Anything else ("12%", "3/5", "1,000", " 5", "1.50", an 18-digit code) is text.
 
 #include "office/automation/variant.h"
 
@@ -19,7 +20,8 @@
 
 namespace office::calc {
 
-struct TypedEntry {
+struct TypedEntry
+{
     enum class Kind { Empty, Value, Formula };
     Kind kind = Kind::Empty;
     Variant value;          // Kind::Value: Double, String or Boolean (dates as Double serials)

@@ -10,14 +10,12 @@ namespace office::calc {
 
 Workbook::Workbook(std::shared_ptr<FormulaHooks> hooks) : hooks_(std::move(hooks))
 {
-    if (!hooks_)
-        hooks_ = std::make_shared<FormulaHooks>();
+    if (!hooks_) hooks_ = std::make_shared<FormulaHooks>();
 }
 
 Sheet& Workbook::sheetAt(int index)
 {
-    if (index < 0 || index >= sheetCount())
-        fail(why::NoSuchSheet);
+    if (index < 0 || index >= sheetCount()) fail(why::NoSuchSheet);
     return *sheets_[static_cast<std::size_t>(index)];
 }
 
@@ -29,8 +27,7 @@ const Sheet& Workbook::sheetAt(int index) const
 Sheet* Workbook::findSheet(std::string_view name)
 {
     for (auto& s : sheets_)
-        if (sameName(s->name(), name))
-            return s.get();
+        if (sameName(s->name(), name)) return s.get();
     return nullptr;
 }
 
@@ -42,16 +39,14 @@ const Sheet* Workbook::findSheet(std::string_view name) const
 int Workbook::indexOf(SheetId id) const
 {
     for (std::size_t i = 0; i < sheets_.size(); ++i)
-        if (sheets_[i]->id() == id)
-            return static_cast<int>(i);
+        if (sheets_[i]->id() == id) return static_cast<int>(i);
     return -1;
 }
 
 Sheet& Workbook::sheet(SheetId id)
 {
     const int i = indexOf(id);
-    if (i < 0)
-        fail(why::NoSuchSheet);
+    if (i < 0) fail(why::NoSuchSheet);
     return *sheets_[static_cast<std::size_t>(i)];
 }
 
@@ -62,41 +57,36 @@ const Sheet& Workbook::sheet(SheetId id) const
 
 void Workbook::requireStructure() const
 {
-    if (!protection_.mayChangeStructure())
-        fail(why::ProtectedStructure);
+    if (!protection_.mayChangeStructure()) fail(why::ProtectedStructure);
 }
 
 void Workbook::requireNewName(std::string_view name, const Sheet* except) const
 {
-    if (!validSheetName(name))
-        fail(why::BadSheetName);
+    if (!validSheetName(name)) fail(why::BadSheetName);
     for (const auto& s : sheets_)
-        if (s.get() != except && sameName(s->name(), name))
-            fail(why::DuplicateSheetName);
+        if (s.get() != except && sameName(s->name(), name)) fail(why::DuplicateSheetName);
 }
 
 std::string Workbook::nextDefaultName() const
 {
     for (int n = 1;; ++n) {
         std::string name = "Sheet" + std::to_string(n);
-        if (!findSheet(name))
-            return name;
+        if (!findSheet(name)) return name;
     }
 }
 
 int Workbook::visibleCount() const
 {
-    return static_cast<int>(std::count_if(sheets_.begin(), sheets_.end(), [](const auto& s) { return s->visible(); }));
+    return static_cast<int>(
+        std::count_if(sheets_.begin(), sheets_.end(), [](const auto& s) { return s->visible(); }));
 }
 
 SheetId Workbook::nearestVisible(int index, SheetId except) const
 {
     for (int i = index + 1; i < sheetCount(); ++i)
-        if (sheets_[i]->visible() && sheets_[i]->id() != except)
-            return sheets_[i]->id();
+        if (sheets_[i]->visible() && sheets_[i]->id() != except) return sheets_[i]->id();
     for (int i = index - 1; i >= 0; --i)
-        if (sheets_[i]->visible() && sheets_[i]->id() != except)
-            return sheets_[i]->id();
+        if (sheets_[i]->visible() && sheets_[i]->id() != except) return sheets_[i]->id();
     return 0;
 }
 
@@ -104,8 +94,7 @@ Sheet& Workbook::appendSheetAsLoaded(std::string_view name, Visibility v)
 {
     sheets_.push_back(std::make_unique<Sheet>(nextId_++, std::string(name)));
     sheets_.back()->setVisibility(v);
-    if (active_ == 0 && v == Visibility::Visible)
-        active_ = sheets_.back()->id();
+    if (active_ == 0 && v == Visibility::Visible) active_ = sheets_.back()->id();
     return *sheets_.back();
 }
 
@@ -114,9 +103,9 @@ Sheet& Workbook::addSheet(int position, std::string_view name)
     requireStructure();
     std::string chosen = name.empty() ? nextDefaultName() : std::string(name);
     requireNewName(chosen, nullptr);
-    if (position < 0 || position > sheetCount())
-        position = sheetCount();
-    auto it = sheets_.insert(sheets_.begin() + position, std::make_unique<Sheet>(nextId_++, std::move(chosen)));
+    if (position < 0 || position > sheetCount()) position = sheetCount();
+    auto it =
+        sheets_.insert(sheets_.begin() + position, std::make_unique<Sheet>(nextId_++, std::move(chosen)));
     active_ = (*it)->id();
     return **it;
 }
@@ -124,8 +113,7 @@ Sheet& Workbook::addSheet(int position, std::string_view name)
 void Workbook::renameSheet(SheetId id, std::string_view name)
 {
     Sheet& s = sheet(id);
-    if (s.name() == name)
-        return;
+    if (s.name() == name) return;
     requireStructure();
     requireNewName(name, &s);
     const std::string old = s.name();
@@ -136,15 +124,12 @@ void Workbook::renameSheet(SheetId id, std::string_view name)
 void Workbook::deleteSheet(SheetId id)
 {
     const int index = indexOf(id);
-    if (index < 0)
-        fail(why::NoSuchSheet);
+    if (index < 0) fail(why::NoSuchSheet);
     requireStructure();
     Sheet& s = *sheets_[static_cast<std::size_t>(index)];
-    if (s.visible() && visibleCount() == 1)
-        fail(why::LastVisibleSheet);
+    if (s.visible() && visibleCount() == 1) fail(why::LastVisibleSheet);
     hooks_->sheetRemoving(*this, id);
-    if (active_ == id)
-        active_ = nearestVisible(index, id);
+    if (active_ == id) active_ = nearestVisible(index, id);
     std::erase_if(names_, [&](const DefinedName& n) { return n.scope == id; });
     sheets_.erase(sheets_.begin() + index);
 }
@@ -152,8 +137,7 @@ void Workbook::deleteSheet(SheetId id)
 void Workbook::moveSheet(SheetId id, int newIndex)
 {
     const int index = indexOf(id);
-    if (index < 0)
-        fail(why::NoSuchSheet);
+    if (index < 0) fail(why::NoSuchSheet);
     requireStructure();
     newIndex = std::clamp(newIndex, 0, sheetCount() - 1);
     auto moving = std::move(sheets_[static_cast<std::size_t>(index)]);
@@ -177,11 +161,9 @@ Sheet& Workbook::copySheet(SheetId id, int position)
             base.erase(cut);
         }
         name = base + suffix;
-        if (!findSheet(name))
-            break;
+        if (!findSheet(name)) break;
     }
-    if (position < 0 || position > sheetCount())
-        position = sheetCount();
+    if (position < 0 || position > sheetCount()) position = sheetCount();
     auto copy = std::make_unique<Sheet>(original);
     copy->id_ = nextId_++;
     copy->setName(name);
@@ -203,27 +185,22 @@ Sheet& Workbook::copySheet(SheetId id, int position)
 void Workbook::setVisibility(SheetId id, Visibility v)
 {
     Sheet& s = sheet(id);
-    if (s.visibility() == v)
-        return;
+    if (s.visibility() == v) return;
     requireStructure();
-    if (s.visible() && visibleCount() == 1)
-        fail(why::LastVisibleSheet);
+    if (s.visible() && visibleCount() == 1) fail(why::LastVisibleSheet);
     s.setVisibility(v);
-    if (active_ == id && v != Visibility::Visible)
-        active_ = nearestVisible(indexOf(id), id);
+    if (active_ == id && v != Visibility::Visible) active_ = nearestVisible(indexOf(id), id);
 }
 
 void Workbook::activate(SheetId id)
 {
-    if (!sheet(id).visible())
-        fail(why::HiddenSheet);
+    if (!sheet(id).visible()) fail(why::HiddenSheet);
     active_ = id;
 }
 
 Sheet& Workbook::activeSheet()
 {
-    if (sheets_.empty())
-        fail(why::NoSuchSheet);
+    if (sheets_.empty()) fail(why::NoSuchSheet);
     const int i = indexOf(active_);
     return i >= 0 ? *sheets_[static_cast<std::size_t>(i)] : *sheets_.front();
 }
@@ -238,11 +215,9 @@ namespace {
 // "=参数!$A$8:$H$83" → "$A$8:$H$83"; the sheet prefix (quoted or not) is dropped.
 std::string_view areaText(std::string_view refersTo)
 {
-    if (!refersTo.empty() && refersTo.front() == '=')
-        refersTo.remove_prefix(1);
+    if (!refersTo.empty() && refersTo.front() == '=') refersTo.remove_prefix(1);
     const auto bang = refersTo.rfind('!');
-    if (bang != std::string_view::npos)
-        refersTo.remove_prefix(bang + 1);
+    if (bang != std::string_view::npos) refersTo.remove_prefix(bang + 1);
     return refersTo;
 }
 
@@ -251,8 +226,7 @@ bool parseTitles(std::string_view text, PageSetup& ps)
 {
     std::optional<std::pair<int, int>> rows, cols;
     const auto areas = parsePrintArea(text);
-    if (!areas)
-        return false;
+    if (!areas) return false;
     for (const auto& a : *areas) {
         if (a.wholeRows() && !rows)
             rows = std::pair{a.row1, a.row2};
@@ -271,35 +245,28 @@ bool parseTitles(std::string_view text, PageSetup& ps)
 void Workbook::defineName(std::string_view name, std::optional<SheetId> scope, std::string_view refersTo,
                           FormulaPtr formula)
 {
-    if (!validDefinedName(name))
-        fail(why::BadName);
-    if (scope)
-        sheet(*scope); // fails for an unknown sheet
+    if (!validDefinedName(name)) fail(why::BadName);
+    if (scope) sheet(*scope); // fails for an unknown sheet
     if (scope && (sameName(name, kPrintArea) || sameName(name, kPrintTitles))) {
         // each area is read with the sheet prefix dropped: "=表!$A$8:$H$83,表!$A$90:$H$99"
         std::string areas;
         std::string_view rest = refersTo;
-        if (!rest.empty() && rest.front() == '=')
-            rest.remove_prefix(1);
+        if (!rest.empty() && rest.front() == '=') rest.remove_prefix(1);
         while (true) {
             const auto comma = rest.find(',');
-            if (!areas.empty())
-                areas += ',';
+            if (!areas.empty()) areas += ',';
             areas += areaText(rest.substr(0, comma));
-            if (comma == std::string_view::npos)
-                break;
+            if (comma == std::string_view::npos) break;
             rest.remove_prefix(comma + 1);
         }
         PageSetup& ps = sheet(*scope).pageSetup();
         if (sameName(name, kPrintArea)) {
             auto parsed = parsePrintArea(areas);
-            if (!parsed)
-                fail(why::BadName);
+            if (!parsed) fail(why::BadName);
             ps.printArea = std::move(*parsed);
         } else {
             PageSetup trial = ps;
-            if (!parseTitles(areas, trial))
-                fail(why::BadName);
+            if (!parseTitles(areas, trial)) fail(why::BadName);
             ps = std::move(trial);
         }
         return;
@@ -316,8 +283,7 @@ void Workbook::defineName(std::string_view name, std::optional<SheetId> scope, s
 const DefinedName* Workbook::findName(std::string_view name, std::optional<SheetId> scope) const
 {
     for (const auto& n : names_)
-        if (n.scope == scope && sameName(n.name, name))
-            return &n;
+        if (n.scope == scope && sameName(n.name, name)) return &n;
     return nullptr;
 }
 

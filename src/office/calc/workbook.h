@@ -22,7 +22,8 @@ inline constexpr std::string_view kPrintTitles = "Print_Titles";
 // A defined name other than Print_Area and Print_Titles, which live in the sheet's page setup as
 // areas (Workbook::defineName routes them there). `refersTo` is the text it was defined with;
 // `formula`, when the formula layer has parsed it, is what edits adjust.
-struct DefinedName {
+struct DefinedName
+{
     std::string name;
     std::optional<SheetId> scope; // none: the whole workbook
     std::string refersTo;
@@ -30,8 +31,9 @@ struct DefinedName {
     bool visible = true;
 };
 
-class Workbook {
-public:
+class Workbook
+{
+  public:
     explicit Workbook(std::shared_ptr<FormulaHooks> hooks = nullptr);
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
@@ -84,7 +86,7 @@ public:
     Sheet& appendSheetAsLoaded(std::string_view name, Visibility v = Visibility::Visible);
     void setActiveAsLoaded(SheetId id) { active_ = id; }
 
-private:
+  private:
     void requireStructure() const;
     void requireNewName(std::string_view name, const Sheet* except) const;
     std::string nextDefaultName() const;

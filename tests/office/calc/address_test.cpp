@@ -7,7 +7,8 @@ using namespace office::calc;
 
 TEST(Address, ParsesWhatCommandsBuild)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         std::optional<Range> expected;
     };

@@ -20,11 +20,15 @@ TEST(CellEdits, WritesIntoAMergedAreaGoToItsTopLeftCell)
     writeValue(b.wb, s, area("B33"), "小      计");
     EXPECT_EQ(s.value(at("A33")), Variant("小      计"));
     EXPECT_FALSE(s.cell(at("B33")));
+    // emptying an area that takes in part of the merged area empties it the same way
+    writeValue(b.wb, s, area("B33:B34"), "");
+    EXPECT_TRUE(s.value(at("A33")).isEmpty());
 }
 
 TEST(CellEdits, BlockWrites)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         const char* target;
         Array block;
@@ -42,12 +46,18 @@ TEST(CellEdits, BlockWrites)
         return a;
     };
     const std::vector<Case> cases = {
-        {"same shape, strings read as typed", "A1:B2", block({{"1", "x"}, {"TRUE", ""}}),
+        {"same shape, strings read as typed",
+         "A1:B2",
+         block({{"1", "x"}, {"TRUE", ""}}),
          {{"A1", 1.0}, {"B1", "x"}, {"A2", true}, {"B2", Variant()}}},
-        {"a larger block is cut", "A1:A2", block({{1.0, 2.0}, {3.0, 4.0}, {5.0, 6.0}}),
+        {"a larger block is cut",
+         "A1:A2",
+         block({{1.0, 2.0}, {3.0, 4.0}, {5.0, 6.0}}),
          {{"A1", 1.0}, {"A2", 3.0}, {"B1", Variant()}, {"A3", Variant()}}},
         {"a single row repeats down", "A1:B2", block({{1.0, 2.0}}), {{"A2", 1.0}, {"B2", 2.0}}},
-        {"cells past a larger block get #N/A", "A1:C3", block({{1.0, 2.0}, {3.0, 4.0}}),
+        {"cells past a larger block get #N/A",
+         "A1:C3",
+         block({{1.0, 2.0}, {3.0, 4.0}}),
          {{"B2", 4.0}, {"C1", office::CellError::NA}, {"A3", office::CellError::NA}}},
         {"errors stay errors", "A1", block({{office::CellError::Ref}}), {{"A1", office::CellError::Ref}}},
     };
@@ -196,7 +206,8 @@ TEST(CellEdits, HugeBlocksAreRefusedNotMaterialized)
     EXPECT_EQ(s.cells().cellCount(), 0u);
     // emptying, and formats on whole rows or columns, cost nothing per cell
     EXPECT_NO_THROW(writeValue(b.wb, s, block, ""));
-    EXPECT_NO_THROW(formatCells(b.wb, s, Range::rows(2, kMaxRows - 1), [](Style& st) { st.font.bold = true; }));
+    EXPECT_NO_THROW(
+        formatCells(b.wb, s, Range::rows(2, kMaxRows - 1), [](Style& st) { st.font.bold = true; }));
     EXPECT_EQ(s.cells().cellCount(), 0u);
     EXPECT_EQ(s.usedRange(), std::nullopt);
     writeValue(b.wb, s, area("C5"), 1);

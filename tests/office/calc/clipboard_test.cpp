@@ -16,7 +16,8 @@ namespace {
 
 // A one-page detail table: titles in rows 2–7, data rows 8–32 (unlocked), the total row 33, and a
 // hidden spare page 34–58 below it; A1 points at the total row and another sheet at its D cell.
-struct OnePageTable : Book {
+struct OnePageTable : Book
+{
     OnePageTable() : Book({"机器设备", "汇总"})
     {
         Sheet& s = table();
@@ -91,7 +92,8 @@ TEST(InsertCopiedRows, TheSnapshotIsTheSourceAsCopied)
 
 TEST(InsertCopiedRows, RefusedWhole)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::function<CopySnapshot(OnePageTable&)> prepare;
         int at;
@@ -184,7 +186,8 @@ TEST(Paste, WholeRowsCarryHeightsAndHiddenFlags)
 
 TEST(Paste, RefusedWhole)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::function<void(Workbook&, Sheet&)> prepare;
         CellPos at;

@@ -5,6 +5,7 @@
 // to the hooks with the right positions. The stand-in is a token of our own type behind the
 // engine's formula pointer; only these hooks ever look inside it.
 
+#include "office/automation/error.h"
 #include "office/calc/address.h"
 #include "office/calc/workbook.h"
 
@@ -16,7 +17,8 @@ namespace calctest {
 
 using namespace office::calc;
 
-struct Token {
+struct Token
+{
     SheetId sheet = 0;
     CellPos target;
     bool refError = false;
@@ -33,9 +35,11 @@ inline const Token& unwrap(const office::formula::Formula& f)
     return reinterpret_cast<const Token&>(f);
 }
 
-class TokenHooks : public FormulaHooks {
-public:
-    struct Rebase {
+class TokenHooks : public FormulaHooks
+{
+  public:
+    struct Rebase
+    {
         CellPos from, to;
     };
     std::vector<Rebase> rebases;
@@ -47,21 +51,18 @@ public:
         SheetId target = sheet;
         if (auto bang = ref.find('!'); bang != std::string_view::npos) {
             const Sheet* s = wb.findSheet(ref.substr(0, bang));
-            if (!s)
-                office::raise(1004, "syntax error");
+            if (!s) office::raise(1004, "syntax error");
             target = s->id();
             ref.remove_prefix(bang + 1);
         }
         const auto r = parseA1(ref);
-        if (!r || !r->isCell())
-            office::raise(1004, "syntax error");
+        if (!r || !r->isCell()) office::raise(1004, "syntax error");
         return wrap(std::make_shared<Token>(Token{target, r->topLeft(), false}));
     }
 
     static std::optional<Token> moved(const Token& t, const StructuralEdit& e)
     {
-        if (t.refError || t.sheet != e.sheet)
-            return std::nullopt;
+        if (t.refError || t.sheet != e.sheet) return std::nullopt;
         Token out = t;
         int& axis = e.axis == Axis::Rows ? out.target.row : out.target.col;
         const auto m = e.map(axis);
@@ -69,8 +70,7 @@ public:
             out.refError = true;
         else
             axis = *m;
-        if (out.refError == t.refError && out.target == t.target)
-            return std::nullopt;
+        if (out.refError == t.refError && out.target == t.target) return std::nullopt;
         return out;
     }
 
@@ -82,13 +82,15 @@ public:
         return m ? wrap(std::make_shared<Token>(*m)) : nullptr;
     }
 
-    FormulaPtr adjustName(const Workbook&, const office::formula::Formula& f, const StructuralEdit& e) override
+    FormulaPtr adjustName(const Workbook&, const office::formula::Formula& f,
+                          const StructuralEdit& e) override
     {
         auto m = moved(unwrap(f), e);
         return m ? wrap(std::make_shared<Token>(*m)) : nullptr;
     }
 
-    FormulaPtr rebase(const FormulaPtr& f, const PasteSource& from, const Workbook&, SheetId, CellPos to) override
+    FormulaPtr rebase(const FormulaPtr& f, const PasteSource& from, const Workbook&, SheetId,
+                      CellPos to) override
     {
         rebases.push_back({from.pos, to});
         return f;
@@ -99,15 +101,14 @@ public:
 inline std::string targetOf(const Workbook& wb, const Sheet& s, CellPos p)
 {
     const Cell* c = s.cell(p);
-    if (!c || !c->formula)
-        return "";
+    if (!c || !c->formula) return "";
     const Token& t = unwrap(*c->formula);
-    if (t.refError)
-        return "#REF!";
+    if (t.refError) return "#REF!";
     return wb.sheet(t.sheet).name() + "!" + formatA1(Range::cell(t.target));
 }
 
-struct Book {
+struct Book
+{
     std::shared_ptr<TokenHooks> hooks = std::make_shared<TokenHooks>();
     Workbook wb{hooks};
 

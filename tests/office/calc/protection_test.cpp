@@ -84,45 +84,68 @@ enum class Mode { Unprotected, FourOptions, PasswordAlone };
 TEST(Protection, MatrixOfEditsOnAProtectedSheet)
 {
     using Edit = std::function<void(Workbook&, Sheet&)>;
-    struct Case {
+    struct Case
+    {
         const char* name;
         Edit edit;
-        // allowed when: unprotected, four options + locked, four + unlocked, password + locked, password + unlocked
+        // allowed when: unprotected, four options + locked, four + unlocked, password + locked, password +
+        // unlocked
         bool allowed[5];
     };
     const CopySnapshot* clip = nullptr;
     const std::vector<Case> cases = {
-        {"write value", [](Workbook& wb, Sheet& s) { writeValue(wb, s, area("C3"), "5"); },
+        {"write value",
+         [](Workbook& wb, Sheet& s) { writeValue(wb, s, area("C3"), "5"); },
          {true, false, true, false, true}},
-        {"write block", [](Workbook& wb, Sheet& s) {
+        {"write block",
+         [](Workbook& wb, Sheet& s) {
              office::Array a(1, 1);
              a(1, 1) = 7.0;
              writeValues(wb, s, area("C3"), a);
          },
          {true, false, true, false, true}},
-        {"clear contents", [](Workbook& wb, Sheet& s) { clearContents(wb, s, area("C3")); },
+        {"clear contents",
+         [](Workbook& wb, Sheet& s) { clearContents(wb, s, area("C3")); },
          {true, false, true, false, true}},
-        {"paste", [&](Workbook& wb, Sheet& s) { paste(wb, s, at("C3"), *clip); }, {true, false, true, false, true}},
-        {"insert row", [](Workbook& wb, Sheet& s) { insertRows(wb, s, 3, 1); }, {true, false, false, false, false}},
-        {"delete row", [](Workbook& wb, Sheet& s) { deleteRows(wb, s, 3, 1); }, {true, false, false, false, false}},
-        {"insert column", [](Workbook& wb, Sheet& s) { insertColumns(wb, s, 3, 1); },
+        {"paste",
+         [&](Workbook& wb, Sheet& s) { paste(wb, s, at("C3"), *clip); },
+         {true, false, true, false, true}},
+        {"insert row",
+         [](Workbook& wb, Sheet& s) { insertRows(wb, s, 3, 1); },
          {true, false, false, false, false}},
-        {"font", [](Workbook& wb, Sheet& s) { formatCells(wb, s, area("C3"), [](Style& st) { st.font.bold = true; }); },
+        {"delete row",
+         [](Workbook& wb, Sheet& s) { deleteRows(wb, s, 3, 1); },
+         {true, false, false, false, false}},
+        {"insert column",
+         [](Workbook& wb, Sheet& s) { insertColumns(wb, s, 3, 1); },
+         {true, false, false, false, false}},
+        {"font",
+         [](Workbook& wb, Sheet& s) {
+             formatCells(wb, s, area("C3"), [](Style& st) { st.font.bold = true; });
+         },
          {true, true, true, false, false}},
-        {"border", [](Workbook& wb, Sheet& s) {
+        {"border",
+         [](Workbook& wb, Sheet& s) {
              setBorder(wb, s, area("C3"), 9, {LineStyle::Continuous, BorderWeight::Thin, kColorAutomatic});
          },
          {true, true, true, false, false}},
-        {"row height", [](Workbook& wb, Sheet& s) { setRowHeight(wb, s, 3, 3, 20); },
+        {"row height",
+         [](Workbook& wb, Sheet& s) { setRowHeight(wb, s, 3, 3, 20); },
          {true, false, false, false, false}},
-        {"hide row", [](Workbook& wb, Sheet& s) { setRowsHidden(wb, s, 3, 3, true); },
+        {"hide row",
+         [](Workbook& wb, Sheet& s) { setRowsHidden(wb, s, 3, 3, true); },
          {true, false, false, false, false}},
-        {"column width", [](Workbook& wb, Sheet& s) { setColumnWidth(wb, s, 3, 3, 20); },
+        {"column width",
+         [](Workbook& wb, Sheet& s) { setColumnWidth(wb, s, 3, 3, 20); },
          {true, false, false, false, false}},
-        {"locked flag", [](Workbook& wb, Sheet& s) { setLocked(wb, s, area("C3"), true); },
+        {"locked flag",
+         [](Workbook& wb, Sheet& s) { setLocked(wb, s, area("C3"), true); },
          {true, false, false, false, false}},
-        {"merge", [](Workbook& wb, Sheet& s) { merge(wb, s, area("C3:D3")); }, {true, false, false, false, false}},
-        {"print area", [](Workbook& wb, Sheet& s) { wb.defineName("Print_Area", s.id(), "=$A$1:$C$3"); },
+        {"merge",
+         [](Workbook& wb, Sheet& s) { merge(wb, s, area("C3:D3")); },
+         {true, false, false, false, false}},
+        {"print area",
+         [](Workbook& wb, Sheet& s) { wb.defineName("Print_Area", s.id(), "=$A$1:$C$3"); },
          {true, true, true, true, true}},
     };
     const Mode modes[] = {Mode::Unprotected, Mode::FourOptions, Mode::FourOptions, Mode::PasswordAlone,

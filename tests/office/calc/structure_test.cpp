@@ -23,8 +23,7 @@ std::string transcript(const Book& b)
     std::ostringstream out;
     out << "values:";
     s.cells().forCells(Range::sheet(), [&](CellPos p, const Cell& c) {
-        if (c.value.isString())
-            out << " " << formatA1(Range::cell(p)) << "=" << c.value.string();
+        if (c.value.isString()) out << " " << formatA1(Range::cell(p)) << "=" << c.value.string();
     });
     out << "\nformulas:";
     for (int i = 0; i < wb.sheetCount(); ++i) {
@@ -51,8 +50,8 @@ std::string transcript(const Book& b)
     out << "\nrows:";
     for (const auto& row : s.cells().rows())
         if (row.props.height || row.props.hidden)
-            out << " " << row.index << "(" << row.props.height.value_or(0) << (row.props.hidden ? ",hidden" : "")
-                << ")";
+            out << " " << row.index << "(" << row.props.height.value_or(0)
+                << (row.props.hidden ? ",hidden" : "") << ")";
     out << "\ncols:";
     for (const auto& [c, p] : s.columns())
         out << " " << columnLetters(c) << "(" << p.width.value_or(0) << ")";
@@ -66,11 +65,12 @@ void build(Book& b)
     Sheet& s = b["表"];
     for (const char* a : {"D5", "D10", "D11", "D15", "G10"})
         writeValue(wb, s, area(a), a);
-    writeValue(wb, s, area("A1"), "=C10");      // into the edited rows
-    writeValue(wb, s, area("A2"), "=C9");       // just before them
-    writeValue(wb, s, area("E12"), "=C5");      // a moving cell pointing at a fixed one
+    writeValue(wb, s, area("A1"), "=C10");            // into the edited rows
+    writeValue(wb, s, area("A2"), "=C9");             // just before them
+    writeValue(wb, s, area("E12"), "=C5");            // a moving cell pointing at a fixed one
     writeValue(wb, b["汇总"], area("A1"), "=表!C12"); // from another sheet
-    wb.defineName("合计", std::nullopt, "=表!$C$10", b.wb.hooks().parse(wb, s.id(), {1, 1}, "=C10", Notation::A1));
+    wb.defineName("合计", std::nullopt, "=表!$C$10",
+                  b.wb.hooks().parse(wb, s.id(), {1, 1}, "=C10", Notation::A1));
     for (const char* m : {"A4:B5", "A9:B11", "A14:B15"})
         merge(wb, s, area(m));
     for (int r : {5, 10, 15})
@@ -87,14 +87,14 @@ void build(Book& b)
 
 TEST(StructuralEdits, GoldenTranscripts)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::function<void(Book&)> edit;
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {"insert 3 rows at 10",
-         [](Book& b) { insertRows(b.wb, b["表"], 10, 3); },
+        {"insert 3 rows at 10", [](Book& b) { insertRows(b.wb, b["表"], 10, 3); },
          "values: D5=D5 D13=D10 G13=G10 D14=D11 D18=D15\n"
          "formulas: 表!A1->表!C13 表!A2->表!C9 表!E15->表!C5 汇总!A1->表!C15\n"
          "names: 合计->C13\n"
@@ -103,8 +103,7 @@ TEST(StructuralEdits, GoldenTranscripts)
          "print: $A$8:$H$36 titles: 2:7\n"
          "rows: 13(20) 14(0,hidden) 18(30)\n"
          "cols: C(12)"},
-        {"insert 1 row at 1",
-         [](Book& b) { insertRows(b.wb, b["表"], 1, 1); },
+        {"insert 1 row at 1", [](Book& b) { insertRows(b.wb, b["表"], 1, 1); },
          "values: D6=D5 D11=D10 G11=G10 D12=D11 D16=D15\n"
          "formulas: 表!A2->表!C11 表!A3->表!C10 表!E13->表!C6 汇总!A1->表!C13\n"
          "names: 合计->C11\n"
@@ -113,8 +112,7 @@ TEST(StructuralEdits, GoldenTranscripts)
          "print: $A$9:$H$34 titles: 3:8\n"
          "rows: 11(20) 12(0,hidden) 16(30)\n"
          "cols: C(12)"},
-        {"insert at 34, just below the print area",
-         [](Book& b) { insertRows(b.wb, b["表"], 34, 2); },
+        {"insert at 34, just below the print area", [](Book& b) { insertRows(b.wb, b["表"], 34, 2); },
          "values: D5=D5 D10=D10 G10=G10 D11=D11 D15=D15\n"
          "formulas: 表!A1->表!C10 表!A2->表!C9 表!E12->表!C5 汇总!A1->表!C12\n"
          "names: 合计->C10\n"
@@ -123,8 +121,7 @@ TEST(StructuralEdits, GoldenTranscripts)
          "print: $A$8:$H$33 titles: 2:7\n"
          "rows: 10(20) 11(0,hidden) 15(30)\n"
          "cols: C(12)"},
-        {"delete rows 10 to 11",
-         [](Book& b) { deleteRows(b.wb, b["表"], 10, 2); },
+        {"delete rows 10 to 11", [](Book& b) { deleteRows(b.wb, b["表"], 10, 2); },
          "values: D5=D5 D13=D15\n"
          "formulas: 表!A1->#REF! 表!A2->表!C9 表!E10->表!C5 汇总!A1->表!C10\n"
          "names: 合计->#REF!\n"
@@ -133,8 +130,7 @@ TEST(StructuralEdits, GoldenTranscripts)
          "print: $A$8:$H$31 titles: 2:7\n"
          "rows: 13(30)\n"
          "cols: C(12)"},
-        {"delete rows 2 to 40: the print area goes",
-         [](Book& b) { deleteRows(b.wb, b["表"], 2, 39); },
+        {"delete rows 2 to 40: the print area goes", [](Book& b) { deleteRows(b.wb, b["表"], 2, 39); },
          "values:\n"
          "formulas: 表!A1->#REF! 汇总!A1->#REF!\n"
          "names: 合计->#REF!\n"
@@ -143,8 +139,7 @@ TEST(StructuralEdits, GoldenTranscripts)
          "print:  titles: \n"
          "rows:\n"
          "cols: C(12)"},
-        {"insert 2 columns at C",
-         [](Book& b) { insertColumns(b.wb, b["表"], 3, 2); },
+        {"insert 2 columns at C", [](Book& b) { insertColumns(b.wb, b["表"], 3, 2); },
          "values: F5=D5 F10=D10 I10=G10 F11=D11 F15=D15\n"
          "formulas: 表!A1->表!E10 表!A2->表!E9 表!G12->表!E5 汇总!A1->表!E12\n"
          "names: 合计->E10\n"
@@ -153,8 +148,7 @@ TEST(StructuralEdits, GoldenTranscripts)
          "print: $A$8:$J$33 titles: 2:7\n"
          "rows: 10(20) 11(0,hidden) 15(30)\n"
          "cols: E(12)"},
-        {"delete column B",
-         [](Book& b) { deleteColumns(b.wb, b["表"], 2, 1); },
+        {"delete column B", [](Book& b) { deleteColumns(b.wb, b["表"], 2, 1); },
          "values: C5=D5 C10=D10 F10=G10 C11=D11 C15=D15\n"
          "formulas: 表!A1->表!B10 表!A2->表!B9 表!D12->表!B5 汇总!A1->表!B12\n"
          "names: 合计->B10\n"
@@ -197,22 +191,35 @@ TEST(StructuralEdits, InsertedRowsTakeTheFormatOfTheRowAbove)
 
 TEST(StructuralEdits, RefusedWholeBeforeAnyChange)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::function<void(Sheet&)> prepare;
         std::function<void(Workbook&, Sheet&)> edit;
     };
     const std::vector<Case> cases = {
-        {"data in the last row", [](Sheet& s) { s.cells().put({kMaxRows, 2}, Cell{Variant(1.0), {}, 0}); },
+        {"data in the last row",
+         [](Sheet& s) {
+             s.cells().put({kMaxRows, 2}, Cell{Variant(1.0), {}, 0});
+         },
          [](Workbook& wb, Sheet& s) { insertRows(wb, s, 10, 1); }},
         {"data in the last rows pushed off by a larger insert",
-         [](Sheet& s) { s.cells().put({kMaxRows - 3, 2}, Cell{Variant(1.0), {}, 0}); },
+         [](Sheet& s) {
+             s.cells().put({kMaxRows - 3, 2}, Cell{Variant(1.0), {}, 0});
+         },
          [](Workbook& wb, Sheet& s) { insertRows(wb, s, 10, 5); }},
-        {"a merged area at the bottom", [](Sheet& s) { s.merges().push_back(Range{kMaxRows - 1, 1, kMaxRows, 2}); },
+        {"a merged area at the bottom",
+         [](Sheet& s) {
+             s.merges().push_back(Range{kMaxRows - 1, 1, kMaxRows, 2});
+         },
          [](Workbook& wb, Sheet& s) { insertRows(wb, s, 10, 1); }},
-        {"column IV holds data", [](Sheet& s) { s.cells().put({3, kMaxCols}, Cell{Variant("√"), {}, 0}); },
+        {"column IV holds data",
+         [](Sheet& s) {
+             s.cells().put({3, kMaxCols}, Cell{Variant("√"), {}, 0});
+         },
          [](Workbook& wb, Sheet& s) { insertColumns(wb, s, 3, 1); }},
-        {"rows beyond the grid", [](Sheet&) {}, [](Workbook& wb, Sheet& s) { deleteRows(wb, s, kMaxRows, 2); }},
+        {"rows beyond the grid", [](Sheet&) {},
+         [](Workbook& wb, Sheet& s) { deleteRows(wb, s, kMaxRows, 2); }},
         {"no rows", [](Sheet&) {}, [](Workbook& wb, Sheet& s) { insertRows(wb, s, 3, 0); }},
     };
     for (const auto& k : cases) {
@@ -256,14 +263,15 @@ TEST(StructuralEdits, DeleteThenInsertAfterTheRangeEndDoesNotGrowItBack)
 
 TEST(StructuralEdits, SpanAdjustment)
 {
-    struct Case {
+    struct Case
+    {
         int first, last;
         StructuralEdit edit;
         std::optional<std::pair<int, int>> expected;
     };
     const std::vector<Case> cases = {
-        {8, 32, {1, Axis::Rows, true, 33, 25}, std::pair{8, 32}},  // ends just above: stays
-        {8, 33, {1, Axis::Rows, true, 33, 25}, std::pair{8, 58}},  // spans: grows
+        {8, 32, {1, Axis::Rows, true, 33, 25}, std::pair{8, 32}},   // ends just above: stays
+        {8, 33, {1, Axis::Rows, true, 33, 25}, std::pair{8, 58}},   // spans: grows
         {33, 33, {1, Axis::Rows, true, 33, 25}, std::pair{58, 58}}, // at: moves
         {8, 32, {1, Axis::Rows, false, 20, 5}, std::pair{8, 27}},
         {8, 32, {1, Axis::Rows, false, 5, 5}, std::pair{5, 27}},
@@ -271,7 +279,7 @@ TEST(StructuralEdits, SpanAdjustment)
         {8, 32, {1, Axis::Rows, false, 8, 25}, std::nullopt},
         {8, 32, {1, Axis::Rows, false, 40, 5}, std::pair{8, 32}},
         {65520, 65536, {1, Axis::Rows, true, 10, 10}, std::pair{65530, 65536}}, // cut at the grid's end
-        {65530, 65536, {1, Axis::Rows, true, 10, 10}, std::nullopt},          // pushed off wholly
+        {65530, 65536, {1, Axis::Rows, true, 10, 10}, std::nullopt},            // pushed off wholly
     };
     for (const auto& k : cases) {
         EXPECT_EQ(adjustSpan(k.first, k.last, k.edit), k.expected)

@@ -10,15 +10,16 @@
 
 using namespace office::calc;
 using namespace calctest;
-using office::Variant;
 using office::excelSerial;
 using office::oleSerial;
 using office::oleTime;
+using office::Variant;
 
 TEST(TypedEntry, WhatTextBecomes)
 {
     using K = TypedEntry::Kind;
-    struct Case {
+    struct Case
+    {
         const char* text;
         K kind;
         Variant value;
@@ -34,6 +35,7 @@ TEST(TypedEntry, WhatTextBecomes)
         {"0.05", K::Value, 0.05},
         {"1E+15", K::Value, 1e15},
         {"1.5E-07", K::Value, 1.5e-7},
+        {"0.00000015", K::Value, 1.5e-7},
         {"5", K::Value, 5.0},
         {"001", K::Value, "001"}, // asset codes keep their zeros
         {"007.5", K::Value, "007.5"},
@@ -47,6 +49,12 @@ TEST(TypedEntry, WhatTextBecomes)
         {"1.", K::Value, "1."},
         {"+3", K::Value, "+3"},
         {"1E+999", K::Value, "1E+999"},
+        {"1.50", K::Value, "1.50"}, // not how the number prints
+        {"1e5", K::Value, "1e5"},
+        {"-0", K::Value, "-0"},
+        {"123456789012345", K::Value, 123456789012345.0},       // 15 digits: a number
+        {"110101199003071234", K::Value, "110101199003071234"}, // an identity number keeps its digits
+        {"1000000000000000", K::Value, "1000000000000000"},     // CStr prints 1E+15
         {"true", K::Value, true},
         {"FALSE", K::Value, false},
         {"True ", K::Value, "True "},

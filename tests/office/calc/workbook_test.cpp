@@ -24,7 +24,8 @@ std::string tabs(const Workbook& wb)
 
 TEST(Sheets, VisibilityAndSelectionRules)
 {
-    struct Step {
+    struct Step
+    {
         const char* what;
         std::function<void(Workbook&)> run;
         bool succeeds;
@@ -35,29 +36,32 @@ TEST(Sheets, VisibilityAndSelectionRules)
     const std::vector<Step> steps = {
         {"hide cs", [&](Workbook& wb) { wb.setVisibility(id("cs"), Visibility::Hidden); }, true, "参数"},
         {"select hidden cs", [&](Workbook& wb) { wb.activate(id("cs")); }, false, "参数"},
-        {"hide the active sheet", [&](Workbook& wb) { wb.setVisibility(id("参数"), Visibility::Hidden); }, true, "bg"},
-        {"hide the last visible sheet", [&](Workbook& wb) { wb.setVisibility(id("bg"), Visibility::VeryHidden); },
-         false, "bg"},
+        {"hide the active sheet", [&](Workbook& wb) { wb.setVisibility(id("参数"), Visibility::Hidden); },
+         true, "bg"},
+        {"hide the last visible sheet",
+         [&](Workbook& wb) { wb.setVisibility(id("bg"), Visibility::VeryHidden); }, false, "bg"},
         {"delete the last visible sheet", [&](Workbook& wb) { wb.deleteSheet(id("bg")); }, false, "bg"},
-        {"hide an already hidden sheet", [&](Workbook& wb) { wb.setVisibility(id("cs"), Visibility::Hidden); }, true,
-         "bg"},
-        {"protect the structure", [&](Workbook& wb) { ASSERT_TRUE(wb.protection().protect("xufqxbcvmqwpdfmm#7543")); },
-         true, "bg"},
-        {"show under structure protection", [&](Workbook& wb) { wb.setVisibility(id("参数"), Visibility::Visible); },
-         false, "bg"},
-        {"setting the current value is no change", [&](Workbook& wb) { wb.setVisibility(id("bg"), Visibility::Visible); },
-         true, "bg"},
+        {"hide an already hidden sheet",
+         [&](Workbook& wb) { wb.setVisibility(id("cs"), Visibility::Hidden); }, true, "bg"},
+        {"protect the structure",
+         [&](Workbook& wb) { ASSERT_TRUE(wb.protection().protect("xufqxbcvmqwpdfmm#7543")); }, true, "bg"},
+        {"show under structure protection",
+         [&](Workbook& wb) { wb.setVisibility(id("参数"), Visibility::Visible); }, false, "bg"},
+        {"setting the current value is no change",
+         [&](Workbook& wb) { wb.setVisibility(id("bg"), Visibility::Visible); }, true, "bg"},
         {"add under structure protection", [&](Workbook& wb) { wb.addSheet(); }, false, "bg"},
-        {"rename under structure protection", [&](Workbook& wb) { wb.renameSheet(id("bg"), "x"); }, false, "bg"},
+        {"rename under structure protection", [&](Workbook& wb) { wb.renameSheet(id("bg"), "x"); }, false,
+         "bg"},
         {"move under structure protection", [&](Workbook& wb) { wb.moveSheet(id("bg"), 0); }, false, "bg"},
         {"copy under structure protection", [&](Workbook& wb) { wb.copySheet(id("bg")); }, false, "bg"},
         {"delete under structure protection", [&](Workbook& wb) { wb.deleteSheet(id("cs")); }, false, "bg"},
-        {"wrong password", [&](Workbook& wb) {
-             if (!wb.protection().unprotect("7747fcsl59lxp7nk"))
-                 office::raise(1004, "wrong password");
+        {"wrong password",
+         [&](Workbook& wb) {
+             if (!wb.protection().unprotect("7747fcsl59lxp7nk")) office::raise(1004, "wrong password");
          },
          false, "bg"},
-        {"unprotect", [&](Workbook& wb) { ASSERT_TRUE(wb.protection().unprotect("xufqxbcvmqwpdfmm#7543")); }, true, "bg"},
+        {"unprotect", [&](Workbook& wb) { ASSERT_TRUE(wb.protection().unprotect("xufqxbcvmqwpdfmm#7543")); },
+         true, "bg"},
         {"show 参数", [&](Workbook& wb) { wb.setVisibility(id("参数"), Visibility::Visible); }, true, "bg"},
         {"select 参数", [&](Workbook& wb) { wb.activate(id("参数")); }, true, "参数"},
         {"delete the active sheet", [&](Workbook& wb) { wb.deleteSheet(id("参数")); }, true, "bg"},
@@ -82,14 +86,15 @@ TEST(Sheets, NamesAreUniqueWithoutRegardToCase)
     EXPECT_EQ(b.wb.findSheet("参数"), &b["参数"]);
     EXPECT_EQ(b.wb.findSheet("Sheet 1"), nullptr);
 
-    struct Case {
+    struct Case
+    {
         const char* name;
         bool ok;
     };
     const std::vector<Case> cases = {
-        {"sheet1", false},          // taken, whatever the case
+        {"sheet1", false}, // taken, whatever the case
         {"Ｓheet2", true},
-        {"汇 总", true},             // blanks inside are fine
+        {"汇 总", true}, // blanks inside are fine
         {"a:b", false},
         {"a/b", false},
         {"a[1]", false},
@@ -142,7 +147,8 @@ TEST(Sheets, AddMoveCopyDelete)
     EXPECT_EQ(b.wb.copySheet(s1.id()).name(), "Sheet1 (3)");
 
     b.wb.renameSheet(s1.id(), "资产评估资产评估资产评估资产评估资产评估资产评估资产评估资产");
-    EXPECT_EQ(b.wb.copySheet(s1.id()).name(), "资产评估资产评估资产评估资产评估资产评估资产评估资产评 (2)"); // 27 + 4 characters
+    EXPECT_EQ(b.wb.copySheet(s1.id()).name(),
+              "资产评估资产评估资产评估资产评估资产评估资产评估资产评 (2)"); // 27 + 4 characters
 
     const SheetId gone = s1.id();
     b.wb.deleteSheet(gone);
@@ -166,7 +172,8 @@ TEST(Names, PrintSettingsAndDefinedNames)
     EXPECT_TRUE(b.wb.deleteName("Print_Area", s.id()));
     EXPECT_TRUE(s.pageSetup().printArea.empty());
 
-    struct Case {
+    struct Case
+    {
         const char* name;
         bool valid;
     };
