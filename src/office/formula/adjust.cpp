@@ -90,8 +90,7 @@ std::optional<Formula> adjustForEdit(const Formula& f, const FormulaSite& site, 
     const bool rows = isRowEdit(edit.kind);
     const int max = rows ? kMaxRow : kMaxCol;
 
-    Formula out = f;
-    bool changed = false;
+    std::optional<Formula> out; // copied at the first change only: most formulas do not change
     for (std::uint32_t i = 0; i < f.nodes().size(); ++i) {
         const Node& n = f.node(i);
         if (!referenceNode(n))
@@ -133,19 +132,17 @@ std::optional<Formula> adjustForEdit(const Formula& f, const FormulaSite& site, 
             m.b = {rewrite(n.b.row, r2, to.row), rewrite(n.b.col, c2, to.col)};
         }
         if (m.kind != n.kind || !(m.a == n.a) || !(m.b == n.b)) {
-            out.mutableNode(i) = m;
-            changed = true;
+            if (!out)
+                out = f;
+            out->mutableNode(i) = m;
         }
     }
-    if (!changed)
-        return std::nullopt;
     return out;
 }
 
 std::optional<Formula> adjustForPaste(const Formula& f, GridPos from, GridPos to)
 {
-    Formula out = f;
-    bool changed = false;
+    std::optional<Formula> out;
     auto offGrid = [&](const Coord& c, int fromBase, int toBase, int max) {
         if (c.absolute)
             return false;
@@ -185,28 +182,25 @@ std::optional<Formula> adjustForPaste(const Formula& f, GridPos from, GridPos to
             }
         }
         if (m.kind != n.kind || !(m.a == n.a) || !(m.b == n.b)) {
-            out.mutableNode(i) = m;
-            changed = true;
+            if (!out)
+                out = f;
+            out->mutableNode(i) = m;
         }
     }
-    if (!changed)
-        return std::nullopt;
     return out;
 }
 
 std::optional<Formula> adjustForRename(const Formula& f, std::string_view oldName, std::string_view newName)
 {
-    Formula out = f;
-    bool changed = false;
+    std::optional<Formula> out;
     for (std::size_t i = 0; i < f.sheetNames().size(); ++i) {
         const SheetName& s = f.sheetNames()[i];
         if (s.book.empty() && sameSheetName(s.sheet, oldName)) {
-            out.mutableSheet(static_cast<std::int32_t>(i)).sheet = std::string(newName);
-            changed = true;
+            if (!out)
+                out = f;
+            out->mutableSheet(static_cast<std::int32_t>(i)).sheet = std::string(newName);
         }
     }
-    if (!changed)
-        return std::nullopt;
     return out;
 }
 

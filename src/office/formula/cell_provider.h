@@ -11,6 +11,16 @@
 
 namespace office::formula {
 
+// Thrown by CellProvider::value() when the provider would have to calculate `cell` first and has
+// already recursed as deep as it allows (a chain of thousands of formulas, each reading the one
+// before). Evaluation keeps no state, so the provider may let the evaluation unwind, calculate
+// `cell` from an explicit stack of its own and evaluate the first formula again. A cell that is
+// already waiting on that stack when it is asked for again lies on a cycle: answer 0 as for any
+// circular reference.
+struct CalculateFirst {
+    CellAddress cell;
+};
+
 class CellProvider {
 public:
     virtual ~CellProvider() = default;
@@ -19,7 +29,8 @@ public:
     // Error otherwise (a Date counts as its serial). For a formula cell this is its current result:
     // a provider that calculates on demand brings the cell up to date first, and when that cell's
     // own calculation is already under way (a circular reference) it answers 0 and records the
-    // cycle for whoever reports it. Never recurse without bound here: see recalc notes in COORD.
+    // cycle for whoever reports it. A provider must not recurse without bound here: past a depth of
+    // its choosing it throws CalculateFirst instead (see below).
     virtual Variant value(const CellAddress& cell) = 0;
 
     // The smallest rectangle holding every non-blank cell of the sheet, nullopt for an empty sheet.

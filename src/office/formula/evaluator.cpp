@@ -139,6 +139,8 @@ Operand Evaluator::operand(std::uint32_t id)
                 return r;
             if (!l.isReference() || !r.isReference())
                 return CellError::Value;
+            if (l.reference().areas.empty() || r.reference().areas.empty())
+                return CellError::Ref;
             // The smallest rectangle holding both sides, on one sheet.
             Area box = l.reference().areas.front();
             for (const auto* side : {&l.reference().areas, &r.reference().areas})

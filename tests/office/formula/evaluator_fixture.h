@@ -6,6 +6,8 @@
 #include "office/formula/cell_provider.h"
 #include "office/formula/formula.h"
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <memory>
 #include <set>

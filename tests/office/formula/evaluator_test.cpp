@@ -293,3 +293,87 @@ TEST(Evaluate, NewnessFormula)
 }
 
 } // namespace
+
+namespace {
+
+// Column A holds a long chain, A1 = 1 and A(k) = A(k-1)+1, calculated on demand with a bounded
+// recursion depth and an explicit stack, the way an engine reads a cell of a big loaded sheet.
+class LazyChain final : public CellProvider {
+public:
+    explicit LazyChain(int rows, const std::string& text)
+        : f_(parseA1(text, {2, 1}).formula()), cache_(rows + 1), busy_(rows + 1), waiting_(rows + 1)
+    {
+    }
+
+    Variant read(int row)
+    {
+        std::vector<int> todo{row};
+        while (!todo.empty()) {
+            try {
+                value({SheetId{}, todo.back(), 1});
+                waiting_[todo.back()] = false;
+                todo.pop_back();
+            } catch (const CalculateFirst& first) {
+                if (waiting_[first.cell.row])
+                    throw std::logic_error("cycles are answered, never re-queued");
+                waiting_[first.cell.row] = true;
+                todo.push_back(first.cell.row);
+            }
+        }
+        return *cache_[row];
+    }
+
+    Variant value(const CellAddress& at) override
+    {
+        const auto r = static_cast<std::size_t>(at.row);
+        if (at.col != 1 || r >= cache_.size())
+            return {};
+        if (at.row == 1)
+            return 1.0;
+        if (cache_[r])
+            return *cache_[r];
+        if (busy_[r] || (waiting_[r] && depth_ > 0)) {
+            ++cycles;
+            return 0.0;
+        }
+        if (depth_ >= kMaxDepth)
+            throw CalculateFirst{at};
+        struct Enter {
+            LazyChain& c;
+            std::size_t r;
+            Enter(LazyChain& chain, std::size_t row) : c(chain), r(row) { ++c.depth_, c.busy_[r] = true; }
+            ~Enter() { --c.depth_, c.busy_[r] = false; }
+        } enter(*this, r);
+        cache_[r] = f_.evaluate(at, *this);
+        return *cache_[r];
+    }
+    std::optional<Area> usedArea(SheetId s) override { return Area{s, 1, 1, static_cast<int>(cache_.size()) - 1, 1}; }
+    std::optional<SheetId> findSheet(SheetId, std::string_view) override { return std::nullopt; }
+
+    int cycles = 0;
+
+private:
+    static constexpr int kMaxDepth = 64;
+    Formula f_;
+    std::vector<std::optional<Variant>> cache_;
+    std::vector<char> busy_, waiting_;
+    int depth_ = 0;
+};
+
+TEST(Evaluate, LongChainsNeedNoDeepRecursion)
+{
+    LazyChain chain(kMaxRow, "=A1+1");
+    EXPECT_EQ(chain.read(kMaxRow), Variant(double(kMaxRow)));
+    EXPECT_EQ(chain.cycles, 0);
+}
+
+TEST(Evaluate, LongCycleThroughTheExplicitStackIsACycle)
+{
+    // A2 reads the last row, every other row the row above it: one cycle 65,535 cells long.
+    LazyChain cycle(kMaxRow, "=IF(ROW()=2,A65536,A1)+1");
+    const Variant v = cycle.read(kMaxRow);
+    EXPECT_EQ(cycle.cycles, 1);
+    EXPECT_TRUE(v.isNumber());
+}
+
+} // namespace
