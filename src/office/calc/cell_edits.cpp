@@ -143,6 +143,27 @@ void dedupe(std::vector<PlannedWrite>& writes)
     writes = std::move(out);
 }
 
+// Writing nothing to an area: like any write, a merged area it touches takes it in its top-left
+// cell; only the cells that exist are visited, so a large area costs its content.
+void emptyArea(Workbook& wb, Sheet& sheet, const Range& area)
+{
+    std::vector<CellPos> targets;
+    for (const auto& m : sheet.merges())
+        if (m.intersects(area) && !area.contains(m.topLeft())) targets.push_back(m.topLeft());
+    const auto& prot = sheet.protection();
+    if (!prot.mayWriteCell(true)) {
+        if (sheet.anyLocked(area, wb.styles())) fail(why::ProtectedCell);
+        for (const auto& p : targets)
+            if (wb.styles().get(sheet.styleAt(p)).locked) fail(why::ProtectedCell);
+    }
+    sheet.cells().forCells(area, [&](CellPos p, const Cell& c) {
+        if (c.hasContent()) targets.push_back(p);
+    });
+    for (const auto& p : targets)
+        if (const Cell* c = sheet.cell(p); c && c->hasContent()) sheet.cells().put(p, Cell{{}, {}, c->style});
+    wb.hooks().cellsChanged(wb, sheet.id(), area);
+}
+
 } // namespace
 
 void writeValue(Workbook& wb, Sheet& sheet, const Range& area, const Variant& value, Notation notation)
@@ -155,8 +176,7 @@ void writeValue(Workbook& wb, Sheet& sheet, const Range& area, const Variant& va
     bool merged = false;
     const std::size_t cellsInArea = cellsOf(area);
     if (proto.empty && cellsInArea > 1) {
-        // emptying a large area touches only the cells that exist
-        clearContents(wb, sheet, area);
+        emptyArea(wb, sheet, area);
         return;
     }
     requireMaterializable(area);

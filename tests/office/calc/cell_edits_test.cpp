@@ -20,6 +20,9 @@ TEST(CellEdits, WritesIntoAMergedAreaGoToItsTopLeftCell)
     writeValue(b.wb, s, area("B33"), "小      计");
     EXPECT_EQ(s.value(at("A33")), Variant("小      计"));
     EXPECT_FALSE(s.cell(at("B33")));
+    // emptying an area that takes in part of the merged area empties it the same way
+    writeValue(b.wb, s, area("B33:B34"), "");
+    EXPECT_TRUE(s.value(at("A33")).isEmpty());
 }
 
 TEST(CellEdits, BlockWrites)
