@@ -138,7 +138,8 @@ inline Guard guardOf(const calc::SheetProtection& pr)
     return pr.options().allowFormattingCells ? Guard::Options : Guard::PasswordOnly;
 }
 
-inline bool lockedWith(const calc::SheetProtection& pr, std::string_view password)
+template <class Protection>
+bool lockedWith(const Protection& pr, std::string_view password)
 {
     return pr.lock().hash() == calc::legacyPasswordHash(std::string(password));
 }
