@@ -18,11 +18,10 @@ using office::Variant;
 void SwitchTable(shell::Context& cx)
 {
     auto app = cx.attachExcel();
-    if (holds([&] { return !isProjectWorkbook(app); }))
-        return;
+    if (holds([&] { return !isProjectWorkbook(app); })) return;
     if (holds([&] { return hasKind(app, WorkbookKind::Letter) || hasKind(app, WorkbookKind::Summary); })) {
-        cx.ui().msgBox("当前表不是标准的项目表，不提供表格切换的功能。", forms::vbOKOnly | forms::vbInformation,
-                       std::string(kPromptTitle));
+        cx.ui().msgBox("当前表不是标准的项目表，不提供表格切换的功能。",
+                       forms::vbOKOnly | forms::vbInformation, std::string(kPromptTitle));
         return;
     }
     if (holds([&] { return app.ActiveSheet().Name() != kParamSheet; })) {
@@ -52,8 +51,7 @@ void SwitchTable(shell::Context& cx)
 void GoToParamSheet(shell::Context& cx)
 {
     auto app = cx.attachExcel();
-    if (holds([&] { return !isProjectWorkbook(app); }))
-        return;
+    if (holds([&] { return !isProjectWorkbook(app); })) return;
     if (holds([&] { return app.ActiveSheet().Name() != kParamSheet; }))
         skip([&] { paramSheet(app).Select(); });
 }

@@ -9,7 +9,8 @@ namespace workbook {
 
 namespace {
 
-struct KindCell {
+struct KindCell
+{
     std::string_view address;
     std::string_view text;
 };
@@ -17,13 +18,20 @@ struct KindCell {
 KindCell kindCell(WorkbookKind kind)
 {
     switch (kind) {
-    case WorkbookKind::Standard: return {"A1", "国有评估"};
-    case WorkbookKind::Summary: return {"A1", "汇总"};
-    case WorkbookKind::Letter: return {"B1", "询证函"};
-    case WorkbookKind::Declaration: return {"B1", "申报表"};
-    case WorkbookKind::IncomeApproach: return {"F1", "收益法"};
-    case WorkbookKind::MarketApproach: return {"F1", "市场法"};
-    case WorkbookKind::DeclarationFormat: return {"H1", "1"};
+    case WorkbookKind::Standard:
+        return {"A1", "国有评估"};
+    case WorkbookKind::Summary:
+        return {"A1", "汇总"};
+    case WorkbookKind::Letter:
+        return {"B1", "询证函"};
+    case WorkbookKind::Declaration:
+        return {"B1", "申报表"};
+    case WorkbookKind::IncomeApproach:
+        return {"F1", "收益法"};
+    case WorkbookKind::MarketApproach:
+        return {"F1", "市场法"};
+    case WorkbookKind::DeclarationFormat:
+        return {"H1", "1"};
     }
     return {};
 }

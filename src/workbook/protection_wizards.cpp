@@ -15,7 +15,8 @@ using office::skip;
 
 namespace {
 
-struct Wizard {
+struct Wizard
+{
     std::string title;
     std::string firstLine;
     std::function<void(const xl::Application&)> protect;
@@ -65,7 +66,8 @@ void RunWorkbookProtectionWizard(shell::Context& cx)
                 [](const xl::Application& app) { protectWorkbook(app.ActiveWorkbook()); },
                 [](const xl::Application& app) { unprotectWorkbook(app.ActiveWorkbook()); },
                 "严重警告： \n\n"
-                "当前工作簿已撤销保护。但绝对不可以在评估表中利用Excel自带功能插入表或删除表，否则系统将遭到破坏！ ",
+                "当前工作簿已撤销保护。但绝对不可以在评估表中利用Excel自带功能插入表或删除表，否则系统将遭到"
+                "破坏！ ",
             });
 }
 

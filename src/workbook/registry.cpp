@@ -20,8 +20,7 @@ long FindTableRow(shell::Context& cx, std::string_view name)
     const auto& list = cells.array();
     const Variant wanted(name);
     for (long i = list.lowerRow(); i <= list.upperRow(); ++i)
-        if (vb::equals(list(i, list.lowerCol()), wanted))
-            return kFirstListRow + (i - list.lowerRow());
+        if (vb::equals(list(i, list.lowerCol()), wanted)) return kFirstListRow + (i - list.lowerRow());
     return 0;
 }
 
@@ -30,13 +29,12 @@ Variant GetTableSetting(shell::Context& cx, std::string_view column)
     auto app = cx.attachExcel();
     std::string name;
     office::skip([&] { name = vb::Trim(app.ActiveSheet().Name()); });
-    if (name == kSettingsSheet)
-        return Variant(1);
+    if (name == kSettingsSheet) return Variant(1);
     const long row = office::valueOr([&] { return FindTableRow(cx, name); }, 0L);
-    if (row == 0)
-        return Variant(1);
+    if (row == 0) return Variant(1);
     return office::valueOr(
-        [&] { return settingsSheet(app).Range(std::string(column) + std::to_string(row)).Value(); }, Variant());
+        [&] { return settingsSheet(app).Range(std::string(column) + std::to_string(row)).Value(); },
+        Variant());
 }
 
 long SettingsRowForWrite(shell::Context& cx)

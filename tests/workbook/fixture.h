@@ -30,47 +30,51 @@ using office::Variant;
 
 inline constexpr const char* kProgramFolder = "/opt/weizhou";
 
-class EngineWithFormulas : public office::excel::EngineServices {
-public:
+class EngineWithFormulas : public office::excel::EngineServices
+{
+  public:
     std::shared_ptr<calc::FormulaHooks> newHooks() override { return engine_; }
-    std::string formulaText(const calc::Workbook& wb, calc::SheetId sheet, calc::CellPos at, const calc::Cell&,
-                            calc::Notation notation) override
+    std::string formulaText(const calc::Workbook& wb, calc::SheetId sheet, calc::CellPos at,
+                            const calc::Cell&, calc::Notation notation) override
     {
         return calc::formulaText(wb, wb.sheet(sheet), at, notation);
     }
     void recalculate(calc::Workbook&, bool) override { engine_->calculate(); }
 
-private:
+  private:
     std::shared_ptr<calc::FormulaEngine> engine_ = std::make_shared<calc::FormulaEngine>();
 };
 
 // The templates of the program folder, built on each load.
-class TemplateFiles : public office::excel::WorkbookFiles {
-public:
-    office::excel::LoadedWorkbook load(const std::string& path, std::shared_ptr<calc::FormulaHooks> hooks) override
+class TemplateFiles : public office::excel::WorkbookFiles
+{
+  public:
+    office::excel::LoadedWorkbook load(const std::string& path,
+                                       std::shared_ptr<calc::FormulaHooks> hooks) override
     {
         const std::string prefix = std::string(kProgramFolder) + "/";
-        const auto* info = path.starts_with(prefix) ? templates::findTemplate(path.substr(prefix.size())) : nullptr;
-        if (!info)
-            return WorkbookFiles::load(path, std::move(hooks));
+        const auto* info =
+            path.starts_with(prefix) ? templates::findTemplate(path.substr(prefix.size())) : nullptr;
+        if (!info) return WorkbookFiles::load(path, std::move(hooks));
         auto engine = std::dynamic_pointer_cast<calc::FormulaEngine>(hooks);
         auto book = templates::buildTemplate(*info, std::move(hooks));
-        if (engine)
-            engine->calculate();
+        if (engine) engine->calculate();
         return {std::move(book), true};
     }
     bool exists(const std::string& path) override
     {
-        return path.starts_with(kProgramFolder) && templates::findTemplate(path.substr(std::string(kProgramFolder).size() + 1));
+        return path.starts_with(kProgramFolder) &&
+               templates::findTemplate(path.substr(std::string(kProgramFolder).size() + 1));
     }
 };
 
-struct World {
+struct World
+{
     forms::ScriptedUi ui;
     shell::FixedClock clock{45292.5};
-    office::excel::Office office{office::excel::OfficeServices{std::make_shared<EngineWithFormulas>(),
-                                                               std::make_shared<TemplateFiles>(),
-                                                               std::make_shared<shell::OfficeDialogHost>(ui), "11.0"}};
+    office::excel::Office office{office::excel::OfficeServices{
+        std::make_shared<EngineWithFormulas>(), std::make_shared<TemplateFiles>(),
+        std::make_shared<shell::OfficeDialogHost>(ui), "11.0"}};
     shell::InProcessOffice connection{office};
     shell::Context cx{connection, ui, ui, kProgramFolder, clock};
     xl::Application app;
@@ -84,18 +88,19 @@ struct World {
     }
 
     xl::Worksheet sheet(const std::string& name) { return app.ActiveWorkbook().Worksheets(name); }
-    Variant value(const std::string& sheetName, const std::string& cell) { return sheet(sheetName).Range(cell).Value(); }
+    Variant value(const std::string& sheetName, const std::string& cell)
+    {
+        return sheet(sheetName).Range(cell).Value();
+    }
 
     // Writes a cell of a protected project sheet as a test sets up its case, protection kept as it was.
     void poke(const std::string& sheetName, const std::string& cell, const Variant& v)
     {
         auto ws = sheet(sheetName);
         const bool wasProtected = ws.ProtectContents();
-        if (wasProtected)
-            workbook::unprotectSheet(ws);
+        if (wasProtected) workbook::unprotectSheet(ws);
         ws.Range(cell).setValue(v);
-        if (wasProtected)
-            workbook::protectSheetPasswordOnly(ws);
+        if (wasProtected) workbook::protectSheetPasswordOnly(ws);
     }
     void rename(const std::string& from, const std::string& to)
     {
@@ -106,8 +111,7 @@ struct World {
     void select(const std::string& sheetName, const std::string& cell = {})
     {
         sheet(sheetName).Select();
-        if (!cell.empty())
-            sheet(sheetName).Range(cell).Select();
+        if (!cell.empty()) sheet(sheetName).Range(cell).Select();
     }
     void okTo(int times = 1)
     {
@@ -133,13 +137,11 @@ enum class Guard { Off, Options, PasswordOnly };
 
 inline Guard guardOf(const calc::SheetProtection& pr)
 {
-    if (!pr.isProtected())
-        return Guard::Off;
+    if (!pr.isProtected()) return Guard::Off;
     return pr.options().allowFormattingCells ? Guard::Options : Guard::PasswordOnly;
 }
 
-template <class Protection>
-bool lockedWith(const Protection& pr, std::string_view password)
+template <class Protection> bool lockedWith(const Protection& pr, std::string_view password)
 {
     return pr.lock().hash() == calc::legacyPasswordHash(std::string(password));
 }

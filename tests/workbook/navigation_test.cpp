@@ -11,7 +11,8 @@ using office::Variant;
 using wbtest::Guard;
 using wbtest::World;
 
-struct InList {
+struct InList
+{
     std::string name;
     long row = 0;
 };
@@ -43,7 +44,8 @@ TEST(SwitchTable, OnTheParameterSheetOpensTheTableOfTheCursorRowWhenInUse)
 {
     const auto inUse = firstDetail(true);
     const auto notInUse = firstDetail(false);
-    struct Case {
+    struct Case
+    {
         const char* what;
         long row;
         std::string activeAfter;
@@ -76,7 +78,8 @@ TEST(SwitchTable, CursorOutsideTheListNamesTheListEnd)
         workbook::SwitchTable(w.cx);
         ASSERT_EQ(w.ui.shown().size(), 1u) << cell;
         const auto& m = w.ui.shown().front();
-        EXPECT_EQ(m.text, "超出选择范围！请将鼠标定位在行号4至行号" + std::to_string(last) + "之间，在使用本功能。");
+        EXPECT_EQ(m.text,
+                  "超出选择范围！请将鼠标定位在行号4至行号" + std::to_string(last) + "之间，在使用本功能。");
         EXPECT_EQ(m.title, "提示");
         EXPECT_EQ(m.style, forms::vbOKOnly | forms::vbExclamation);
         EXPECT_EQ(w.app.ActiveSheet().Name(), "参数");
@@ -129,7 +132,8 @@ TEST(WorkbookCommands, AreReachableByName)
 {
     shell::CommandTable table;
     workbook::registerCommands(table);
-    for (const char* name : {"SwitchTable", "GoToParamSheet", "RunSheetProtectionWizard", "RunWorkbookProtectionWizard"})
+    for (const char* name :
+         {"SwitchTable", "GoToParamSheet", "RunSheetProtectionWizard", "RunWorkbookProtectionWizard"})
         EXPECT_TRUE(table.contains(name)) << name;
 }
 

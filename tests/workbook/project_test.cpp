@@ -12,18 +12,19 @@ using workbook::WorkbookKind;
 
 TEST(WorkbookKind, EachTemplateCarriesTheCellsOfItsKind)
 {
-    struct Case {
+    struct Case
+    {
         const char* templateName;
         WorkbookKind kind;
     };
     const std::vector<Case> cases{
-        {"评估项目表.xlt", WorkbookKind::Standard},      {"汇总项目表.xlt", WorkbookKind::Summary},
-        {"往来询证函.xlt", WorkbookKind::Letter},        {"苇舟申报表.xlt", WorkbookKind::Declaration},
-        {"收益法.xlt", WorkbookKind::IncomeApproach},   {"市场法.xlt", WorkbookKind::MarketApproach},
+        {"评估项目表.xlt", WorkbookKind::Standard},   {"汇总项目表.xlt", WorkbookKind::Summary},
+        {"往来询证函.xlt", WorkbookKind::Letter},     {"苇舟申报表.xlt", WorkbookKind::Declaration},
+        {"收益法.xlt", WorkbookKind::IncomeApproach}, {"市场法.xlt", WorkbookKind::MarketApproach},
     };
-    const std::vector<WorkbookKind> all{WorkbookKind::Standard,       WorkbookKind::Summary,
-                                        WorkbookKind::Letter,         WorkbookKind::Declaration,
-                                        WorkbookKind::IncomeApproach, WorkbookKind::MarketApproach,
+    const std::vector<WorkbookKind> all{WorkbookKind::Standard,         WorkbookKind::Summary,
+                                        WorkbookKind::Letter,           WorkbookKind::Declaration,
+                                        WorkbookKind::IncomeApproach,   WorkbookKind::MarketApproach,
                                         WorkbookKind::DeclarationFormat};
     for (const auto& c : cases) {
         World w;
@@ -42,7 +43,8 @@ TEST(WorkbookKind, EachTemplateCarriesTheCellsOfItsKind)
 
 TEST(WorkbookKind, MarkerMustMatchWholly)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         Variant d1;
         bool project;

@@ -67,8 +67,9 @@ TEST(WorkbookProtectionWizard, OkProtectsTheStructureCancelLiftsItAndWarns)
     workbook::RunWorkbookProtectionWizard(w.cx);
     EXPECT_FALSE(w.workbookProtection().structureLocked());
     ASSERT_EQ(w.ui.shown().size(), 3u);
-    EXPECT_EQ(w.ui.shown()[2].text,
-              "严重警告： \n\n当前工作簿已撤销保护。但绝对不可以在评估表中利用Excel自带功能插入表或删除表，否则系统将遭到破坏！ ");
+    EXPECT_EQ(w.ui.shown()[2].text, "严重警告： "
+                                    "\n\n当前工作簿已撤销保护。但绝对不可以在评估表中利用Excel自带功能插入表"
+                                    "或删除表，否则系统将遭到破坏！ ");
     EXPECT_EQ(w.ui.shown()[2].title, "警告");
 }
 

@@ -13,7 +13,8 @@ using wbtest::World;
 using namespace workbook;
 
 // The first paged table of the project list and its row; the first summary sheet of the list.
-struct Listed {
+struct Listed
+{
     std::string name;
     long row = 0;
 };
@@ -22,8 +23,7 @@ Listed firstTable(templates::TableKind kind)
 {
     const auto list = templates::projectTables();
     for (std::size_t i = 0; i < list.entries.size(); ++i)
-        if (list.entries[i].kind == kind)
-            return {std::string(list.entries[i].tab), list.rowOf(i)};
+        if (list.entries[i].kind == kind) return {std::string(list.entries[i].tab), list.rowOf(i)};
     throw std::logic_error("no such table in the project list");
 }
 
@@ -47,7 +47,8 @@ TEST(FindTableRow, ComparesWholeNamesFromRowFourToRowHundred)
     const long last = w.value("cs", "B3").number() > 0 ? static_cast<long>(w.value("cs", "B3").number()) : 0;
     w.poke("参数", "B100", "表一百");
     w.poke("参数", "B101", "表一百零一");
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::string name;
         long row;
@@ -89,7 +90,8 @@ TEST(GetTableSetting, ReadsTheRowOfTheActiveSheet)
     w.open();
     w.poke("cs", "I" + std::to_string(kDetail.row), 3);
     w.select(kDetail.name);
-    struct Case {
+    struct Case
+    {
         const char* column;
         Variant value;
     };
@@ -155,7 +157,8 @@ TEST(GetTableSetting, FailedAttachGoesToTheCaller)
 // A flag tested with Not passes only when TRUE; tested for truth the 1 of an unlisted sheet passes.
 TEST(TableFlags, TheTwoTestsDifferOnTheOneOfAnUnlistedSheet)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         Variant value;
         bool refusedByNot;
@@ -181,14 +184,16 @@ TEST(TableFlags, PagedTableTestSeesOnlyDetailTables)
     World w;
     w.open();
     const auto unlisted = addUnlistedSheet(w);
-    struct Case {
+    struct Case
+    {
         std::string sheet;
         bool refused;
     };
     const std::vector<Case> cases{{kDetail.name, false}, {kSummary.name, true}, {unlisted, true}};
     for (const auto& c : cases) {
         w.select(c.sheet);
-        EXPECT_EQ(office::holds([&] { return refusedByNot(GetTableSetting(w.cx, "J")); }), c.refused) << c.sheet;
+        EXPECT_EQ(office::holds([&] { return refusedByNot(GetTableSetting(w.cx, "J")); }), c.refused)
+            << c.sheet;
     }
 }
 
@@ -207,7 +212,8 @@ TEST(SetTableSetting, WritesTheRowOfTheActiveSheetAndProtectsSettingsWithThePass
 
 TEST(SetTableSetting, TellsTheCallerWhenNoRowTakesTheValue)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::string tab; // the active sheet's name
     };
