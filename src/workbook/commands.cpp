@@ -2,6 +2,7 @@
 
 #include "workbook/navigation.h"
 #include "workbook/protection_wizards.h"
+#include "workbook/visibility.h"
 
 namespace workbook {
 
@@ -11,6 +12,9 @@ void registerCommands(shell::CommandTable& table)
     table.add("GoToParamSheet", GoToParamSheet);
     table.add("RunSheetProtectionWizard", RunSheetProtectionWizard);
     table.add("RunWorkbookProtectionWizard", RunWorkbookProtectionWizard);
+    table.add("ChooseDetailTables", ChooseDetailTables);
+    table.add(std::string(shell::kToggleTableVisibility), ToggleTableVisibility);
+    table.add("ShowAllTables", ShowAllTables);
 }
 
 } // namespace workbook

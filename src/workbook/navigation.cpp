@@ -40,7 +40,7 @@ void SwitchTable(shell::Context& cx)
         return;
     }
     const std::string r = std::to_string(row);
-    if (holds([&] { return vb::equals(paramSheet(app).Range("F" + r).Value(), Variant("√")); })) {
+    if (holds([&] { return sameText(paramSheet(app).Range("F" + r).Value(), "√"); })) {
         skip([&] { app.ActiveWorkbook().Worksheets(paramSheet(app).Range("B" + r).Value()).Select(); });
         skip([&] { protectSheet(app.ActiveSheet()); });
     } else {

@@ -38,6 +38,12 @@ KindCell kindCell(WorkbookKind kind)
 
 } // namespace
 
+bool sameText(const office::Variant& cell, std::string_view text)
+{
+    if (cell.isError() || cell.isNull() || cell.isArray() || cell.isObject()) return false;
+    return office::vb::CStr(cell) == text;
+}
+
 xl::Worksheet paramSheet(const xl::Application& app)
 {
     return app.ActiveWorkbook().Worksheets(std::string(kParamSheet));
@@ -55,14 +61,13 @@ office::Variant settingsCell(const xl::Application& app, std::string_view addres
 
 bool isProjectWorkbook(const xl::Application& app)
 {
-    return office::vb::equals(settingsCell(app, "D1"), office::Variant(kProjectMarker));
+    return sameText(settingsCell(app, "D1"), kProjectMarker);
 }
 
 bool hasKind(const xl::Application& app, WorkbookKind kind)
 {
     const auto cell = kindCell(kind);
-    // A comparison as the If of the original makes it: H1 holding the number 1 equals "1".
-    return office::vb::equals(settingsCell(app, cell.address), office::Variant(cell.text));
+    return sameText(settingsCell(app, cell.address), cell.text);
 }
 
 void ShowNonStandardProjectMsg(shell::Context& cx)

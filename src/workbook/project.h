@@ -37,6 +37,16 @@ enum class WorkbookKind {
     DeclarationFormat, // H1 "1"
 };
 
+// A cell value compared with a text as a whole, case-sensitive; a number compares by its text
+// (H1 holding 1 is "1"), an empty cell is "", an error value equals no text. Unlike a Variant
+// comparison this never fails on a number against a non-numeric text.
+bool sameText(const office::Variant& cell, std::string_view text);
+// Empty, or the empty text.
+inline bool isBlank(const office::Variant& cell)
+{
+    return sameText(cell, "");
+}
+
 // A sheet of the active workbook by tab name.
 xl::Worksheet paramSheet(const xl::Application& app);
 xl::Worksheet settingsSheet(const xl::Application& app);

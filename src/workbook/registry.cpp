@@ -18,9 +18,8 @@ long FindTableRow(shell::Context& cx, std::string_view name)
     const std::string block = "B" + std::to_string(kFirstListRow) + ":B" + std::to_string(kLastLookupRow);
     const Variant cells = paramSheet(app).Range(block).Value();
     const auto& list = cells.array();
-    const Variant wanted(name);
     for (long i = list.lowerRow(); i <= list.upperRow(); ++i)
-        if (vb::equals(list(i, list.lowerCol()), wanted)) return kFirstListRow + (i - list.lowerRow());
+        if (sameText(list(i, list.lowerCol()), name)) return kFirstListRow + (i - list.lowerRow());
     return 0;
 }
 

@@ -47,6 +47,7 @@ TEST(FindTableRow, ComparesWholeNamesFromRowFourToRowHundred)
     const long last = w.value("cs", "B3").number() > 0 ? static_cast<long>(w.value("cs", "B3").number()) : 0;
     w.poke("参数", "B100", "表一百");
     w.poke("参数", "B101", "表一百零一");
+    w.poke("参数", "B99", 2023); // a number in the list must not stop the search
     struct Case
     {
         const char* what;
@@ -62,6 +63,7 @@ TEST(FindTableRow, ComparesWholeNamesFromRowFourToRowHundred)
         {"a row below the search", "表一百零一", 0},
         {"the empty text meets the first empty cell", "", last + 1},
         {"an unknown name", "无此表", 0},
+        {"a number compares by its text", "2023", 99},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FindTableRow(w.cx, c.name), c.row) << c.what;
