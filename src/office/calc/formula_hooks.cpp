@@ -39,5 +39,6 @@ void FormulaHooks::structureChanged(Workbook&, const StructuralEdit&) {}
 void FormulaHooks::sheetRenamed(Workbook&, SheetId, std::string_view) {}
 void FormulaHooks::sheetRemoving(Workbook&, SheetId) {}
 void FormulaHooks::sheetCopied(Workbook&, SheetId, SheetId) {}
+void FormulaHooks::refresh(const Workbook&, SheetId, const Range&) {}
 
 } // namespace office::calc

@@ -71,6 +71,10 @@ class FormulaHooks
     virtual void sheetRemoving(Workbook& wb, SheetId sheet);
     // After a copy: references of the copy to its original are re-pointed at the copy.
     virtual void sheetCopied(Workbook& wb, SheetId original, SheetId copy);
+
+    // Before the values of `area` are read (Sheet::value gives what is stored): a layer that
+    // calculates lazily brings the formulas there up to date.
+    virtual void refresh(const Workbook& wb, SheetId sheet, const Range& area);
 };
 
 } // namespace office::calc

@@ -1,10 +1,12 @@
 #include "program_commands.h"
 
+#include "workbook/commands.h"
+
 namespace scenario {
 
-void registerProgramCommands(shell::CommandTable& /*table*/)
+void registerProgramCommands(shell::CommandTable& table)
 {
-    // No subsystem has registered its commands yet.
+    workbook::registerCommands(table);
 }
 
 } // namespace scenario

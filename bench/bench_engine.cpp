@@ -1,0 +1,116 @@
+// Formulas through the engine: adding a page to a 100-page detail table (the edit alone, and the
+// edit with the recalculation of what depends on it), and a chain of 200,000 formulas.
+#include "office/calc/cell_edits.h"
+#include "office/calc/clipboard.h"
+#include "office/calc/formula_engine.h"
+#include "office/calc/structure.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace office::calc;
+using office::Variant;
+
+namespace {
+
+constexpr int kFirst = 8, kRows = 2500, kCols = 30;
+constexpr int kTotal = kFirst + kRows; // the total row, below the last data row
+
+// 2,500 filled rows × 30 columns, a SUM per column in the total row, a hidden 25-row spare page
+// below it, and a summary sheet whose formulas point at the total row.
+struct PagedTable {
+    std::shared_ptr<FormulaEngine> engine = std::make_shared<FormulaEngine>();
+    Workbook wb{engine};
+    Sheet* table;
+    Sheet* summary;
+
+    PagedTable()
+    {
+        table = &wb.addSheet(-1, "机器设备");
+        summary = &wb.addSheet(-1, "汇总");
+        engine->attach(wb, "评估项目表1");
+        writeValue(wb, *table, Range{kFirst, 1, kTotal - 1, kCols}, Variant(1.5));
+        writeValue(wb, *table, Range{kTotal, 1, kTotal, kCols}, Variant("=SUM(R[-2500]C:R[-1]C)"),
+                   Notation::R1C1);
+        writeValue(wb, *table, Range{kTotal + 1, 1, kTotal + 25, kCols}, Variant(0.0));
+        setRowsHidden(wb, *table, kTotal + 1, kTotal + 25, true);
+        writeValue(wb, *table, Range::cell(1, 1), Variant("=ROW(A" + std::to_string(kTotal) + ")"));
+        for (int c = 1; c <= kCols; ++c)
+            writeValue(wb, *summary, Range::cell(c, 3),
+                       Variant("=机器设备!R" + std::to_string(kTotal) + "C" + std::to_string(c)), Notation::R1C1);
+        readAll();
+    }
+
+    double readAll()
+    {
+        double sum = engine->value(wb, table->id(), {1, 1}).number();
+        for (int c = 1; c <= kCols; ++c)
+            sum += engine->value(wb, summary->id(), {c, 3}).number();
+        return sum;
+    }
+};
+
+void BM_AddPageEdit(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto t = std::make_unique<PagedTable>();
+        const int spare = kTotal + 1;
+        state.ResumeTiming();
+        const CopySnapshot snap = copyRange(t->wb, *t->table, Range::rows(spare, spare + 24));
+        insertCopiedRows(t->wb, *t->table, kTotal, snap);
+        state.PauseTiming();
+        t.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AddPageEdit)->Unit(benchmark::kMicrosecond);
+
+void BM_AddPageEditAndRecalc(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto t = std::make_unique<PagedTable>();
+        const int spare = kTotal + 1;
+        state.ResumeTiming();
+        const CopySnapshot snap = copyRange(t->wb, *t->table, Range::rows(spare, spare + 24));
+        insertCopiedRows(t->wb, *t->table, kTotal, snap);
+        // the page procedure rewrites the totals over the grown table, then reads the results
+        writeValue(t->wb, *t->table, Range{kTotal + 25, 1, kTotal + 25, kCols}, Variant("=SUM(R[-2525]C:R[-1]C)"),
+                   Notation::R1C1);
+        benchmark::DoNotOptimize(t->readAll());
+        state.PauseTiming();
+        t.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AddPageEditAndRecalc)->Unit(benchmark::kMicrosecond);
+
+// 200,000 formulas, each the one above plus one: change the head, read the tail.
+void BM_Chain200k(benchmark::State& state)
+{
+    const int n = 200000;
+    auto engine = std::make_shared<FormulaEngine>();
+    Workbook wb{engine};
+    Sheet& s = wb.addSheet(-1, "Sheet1");
+    engine->attach(wb, "Book1");
+    writeValue(wb, s, Range::cell(1, 1), Variant(1.0));
+    // the grid has 65,536 rows: the chain runs down four columns, each head reading the tail before
+    for (int c = 1; c <= 4; ++c) {
+        const int first = c == 1 ? 2 : 1;
+        const int last = c == 4 ? n - 3 * 65536 : 65536;
+        writeValue(wb, s, Range{first, c, last, c}, Variant("=R[-1]C+1"), Notation::R1C1);
+        if (c > 1)
+            writeValue(wb, s, Range::cell(1, c), Variant("=R65536C[-1]+1"), Notation::R1C1);
+    }
+    const int lastRow = n - 3 * 65536;
+    double head = 1;
+    for (auto _ : state) {
+        writeValue(wb, s, Range::cell(1, 1), Variant(++head));
+        benchmark::DoNotOptimize(engine->value(wb, s.id(), {lastRow, 4}));
+    }
+}
+BENCHMARK(BM_Chain200k)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,321 @@
+// The dependency graph and the calculation of the formula engine (see recalc_state.h).
+
+#include "office/calc/recalc_state.h"
+#include "office/calc/workbook_provider.h"
+
+#include <algorithm>
+
+namespace office::calc {
+
+namespace {
+
+using State = FormulaEngine::State;
+
+// Areas up to this many columns are indexed under each of their columns; wider ones per sheet.
+constexpr int kColumnIndexed = 16;
+// Up to this many cells an area is looked up position by position, beyond it by a scan.
+constexpr std::size_t kProbeLimit = 4096;
+// Calculations started from inside an evaluation (a reference only known while evaluating) nest at
+// most this deep; beyond it the value as it stands is read and the reader stays out of date.
+constexpr int kMaxNesting = 64;
+
+bool intersects(const fx::Area& a, const fx::Area& b)
+{
+    return a.sheet == b.sheet && a.top <= b.bottom && b.top <= a.bottom && a.left <= b.right && b.left <= a.right;
+}
+
+// The readers of `area`, each given once per index that holds it (duplicates are harmless).
+template <class F>
+void forReaders(State& s, const fx::Area& area, F&& f)
+{
+    if (area.size() <= kProbeLimit) {
+        for (int r = area.top; r <= area.bottom; ++r)
+            for (int c = area.left; c <= area.right; ++c)
+                if (auto it = s.cellReaders.find({area.sheet, r, c}); it != s.cellReaders.end())
+                    for (const auto& reader : it->second)
+                        f(reader);
+    } else {
+        for (const auto& [cell, readers] : s.cellReaders)
+            if (area.contains(cell))
+                for (const auto& reader : readers)
+                    f(reader);
+    }
+    for (int c = area.left; c <= area.right; ++c)
+        if (auto it = s.columnReaders.find(columnKey(area.sheet, c)); it != s.columnReaders.end())
+            for (const auto& ar : it->second)
+                if (intersects(ar.area, area))
+                    f(ar.reader);
+    if (auto it = s.wideReaders.find(area.sheet); it != s.wideReaders.end())
+        for (const auto& ar : it->second)
+            if (intersects(ar.area, area))
+                f(ar.reader);
+}
+
+// The formula cells a node reads as written.
+template <class F>
+void forFormulaPrecedents(State& s, const State::Node& n, F&& f)
+{
+    for (const auto& a : n.precedents) {
+        if (a.isCell()) {
+            if (auto it = s.nodes.find(a.topLeft()); it != s.nodes.end())
+                f(it->first, it->second);
+            continue;
+        }
+        const Sheet* sheet = s.findOpen(a.sheet.book) ? s.sheet(a.sheet) : nullptr;
+        if (!sheet || sheet->cells().formulaCount() == 0)
+            continue;
+        sheet->cells().forRows(a.top, a.bottom, [&](const CellStore::Row& row) {
+            if (row.formulas == 0)
+                return;
+            for (const auto& e : row.cells)
+                if (e.col >= a.left && e.col <= a.right && e.cell.formula)
+                    if (auto it = s.nodes.find({a.sheet, row.index, e.col}); it != s.nodes.end())
+                        f(it->first, it->second);
+        });
+    }
+}
+
+template <class V>
+void eraseReader(V& readers, const fx::CellAddress& at)
+{
+    std::erase_if(readers, [&](const auto& r) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(r)>, fx::CellAddress>)
+            return r == at;
+        else
+            return r.reader == at;
+    });
+}
+
+} // namespace
+
+void State::addNode(const fx::CellAddress& at, FormulaPtr formula)
+{
+    removeNode(at);
+    Node n;
+    n.formula = std::move(formula);
+    WorkbookProvider cells(*this);
+    n.precedents = n.formula->precedents(at, cells);
+    n.alwaysDirty = n.formula->isVolatile();
+    // a sheet that does not exist yet may be added or named later without any edit we hear of
+    for (const auto& name : n.formula->sheetNames()) {
+        const auto found = name.book.empty() ? cells.findSheet(at.sheet, name.sheet)
+                                             : cells.findExternalSheet(at.sheet, name.book, name.sheet);
+        n.alwaysDirty = n.alwaysDirty || !found;
+    }
+    for (const auto& a : n.precedents) {
+        if (a.isCell())
+            cellReaders[a.topLeft()].push_back(at);
+        else if (a.cols() <= kColumnIndexed)
+            for (int c = a.left; c <= a.right; ++c)
+                columnReaders[columnKey(a.sheet, c)].push_back({a, at});
+        else
+            wideReaders[a.sheet].push_back({a, at});
+    }
+    if (n.alwaysDirty)
+        alwaysDirty.insert(at);
+    nodes.insert_or_assign(at, std::move(n));
+}
+
+void State::removeNode(const fx::CellAddress& at)
+{
+    auto it = nodes.find(at);
+    if (it == nodes.end())
+        return;
+    for (const auto& a : it->second.precedents) {
+        if (a.isCell()) {
+            if (auto r = cellReaders.find(a.topLeft()); r != cellReaders.end()) {
+                eraseReader(r->second, at);
+                if (r->second.empty())
+                    cellReaders.erase(r);
+            }
+        } else if (a.cols() <= kColumnIndexed) {
+            for (int c = a.left; c <= a.right; ++c)
+                if (auto r = columnReaders.find(columnKey(a.sheet, c)); r != columnReaders.end())
+                    eraseReader(r->second, at);
+        } else if (auto r = wideReaders.find(a.sheet); r != wideReaders.end()) {
+            eraseReader(r->second, at);
+        }
+    }
+    alwaysDirty.erase(at);
+    nodes.erase(it);
+}
+
+void State::rebuild()
+{
+    nodes.clear();
+    cellReaders.clear();
+    columnReaders.clear();
+    wideReaders.clear();
+    alwaysDirty.clear();
+    usedCache.clear();
+    stale = false;
+    for (const auto& b : std::vector(open)) {
+        for (int i = 0; i < b.wb->sheetCount(); ++i) {
+            const Sheet& sheet = b.wb->sheetAt(i);
+            if (sheet.cells().formulaCount() == 0)
+                continue;
+            for (const auto& row : sheet.cells().rows())
+                if (row.formulas > 0)
+                    for (const auto& e : row.cells)
+                        if (e.cell.formula)
+                            addNode({{b.id, sheet.id()}, row.index, e.col}, e.cell.formula);
+        }
+    }
+}
+
+void State::markReaders(const fx::Area& area)
+{
+    std::vector<fx::CellAddress> work;
+    auto mark = [&](const fx::CellAddress& reader) {
+        auto it = nodes.find(reader);
+        if (it != nodes.end() && !it->second.dirty) {
+            it->second.dirty = true;
+            work.push_back(reader);
+        }
+    };
+    forReaders(*this, area, mark);
+    while (!work.empty()) {
+        const fx::CellAddress at = work.back();
+        work.pop_back();
+        forReaders(*this, fx::Area::cell(at), mark);
+    }
+}
+
+void State::markDirty(const fx::CellAddress& at)
+{
+    if (auto it = nodes.find(at); it != nodes.end())
+        it->second.dirty = true;
+    markReaders(fx::Area::cell(at));
+}
+
+void State::markAlwaysDirty()
+{
+    for (const auto& at : std::vector(alwaysDirty.begin(), alwaysDirty.end()))
+        markDirty(at);
+}
+
+void State::cellsChanged(const fx::SheetId& id, const Range& area)
+{
+    Sheet* sheet = openSheet(id);
+    if (!sheet)
+        return;
+    forget(id);
+    const fx::Area changed{id, area.row1, area.col1, area.row2, area.col2};
+
+    // nodes whose cell no longer holds their formula
+    std::vector<fx::CellAddress> gone;
+    auto check = [&](const fx::CellAddress& at, const Node& n) {
+        const Cell* c = sheet->cell(posOf(at));
+        if (!c || c->formula != n.formula)
+            gone.push_back(at);
+    };
+    if (changed.size() <= kProbeLimit) {
+        for (int r = area.row1; r <= area.row2; ++r)
+            for (int c = area.col1; c <= area.col2; ++c)
+                if (auto it = nodes.find({id, r, c}); it != nodes.end())
+                    check(it->first, it->second);
+    } else {
+        for (const auto& [at, n] : nodes)
+            if (changed.contains(at))
+                check(at, n);
+    }
+    for (const auto& at : gone)
+        removeNode(at);
+
+    // formulas written there
+    std::vector<std::pair<fx::CellAddress, FormulaPtr>> added;
+    sheet->cells().forRows(area.row1, area.row2, [&](const CellStore::Row& row) {
+        if (row.formulas == 0)
+            return;
+        for (const auto& e : row.cells)
+            if (e.col >= area.col1 && e.col <= area.col2 && e.cell.formula &&
+                !nodes.contains({id, row.index, e.col}))
+                added.emplace_back(fx::CellAddress{id, row.index, e.col}, e.cell.formula);
+    });
+    for (auto& [at, f] : added)
+        addNode(at, std::move(f));
+    if (mode == CalculationMode::Manual)
+        for (const auto& [at, f] : added)
+            if (auto it = nodes.find(at); it != nodes.end())
+                evaluateNode(at, it->second);
+
+    markReaders(changed);
+    markAlwaysDirty();
+}
+
+void State::evaluateNode(const fx::CellAddress& at, Node& node)
+{
+    Sheet* sheet = openSheet(at.sheet);
+    if (!sheet)
+        return;
+    WorkbookProvider cells(*this);
+    node.visit = Visit::Evaluating;
+    path.push_back(&node);
+    Variant v;
+    try {
+        v = node.formula->evaluate(at, cells);
+    } catch (...) {
+        node.visit = Visit::Idle;
+        node.inCycle = false;
+        path.pop_back();
+        throw;
+    }
+    path.pop_back();
+    node.visit = Visit::Idle;
+    // A circular reference shows 0, as the spreadsheet shows it without iteration.
+    node.circular = node.inCycle;
+    node.inCycle = false;
+    if (node.circular)
+        v = 0.0;
+    // A result computed from values that were out of date is kept, but stays marked so that the
+    // next calculation computes it again (in manual mode: a formula just entered).
+    node.dirty = cells.sawStale || !computes();
+    sheet->cells().setCachedValue(posOf(at), std::move(v));
+}
+
+void State::ensure(const fx::CellAddress& root)
+{
+    auto first = nodes.find(root);
+    if (first == nodes.end() || !first->second.dirty || first->second.visit != Visit::Idle)
+        return;
+    if (nesting >= kMaxNesting)
+        return;
+    ++nesting;
+    const std::size_t base = path.size();
+    std::vector<fx::CellAddress> stack{root};
+    try {
+        while (!stack.empty()) {
+            const fx::CellAddress at = stack.back();
+            auto it = nodes.find(at);
+            if (it == nodes.end() || !it->second.dirty || it->second.visit == Visit::Evaluating) {
+                stack.pop_back();
+                continue;
+            }
+            Node& n = it->second;
+            if (n.visit == Visit::Idle) {
+                // its out-of-date precedents first; one already on the path closes a circle,
+                // which its evaluation will meet
+                n.visit = Visit::Expanding;
+                path.push_back(&n);
+                forFormulaPrecedents(*this, n, [&](const fx::CellAddress& p, const Node& pn) {
+                    if (pn.dirty && pn.visit == Visit::Idle)
+                        stack.push_back(p);
+                });
+                continue;
+            }
+            // everything above it on the stack is done: it is the last on the path
+            stack.pop_back();
+            path.pop_back();
+            evaluateNode(at, n);
+        }
+    } catch (...) {
+        for (std::size_t i = base; i < path.size(); ++i)
+            path[i]->visit = Visit::Idle;
+        path.resize(base);
+        --nesting;
+        throw;
+    }
+    --nesting;
+}
+
+} // namespace office::calc

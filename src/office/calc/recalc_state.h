@@ -1,0 +1,115 @@
+#pragma once
+// The formula engine's inside (private to formula_engine.cpp, recalc.cpp and
+// workbook_provider.cpp): the registry of workbooks, the dependency graph and the calculation.
+//
+// Every formula cell of an open workbook is a node keyed by its address. A node knows the areas it
+// reads as written (its precedents); the reverse indices answer "who reads this cell": single
+// cells by address, areas by the columns they cover (wide areas per sheet). A write marks the
+// readers of the written cells dirty, transitively; reading a dirty cell calculates it, its dirty
+// precedents first, with an explicit stack so that a chain of 200,000 formulas does not recurse.
+
+#include "office/calc/formula_engine.h"
+#include "office/formula/formula.h"
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace office::calc {
+
+namespace fx = office::formula;
+
+struct FormulaEngine::State {
+    // --- registry
+    struct OpenBook {
+        Workbook* wb = nullptr;
+        std::string fullName;
+        std::uint32_t id = 0;
+    };
+    struct ClosedBook {
+        std::string path;
+        std::shared_ptr<const Workbook> wb; // null: missing or unreadable
+        std::uint32_t id = 0;
+    };
+    std::vector<OpenBook> open;
+    std::vector<ClosedBook> closed;
+    std::uint32_t nextBookId = 1;
+    std::shared_ptr<ExternalFiles> files;
+
+    // --- graph
+    enum class Visit : std::uint8_t { Idle, Expanding, Evaluating };
+    struct Node {
+        FormulaPtr formula;
+        std::vector<fx::Area> precedents;
+        bool dirty = true;
+        bool alwaysDirty = false; // volatile, or reading a sheet that does not exist (yet)
+        bool circular = false; // its last calculation met itself (its result shows 0)
+        bool inCycle = false;  // met during the calculation under way
+        Visit visit = Visit::Idle;
+    };
+    struct AreaReader {
+        fx::Area area;
+        fx::CellAddress reader;
+    };
+    std::unordered_map<fx::CellAddress, Node> nodes;
+    std::unordered_map<fx::CellAddress, std::vector<fx::CellAddress>> cellReaders;
+    std::unordered_map<std::uint64_t, std::vector<AreaReader>> columnReaders; // key: sheet and column
+    std::unordered_map<fx::SheetId, std::vector<AreaReader>> wideReaders;
+    std::unordered_set<fx::CellAddress> alwaysDirty;
+    std::unordered_map<fx::SheetId, std::optional<fx::Area>> usedCache;
+    bool stale = false; // the graph no longer matches the cells: rebuild before use
+
+    // --- calculation
+    CalculationMode mode = CalculationMode::Automatic;
+    bool calculating = false; // inside calculate(): dirty precedents are calculated even in manual mode
+    int nesting = 0;          // calculations started from inside an evaluation (INDIRECT and the like)
+    // The formulas being calculated, each waiting for the next: a read of one of them closes a
+    // circle through all that follow it.
+    std::vector<Node*> path;
+    std::function<double()> clock;
+    // formulas made by adjust() during the current structural edit: their results may change
+    std::unordered_set<const fx::Formula*> adjusted;
+
+    // registry.cpp-like helpers (formula_engine.cpp)
+    OpenBook* findOpen(const Workbook& wb);
+    const OpenBook* findOpen(std::uint32_t id) const;
+    std::uint32_t idOf(Workbook& wb); // attaches an unknown workbook unnamed
+    const Workbook* book(std::uint32_t id) const;
+    const Sheet* sheet(const fx::SheetId& id) const;
+    Sheet* openSheet(const fx::SheetId& id);
+    std::optional<fx::SheetId> external(std::string_view book, std::string_view sheet);
+    std::string nameOf(const Workbook& wb) const;
+
+    // the graph (recalc.cpp)
+    void addNode(const fx::CellAddress& at, FormulaPtr formula);
+    void removeNode(const fx::CellAddress& at);
+    void rebuild();
+    void ensureFresh()
+    {
+        if (stale)
+            rebuild();
+    }
+    // Marks dirty every formula that reads a cell of `area`, and their readers in turn.
+    void markReaders(const fx::Area& area);
+    void markDirty(const fx::CellAddress& at);
+    void markAlwaysDirty();
+    // Updates the nodes of `area` from the cells stored there, then marks what changed.
+    void cellsChanged(const fx::SheetId& sheet, const Range& area);
+    // Brings one formula cell up to date (its dirty precedents first).
+    void ensure(const fx::CellAddress& at);
+    // Calculates one node now, with the values as they stand (manual mode, a formula just entered).
+    void evaluateNode(const fx::CellAddress& at, Node& node);
+    bool computes() const { return mode == CalculationMode::Automatic || calculating; }
+    void forget(const fx::SheetId& sheet) { usedCache.erase(sheet); }
+};
+
+inline std::uint64_t columnKey(const fx::SheetId& s, int col)
+{
+    return (std::uint64_t(s.book) << 40) ^ (std::uint64_t(s.sheet) << 9) ^ std::uint64_t(col);
+}
+
+inline CellPos posOf(const fx::CellAddress& a) { return {a.row, a.col}; }
+
+} // namespace office::calc
