@@ -1,4 +1,4 @@
-#include "fixture.h"
+#include "support/project_world.h"
 
 #include "workbook/commands.h"
 #include "workbook/navigation.h"
@@ -8,8 +8,8 @@
 namespace {
 
 using office::Variant;
-using wbtest::Guard;
-using wbtest::World;
+using projtest::Guard;
+using projtest::World;
 
 struct InList
 {
@@ -36,7 +36,7 @@ TEST(SwitchTable, FromATableGoesBackToTheParameterSheet)
     w.select(table.name);
     workbook::SwitchTable(w.cx);
     EXPECT_EQ(w.app.ActiveSheet().Name(), "参数");
-    EXPECT_EQ(wbtest::guardOf(w.protection("参数")), Guard::Options);
+    EXPECT_EQ(projtest::guardOf(w.protection("参数")), Guard::Options);
     EXPECT_TRUE(w.ui.shown().empty());
 }
 
@@ -61,8 +61,8 @@ TEST(SwitchTable, OnTheParameterSheetOpensTheTableOfTheCursorRowWhenInUse)
         w.select("参数", "C" + std::to_string(c.row));
         workbook::SwitchTable(w.cx);
         EXPECT_EQ(w.app.ActiveSheet().Name(), c.activeAfter) << c.what;
-        EXPECT_EQ(wbtest::guardOf(w.protection(c.activeAfter)), Guard::Options) << c.what;
-        EXPECT_TRUE(wbtest::lockedWith(w.protection(c.activeAfter), workbook::kSheetPassword)) << c.what;
+        EXPECT_EQ(projtest::guardOf(w.protection(c.activeAfter)), Guard::Options) << c.what;
+        EXPECT_TRUE(projtest::lockedWith(w.protection(c.activeAfter), workbook::kSheetPassword)) << c.what;
         EXPECT_TRUE(w.ui.shown().empty()) << c.what;
     }
 }
@@ -117,7 +117,7 @@ TEST(GoToParamSheet, SelectsTheParameterSheetOfAProjectOnly)
     w.select(table.name);
     workbook::GoToParamSheet(w.cx);
     EXPECT_EQ(w.app.ActiveSheet().Name(), "参数");
-    EXPECT_EQ(wbtest::guardOf(w.protection("参数")), Guard::Off); // protection is not its business
+    EXPECT_EQ(projtest::guardOf(w.protection("参数")), Guard::Off); // protection is not its business
     workbook::GoToParamSheet(w.cx);
     EXPECT_EQ(w.app.ActiveSheet().Name(), "参数");
 

@@ -1,4 +1,4 @@
-#include "fixture.h"
+#include "support/project_world.h"
 
 #include "office/automation/failure.h"
 
@@ -7,7 +7,7 @@
 namespace {
 
 using office::Variant;
-using wbtest::World;
+using projtest::World;
 using workbook::WorkbookKind;
 
 TEST(WorkbookKind, EachTemplateCarriesTheCellsOfItsKind)

@@ -1,4 +1,4 @@
-#include "fixture.h"
+#include "support/project_world.h"
 
 #include "workbook/protection_wizards.h"
 
@@ -7,8 +7,8 @@
 
 namespace {
 
-using wbtest::Guard;
-using wbtest::World;
+using projtest::Guard;
+using projtest::World;
 
 const std::string kQuestionTail = "\n\n点“确定”进行保护；\n\n点“取消”取消保护。 ";
 
@@ -24,13 +24,13 @@ TEST(SheetProtectionWizard, OkProtectsTheActiveSheetCancelLiftsItAndWarns)
     EXPECT_EQ(w.ui.shown()[0].text, "本操作将对当前评估表进行保护或者取消保护！  " + kQuestionTail);
     EXPECT_EQ(w.ui.shown()[0].title, "工作表保护向导");
     EXPECT_EQ(w.ui.shown()[0].style, forms::vbOKCancel | forms::vbInformation);
-    EXPECT_EQ(wbtest::guardOf(w.protection("参数")), Guard::Options);
-    EXPECT_TRUE(wbtest::lockedWith(w.protection("参数"), workbook::kSheetPassword));
+    EXPECT_EQ(projtest::guardOf(w.protection("参数")), Guard::Options);
+    EXPECT_TRUE(projtest::lockedWith(w.protection("参数"), workbook::kSheetPassword));
 
     w.ui.closeMsgBox(); // Esc is Cancel
     w.okTo();
     workbook::RunSheetProtectionWizard(w.cx);
-    EXPECT_EQ(wbtest::guardOf(w.protection("参数")), Guard::Off);
+    EXPECT_EQ(projtest::guardOf(w.protection("参数")), Guard::Off);
     ASSERT_EQ(w.ui.shown().size(), 3u);
     EXPECT_EQ(w.ui.shown()[2].title, "警告");
     EXPECT_EQ(w.ui.shown()[2].style, forms::vbOKOnly | forms::vbInformation);
@@ -59,7 +59,7 @@ TEST(WorkbookProtectionWizard, OkProtectsTheStructureCancelLiftsItAndWarns)
     EXPECT_EQ(w.ui.shown()[0].text, "本操作将对本工作簿进行保护或者取消保护！  " + kQuestionTail);
     EXPECT_EQ(w.ui.shown()[0].title, "工作薄保护向导");
     EXPECT_TRUE(w.workbookProtection().structureLocked());
-    EXPECT_TRUE(wbtest::lockedWith(w.workbookProtection(), workbook::kWorkbookPassword));
+    EXPECT_TRUE(projtest::lockedWith(w.workbookProtection(), workbook::kWorkbookPassword));
     EXPECT_THROW(w.sheet("cs").setVisible(true), office::Error);
 
     w.ui.answerMsgBox(forms::vbCancel);

@@ -1,4 +1,4 @@
-#include "fixture.h"
+#include "support/project_world.h"
 
 #include "office/automation/failure.h"
 #include "workbook/registry.h"
@@ -8,8 +8,8 @@
 namespace {
 
 using office::Variant;
-using wbtest::Guard;
-using wbtest::World;
+using projtest::Guard;
+using projtest::World;
 using namespace workbook;
 
 // The first paged table of the project list and its row; the first summary sheet of the list.
@@ -207,8 +207,8 @@ TEST(SetTableSetting, WritesTheRowOfTheActiveSheetAndProtectsSettingsWithThePass
     w.app.setScreenUpdating(false);
     EXPECT_TRUE(SetTableSetting(w.cx, "i", 4));
     EXPECT_EQ(w.value("cs", "I" + std::to_string(kDetail.row)), Variant(4.0));
-    EXPECT_EQ(wbtest::guardOf(w.protection("cs")), Guard::PasswordOnly);
-    EXPECT_TRUE(wbtest::lockedWith(w.protection("cs"), kSheetPassword));
+    EXPECT_EQ(projtest::guardOf(w.protection("cs")), Guard::PasswordOnly);
+    EXPECT_TRUE(projtest::lockedWith(w.protection("cs"), kSheetPassword));
     EXPECT_TRUE(w.app.object()->get("ScreenUpdating").boolean());
 }
 
@@ -237,7 +237,7 @@ TEST(SetTableSetting, TellsTheCallerWhenNoRowTakesTheValue)
         EXPECT_FALSE(SetTableSetting(w.cx, "I", 9)) << c.what;
         EXPECT_EQ(w.value("cs", "I" + std::to_string(kDetail.row)), before) << c.what;
         EXPECT_EQ(w.value("cs", "I1"), Variant()) << c.what;
-        EXPECT_EQ(wbtest::guardOf(w.protection("cs")), Guard::PasswordOnly) << c.what;
+        EXPECT_EQ(projtest::guardOf(w.protection("cs")), Guard::PasswordOnly) << c.what;
         EXPECT_TRUE(w.app.object()->get("ScreenUpdating").boolean()) << c.what;
     }
 }

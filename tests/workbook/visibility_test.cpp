@@ -1,4 +1,4 @@
-#include "fixture.h"
+#include "support/project_world.h"
 
 #include "workbook/commands.h"
 #include "workbook/form1.h"
@@ -9,8 +9,8 @@
 namespace {
 
 using office::Variant;
-using wbtest::Guard;
-using wbtest::World;
+using projtest::Guard;
+using projtest::World;
 using workbook::Form1;
 
 struct InList
@@ -73,7 +73,7 @@ TEST(ToggleTableVisibility, SwitchesTheTableOfTheCursorRow)
         EXPECT_EQ(w.value("参数", at("F", c.table.row)), c.inUseAfter ? Variant("√") : Variant()) << c.what;
         EXPECT_EQ(colourOf(w, at("B", c.table.row)), c.inUseAfter ? 3 : 1) << c.what;
         EXPECT_EQ(shown(w, c.table.name), c.inUseAfter) << c.what;
-        EXPECT_EQ(wbtest::guardOf(w.protection("参数")), Guard::PasswordOnly) << c.what;
+        EXPECT_EQ(projtest::guardOf(w.protection("参数")), Guard::PasswordOnly) << c.what;
         EXPECT_TRUE(w.workbookProtection().structureLocked()) << c.what;
         EXPECT_TRUE(w.ui.shown().empty()) << c.what;
     }
@@ -161,7 +161,7 @@ TEST(ShowAllTables, PutsEveryListedTableInUseAndLeavesProtectionOff)
     }
     EXPECT_TRUE(shown(w, off.name));
     EXPECT_EQ(w.value("参数", at("F", last + 1)), Variant());
-    EXPECT_EQ(wbtest::guardOf(w.protection("参数")), Guard::Off);
+    EXPECT_EQ(projtest::guardOf(w.protection("参数")), Guard::Off);
     EXPECT_FALSE(w.workbookProtection().structureLocked());
 }
 
@@ -261,7 +261,7 @@ TEST(ChooseDetailTables, OkWritesTheChoiceAndProtectsAgain)
     EXPECT_EQ(w.value("参数", at("F", off.row)), Variant("√"));
     EXPECT_EQ(colourOf(w, at("B", off.row)), 3);
     EXPECT_TRUE(shown(w, off.name));
-    EXPECT_EQ(wbtest::guardOf(w.protection("参数")), Guard::Options);
+    EXPECT_EQ(projtest::guardOf(w.protection("参数")), Guard::Options);
     EXPECT_TRUE(w.workbookProtection().structureLocked());
     EXPECT_TRUE(w.app.Visible().boolean());
 }

@@ -1,5 +1,6 @@
 #include "program_commands.h"
 
+#include "tables/commands.h"
 #include "workbook/commands.h"
 
 namespace scenario {
@@ -7,6 +8,7 @@ namespace scenario {
 void registerProgramCommands(shell::CommandTable& table)
 {
     workbook::registerCommands(table);
+    tables::registerCommands(table);
 }
 
 } // namespace scenario

@@ -1,8 +1,9 @@
 #pragma once
-// A project workbook made from a real template, open in an in-process office, with the scripted
-// user interface answering messages. The templates are built in memory by templates/ and handed to
-// the office through a small file layer that knows them by file name; formulas go through the
-// formula engine, so template formulas such as "cs"!B3 hold their values.
+// Shared by the tests of the system's commands: a project workbook made from a real template, open
+// in an in-process office, with the scripted user interface answering messages. The templates are
+// built in memory by templates/ and handed to the office through a small file layer that knows them
+// by file name; formulas go through the formula engine, so template formulas such as "cs"!B3 hold
+// their values.
 
 #include "forms/scripted_ui.h"
 #include "office/automation/vb.h"
@@ -22,7 +23,7 @@
 #include <memory>
 #include <string>
 
-namespace wbtest {
+namespace projtest {
 
 namespace xl = office::xl;
 namespace calc = office::calc;
@@ -146,4 +147,4 @@ template <class Protection> bool lockedWith(const Protection& pr, std::string_vi
     return pr.lock().hash() == calc::legacyPasswordHash(std::string(password));
 }
 
-} // namespace wbtest
+} // namespace projtest

@@ -1,0 +1,10 @@
+#include "tables/commands.h"
+
+namespace tables {
+
+void registerCommands(shell::CommandTable& table)
+{
+    (void)table;
+}
+
+} // namespace tables
