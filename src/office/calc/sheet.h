@@ -11,6 +11,7 @@
 #include "office/calc/protection.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,14 @@
 namespace office::calc {
 
 using SheetId = std::uint32_t;
+
+// What a loaded file held that the engine does not model (comments, validations, drawings, the
+// theme …). The file layer keeps it here, opaque to the engine, so that saving writes it back.
+struct CarriedContent
+{
+    virtual ~CarriedContent() = default;
+};
+using CarriedPtr = std::shared_ptr<const CarriedContent>;
 
 // The object model's values of Worksheet.Visible.
 enum class Visibility : int { Visible = -1, Hidden = 0, VeryHidden = 2 };
@@ -81,6 +90,9 @@ class Sheet
     SheetProtection& protection() { return protection_; }
     const SheetProtection& protection() const { return protection_; }
 
+    const CarriedPtr& carried() const { return carried_; }
+    void setCarried(CarriedPtr c) { carried_ = std::move(c); }
+
     // The smallest area holding every cell with content or a format of its own; none when empty.
     std::optional<Range> usedRange() const;
 
@@ -105,6 +117,7 @@ class Sheet
     SheetView view_;
     PageSetup pageSetup_;
     SheetProtection protection_;
+    CarriedPtr carried_;
 };
 
 } // namespace office::calc

@@ -1,0 +1,28 @@
+#pragma once
+// What a loaded file held beyond the engine's model, kept on the engine's sheet and workbook.
+
+#include "office/calc/sheet.h"
+#include "office/ooxml/xlsx_model.h"
+
+#include <optional>
+#include <vector>
+
+namespace office::files {
+
+struct CarriedSheet final : calc::CarriedContent
+{
+    std::optional<ooxml::Color> tabColor;
+    std::string paneXml;
+    std::vector<ooxml::CarriedElement> elements;
+    std::vector<ooxml::Relationship> relationships;
+    std::vector<ooxml::CarriedPart> parts;
+};
+
+struct CarriedBook final : calc::CarriedContent
+{
+    std::vector<ooxml::CarriedPart> parts;
+    std::vector<ooxml::Workbook::CarriedLink> links;
+    std::string dxfsXml, tableStylesXml; // the formats conditional formats and tables refer to
+};
+
+} // namespace office::files
