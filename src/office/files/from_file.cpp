@@ -88,7 +88,7 @@ class Reader
         for (char& c : target)
             if (c == '\\')
                 c = '/';
-        if (!target.empty() && target.front() != '/' && !folder_.empty() && target.find('/') != std::string::npos)
+        if (!target.empty() && target.front() != '/' && !folder_.empty())
             target = folder_ + "/" + target;
         return target;
     }

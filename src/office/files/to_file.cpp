@@ -63,16 +63,26 @@ class Links
             external = external || !n.book.empty();
         if (!external)
             return f.toA1({at.row, at.col}).substr(1);
+        // The printer quotes "[1]Sheet" for the digit; a placeholder that is a plain word keeps the
+        // quotes to the sheet names that need them, as other programs write link references.
         formula::Formula copy = f;
+        std::set<int> used;
         for (std::size_t i = 0; i < names.size(); ++i)
             if (!names[i].book.empty()) {
                 const int link = linkOf(names[i].book);
-                copy.mutableSheet(static_cast<std::int32_t>(i)).book = std::to_string(link + 1);
+                used.insert(link + 1);
+                copy.mutableSheet(static_cast<std::int32_t>(i)).book = placeholder(link + 1);
             }
         for (const auto& node : f.nodes())
             if (node.sheet >= 0 && !names[static_cast<std::size_t>(node.sheet)].book.empty())
                 remember(names[static_cast<std::size_t>(node.sheet)], node, at);
-        return copy.toA1({at.row, at.col}).substr(1);
+        std::string text = copy.toA1({at.row, at.col}).substr(1);
+        for (int n : used) {
+            const std::string from = "[" + placeholder(n) + "]", to = "[" + std::to_string(n) + "]";
+            for (auto p = text.find(from); p != std::string::npos; p = text.find(from, p + to.size()))
+                text.replace(p, from.size(), to);
+        }
+        return text;
     }
 
     std::vector<ooxml::ExternalLink> take()
@@ -96,6 +106,8 @@ class Links
     }
 
   private:
+    static std::string placeholder(int n) { return "wzLinkPlaceholder" + std::to_string(n) + "x"; }
+
     struct Link
     {
         std::string book;
