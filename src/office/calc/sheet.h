@@ -19,14 +19,19 @@
 namespace office::calc {
 
 using SheetId = std::uint32_t;
+struct StructuralEdit;
+struct CarriedContent;
+using CarriedPtr = std::shared_ptr<const CarriedContent>;
 
 // What a loaded file held that the engine does not model (comments, validations, drawings, the
 // theme …). The file layer keeps it here, opaque to the engine, so that saving writes it back.
 struct CarriedContent
 {
     virtual ~CarriedContent() = default;
+    // The content after rows or columns of its sheet were inserted or deleted; null when nothing
+    // of it moves.
+    virtual CarriedPtr moved(const StructuralEdit&) const { return nullptr; }
 };
-using CarriedPtr = std::shared_ptr<const CarriedContent>;
 
 // The object model's values of Worksheet.Visible.
 enum class Visibility : int { Visible = -1, Hidden = 0, VeryHidden = 2 };

@@ -16,6 +16,11 @@ struct CarriedSheet final : calc::CarriedContent
     std::vector<ooxml::CarriedElement> elements;
     std::vector<ooxml::Relationship> relationships;
     std::vector<ooxml::CarriedPart> parts;
+
+    // Areas of comments, validations, conditional formats and hyperlinks, and the anchors of
+    // drawings and comment boxes, follow the rows and columns they sit on; what lay wholly in
+    // deleted rows or columns goes with them. Formulas inside rules are left as written.
+    calc::CarriedPtr moved(const calc::StructuralEdit& edit) const override;
 };
 
 struct CarriedBook final : calc::CarriedContent

@@ -143,13 +143,15 @@ TEST(OtherSoftware, LibreOfficeRecalculatesOurFilesToOurValues)
             const std::string& theirs = row[static_cast<std::size_t>(p.col - 1)];
             const Variant ours = b.engine->value(*b.wb, s.id(), p);
             ++compared;
-            if (ours.isBoolean())
+            if (ours.isBoolean()) {
                 EXPECT_EQ(theirs, ours.boolean() ? "TRUE" : "FALSE");
-            else if (ours.isNumber())
-                EXPECT_NEAR(std::strtod(theirs.c_str(), nullptr), ours.number(), 1e-6 * std::max(1.0, std::fabs(ours.number())))
+            } else if (ours.isNumber()) {
+                EXPECT_NEAR(std::strtod(theirs.c_str(), nullptr), ours.number(),
+                            1e-6 * std::max(1.0, std::fabs(ours.number())))
                     << theirs;
-            else if (ours.isString())
+            } else if (ours.isString()) {
                 EXPECT_EQ(theirs, ours.string());
+            }
         });
     }
     EXPECT_EQ(compared, 5 * 2 + 17);
@@ -229,10 +231,11 @@ TEST(OtherSoftware, WeReadLibreOfficesSaveOfOurFile)
             ASSERT_NE(d, nullptr);
             EXPECT_EQ(c.hasFormula(), d->hasFormula());
             const Variant v = c.value;
-            if (v.isNumber())
+            if (v.isNumber()) {
                 EXPECT_NEAR(d->value.number(), v.number(), 1e-9 * std::max(1.0, std::fabs(v.number())));
-            else if (v.isString())
+            } else if (v.isString()) {
                 EXPECT_EQ(d->value.string(), v.string());
+            }
         });
     }
     EXPECT_EQ(theirs->findSheet("汇总")->pageSetup().printArea, b.wb->findSheet("汇总")->pageSetup().printArea);
