@@ -4,6 +4,7 @@
 #include "office/files/style_map.h"
 #include "office/files/workbook_file.h"
 
+#include "office/automation/error.h"
 #include "office/formula/formula.h"
 
 #include <cstdio>
@@ -293,6 +294,58 @@ void writePrintNames(const Sheet& sheet, int index, std::vector<ooxml::DefinedNa
     }
 }
 
+std::string freeName(const std::string& name, const std::set<std::string>& taken)
+{
+    const auto dot = name.rfind('.');
+    const auto slash = name.rfind('/');
+    const bool ext = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::string stem = ext ? name.substr(0, dot) : name, tail = ext ? name.substr(dot) : "";
+    for (int n = 2;; ++n) {
+        std::string candidate = stem + "_" + std::to_string(n) + tail;
+        if (!taken.count(candidate))
+            return candidate;
+    }
+}
+
+// A copied sheet carries the parts of its original under the same names; comments, drawings and
+// tables belong to one sheet each, so a later sheet's copies get names of their own (in the same
+// folder, so that their own relative links still hold). Pictures may be shared and keep theirs.
+void separateCarriedParts(std::vector<ooxml::Sheet>& sheets)
+{
+    std::set<std::string> taken;
+    for (auto& sheet : sheets) {
+        std::map<std::string, std::string> renamed;
+        std::vector<std::string> oldNames;
+        for (auto& part : sheet.carriedParts) {
+            oldNames.push_back(part.name);
+            if (taken.count(part.name) && part.name.rfind("xl/media/", 0) != 0) {
+                const std::string fresh = freeName(part.name, taken);
+                renamed[part.name] = fresh;
+                part.name = fresh;
+                taken.insert(fresh);
+            }
+        }
+        for (auto& r : sheet.carriedRelationships)
+            if (!r.external)
+                if (auto it = renamed.find(r.target); it != renamed.end())
+                    r.target = it->second;
+        if (!renamed.empty())
+            for (std::size_t i = 0; i < sheet.carriedParts.size(); ++i)
+                for (auto& r : sheet.carriedParts[i].relationships) {
+                    if (r.external)
+                        continue;
+                    try {
+                        const std::string target = ooxml::resolveTarget(oldNames[i], r.target);
+                        if (auto it = renamed.find(target); it != renamed.end())
+                            r.target = ooxml::relativeTarget(sheet.carriedParts[i].name, it->second);
+                    } catch (const office::Error&) {
+                    }
+                }
+        for (const auto& part : sheet.carriedParts)
+            taken.insert(part.name);
+    }
+}
+
 ooxml::Sheet::State fileState(Visibility v)
 {
     switch (v) {
@@ -342,6 +395,7 @@ ooxml::Workbook toFileModel(const calc::Workbook& wb, const SaveOptions& options
             out.activeSheet = i;
         out.sheets.push_back(std::move(sheet));
     }
+    separateCarriedParts(out.sheets);
     for (const auto& n : wb.names()) {
         ooxml::DefinedName name;
         name.name = n.name;

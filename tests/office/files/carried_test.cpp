@@ -1,6 +1,8 @@
 // Content the engine does not model follows the rows and columns it sits on.
 #include "office/calc/structure.h"
+#include "office/files/carried.h"
 #include "office/files/workbook_file.h"
+#include "office/ooxml/xlsx.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +86,37 @@ TEST(CarriedContent, FollowsStructuralEdits)
         EXPECT_EQ(between(sheet.carriedParts[0].data, "<comment ref=\"", "\""), c.comment);
         EXPECT_EQ(between(sheet.carriedParts[1].data, "<x:Row>", "<"), c.boxRow);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A copied sheet takes its comments along; both copies must save and load back.
+TEST(CarriedContent, CopiedSheetSavesWithItsOwnParts)
+{
+    auto wb = sheetWithCarriedContent();
+    wb->sheetAt(0).setCarried(std::make_shared<files::CarriedSheet>([] {
+        files::CarriedSheet c;
+        c.relationships = {{"rId1", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments",
+                            "xl/comments1.xml", false}};
+        c.parts = {{"xl/comments1.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml",
+                    kComments, {}}};
+        return c;
+    }()));
+    wb->copySheet(wb->sheetAt(0).id());
+    const auto back = ooxml::loadWorkbookFromBytes(ooxml::workbookBytes(files::toFileModel(*wb)));
+    ASSERT_EQ(back.sheets.size(), 2u);
+    for (const auto& s : back.sheets) {
+        ASSERT_EQ(s.carriedParts.size(), 1u) << s.name;
+        EXPECT_NE(s.carriedParts[0].data.find("看这里"), std::string::npos);
+    }
+    EXPECT_NE(back.sheets[0].carriedParts[0].name, back.sheets[1].carriedParts[0].name);
+    // a change to one copy's comments does not reach the other's
+    insertRows(*wb, wb->sheetAt(1), 1, 1);
+    const auto again = ooxml::loadWorkbookFromBytes(ooxml::workbookBytes(files::toFileModel(*wb)));
+    EXPECT_NE(again.sheets[0].carriedParts[0].data.find("ref=\"B6\""), std::string::npos);
+    EXPECT_NE(again.sheets[1].carriedParts[0].data.find("ref=\"B7\""), std::string::npos);
 }
 
 } // namespace
