@@ -1,6 +1,7 @@
 // Workbooks saved by the other office application (the function oracle): every one must load with
 // its cached values, and survive our save unchanged.
 #include "office/ooxml/xlsx.h"
+#include "support.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,7 @@ namespace {
 
 std::filesystem::path oracleDir()
 {
-    // Beside the project (../shared), or beside the folder of work trees.
-    const char* source = std::getenv("WZ_SOURCE_DIR");
-    const std::filesystem::path base = source ? source : ".";
-    for (const auto& up : {base / "..", base / ".." / ".."}) {
-        const auto dir = up / "shared" / "oracle" / "excel-functions";
-        if (std::filesystem::is_directory(dir)) return dir;
-    }
-    return base / ".." / "shared" / "oracle" / "excel-functions";
+    return ooxml_test::sharedDir() / "oracle" / "excel-functions";
 }
 
 std::vector<std::filesystem::path> oracleFiles()

@@ -286,7 +286,9 @@ TEST(OtherSoftware, LibreOfficeRecalculatesOurFileToOurValues)
 
     ScratchDir dir;
     saveWorkbook(wb, dir.file("calc.xlsx"));
-    const auto result = run("/work/shared/tools/lo-recalc " + dir.file("calc.xlsx") + " " + dir.file("out"));
+    const auto recalc = sharedDir() / "tools" / "lo-recalc";
+    if (!std::filesystem::exists(recalc)) GTEST_SKIP() << "no " << recalc;
+    const auto result = run(recalc.string() + " " + dir.file("calc.xlsx") + " " + dir.file("out"));
     ASSERT_EQ(result.status, 0) << result.output;
     const std::string csv = readFile(dir.file("out/calc-汇总.csv"));
     ASSERT_FALSE(csv.empty()) << result.output;

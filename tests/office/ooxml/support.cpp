@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -47,6 +48,15 @@ bool haveOpenpyxl()
 bool haveLibreOffice()
 {
     return run("command -v soffice").status == 0;
+}
+
+std::filesystem::path sharedDir()
+{
+    const char* source = std::getenv("WZ_SOURCE_DIR");
+    const std::filesystem::path base = source ? source : ".";
+    for (const auto& up : {base / "..", base / ".." / ".."})
+        if (std::filesystem::is_directory(up / "shared")) return up / "shared";
+    return base / ".." / "shared";
 }
 
 std::string readFile(const std::string& path)

@@ -36,6 +36,9 @@ inline const char* kSystemPython = "/usr/bin/python3";
 bool haveOpenpyxl();
 bool haveLibreOffice();
 
+// The shared folder beside the project (../shared), or beside the folder of work trees.
+std::filesystem::path sharedDir();
+
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& data);
 
