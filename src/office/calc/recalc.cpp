@@ -15,9 +15,6 @@ using State = FormulaEngine::State;
 constexpr int kColumnIndexed = 16;
 // Up to this many cells an area is looked up position by position, beyond it by a scan.
 constexpr std::size_t kProbeLimit = 4096;
-// Calculations started from inside an evaluation (a reference only known while evaluating) nest at
-// most this deep; beyond it the value as it stands is read and the reader stays out of date.
-constexpr int kMaxNesting = 64;
 
 bool intersects(const fx::Area& a, const fx::Area& b)
 {
@@ -267,9 +264,9 @@ void State::evaluateNode(const fx::CellAddress& at, Node& node)
     node.inCycle = false;
     if (node.circular)
         v = 0.0;
-    // A result computed from values that were out of date is kept, but stays marked so that the
-    // next calculation computes it again (in manual mode: a formula just entered).
-    node.dirty = cells.sawStale || !computes();
+    // In manual mode a formula just entered is calculated from the values as they stand, and stays
+    // marked for the next calculation.
+    node.dirty = !computes();
     sheet->cells().setCachedValue(posOf(at), std::move(v));
 }
 
@@ -277,8 +274,6 @@ void State::ensure(const fx::CellAddress& root)
 {
     auto first = nodes.find(root);
     if (first == nodes.end() || !first->second.dirty || first->second.visit != Visit::Idle)
-        return;
-    if (nesting >= kMaxNesting)
         return;
     ++nesting;
     const std::size_t base = path.size();
@@ -306,15 +301,31 @@ void State::ensure(const fx::CellAddress& root)
             // everything above it on the stack is done: it is the last on the path
             stack.pop_back();
             path.pop_back();
-            evaluateNode(at, n);
+            try {
+                evaluateNode(at, n);
+                if (nesting == 1)
+                    waiting.erase(at);
+            } catch (const fx::CalculateFirst& first) {
+                if (nesting > 1)
+                    throw; // the outermost calculation takes it on its stack
+                // a chain found only while evaluating ran too deep: calculate it from here, then
+                // this formula again
+                waiting.insert(at);
+                stack.push_back(at);
+                stack.push_back(first.cell);
+            }
         }
     } catch (...) {
+        if (nesting == 1)
+            waiting.clear();
         for (std::size_t i = base; i < path.size(); ++i)
             path[i]->visit = Visit::Idle;
         path.resize(base);
         --nesting;
         throw;
     }
+    if (nesting == 1)
+        waiting.clear();
     --nesting;
 }
 

@@ -64,10 +64,17 @@ struct FormulaEngine::State {
     // --- calculation
     CalculationMode mode = CalculationMode::Automatic;
     bool calculating = false; // inside calculate(): dirty precedents are calculated even in manual mode
-    int nesting = 0;          // calculations started from inside an evaluation (INDIRECT and the like)
+    // Calculations started from inside an evaluation (a reference met only while evaluating, such
+    // as INDIRECT's) nest at most kMaxNesting deep; beyond it the read throws CalculateFirst and
+    // the outermost calculation takes the cell on its own stack.
+    static constexpr int kMaxNesting = 64;
+    int nesting = 0;
     // The formulas being calculated, each waiting for the next: a read of one of them closes a
     // circle through all that follow it.
     std::vector<Node*> path;
+    // Formulas put back on the outermost stack to wait for a CalculateFirst cell: one asked for
+    // again before it is done lies on a circle.
+    std::unordered_set<fx::CellAddress> waiting;
     std::function<double()> clock;
     // formulas made by adjust() during the current structural edit: their results may change
     std::unordered_set<const fx::Formula*> adjusted;

@@ -40,9 +40,18 @@ Variant WorkbookProvider::value(const fx::CellAddress& cell)
             node.inCycle = true;
             return 0.0;
         }
+        if (node.dirty && s_.waiting.contains(cell)) {
+            // it waits for the calculation under way, which now waits for it: a circle through
+            // everything being calculated
+            for (auto* n : s_.path)
+                n->inCycle = true;
+            node.inCycle = true;
+            return 0.0;
+        }
         if (node.dirty && s_.computes()) {
+            if (s_.nesting >= FormulaEngine::State::kMaxNesting)
+                throw fx::CalculateFirst{cell};
             s_.ensure(cell);
-            sawStale = sawStale || it->second.dirty;
         }
     }
     return normalized(sheet->value(posOf(cell)));

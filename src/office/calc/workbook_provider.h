@@ -21,9 +21,6 @@ public:
     std::optional<fx::Area> findName(fx::SheetId from, std::string_view name) override;
     double now() override;
 
-    // Whether the evaluation read an out-of-date formula as it stood (calculation nested too deep).
-    bool sawStale = false;
-
 private:
     FormulaEngine::State& s_;
 };

@@ -169,3 +169,18 @@ TEST(Recalc, OtherWorkbooksOpenOrOnDisk)
     branch.reset();
     EXPECT_EQ(summary.value(out, "D40"), Variant(CellError::Ref));
 }
+
+TEST(Recalc, ChainsKnownOnlyWhileEvaluating)
+{
+    // each cell reads the one above through INDIRECT: nothing to see before evaluating
+    Book b;
+    b.set("A1", 1.0);
+    writeValue(b.wb, b.first(), area("A2:A500"), Variant("=INDIRECT(\"A\"&(ROW()-1))+1"));
+    EXPECT_EQ(b.value("A500"), Variant(500.0));
+    b.set("A1", 2.0);
+    EXPECT_EQ(b.value("A500"), Variant(501.0));
+    // and a circle closed through INDIRECT, deeper than calculations nest
+    b.set("A1", "=INDIRECT(\"A500\")");
+    EXPECT_EQ(b.value("A500").kind(), Variant::Kind::Double);
+    EXPECT_FALSE(b.engine->circularReferences().empty());
+}
