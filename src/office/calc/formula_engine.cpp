@@ -366,7 +366,7 @@ void FormulaEngine::structureChanged(Workbook& wb, const StructuralEdit& edit)
 
     // Results that may change: formulas already out of date (where they are now), formulas whose
     // text changed, and every formula that moved (ROW() and the like).
-    std::unordered_set<fx::CellAddress> dirty;
+    std::unordered_set<fx::CellAddress, AddressHash> dirty;
     for (const auto& [at, node] : s.nodes) {
         if (!node.dirty)
             continue;

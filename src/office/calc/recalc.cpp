@@ -37,11 +37,13 @@ void forReaders(State& s, const fx::Area& area, F&& f)
                 for (const auto& reader : readers)
                     f(reader);
     }
-    for (int c = area.left; c <= area.right; ++c)
+    for (int c = area.left; c <= area.right && !s.columnReaders.empty(); ++c)
         if (auto it = s.columnReaders.find(columnKey(area.sheet, c)); it != s.columnReaders.end())
             for (const auto& ar : it->second)
                 if (intersects(ar.area, area))
                     f(ar.reader);
+    if (s.wideReaders.empty())
+        return;
     if (auto it = s.wideReaders.find(area.sheet); it != s.wideReaders.end())
         for (const auto& ar : it->second)
             if (intersects(ar.area, area))
@@ -76,10 +78,10 @@ template <class V>
 void eraseReader(V& readers, const fx::CellAddress& at)
 {
     std::erase_if(readers, [&](const auto& r) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(r)>, fx::CellAddress>)
-            return r == at;
+        if constexpr (std::is_same_v<std::decay_t<decltype(r)>, State::Reader>)
+            return r.at == at;
         else
-            return r.reader == at;
+            return r.reader.at == at;
     });
 }
 
@@ -88,7 +90,7 @@ void eraseReader(V& readers, const fx::CellAddress& at)
 void State::addNode(const fx::CellAddress& at, FormulaPtr formula)
 {
     removeNode(at);
-    Node n;
+    Node& n = nodes[at];
     n.formula = std::move(formula);
     WorkbookProvider cells(*this);
     n.precedents = n.formula->precedents(at, cells);
@@ -99,18 +101,18 @@ void State::addNode(const fx::CellAddress& at, FormulaPtr formula)
                                              : cells.findExternalSheet(at.sheet, name.book, name.sheet);
         n.alwaysDirty = n.alwaysDirty || !found;
     }
+    const Reader self{at, &n};
     for (const auto& a : n.precedents) {
         if (a.isCell())
-            cellReaders[a.topLeft()].push_back(at);
+            cellReaders[a.topLeft()].push_back(self);
         else if (a.cols() <= kColumnIndexed)
             for (int c = a.left; c <= a.right; ++c)
-                columnReaders[columnKey(a.sheet, c)].push_back({a, at});
+                columnReaders[columnKey(a.sheet, c)].push_back({a, self});
         else
-            wideReaders[a.sheet].push_back({a, at});
+            wideReaders[a.sheet].push_back({a, self});
     }
     if (n.alwaysDirty)
         alwaysDirty.insert(at);
-    nodes.insert_or_assign(at, std::move(n));
 }
 
 void State::removeNode(const fx::CellAddress& at)
@@ -163,11 +165,10 @@ void State::rebuild()
 void State::markReaders(const fx::Area& area)
 {
     std::vector<fx::CellAddress> work;
-    auto mark = [&](const fx::CellAddress& reader) {
-        auto it = nodes.find(reader);
-        if (it != nodes.end() && !it->second.dirty) {
-            it->second.dirty = true;
-            work.push_back(reader);
+    auto mark = [&](const Reader& r) {
+        if (!r.node->dirty) {
+            r.node->dirty = true;
+            work.push_back(r.at);
         }
     };
     forReaders(*this, area, mark);
@@ -277,24 +278,23 @@ void State::ensure(const fx::CellAddress& root)
         return;
     ++nesting;
     const std::size_t base = path.size();
-    std::vector<fx::CellAddress> stack{root};
+    std::vector<std::pair<fx::CellAddress, Node*>> stack{{root, &first->second}};
     try {
         while (!stack.empty()) {
-            const fx::CellAddress at = stack.back();
-            auto it = nodes.find(at);
-            if (it == nodes.end() || !it->second.dirty || it->second.visit == Visit::Evaluating) {
+            const auto [at, node] = stack.back();
+            if (!node->dirty || node->visit == Visit::Evaluating) {
                 stack.pop_back();
                 continue;
             }
-            Node& n = it->second;
+            Node& n = *node;
             if (n.visit == Visit::Idle) {
                 // its out-of-date precedents first; one already on the path closes a circle,
                 // which its evaluation will meet
                 n.visit = Visit::Expanding;
                 path.push_back(&n);
-                forFormulaPrecedents(*this, n, [&](const fx::CellAddress& p, const Node& pn) {
+                forFormulaPrecedents(*this, n, [&](const fx::CellAddress& p, Node& pn) {
                     if (pn.dirty && pn.visit == Visit::Idle)
-                        stack.push_back(p);
+                        stack.emplace_back(p, &pn);
                 });
                 continue;
             }
@@ -310,9 +310,12 @@ void State::ensure(const fx::CellAddress& root)
                     throw; // the outermost calculation takes it on its stack
                 // a chain found only while evaluating ran too deep: calculate it from here, then
                 // this formula again
+                auto it = nodes.find(first.cell);
+                if (it == nodes.end())
+                    throw; // not a formula of ours: cannot happen
                 waiting.insert(at);
-                stack.push_back(at);
-                stack.push_back(first.cell);
+                stack.emplace_back(at, node);
+                stack.emplace_back(first.cell, &it->second);
             }
         }
     } catch (...) {

@@ -21,6 +21,16 @@ namespace office::calc {
 
 namespace fx = office::formula;
 
+// Neighbouring cells of a column hash to neighbouring buckets: a calculation walking down a column
+// then walks the table's memory in order instead of missing the cache at every cell.
+struct AddressHash {
+    std::size_t operator()(const fx::CellAddress& a) const noexcept
+    {
+        return (std::size_t(a.sheet.book) << 48) ^ (std::size_t(a.sheet.sheet) << 32) ^
+               (std::size_t(a.col) << 16) ^ std::size_t(a.row);
+    }
+};
+
 struct FormulaEngine::State {
     // --- registry
     struct OpenBook {
@@ -49,15 +59,20 @@ struct FormulaEngine::State {
         bool inCycle = false;  // met during the calculation under way
         Visit visit = Visit::Idle;
     };
+    // A formula that reads a cell; the node's address is stable while it is indexed.
+    struct Reader {
+        fx::CellAddress at;
+        Node* node;
+    };
     struct AreaReader {
         fx::Area area;
-        fx::CellAddress reader;
+        Reader reader;
     };
-    std::unordered_map<fx::CellAddress, Node> nodes;
-    std::unordered_map<fx::CellAddress, std::vector<fx::CellAddress>> cellReaders;
+    std::unordered_map<fx::CellAddress, Node, AddressHash> nodes;
+    std::unordered_map<fx::CellAddress, std::vector<Reader>, AddressHash> cellReaders;
     std::unordered_map<std::uint64_t, std::vector<AreaReader>> columnReaders; // key: sheet and column
     std::unordered_map<fx::SheetId, std::vector<AreaReader>> wideReaders;
-    std::unordered_set<fx::CellAddress> alwaysDirty;
+    std::unordered_set<fx::CellAddress, AddressHash> alwaysDirty;
     std::unordered_map<fx::SheetId, std::optional<fx::Area>> usedCache;
     bool stale = false; // the graph no longer matches the cells: rebuild before use
 
@@ -74,7 +89,7 @@ struct FormulaEngine::State {
     std::vector<Node*> path;
     // Formulas put back on the outermost stack to wait for a CalculateFirst cell: one asked for
     // again before it is done lies on a circle.
-    std::unordered_set<fx::CellAddress> waiting;
+    std::unordered_set<fx::CellAddress, AddressHash> waiting;
     std::function<double()> clock;
     // formulas made by adjust() during the current structural edit: their results may change
     std::unordered_set<const fx::Formula*> adjusted;
