@@ -18,12 +18,12 @@ constexpr std::size_t kProbeLimit = 4096;
 
 bool intersects(const fx::Area& a, const fx::Area& b)
 {
-    return a.sheet == b.sheet && a.top <= b.bottom && b.top <= a.bottom && a.left <= b.right && b.left <= a.right;
+    return a.sheet == b.sheet && a.top <= b.bottom && b.top <= a.bottom && a.left <= b.right &&
+           b.left <= a.right;
 }
 
 // The readers of `area`, each given once per index that holds it (duplicates are harmless).
-template <class F>
-void forReaders(State& s, const fx::Area& area, F&& f)
+template <class F> void forReaders(State& s, const fx::Area& area, F&& f)
 {
     if (area.size() <= kProbeLimit) {
         for (int r = area.top; r <= area.bottom; ++r)
@@ -40,32 +40,25 @@ void forReaders(State& s, const fx::Area& area, F&& f)
     for (int c = area.left; c <= area.right && !s.columnReaders.empty(); ++c)
         if (auto it = s.columnReaders.find(columnKey(area.sheet, c)); it != s.columnReaders.end())
             for (const auto& ar : it->second)
-                if (intersects(ar.area, area))
-                    f(ar.reader);
-    if (s.wideReaders.empty())
-        return;
+                if (intersects(ar.area, area)) f(ar.reader);
+    if (s.wideReaders.empty()) return;
     if (auto it = s.wideReaders.find(area.sheet); it != s.wideReaders.end())
         for (const auto& ar : it->second)
-            if (intersects(ar.area, area))
-                f(ar.reader);
+            if (intersects(ar.area, area)) f(ar.reader);
 }
 
 // The formula cells a node reads as written.
-template <class F>
-void forFormulaPrecedents(State& s, const State::Node& n, F&& f)
+template <class F> void forFormulaPrecedents(State& s, const State::Node& n, F&& f)
 {
     for (const auto& a : n.precedents) {
         if (a.isCell()) {
-            if (auto it = s.nodes.find(a.topLeft()); it != s.nodes.end())
-                f(it->first, it->second);
+            if (auto it = s.nodes.find(a.topLeft()); it != s.nodes.end()) f(it->first, it->second);
             continue;
         }
         const Sheet* sheet = s.findOpen(a.sheet.book) ? s.sheet(a.sheet) : nullptr;
-        if (!sheet || sheet->cells().formulaCount() == 0)
-            continue;
+        if (!sheet || sheet->cells().formulaCount() == 0) continue;
         sheet->cells().forRows(a.top, a.bottom, [&](const CellStore::Row& row) {
-            if (row.formulas == 0)
-                return;
+            if (row.formulas == 0) return;
             for (const auto& e : row.cells)
                 if (e.col >= a.left && e.col <= a.right && e.cell.formula)
                     if (auto it = s.nodes.find({a.sheet, row.index, e.col}); it != s.nodes.end())
@@ -74,8 +67,7 @@ void forFormulaPrecedents(State& s, const State::Node& n, F&& f)
     }
 }
 
-template <class V>
-void eraseReader(V& readers, const fx::CellAddress& at)
+template <class V> void eraseReader(V& readers, const fx::CellAddress& at)
 {
     std::erase_if(readers, [&](const auto& r) {
         if constexpr (std::is_same_v<std::decay_t<decltype(r)>, State::Reader>)
@@ -111,21 +103,18 @@ void State::addNode(const fx::CellAddress& at, FormulaPtr formula)
         else
             wideReaders[a.sheet].push_back({a, self});
     }
-    if (n.alwaysDirty)
-        alwaysDirty.insert(at);
+    if (n.alwaysDirty) alwaysDirty.insert(at);
 }
 
 void State::removeNode(const fx::CellAddress& at)
 {
     auto it = nodes.find(at);
-    if (it == nodes.end())
-        return;
+    if (it == nodes.end()) return;
     for (const auto& a : it->second.precedents) {
         if (a.isCell()) {
             if (auto r = cellReaders.find(a.topLeft()); r != cellReaders.end()) {
                 eraseReader(r->second, at);
-                if (r->second.empty())
-                    cellReaders.erase(r);
+                if (r->second.empty()) cellReaders.erase(r);
             }
         } else if (a.cols() <= kColumnIndexed) {
             for (int c = a.left; c <= a.right; ++c)
@@ -151,13 +140,11 @@ void State::rebuild()
     for (const auto& b : std::vector(open)) {
         for (int i = 0; i < b.wb->sheetCount(); ++i) {
             const Sheet& sheet = b.wb->sheetAt(i);
-            if (sheet.cells().formulaCount() == 0)
-                continue;
+            if (sheet.cells().formulaCount() == 0) continue;
             for (const auto& row : sheet.cells().rows())
                 if (row.formulas > 0)
                     for (const auto& e : row.cells)
-                        if (e.cell.formula)
-                            addNode({{b.id, sheet.id()}, row.index, e.col}, e.cell.formula);
+                        if (e.cell.formula) addNode({{b.id, sheet.id()}, row.index, e.col}, e.cell.formula);
         }
     }
 }
@@ -181,8 +168,7 @@ void State::markReaders(const fx::Area& area)
 
 void State::markDirty(const fx::CellAddress& at)
 {
-    if (auto it = nodes.find(at); it != nodes.end())
-        it->second.dirty = true;
+    if (auto it = nodes.find(at); it != nodes.end()) it->second.dirty = true;
     markReaders(fx::Area::cell(at));
 }
 
@@ -195,8 +181,7 @@ void State::markAlwaysDirty()
 void State::cellsChanged(const fx::SheetId& id, const Range& area)
 {
     Sheet* sheet = openSheet(id);
-    if (!sheet)
-        return;
+    if (!sheet) return;
     forget(id);
     const fx::Area changed{id, area.row1, area.col1, area.row2, area.col2};
 
@@ -204,18 +189,15 @@ void State::cellsChanged(const fx::SheetId& id, const Range& area)
     std::vector<fx::CellAddress> gone;
     auto check = [&](const fx::CellAddress& at, const Node& n) {
         const Cell* c = sheet->cell(posOf(at));
-        if (!c || c->formula != n.formula)
-            gone.push_back(at);
+        if (!c || c->formula != n.formula) gone.push_back(at);
     };
     if (changed.size() <= kProbeLimit) {
         for (int r = area.row1; r <= area.row2; ++r)
             for (int c = area.col1; c <= area.col2; ++c)
-                if (auto it = nodes.find({id, r, c}); it != nodes.end())
-                    check(it->first, it->second);
+                if (auto it = nodes.find({id, r, c}); it != nodes.end()) check(it->first, it->second);
     } else {
         for (const auto& [at, n] : nodes)
-            if (changed.contains(at))
-                check(at, n);
+            if (changed.contains(at)) check(at, n);
     }
     for (const auto& at : gone)
         removeNode(at);
@@ -223,8 +205,7 @@ void State::cellsChanged(const fx::SheetId& id, const Range& area)
     // formulas written there
     std::vector<std::pair<fx::CellAddress, FormulaPtr>> added;
     sheet->cells().forRows(area.row1, area.row2, [&](const CellStore::Row& row) {
-        if (row.formulas == 0)
-            return;
+        if (row.formulas == 0) return;
         for (const auto& e : row.cells)
             if (e.col >= area.col1 && e.col <= area.col2 && e.cell.formula &&
                 !nodes.contains({id, row.index, e.col}))
@@ -234,8 +215,7 @@ void State::cellsChanged(const fx::SheetId& id, const Range& area)
         addNode(at, std::move(f));
     if (mode == CalculationMode::Manual)
         for (const auto& [at, f] : added)
-            if (auto it = nodes.find(at); it != nodes.end())
-                evaluateNode(at, it->second);
+            if (auto it = nodes.find(at); it != nodes.end()) evaluateNode(at, it->second);
 
     markReaders(changed);
     markAlwaysDirty();
@@ -244,8 +224,7 @@ void State::cellsChanged(const fx::SheetId& id, const Range& area)
 void State::evaluateNode(const fx::CellAddress& at, Node& node)
 {
     Sheet* sheet = openSheet(at.sheet);
-    if (!sheet)
-        return;
+    if (!sheet) return;
     WorkbookProvider cells(*this);
     node.visit = Visit::Evaluating;
     path.push_back(&node);
@@ -263,8 +242,7 @@ void State::evaluateNode(const fx::CellAddress& at, Node& node)
     // A circular reference shows 0, as the spreadsheet shows it without iteration.
     node.circular = node.inCycle;
     node.inCycle = false;
-    if (node.circular)
-        v = 0.0;
+    if (node.circular) v = 0.0;
     // In manual mode a formula just entered is calculated from the values as they stand, and stays
     // marked for the next calculation.
     node.dirty = !computes();
@@ -274,8 +252,7 @@ void State::evaluateNode(const fx::CellAddress& at, Node& node)
 void State::ensure(const fx::CellAddress& root)
 {
     auto first = nodes.find(root);
-    if (first == nodes.end() || !first->second.dirty || first->second.visit != Visit::Idle)
-        return;
+    if (first == nodes.end() || !first->second.dirty || first->second.visit != Visit::Idle) return;
     ++nesting;
     const std::size_t base = path.size();
     std::vector<std::pair<fx::CellAddress, Node*>> stack{{root, &first->second}};
@@ -293,8 +270,7 @@ void State::ensure(const fx::CellAddress& root)
                 n.visit = Visit::Expanding;
                 path.push_back(&n);
                 forFormulaPrecedents(*this, n, [&](const fx::CellAddress& p, Node& pn) {
-                    if (pn.dirty && pn.visit == Visit::Idle)
-                        stack.emplace_back(p, &pn);
+                    if (pn.dirty && pn.visit == Visit::Idle) stack.emplace_back(p, &pn);
                 });
                 continue;
             }
@@ -303,32 +279,27 @@ void State::ensure(const fx::CellAddress& root)
             path.pop_back();
             try {
                 evaluateNode(at, n);
-                if (nesting == 1)
-                    waiting.erase(at);
+                if (nesting == 1) waiting.erase(at);
             } catch (const fx::CalculateFirst& first) {
-                if (nesting > 1)
-                    throw; // the outermost calculation takes it on its stack
+                if (nesting > 1) throw; // the outermost calculation takes it on its stack
                 // a chain found only while evaluating ran too deep: calculate it from here, then
                 // this formula again
                 auto it = nodes.find(first.cell);
-                if (it == nodes.end())
-                    throw; // not a formula of ours: cannot happen
+                if (it == nodes.end()) throw; // not a formula of ours: cannot happen
                 waiting.insert(at);
                 stack.emplace_back(at, node);
                 stack.emplace_back(first.cell, &it->second);
             }
         }
     } catch (...) {
-        if (nesting == 1)
-            waiting.clear();
+        if (nesting == 1) waiting.clear();
         for (std::size_t i = base; i < path.size(); ++i)
             path[i]->visit = Visit::Idle;
         path.resize(base);
         --nesting;
         throw;
     }
-    if (nesting == 1)
-        waiting.clear();
+    if (nesting == 1) waiting.clear();
     --nesting;
 }
 

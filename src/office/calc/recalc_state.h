@@ -23,7 +23,8 @@ namespace fx = office::formula;
 
 // Neighbouring cells of a column hash to neighbouring buckets: a calculation walking down a column
 // then walks the table's memory in order instead of missing the cache at every cell.
-struct AddressHash {
+struct AddressHash
+{
     std::size_t operator()(const fx::CellAddress& a) const noexcept
     {
         return (std::size_t(a.sheet.book) << 48) ^ (std::size_t(a.sheet.sheet) << 32) ^
@@ -31,14 +32,17 @@ struct AddressHash {
     }
 };
 
-struct FormulaEngine::State {
+struct FormulaEngine::State
+{
     // --- registry
-    struct OpenBook {
+    struct OpenBook
+    {
         Workbook* wb = nullptr;
         std::string fullName;
         std::uint32_t id = 0;
     };
-    struct ClosedBook {
+    struct ClosedBook
+    {
         std::string path;
         std::shared_ptr<const Workbook> wb; // null: missing or unreadable
         std::uint32_t id = 0;
@@ -50,21 +54,24 @@ struct FormulaEngine::State {
 
     // --- graph
     enum class Visit : std::uint8_t { Idle, Expanding, Evaluating };
-    struct Node {
+    struct Node
+    {
         FormulaPtr formula;
         std::vector<fx::Area> precedents;
         bool dirty = true;
         bool alwaysDirty = false; // volatile, or reading a sheet that does not exist (yet)
-        bool circular = false; // its last calculation met itself (its result shows 0)
-        bool inCycle = false;  // met during the calculation under way
+        bool circular = false;    // its last calculation met itself (its result shows 0)
+        bool inCycle = false;     // met during the calculation under way
         Visit visit = Visit::Idle;
     };
     // A formula that reads a cell; the node's address is stable while it is indexed.
-    struct Reader {
+    struct Reader
+    {
         fx::CellAddress at;
         Node* node;
     };
-    struct AreaReader {
+    struct AreaReader
+    {
         fx::Area area;
         Reader reader;
     };
@@ -110,8 +117,7 @@ struct FormulaEngine::State {
     void rebuild();
     void ensureFresh()
     {
-        if (stale)
-            rebuild();
+        if (stale) rebuild();
     }
     // Marks dirty every formula that reads a cell of `area`, and their readers in turn.
     void markReaders(const fx::Area& area);
@@ -132,6 +138,9 @@ inline std::uint64_t columnKey(const fx::SheetId& s, int col)
     return (std::uint64_t(s.book) << 40) ^ (std::uint64_t(s.sheet) << 9) ^ std::uint64_t(col);
 }
 
-inline CellPos posOf(const fx::CellAddress& a) { return {a.row, a.col}; }
+inline CellPos posOf(const fx::CellAddress& a)
+{
+    return {a.row, a.col};
+}
 
 } // namespace office::calc

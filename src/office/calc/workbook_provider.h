@@ -8,8 +8,9 @@
 
 namespace office::calc {
 
-class WorkbookProvider final : public office::formula::CellProvider {
-public:
+class WorkbookProvider final : public office::formula::CellProvider
+{
+  public:
     explicit WorkbookProvider(FormulaEngine::State& s) : s_(s) {}
 
     Variant value(const fx::CellAddress& cell) override;
@@ -21,7 +22,7 @@ public:
     std::optional<fx::Area> findName(fx::SheetId from, std::string_view name) override;
     double now() override;
 
-private:
+  private:
     FormulaEngine::State& s_;
 };
 

@@ -13,10 +13,17 @@ namespace enginetest {
 using namespace office::calc;
 using office::Variant;
 
-inline CellPos at(std::string_view a1) { return parseA1(a1).value().topLeft(); }
-inline Range area(std::string_view a1) { return parseA1(a1).value(); }
+inline CellPos at(std::string_view a1)
+{
+    return parseA1(a1).value().topLeft();
+}
+inline Range area(std::string_view a1)
+{
+    return parseA1(a1).value();
+}
 
-struct Book {
+struct Book
+{
     std::shared_ptr<FormulaEngine> engine;
     Workbook wb;
 
