@@ -55,7 +55,8 @@ class FormulaEngine final : public FormulaHooks
     // or the workbook's name while it has never been saved ("评估项目表1"). A workbook whose hooks
     // are this engine is registered unnamed on its first write if nobody did it before.
     void attach(Workbook& wb, std::string fullName);
-    // Before the workbook closes: formulas elsewhere that read it turn to the saved file.
+    // The workbook closes (its destructor does it too): formulas elsewhere that read it turn to
+    // the saved file.
     void detach(const Workbook& wb);
     // After SaveAs: references of other workbooks keep reading it under the new name.
     void setFullName(const Workbook& wb, std::string fullName);
@@ -92,6 +93,7 @@ class FormulaEngine final : public FormulaHooks
     void sheetRemoving(Workbook& wb, SheetId sheet) override;
     void sheetCopied(Workbook& wb, SheetId original, SheetId copy) override;
     void refresh(const Workbook& wb, SheetId sheet, const Range& area) override;
+    void workbookClosing(const Workbook& wb) override { detach(wb); }
 
     struct State;
 

@@ -36,7 +36,6 @@ struct Book
         wb.activate(wb.sheetAt(0).id());
         engine->attach(wb, std::move(fullName));
     }
-    ~Book() { engine->detach(wb); }
 
     Sheet& operator[](std::string_view name) { return *wb.findSheet(name); }
     Sheet& first() { return wb.sheetAt(0); }
