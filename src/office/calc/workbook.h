@@ -35,6 +35,7 @@ class Workbook
 {
   public:
     explicit Workbook(std::shared_ptr<FormulaHooks> hooks = nullptr);
+    ~Workbook();
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
 
