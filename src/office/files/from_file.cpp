@@ -5,9 +5,11 @@
 #include "office/files/workbook_file.h"
 
 #include "office/automation/error.h"
+#include "office/automation/numfmt.h"
 #include "office/formula/formula.h"
 
 #include <cstdlib>
+#include <map>
 
 namespace office::files {
 namespace {
@@ -150,6 +152,10 @@ class Reader
             Cell cell;
             cell.style = styleOf(styles_, c.style);
             cell.value = c.value;
+            // The engine counts dates from 1900: a 1904-based file's dates move by the 1,462 days
+            // between the two systems, so that they show the same day.
+            if (file_.date1904 && cell.value.isNumber() && isDateStyle(cell.style))
+                cell.value = Variant(cell.value.number() + 1462);
             if (!c.formula.empty())
                 cell.formula = parse(c.formula, {c.row, c.col});
             if (cell.value.isEmpty() && !cell.formula && cell.style == kDefaultStyle)
@@ -172,6 +178,14 @@ class Reader
         carried->relationships = s.carriedRelationships;
         carried->parts = s.carriedParts;
         sheet.setCarried(std::move(carried));
+    }
+
+    bool isDateStyle(StyleId id)
+    {
+        auto [it, added] = dateStyles_.emplace(id, false);
+        if (added)
+            it->second = numfmt::isDateFormat(wb_.styles().get(id).numberFormat);
+        return it->second;
     }
 
     static void readView(const ooxml::Sheet& s, Sheet& sheet)
@@ -315,6 +329,7 @@ class Reader
     std::string folder_;
     std::vector<StyleId> styles_;
     std::vector<std::string> books_;
+    std::map<StyleId, bool> dateStyles_;
 };
 
 } // namespace

@@ -170,3 +170,27 @@ TEST(WorkbookLoad, BrokenFilesAreClearErrors)
 }
 
 } // namespace
+
+namespace {
+
+// The engine keeps the 1900 system: dates of a 1904-based file keep their day, other numbers
+// their value.
+TEST(WorkbookLoad, DatesOfThe1904SystemKeepTheirDay)
+{
+    ooxml::Workbook file;
+    file.date1904 = true;
+    file.styles.numFmts[164] = "yyyy-m-d";
+    ooxml::CellFormat date;
+    date.numFmtId = 164;
+    file.styles.cellXfs.push_back(date);
+    file.sheets.resize(1);
+    file.sheets[0].name = "S";
+    file.sheets[0].cell(1, 1).value = Variant(0.0); // 1904-01-01
+    file.sheets[0].cell(1, 1).style = 1;
+    file.sheets[0].cell(1, 2).value = Variant(100.0);
+    auto wb = files::fromFileModel(file, std::make_shared<FormulaHooks>());
+    EXPECT_EQ(wb->sheetAt(0).value({1, 1}).number(), 1462); // 1904-01-01 in the 1900 system
+    EXPECT_EQ(wb->sheetAt(0).value({1, 2}).number(), 100);
+}
+
+} // namespace
