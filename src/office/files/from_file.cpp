@@ -8,6 +8,7 @@
 #include "office/automation/numfmt.h"
 #include "office/formula/formula.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -66,8 +67,12 @@ class Reader
         styles_ = readStyles(file_.styles, wb_.styles());
         for (const auto& link : file_.externalLinks)
             books_.push_back(bookName(link.target));
-        for (const auto& s : file_.sheets)
-            readSheet(s);
+        // a workbook shows at least one sheet: a file that hides them all shows its first
+        const bool anyVisible = std::any_of(file_.sheets.begin(), file_.sheets.end(), [](const ooxml::Sheet& s) {
+            return s.state == ooxml::Sheet::State::Visible;
+        });
+        for (std::size_t i = 0; i < file_.sheets.size(); ++i)
+            readSheet(file_.sheets[i], !anyVisible && i == 0);
         const int active = file_.activeSheet;
         if (active >= 0 && active < wb_.sheetCount() && wb_.sheetAt(active).visible())
             wb_.setActiveAsLoaded(wb_.sheetAt(active).id());
@@ -114,9 +119,10 @@ class Reader
         return std::make_shared<const formula::Formula>(std::move(f));
     }
 
-    void readSheet(const ooxml::Sheet& s)
+    void readSheet(const ooxml::Sheet& s, bool forceVisible)
     {
-        const Visibility v = s.state == ooxml::Sheet::State::Hidden       ? Visibility::Hidden
+        const Visibility v = forceVisible                                 ? Visibility::Visible
+                             : s.state == ooxml::Sheet::State::Hidden     ? Visibility::Hidden
                              : s.state == ooxml::Sheet::State::VeryHidden ? Visibility::VeryHidden
                                                                           : Visibility::Visible;
         Sheet& sheet = wb_.appendSheetAsLoaded(s.name, v);

@@ -128,6 +128,21 @@ TEST(WorkbookLoad, FilesOfOtherProgramsBeyondTheGrid)
     EXPECT_EQ(s.pageSetup().printArea, (std::vector<Range>{Range::cols(1, 3)}));
 }
 
+TEST(WorkbookLoad, AFileHidingEverySheetShowsItsFirst)
+{
+    ooxml::Workbook file;
+    file.sheets.resize(2);
+    file.sheets[0].name = "A";
+    file.sheets[1].name = "B";
+    file.sheets[0].state = ooxml::Sheet::State::Hidden;
+    file.sheets[1].state = ooxml::Sheet::State::VeryHidden;
+    file.activeSheet = 1;
+    auto wb = files::fromFileModel(file, std::make_shared<FormulaHooks>());
+    EXPECT_EQ(wb->activeSheet().name(), "A");
+    EXPECT_TRUE(wb->sheetAt(0).visible());
+    EXPECT_EQ(wb->sheetAt(1).visibility(), Visibility::VeryHidden);
+}
+
 TEST(WorkbookLoad, FormulaTheEngineCannotReadKeepsItsCachedValue)
 {
     ooxml::Workbook file;
