@@ -37,14 +37,16 @@ std::unique_ptr<Project> projectWorkbook()
         for (int r = 2; r <= rows + 1; ++r)
             for (int c = 1; c <= 20; ++c) {
                 if (c <= 2)
-                    sheet.cells().put({r, c}, Cell{Variant("资产" + std::to_string(r * 7 + c)), nullptr, kDefaultStyle});
+                    sheet.cells().put(
+                        {r, c}, Cell{Variant("资产" + std::to_string(r * 7 + c)), nullptr, kDefaultStyle});
                 else
                     sheet.cells().put({r, c}, Cell{Variant(r * 100.25 + c), nullptr, moneyId});
             }
         for (int c = 3; c <= 20; ++c) {
             const std::string col = columnLetters(c);
-            auto f = p->engine->parse(wb, sheet.id(), {rows + 2, c},
-                                      "=SUM(" + col + "2:" + col + std::to_string(rows + 1) + ")", Notation::A1);
+            auto f =
+                p->engine->parse(wb, sheet.id(), {rows + 2, c},
+                                 "=SUM(" + col + "2:" + col + std::to_string(rows + 1) + ")", Notation::A1);
             sheet.cells().put({rows + 2, c}, Cell{Variant(1.0), f, moneyId});
         }
         sheet.merges().push_back(parseA1("A1:B1").value());
@@ -121,9 +123,10 @@ BENCHMARK(LibreOfficeConvert)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void OpenpyxlLoadSave(benchmark::State& state)
 {
-    OtherProgram(state, "/usr/bin/python3 -c 'import openpyxl'",
-                 "/usr/bin/python3 -c 'import sys, openpyxl; openpyxl.load_workbook(sys.argv[1]).save(sys.argv[2] + "
-                 "\"/o.xlsx\")'");
+    OtherProgram(
+        state, "/usr/bin/python3 -c 'import openpyxl'",
+        "/usr/bin/python3 -c 'import sys, openpyxl; openpyxl.load_workbook(sys.argv[1]).save(sys.argv[2] + "
+        "\"/o.xlsx\")'");
 }
 BENCHMARK(OpenpyxlLoadSave)->Unit(benchmark::kMillisecond)->Iterations(1);
 

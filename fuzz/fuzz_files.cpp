@@ -12,8 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     try {
-        const auto file = office::ooxml::loadWorkbookFromBytes(
-            std::string_view(reinterpret_cast<const char*>(data), size));
+        const auto file =
+            office::ooxml::loadWorkbookFromBytes(std::string_view(reinterpret_cast<const char*>(data), size));
         auto wb = office::files::fromFileModel(file, std::make_shared<office::calc::FormulaHooks>());
         const std::string bytes = office::ooxml::workbookBytes(office::files::toFileModel(*wb));
         (void)bytes;

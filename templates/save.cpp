@@ -21,8 +21,7 @@ FormulaReader engineFormulaReader(const office::calc::Workbook& wb)
 {
     return [&wb](const office::calc::Sheet& s, office::calc::CellPos p) -> std::optional<FormulaText> {
         const auto* c = s.cell(p);
-        if (!c || !c->formula)
-            return std::nullopt;
+        if (!c || !c->formula) return std::nullopt;
         return FormulaText{office::calc::formulaText(wb, s, p, office::calc::Notation::R1C1),
                            office::calc::Notation::R1C1};
     };

@@ -27,7 +27,8 @@ int main(int argc, char** argv)
             engine->attach(*wb, name);
             engine->calculateFull();
             if (info.tables) {
-                for (const auto& p : templates::checkProjectWorkbook(*wb, templates::engineFormulaReader(*wb))) {
+                for (const auto& p :
+                     templates::checkProjectWorkbook(*wb, templates::engineFormulaReader(*wb))) {
                     std::fprintf(stderr, "%s: %s\n", name.c_str(), p.c_str());
                     ++failures;
                 }

@@ -28,7 +28,8 @@ TEST(SavedTemplates, EachLoadsBackAsATemplateAndPassesTheCheck)
         EXPECT_TRUE(loaded.isTemplate);
         engine->attach(*loaded.book, name);
         if (info.tables)
-            for (const auto& p : templates::checkProjectWorkbook(*loaded.book, templates::engineFormulaReader(*loaded.book)))
+            for (const auto& p :
+                 templates::checkProjectWorkbook(*loaded.book, templates::engineFormulaReader(*loaded.book)))
                 ADD_FAILURE() << p;
         engine->detach(*loaded.book);
     }

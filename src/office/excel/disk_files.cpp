@@ -7,8 +7,7 @@ namespace office::excel {
 
 LoadedWorkbook DiskWorkbookFiles::load(const std::string& path, std::shared_ptr<calc::FormulaHooks> hooks)
 {
-    if (!files::regularFileExists(path))
-        raise(err::ApplicationDefined, "'" + path + "' could not be found.");
+    if (!files::regularFileExists(path)) raise(err::ApplicationDefined, "'" + path + "' could not be found.");
     auto loaded = files::loadWorkbookFile(path, std::move(hooks));
     return {std::move(loaded.book), loaded.isTemplate};
 }
@@ -18,8 +17,8 @@ void DiskWorkbookFiles::save(const calc::Workbook& wb, const std::string& path, 
     files::SaveOptions options;
     options.asTemplate = asTemplate;
     if (closed_)
-        options.externalValues = [closed = closed_](const std::string& book, const std::string& sheet, int row,
-                                                    int col) -> Variant {
+        options.externalValues = [closed = closed_](const std::string& book, const std::string& sheet,
+                                                    int row, int col) -> Variant {
             auto other = closed->load(book);
             const calc::Sheet* s = other ? other->findSheet(sheet) : nullptr;
             return s ? s->value({row, col}) : Variant{};

@@ -13,7 +13,10 @@ class DiskWorkbookFiles final : public WorkbookFiles
   public:
     // `closed` reads the files external references name, for the values links cache on save;
     // null: links are saved without cached values.
-    explicit DiskWorkbookFiles(std::shared_ptr<files::ClosedFiles> closed = nullptr) : closed_(std::move(closed)) {}
+    explicit DiskWorkbookFiles(std::shared_ptr<files::ClosedFiles> closed = nullptr)
+        : closed_(std::move(closed))
+    {
+    }
 
     LoadedWorkbook load(const std::string& path, std::shared_ptr<calc::FormulaHooks> hooks) override;
     void save(const calc::Workbook& wb, const std::string& path, bool asTemplate) override;

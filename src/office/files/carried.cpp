@@ -18,14 +18,11 @@ using calc::StructuralEdit;
 // of the larger file grid) keep their far end.
 std::optional<std::pair<int, int>> moveSpan(int first, int last, int gridMax, const StructuralEdit& e)
 {
-    if (first > gridMax)
-        return std::pair{first, last};
+    if (first > gridMax) return std::pair{first, last};
     const bool beyond = last > gridMax;
     auto moved = calc::adjustSpan(first, beyond ? gridMax : last, e);
-    if (!moved)
-        return std::nullopt;
-    if (beyond)
-        moved->second = last;
+    if (!moved) return std::nullopt;
+    if (beyond) moved->second = last;
     return moved;
 }
 
@@ -33,14 +30,12 @@ std::optional<ooxml::CellRange> moveRange(ooxml::CellRange r, const StructuralEd
 {
     if (e.axis == Axis::Rows) {
         auto s = moveSpan(r.first.row, r.last.row, calc::kMaxRows, e);
-        if (!s)
-            return std::nullopt;
+        if (!s) return std::nullopt;
         r.first.row = s->first;
         r.last.row = s->second;
     } else {
         auto s = moveSpan(r.first.col, r.last.col, calc::kMaxCols, e);
-        if (!s)
-            return std::nullopt;
+        if (!s) return std::nullopt;
         r.first.col = s->first;
         r.last.col = s->second;
     }
@@ -56,17 +51,14 @@ std::string moveRefs(std::string_view refs, const StructuralEdit& e)
         const auto one = refs.substr(0, space);
         if (auto r = ooxml::parseRange(one)) {
             if (auto m = moveRange(*r, e)) {
-                if (!out.empty())
-                    out += ' ';
+                if (!out.empty()) out += ' ';
                 out += ooxml::rangeName(*m);
             }
         } else if (!one.empty()) {
-            if (!out.empty())
-                out += ' ';
+            if (!out.empty()) out += ' ';
             out += one; // not an area we know: left alone
         }
-        if (space == std::string_view::npos)
-            break;
+        if (space == std::string_view::npos) break;
         refs.remove_prefix(space + 1);
     }
     return out;
@@ -78,17 +70,14 @@ bool moveAttributes(pugi::xml_node node, const StructuralEdit& e)
 {
     for (auto a : node.attributes()) {
         const auto name = ooxml::localName(a.name());
-        if (name != "sqref" && name != "ref")
-            continue;
+        if (name != "sqref" && name != "ref") continue;
         const std::string moved = moveRefs(a.value(), e);
-        if (moved.empty())
-            return false;
+        if (moved.empty()) return false;
         a.set_value(moved.c_str());
     }
     std::vector<pugi::xml_node> gone;
     for (auto c : node.children())
-        if (c.type() == pugi::node_element && !moveAttributes(c, e))
-            gone.push_back(c);
+        if (c.type() == pugi::node_element && !moveAttributes(c, e)) gone.push_back(c);
     for (auto c : gone)
         node.remove_child(c);
     if (!gone.empty()) {
@@ -102,8 +91,7 @@ bool moveAttributes(pugi::xml_node node, const StructuralEdit& e)
         bool anyChild = false;
         for (auto c : node.children())
             anyChild = anyChild || c.type() == pugi::node_element;
-        if (!anyChild)
-            return false;
+        if (!anyChild) return false;
     }
     return true;
 }
@@ -114,8 +102,7 @@ void moveAnchors(pugi::xml_node node, const StructuralEdit& e)
 {
     const bool rows = e.axis == Axis::Rows;
     for (auto c : node.children()) {
-        if (c.type() != pugi::node_element)
-            continue;
+        if (c.type() != pugi::node_element) continue;
         const auto name = ooxml::localName(c.name());
         const bool isRow = name == "row" || name == "Row";
         const bool isCol = name == "col" || name == "Column";
@@ -137,8 +124,7 @@ std::string serialize(const pugi::xml_node& node, bool declaration)
 {
     std::ostringstream s;
     unsigned flags = pugi::format_raw;
-    if (!declaration)
-        flags |= pugi::format_no_declaration;
+    if (!declaration) flags |= pugi::format_no_declaration;
     node.print(s, "", flags);
     return s.str();
 }
@@ -147,8 +133,7 @@ std::string serialize(const pugi::xml_node& node, bool declaration)
 
 calc::CarriedPtr CarriedSheet::moved(const calc::StructuralEdit& edit) const
 {
-    if (elements.empty() && parts.empty())
-        return nullptr;
+    if (elements.empty() && parts.empty()) return nullptr;
     auto out = std::make_shared<CarriedSheet>(*this);
     out->elements.clear();
     for (const auto& el : elements) {
@@ -158,24 +143,20 @@ calc::CarriedPtr CarriedSheet::moved(const calc::StructuralEdit& edit) const
             continue;
         }
         pugi::xml_node root = doc.document_element();
-        if (!moveAttributes(root, edit))
-            continue;
+        if (!moveAttributes(root, edit)) continue;
         out->elements.push_back({el.name, serialize(root, false)});
     }
     for (auto& part : out->parts) {
         const bool comments = part.contentType.find("comments") != std::string::npos;
-        const bool anchors = part.contentType.find("drawing") != std::string::npos ||
-                             part.name.ends_with(".vml");
-        if (!comments && !anchors)
-            continue;
+        const bool anchors =
+            part.contentType.find("drawing") != std::string::npos || part.name.ends_with(".vml");
+        if (!comments && !anchors) continue;
         pugi::xml_document doc;
-        if (!doc.load_buffer(part.data.data(), part.data.size(), pugi::parse_default | pugi::parse_declaration,
-                             pugi::encoding_utf8))
+        if (!doc.load_buffer(part.data.data(), part.data.size(),
+                             pugi::parse_default | pugi::parse_declaration, pugi::encoding_utf8))
             continue;
-        if (comments)
-            moveAttributes(doc.document_element(), edit);
-        if (anchors)
-            moveAnchors(doc.document_element(), edit);
+        if (comments) moveAttributes(doc.document_element(), edit);
+        if (anchors) moveAnchors(doc.document_element(), edit);
         std::ostringstream s;
         doc.save(s, "", pugi::format_raw);
         part.data = s.str();

@@ -9,7 +9,9 @@ namespace office::files {
 
 std::shared_ptr<const calc::Workbook> ClosedFiles::load(const std::string& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         cache_.erase(path);
         return nullptr;

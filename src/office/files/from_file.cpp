@@ -19,12 +19,10 @@ using namespace office::calc;
 
 std::optional<std::uint16_t> hashOf(const std::string& hex)
 {
-    if (hex.empty())
-        return std::nullopt;
+    if (hex.empty()) return std::nullopt;
     char* end = nullptr;
     const unsigned long v = std::strtoul(hex.c_str(), &end, 16);
-    if (*end != '\0' || v > 0xFFFF)
-        return std::nullopt;
+    if (*end != '\0' || v > 0xFFFF) return std::nullopt;
     return static_cast<std::uint16_t>(v);
 }
 
@@ -37,8 +35,7 @@ bool onGrid(int row, int col)
 // and columns of the larger file grid become the engine's whole rows and columns.
 std::optional<Range> gridRange(const ooxml::CellRange& r)
 {
-    if (r.first.row > kMaxRows || r.first.col > kMaxCols)
-        return std::nullopt;
+    if (r.first.row > kMaxRows || r.first.col > kMaxCols) return std::nullopt;
     return Range{r.first.row, r.first.col, std::min(r.last.row, kMaxRows), std::min(r.last.col, kMaxCols)};
 }
 
@@ -51,7 +48,7 @@ std::optional<Range> gridRange(std::string_view a1)
 StyleId styleOf(const std::vector<StyleId>& ids, int index)
 {
     return index >= 0 && index < static_cast<int>(ids.size()) ? ids[static_cast<std::size_t>(index)]
-                                                               : kDefaultStyle;
+                                                              : kDefaultStyle;
 }
 
 class Reader
@@ -68,9 +65,9 @@ class Reader
         for (const auto& link : file_.externalLinks)
             books_.push_back(bookName(link.target));
         // a workbook shows at least one sheet: a file that hides them all shows its first
-        const bool anyVisible = std::any_of(file_.sheets.begin(), file_.sheets.end(), [](const ooxml::Sheet& s) {
-            return s.state == ooxml::Sheet::State::Visible;
-        });
+        const bool anyVisible =
+            std::any_of(file_.sheets.begin(), file_.sheets.end(),
+                        [](const ooxml::Sheet& s) { return s.state == ooxml::Sheet::State::Visible; });
         for (std::size_t i = 0; i < file_.sheets.size(); ++i)
             readSheet(file_.sheets[i], !anyVisible && i == 0);
         const int active = file_.activeSheet;
@@ -90,13 +87,10 @@ class Reader
     // How formulas name a linked workbook: its path, made absolute against the file's folder.
     std::string bookName(std::string target) const
     {
-        if (target.rfind("file://", 0) == 0)
-            target.erase(0, 7);
+        if (target.rfind("file://", 0) == 0) target.erase(0, 7);
         for (char& c : target)
-            if (c == '\\')
-                c = '/';
-        if (!target.empty() && target.front() != '/' && !folder_.empty())
-            target = folder_ + "/" + target;
+            if (c == '\\') c = '/';
+        if (!target.empty() && target.front() != '/' && !folder_.empty()) target = folder_ + "/" + target;
         return target;
     }
 
@@ -104,13 +98,11 @@ class Reader
     FormulaPtr parse(const std::string& text, CellPos at) const
     {
         auto result = formula::parseA1(text, {at.row, at.col});
-        if (!result)
-            return nullptr;
+        if (!result) return nullptr;
         formula::Formula f = std::move(result).formula();
         for (std::size_t i = 0; i < f.sheetNames().size(); ++i) {
             auto& name = f.mutableSheet(static_cast<std::int32_t>(i));
-            if (name.book.empty())
-                continue;
+            if (name.book.empty()) continue;
             char* end = nullptr;
             const long n = std::strtol(name.book.c_str(), &end, 10);
             if (*end == '\0' && n >= 1 && n <= static_cast<long>(books_.size()))
@@ -127,19 +119,15 @@ class Reader
                                                                           : Visibility::Visible;
         Sheet& sheet = wb_.appendSheetAsLoaded(s.name, v);
         sheet.setDefaultRowHeight(s.defaultRowHeight);
-        if (s.defaultColumnWidth)
-            sheet.setDefaultColumnWidth(*s.defaultColumnWidth);
+        if (s.defaultColumnWidth) sheet.setDefaultColumnWidth(*s.defaultColumnWidth);
         for (const auto& [index, info] : s.rows) {
-            if (index > kMaxRows)
-                break;
+            if (index > kMaxRows) break;
             RowProps p;
             if (info.customHeight || (info.height > 0 && info.height != s.defaultRowHeight))
                 p.height = info.height;
             p.hidden = info.hidden;
-            if (info.style >= 0)
-                p.style = styleOf(styles_, info.style);
-            if (!p.isDefault())
-                sheet.setRowProps(index, p);
+            if (info.style >= 0) p.style = styleOf(styles_, info.style);
+            if (!p.isDefault()) sheet.setRowProps(index, p);
         }
         for (const auto& c : s.columns)
             for (int col = c.min; col <= std::min(c.max, kMaxCols); ++col) {
@@ -147,14 +135,11 @@ class Reader
                 if (c.customWidth || (c.width > 0 && c.width != sheet.defaultColumnWidth()))
                     p.width = c.width;
                 p.hidden = c.hidden;
-                if (c.style != 0)
-                    p.style = styleOf(styles_, c.style);
-                if (!p.isDefault())
-                    sheet.setColProps(col, p);
+                if (c.style != 0) p.style = styleOf(styles_, c.style);
+                if (!p.isDefault()) sheet.setColProps(col, p);
             }
         for (const auto& c : s.cells) {
-            if (!onGrid(c.row, c.col))
-                continue;
+            if (!onGrid(c.row, c.col)) continue;
             Cell cell;
             cell.style = styleOf(styles_, c.style);
             cell.value = c.value;
@@ -162,18 +147,14 @@ class Reader
             // between the two systems, so that they show the same day.
             if (file_.date1904 && cell.value.isNumber() && isDateStyle(cell.style))
                 cell.value = Variant(cell.value.number() + 1462);
-            if (!c.formula.empty())
-                cell.formula = parse(c.formula, {c.row, c.col});
-            if (cell.value.isEmpty() && !cell.formula && cell.style == kDefaultStyle)
-                continue;
+            if (!c.formula.empty()) cell.formula = parse(c.formula, {c.row, c.col});
+            if (cell.value.isEmpty() && !cell.formula && cell.style == kDefaultStyle) continue;
             sheet.cells().put({c.row, c.col}, std::move(cell));
         }
         for (const auto& m : s.merges)
-            if (auto r = gridRange(m); r && !r->isCell())
-                sheet.merges().push_back(*r);
+            if (auto r = gridRange(m); r && !r->isCell()) sheet.merges().push_back(*r);
         for (int b : s.rowBreaks)
-            if (b + 1 <= kMaxRows)
-                sheet.addRowBreak(b + 1);
+            if (b + 1 <= kMaxRows) sheet.addRowBreak(b + 1);
         readView(s, sheet);
         readProtection(s.protection, sheet);
         readPage(s, sheet.pageSetup());
@@ -189,8 +170,7 @@ class Reader
     bool isDateStyle(StyleId id)
     {
         auto [it, added] = dateStyles_.emplace(id, false);
-        if (added)
-            it->second = numfmt::isDateFormat(wb_.styles().get(id).numberFormat);
+        if (added) it->second = numfmt::isDateFormat(wb_.styles().get(id).numberFormat);
         return it->second;
     }
 
@@ -208,14 +188,11 @@ class Reader
         std::string_view rest = s.view.selection;
         while (!rest.empty()) {
             const auto space = rest.find(' ');
-            if (auto r = gridRange(rest.substr(0, space)))
-                selection.push_back(*r);
-            if (space == std::string_view::npos)
-                break;
+            if (auto r = gridRange(rest.substr(0, space))) selection.push_back(*r);
+            if (space == std::string_view::npos) break;
             rest.remove_prefix(space + 1);
         }
-        if (selection.empty())
-            selection.push_back(Range::cell(v.activeCell));
+        if (selection.empty()) selection.push_back(Range::cell(v.activeCell));
         v.selection = std::move(selection);
     }
 
@@ -242,8 +219,7 @@ class Reader
     {
         const auto& ps = s.pageSetup;
         p.orientation = ps.orientation == "landscape" ? Orientation::Landscape : Orientation::Portrait;
-        if (ps.paperSize > 0)
-            p.paperSize = ps.paperSize;
+        if (ps.paperSize > 0) p.paperSize = ps.paperSize;
         if (ps.fitToPage)
             p.zoom.reset();
         else
@@ -285,15 +261,12 @@ class Reader
             if (const auto bang = part.rfind('!'); bang != std::string_view::npos)
                 part.remove_prefix(bang + 1);
             std::optional<Range> r = parseA1(part);
-            if (!r)
-                r = gridRange(part);
+            if (!r) r = gridRange(part);
             if (r) {
-                if (out.size() > 1)
-                    out += ',';
+                if (out.size() > 1) out += ',';
                 out += formatA1(*r, true);
             }
-            if (comma == std::string_view::npos)
-                break;
+            if (comma == std::string_view::npos) break;
             text.remove_prefix(comma + 1);
         }
         return out;
@@ -304,16 +277,13 @@ class Reader
         for (const auto& n : file_.definedNames) {
             std::optional<SheetId> scope;
             if (n.sheet) {
-                if (*n.sheet < 0 || *n.sheet >= wb_.sheetCount())
-                    continue;
+                if (*n.sheet < 0 || *n.sheet >= wb_.sheetCount()) continue;
                 scope = wb_.sheetAt(*n.sheet).id();
             }
             std::string name = n.name;
-            if (name.rfind("_xlnm.", 0) == 0)
-                name.erase(0, 6);
+            if (name.rfind("_xlnm.", 0) == 0) name.erase(0, 6);
             const bool builtin = name == kPrintArea || name == kPrintTitles;
-            if (builtin && !scope)
-                continue;
+            if (builtin && !scope) continue;
             try {
                 if (builtin) {
                     wb_.defineName(name, scope, gridAreas(n.formula));
@@ -321,8 +291,7 @@ class Reader
                 }
                 wb_.defineName(name, scope, "=" + n.formula, parse(n.formula, {1, 1}));
                 for (auto& defined : wb_.names())
-                    if (defined.scope == scope && defined.name == name)
-                        defined.visible = !n.hidden;
+                    if (defined.scope == scope && defined.name == name) defined.visible = !n.hidden;
             } catch (const office::Error&) {
                 // a name the engine cannot hold (another program's built-in names such as
                 // _xlnm._FilterDatabase, or an area beyond the grid) is left out
@@ -340,7 +309,8 @@ class Reader
 
 } // namespace
 
-std::unique_ptr<calc::Workbook> fromFileModel(const ooxml::Workbook& file, std::shared_ptr<calc::FormulaHooks> hooks,
+std::unique_ptr<calc::Workbook> fromFileModel(const ooxml::Workbook& file,
+                                              std::shared_ptr<calc::FormulaHooks> hooks,
                                               const std::string& folder)
 {
     auto wb = std::make_unique<Workbook>(std::move(hooks));

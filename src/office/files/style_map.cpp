@@ -47,10 +47,8 @@ int colorIndexOf(const ooxml::Color& c, int automatic)
 {
     switch (c.kind) {
     case ooxml::Color::Kind::Indexed:
-        if (c.index >= 0 && c.index < 8)
-            return c.index + 1;
-        if (c.index >= 8 && c.index < 64)
-            return c.index - 7;
+        if (c.index >= 0 && c.index < 8) return c.index + 1;
+        if (c.index >= 8 && c.index < 64) return c.index - 7;
         return automatic; // 64 and 65: the system's foreground and background
     case ooxml::Color::Kind::Rgb:
         return nearestColorIndex(c.rgb);
@@ -76,11 +74,16 @@ ooxml::Color fileColor(int colorIndex)
 std::string underlineName(Underline u)
 {
     switch (u) {
-    case Underline::Single: return "single";
-    case Underline::Double: return "double";
-    case Underline::SingleAccounting: return "singleAccounting";
-    case Underline::DoubleAccounting: return "doubleAccounting";
-    default: return "";
+    case Underline::Single:
+        return "single";
+    case Underline::Double:
+        return "double";
+    case Underline::SingleAccounting:
+        return "singleAccounting";
+    case Underline::DoubleAccounting:
+        return "doubleAccounting";
+    default:
+        return "";
     }
 }
 
@@ -129,14 +132,21 @@ ooxml::Fill fileFill(const Fill& f)
 {
     ooxml::Fill out;
     switch (f.pattern) {
-    case Pattern::None: return out;
+    case Pattern::None:
+        return out;
     case Pattern::Solid:
         out.pattern = "solid";
         out.fg = fileColor(f.colorIndex);
         return out;
-    case Pattern::Gray50: out.pattern = "mediumGray"; break;
-    case Pattern::Gray75: out.pattern = "darkGray"; break;
-    case Pattern::Gray25: out.pattern = "lightGray"; break;
+    case Pattern::Gray50:
+        out.pattern = "mediumGray";
+        break;
+    case Pattern::Gray75:
+        out.pattern = "darkGray";
+        break;
+    case Pattern::Gray25:
+        out.pattern = "lightGray";
+        break;
     }
     out.fg = fileColor(f.patternColorIndex);
     out.bg = fileColor(f.colorIndex);
@@ -152,8 +162,7 @@ Fill engineFill(const ooxml::Fill& f)
         out.colorIndex = colorIndexOf(f.fg, 2);
         return out;
     }
-    if (f.pattern == "none" || f.pattern.empty())
-        return out;
+    if (f.pattern == "none" || f.pattern.empty()) return out;
     if (f.pattern == "solid") {
         out.pattern = Pattern::Solid;
         out.colorIndex = colorIndexOf(f.fg, colorIndexOf(f.bg, 1));
@@ -193,8 +202,7 @@ constexpr LineName kLines[] = {
 ooxml::BorderLine fileLine(const BorderLine& l)
 {
     ooxml::BorderLine out;
-    if (!l.present())
-        return out;
+    if (!l.present()) return out;
     out.style = "thin";
     for (const auto& n : kLines)
         if (n.style == l.style && n.weight == l.weight) {
@@ -214,8 +222,7 @@ ooxml::BorderLine fileLine(const BorderLine& l)
 BorderLine engineLine(const ooxml::BorderLine& l)
 {
     BorderLine out;
-    if (l.style.empty() || l.style == "none")
-        return out;
+    if (l.style.empty() || l.style == "none") return out;
     out.style = LineStyle::Continuous;
     for (const auto& n : kLines)
         if (l.style == n.name) {
@@ -248,10 +255,8 @@ Borders engineBorder(const ooxml::Border& b)
     out.right = engineLine(b.right);
     out.top = engineLine(b.top);
     out.bottom = engineLine(b.bottom);
-    if (b.diagonalDown)
-        out.diagonalDown = engineLine(b.diagonal);
-    if (b.diagonalUp)
-        out.diagonalUp = engineLine(b.diagonal);
+    if (b.diagonalDown) out.diagonalDown = engineLine(b.diagonal);
+    if (b.diagonalUp) out.diagonalUp = engineLine(b.diagonal);
     return out;
 }
 
@@ -260,11 +265,13 @@ struct AlignName
     int value;
     const char* name;
 };
-constexpr AlignName kHAlign[] = {
-    {static_cast<int>(HAlign::Left), "left"},       {static_cast<int>(HAlign::Center), "center"},
-    {static_cast<int>(HAlign::Right), "right"},     {static_cast<int>(HAlign::Fill), "fill"},
-    {static_cast<int>(HAlign::Justify), "justify"}, {static_cast<int>(HAlign::CenterAcrossSelection), "centerContinuous"},
-    {static_cast<int>(HAlign::Distributed), "distributed"}};
+constexpr AlignName kHAlign[] = {{static_cast<int>(HAlign::Left), "left"},
+                                 {static_cast<int>(HAlign::Center), "center"},
+                                 {static_cast<int>(HAlign::Right), "right"},
+                                 {static_cast<int>(HAlign::Fill), "fill"},
+                                 {static_cast<int>(HAlign::Justify), "justify"},
+                                 {static_cast<int>(HAlign::CenterAcrossSelection), "centerContinuous"},
+                                 {static_cast<int>(HAlign::Distributed), "distributed"}};
 constexpr AlignName kVAlign[] = {{static_cast<int>(VAlign::Top), "top"},
                                  {static_cast<int>(VAlign::Center), "center"},
                                  {static_cast<int>(VAlign::Justify), "justify"},
@@ -273,15 +280,13 @@ constexpr AlignName kVAlign[] = {{static_cast<int>(VAlign::Top), "top"},
 template <std::size_t N> std::string nameOf(const AlignName (&table)[N], int v)
 {
     for (const auto& a : table)
-        if (a.value == v)
-            return a.name;
+        if (a.value == v) return a.name;
     return "";
 }
 template <std::size_t N> int valueOf(const AlignName (&table)[N], const std::string& s, int fallback)
 {
     for (const auto& a : table)
-        if (s == a.name)
-            return a.value;
+        if (s == a.name) return a.value;
     return fallback;
 }
 
@@ -313,22 +318,42 @@ Alignment engineAlignment(const ooxml::Alignment& a)
 // The number formats every reader knows by id.
 const std::map<int, std::string>& builtinFormats()
 {
-    static const std::map<int, std::string> formats = {
-        {0, "General"},     {1, "0"},          {2, "0.00"},         {3, "#,##0"},      {4, "#,##0.00"},
-        {9, "0%"},          {10, "0.00%"},     {11, "0.00E+00"},    {12, "# ?/?"},     {13, "# ??" "/??"},
-        {14, "yyyy/m/d"},   {15, "d-mmm-yy"},  {16, "d-mmm"},       {17, "mmm-yy"},    {18, "h:mm AM/PM"},
-        {19, "h:mm:ss AM/PM"}, {20, "h:mm"},   {21, "h:mm:ss"},     {22, "yyyy/m/d h:mm"},
-        {37, "#,##0 ;(#,##0)"}, {38, "#,##0 ;[Red](#,##0)"}, {39, "#,##0.00;(#,##0.00)"},
-        {40, "#,##0.00;[Red](#,##0.00)"}, {45, "mm:ss"}, {46, "[h]:mm:ss"}, {47, "mmss.0"}, {48, "##0.0E+0"},
-        {49, "@"}};
+    static const std::map<int, std::string> formats = {{0, "General"},
+                                                       {1, "0"},
+                                                       {2, "0.00"},
+                                                       {3, "#,##0"},
+                                                       {4, "#,##0.00"},
+                                                       {9, "0%"},
+                                                       {10, "0.00%"},
+                                                       {11, "0.00E+00"},
+                                                       {12, "# ?/?"},
+                                                       {13, "# ??"
+                                                            "/??"},
+                                                       {14, "yyyy/m/d"},
+                                                       {15, "d-mmm-yy"},
+                                                       {16, "d-mmm"},
+                                                       {17, "mmm-yy"},
+                                                       {18, "h:mm AM/PM"},
+                                                       {19, "h:mm:ss AM/PM"},
+                                                       {20, "h:mm"},
+                                                       {21, "h:mm:ss"},
+                                                       {22, "yyyy/m/d h:mm"},
+                                                       {37, "#,##0 ;(#,##0)"},
+                                                       {38, "#,##0 ;[Red](#,##0)"},
+                                                       {39, "#,##0.00;(#,##0.00)"},
+                                                       {40, "#,##0.00;[Red](#,##0.00)"},
+                                                       {45, "mm:ss"},
+                                                       {46, "[h]:mm:ss"},
+                                                       {47, "mmss.0"},
+                                                       {48, "##0.0E+0"},
+                                                       {49, "@"}};
     return formats;
 }
 
 template <class T> int indexIn(std::vector<T>& list, const T& item)
 {
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i] == item)
-            return static_cast<int>(i);
+        if (list[i] == item) return static_cast<int>(i);
     list.push_back(item);
     return static_cast<int>(list.size()) - 1;
 }
@@ -340,11 +365,9 @@ int nearestColorIndex(const std::string& rgb)
     const std::string hex = rgb.size() == 8 ? rgb.substr(2) : rgb;
     char* end = nullptr;
     const unsigned long v = std::strtoul(hex.c_str(), &end, 16);
-    if (hex.empty() || *end != '\0')
-        return 1;
+    if (hex.empty() || *end != '\0') return 1;
     for (std::size_t i = 0; i < kPalette.size(); ++i) // exact entries keep their first index
-        if (kPalette[i] == v)
-            return static_cast<int>(i) + 1;
+        if (kPalette[i] == v) return static_cast<int>(i) + 1;
     return nearest(static_cast<unsigned>(v));
 }
 
@@ -367,8 +390,7 @@ void writeStyles(const calc::StyleTable& table, ooxml::Styles& out)
         xf.fillId = indexIn(out.fills, fileFill(s.fill));
         xf.borderId = indexIn(out.borders, fileBorder(s.borders));
         auto [it, added] = formatIds.emplace(s.numberFormat, 164 + static_cast<int>(out.numFmts.size()));
-        if (added)
-            out.numFmts[it->second] = s.numberFormat;
+        if (added) out.numFmts[it->second] = s.numberFormat;
         xf.numFmtId = it->second;
         xf.alignment = fileAlignment(s.alignment);
         xf.locked = s.locked;
@@ -399,8 +421,7 @@ std::vector<calc::StyleId> readStyles(const ooxml::Styles& in, calc::StyleTable&
         s.formulaHidden = xf.hidden;
         ids.push_back(table.intern(s));
     }
-    if (ids.empty())
-        ids.push_back(kDefaultStyle);
+    if (ids.empty()) ids.push_back(kDefaultStyle);
     return ids;
 }
 

@@ -26,16 +26,14 @@ std::string quotedSheet(const std::string& name)
     std::string out = "'";
     for (char c : name) {
         out += c;
-        if (c == '\'')
-            out += '\'';
+        if (c == '\'') out += '\'';
     }
     return out + "'";
 }
 
 std::string hash4(std::optional<std::uint16_t> h)
 {
-    if (!h)
-        return {};
+    if (!h) return {};
     char buf[8];
     std::snprintf(buf, sizeof buf, "%04X", static_cast<unsigned>(*h));
     return buf;
@@ -43,8 +41,7 @@ std::string hash4(std::optional<std::uint16_t> h)
 
 Variant fileValue(const Variant& v)
 {
-    if (v.kind() == Variant::Kind::Integer)
-        return Variant(v.number());
+    if (v.kind() == Variant::Kind::Integer) return Variant(v.number());
     return v;
 }
 
@@ -62,8 +59,7 @@ class Links
         bool external = false;
         for (const auto& n : names)
             external = external || !n.book.empty();
-        if (!external)
-            return f.toA1({at.row, at.col}).substr(1);
+        if (!external) return f.toA1({at.row, at.col}).substr(1);
         // The printer quotes "[1]Sheet" for the digit; a placeholder that is a plain word keeps the
         // quotes to the sheet names that need them, as other programs write link references.
         formula::Formula copy = f;
@@ -96,8 +92,7 @@ class Links
                 ooxml::ExternalLink::SheetCache cache{sheet, {}};
                 for (const auto& [row, col] : cells) {
                     Variant v = values_ ? values_(link.book, sheet, row, col) : Variant{};
-                    if (!v.isEmpty())
-                        cache.cells.push_back({row, col, fileValue(v)});
+                    if (!v.isEmpty()) cache.cells.push_back({row, col, fileValue(v)});
                 }
                 l.sheets.push_back(std::move(cache));
             }
@@ -120,22 +115,19 @@ class Links
     int linkOf(const std::string& book)
     {
         for (std::size_t i = 0; i < links_.size(); ++i)
-            if (links_[i].book == book)
-                return static_cast<int>(i);
+            if (links_[i].book == book) return static_cast<int>(i);
         links_.push_back({book, {}});
         return static_cast<int>(links_.size()) - 1;
     }
 
     void remember(const formula::SheetName& name, const formula::Node& node, CellPos at)
     {
-        if (node.kind != formula::NodeKind::Cell && node.kind != formula::NodeKind::Area)
-            return;
+        if (node.kind != formula::NodeKind::Cell && node.kind != formula::NodeKind::Area) return;
         auto& cells = links_[static_cast<std::size_t>(linkOf(name.book))].sheets[name.sheet];
         int r1 = node.a.row.resolve(at.row, kMaxRows), c1 = node.a.col.resolve(at.col, kMaxCols);
         int r2 = r1, c2 = c1;
         if (node.kind == formula::NodeKind::Area) {
-            if (node.shape != formula::AreaShape::Cells)
-                return;
+            if (node.shape != formula::AreaShape::Cells) return;
             r2 = node.b.row.resolve(at.row, kMaxRows);
             c2 = node.b.col.resolve(at.col, kMaxCols);
         }
@@ -143,8 +135,7 @@ class Links
         if (c1 > c2) std::swap(c1, c2);
         for (int r = r1; r <= r2; ++r)
             for (int c = c1; c <= c2; ++c) {
-                if (static_cast<long>(cells.size()) >= kMaxCachedCells)
-                    return;
+                if (static_cast<long>(cells.size()) >= kMaxCachedCells) return;
                 cells.emplace(r, c);
             }
     }
@@ -171,10 +162,8 @@ void writeCells(const Sheet& sheet, ooxml::Sheet& out, Links& links)
             c.col = e.col;
             c.style = static_cast<int>(e.cell.style);
             c.value = fileValue(e.cell.value);
-            if (e.cell.formula)
-                c.formula = links.text(*e.cell.formula, {row.index, e.col});
-            if (c.value.isEmpty() && c.formula.empty() && c.style == 0)
-                continue;
+            if (e.cell.formula) c.formula = links.text(*e.cell.formula, {row.index, e.col});
+            if (c.value.isEmpty() && c.formula.empty() && c.style == 0) continue;
             out.cells.push_back(std::move(c));
         }
     }
@@ -183,8 +172,7 @@ void writeCells(const Sheet& sheet, ooxml::Sheet& out, Links& links)
 void writeColumns(const Sheet& sheet, ooxml::Sheet& out)
 {
     for (const auto& [col, p] : sheet.columns()) {
-        if (p.isDefault())
-            continue;
+        if (p.isDefault()) continue;
         ooxml::ColumnInfo info;
         info.min = info.max = col;
         info.width = p.width.value_or(sheet.defaultColumnWidth());
@@ -208,8 +196,7 @@ void writeColumns(const Sheet& sheet, ooxml::Sheet& out)
 void writeProtection(const calc::SheetProtection& p, ooxml::SheetProtection& out)
 {
     out.sheet = p.isProtected();
-    if (!out.sheet)
-        return;
+    if (!out.sheet) return;
     const auto& o = p.options();
     out.password = hash4(p.lock().hash());
     out.objects = o.drawingObjects;
@@ -259,12 +246,10 @@ void writeView(const calc::SheetView& v, ooxml::Sheet& out)
     view.activeCell = ooxml::cellName({v.activeCell.row, v.activeCell.col});
     view.selection.clear();
     for (const auto& r : v.selection) {
-        if (!view.selection.empty())
-            view.selection += ' ';
+        if (!view.selection.empty()) view.selection += ' ';
         view.selection += ooxml::rangeName(fileRange(r));
     }
-    if (view.selection.empty())
-        view.selection = view.activeCell;
+    if (view.selection.empty()) view.selection = view.activeCell;
 }
 
 // Print_Area and Print_Titles of a sheet as the file's built-in names.
@@ -275,8 +260,7 @@ void writePrintNames(const Sheet& sheet, int index, std::vector<ooxml::DefinedNa
     if (!p.printArea.empty()) {
         std::string text;
         for (const auto& r : p.printArea) {
-            if (!text.empty())
-                text += ',';
+            if (!text.empty()) text += ',';
             text += prefix + formatA1(r, true);
         }
         names.push_back({"_xlnm.Print_Area", index, text, false});
@@ -286,8 +270,7 @@ void writePrintNames(const Sheet& sheet, int index, std::vector<ooxml::DefinedNa
         if (p.titleCols)
             text += prefix + formatA1(Range::cols(p.titleCols->first, p.titleCols->second), true);
         if (p.titleRows) {
-            if (!text.empty())
-                text += ',';
+            if (!text.empty()) text += ',';
             text += prefix + formatA1(Range::rows(p.titleRows->first, p.titleRows->second), true);
         }
         names.push_back({"_xlnm.Print_Titles", index, text, false});
@@ -302,8 +285,7 @@ std::string freeName(const std::string& name, const std::set<std::string>& taken
     const std::string stem = ext ? name.substr(0, dot) : name, tail = ext ? name.substr(dot) : "";
     for (int n = 2;; ++n) {
         std::string candidate = stem + "_" + std::to_string(n) + tail;
-        if (!taken.count(candidate))
-            return candidate;
+        if (!taken.count(candidate)) return candidate;
     }
 }
 
@@ -327,13 +309,11 @@ void separateCarriedParts(std::vector<ooxml::Sheet>& sheets)
         }
         for (auto& r : sheet.carriedRelationships)
             if (!r.external)
-                if (auto it = renamed.find(r.target); it != renamed.end())
-                    r.target = it->second;
+                if (auto it = renamed.find(r.target); it != renamed.end()) r.target = it->second;
         if (!renamed.empty())
             for (std::size_t i = 0; i < sheet.carriedParts.size(); ++i)
                 for (auto& r : sheet.carriedParts[i].relationships) {
-                    if (r.external)
-                        continue;
+                    if (r.external) continue;
                     try {
                         const std::string target = ooxml::resolveTarget(oldNames[i], r.target);
                         if (auto it = renamed.find(target); it != renamed.end())
@@ -349,9 +329,12 @@ void separateCarriedParts(std::vector<ooxml::Sheet>& sheets)
 ooxml::Sheet::State fileState(Visibility v)
 {
     switch (v) {
-    case Visibility::Hidden: return ooxml::Sheet::State::Hidden;
-    case Visibility::VeryHidden: return ooxml::Sheet::State::VeryHidden;
-    default: return ooxml::Sheet::State::Visible;
+    case Visibility::Hidden:
+        return ooxml::Sheet::State::Hidden;
+    case Visibility::VeryHidden:
+        return ooxml::Sheet::State::VeryHidden;
+    default:
+        return ooxml::Sheet::State::Visible;
     }
 }
 
@@ -377,8 +360,7 @@ ooxml::Workbook toFileModel(const calc::Workbook& wb, const SaveOptions& options
         for (const auto& m : s.merges())
             sheet.merges.push_back(fileRange(m));
         for (int b : s.rowBreaks()) // the engine breaks before a row, the file after one
-            if (b > 1)
-                sheet.rowBreaks.push_back(b - 1);
+            if (b > 1) sheet.rowBreaks.push_back(b - 1);
         writeView(s.view(), sheet);
         sheet.view.tabSelected = s.id() == active;
         writeProtection(s.protection(), sheet.protection);
@@ -391,19 +373,16 @@ ooxml::Workbook toFileModel(const calc::Workbook& wb, const SaveOptions& options
             sheet.carriedRelationships = c->relationships;
             sheet.carriedParts = c->parts;
         }
-        if (s.id() == active)
-            out.activeSheet = i;
+        if (s.id() == active) out.activeSheet = i;
         out.sheets.push_back(std::move(sheet));
     }
     separateCarriedParts(out.sheets);
     for (const auto& n : wb.names()) {
         ooxml::DefinedName name;
         name.name = n.name;
-        if (n.scope)
-            name.sheet = wb.indexOf(*n.scope);
+        if (n.scope) name.sheet = wb.indexOf(*n.scope);
         name.formula = n.formula ? links.text(*n.formula, {1, 1}) : n.refersTo;
-        if (!name.formula.empty() && name.formula.front() == '=')
-            name.formula.erase(0, 1);
+        if (!name.formula.empty() && name.formula.front() == '=') name.formula.erase(0, 1);
         name.hidden = !n.visible;
         out.definedNames.push_back(std::move(name));
     }

@@ -24,7 +24,9 @@ void saveWorkbookFile(const calc::Workbook& wb, const std::string& path, const S
 
 bool regularFileExists(const std::string& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 

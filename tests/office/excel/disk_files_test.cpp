@@ -16,7 +16,8 @@ using namespace office;
 using namespace xltest;
 namespace fs = std::filesystem;
 
-struct DiskOffice {
+struct DiskOffice
+{
     fs::path dir = fs::temp_directory_path() / ("wz-excel-files-" + std::to_string(std::random_device{}()));
     std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
     Office office{excel::OfficeServices{std::make_shared<excel::EngineServices>(), excel::diskWorkbookFiles(),

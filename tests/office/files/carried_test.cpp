@@ -31,7 +31,10 @@ std::unique_ptr<Workbook> sheetWithCarriedContent()
          R"(<dataValidations count="2"><dataValidation type="list" sqref="A5"><formula1>"是,否"</formula1></dataValidation><dataValidation type="list" sqref="D1:D2"><formula1>"a"</formula1></dataValidation></dataValidations>)"},
     };
     file.sheets[0].carriedParts = {
-        {"xl/comments1.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml", kComments, {}},
+        {"xl/comments1.xml",
+         "application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml",
+         kComments,
+         {}},
         {"xl/drawings/vmlDrawing1.vml", "application/vnd.openxmlformats-officedocument.vmlDrawing", kVml, {}},
     };
     return files::fromFileModel(file, std::make_shared<FormulaHooks>());
@@ -50,8 +53,7 @@ struct Case
 std::string between(const std::string& s, const std::string& from, const std::string& to)
 {
     const auto a = s.find(from);
-    if (a == std::string::npos)
-        return "";
+    if (a == std::string::npos) return "";
     const auto b = s.find(to, a + from.size());
     return s.substr(a + from.size(), b - a - from.size());
 }
@@ -75,10 +77,8 @@ TEST(CarriedContent, FollowsStructuralEdits)
         const auto& sheet = file.sheets[0];
         std::string conditional, validations;
         for (const auto& el : sheet.carriedElements) {
-            if (el.name == "conditionalFormatting")
-                conditional = between(el.xml, "sqref=\"", "\"");
-            if (el.name == "dataValidations")
-                validations = el.xml.substr(0, el.xml.find("><formula1>") + 1);
+            if (el.name == "conditionalFormatting") conditional = between(el.xml, "sqref=\"", "\"");
+            if (el.name == "dataValidations") validations = el.xml.substr(0, el.xml.find("><formula1>") + 1);
         }
         EXPECT_EQ(conditional, c.conditional);
         EXPECT_EQ(validations, c.validations);
@@ -98,10 +98,13 @@ TEST(CarriedContent, CopiedSheetSavesWithItsOwnParts)
     auto wb = sheetWithCarriedContent();
     wb->sheetAt(0).setCarried(std::make_shared<files::CarriedSheet>([] {
         files::CarriedSheet c;
-        c.relationships = {{"rId1", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments",
+        c.relationships = {{"rId1",
+                            "http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments",
                             "xl/comments1.xml", false}};
-        c.parts = {{"xl/comments1.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml",
-                    kComments, {}}};
+        c.parts = {{"xl/comments1.xml",
+                    "application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml",
+                    kComments,
+                    {}}};
         return c;
     }()));
     wb->copySheet(wb->sheetAt(0).id());

@@ -114,7 +114,8 @@ TEST(ExternalLinks, SavedWithTargetAndCachedValuesAndReadBack)
     EXPECT_EQ(l.b.value("汇总", "A2").number(), 15);
 
     files::SaveOptions options;
-    options.externalValues = [&](const std::string& book, const std::string& sheet, int row, int col) -> Variant {
+    options.externalValues = [&](const std::string& book, const std::string& sheet, int row,
+                                 int col) -> Variant {
         auto wb = l.closed->load(book);
         const Sheet* s = wb ? wb->findSheet(sheet) : nullptr;
         return s ? s->value({row, col}) : Variant{};
@@ -137,7 +138,8 @@ TEST(ExternalLinks, SavedWithTargetAndCachedValuesAndReadBack)
     back.engine->setExternalFiles(l.closed);
     back.wb = files::loadWorkbookFile(main, back.engine).book;
     back.engine->attach(*back.wb, main);
-    EXPECT_EQ(formulaText(*back.wb, back.wb->sheetAt(0), {1, 1}, Notation::A1), l.ref("branch.xlsx", "S", "B2") + "+1");
+    EXPECT_EQ(formulaText(*back.wb, back.wb->sheetAt(0), {1, 1}, Notation::A1),
+              l.ref("branch.xlsx", "S", "B2") + "+1");
     back.engine->calculateFull();
     EXPECT_EQ(back.value("汇总", "A2").number(), 15);
 }

@@ -38,22 +38,18 @@ fs::path oracleDir()
 bool usesUnknownFunction(const formula::Formula& f)
 {
     for (const auto& n : f.nodes())
-        if (n.kind == formula::NodeKind::Function && n.fn == nullptr)
-            return true;
+        if (n.kind == formula::NodeKind::Function && n.fn == nullptr) return true;
     return false;
 }
 
 bool same(const Variant& expected, const Variant& actual)
 {
     if (expected.isNumber())
-        return actual.isNumber() &&
-               std::fabs(actual.number() - expected.number()) <= 5e-8 * std::max(1.0, std::fabs(expected.number()));
-    if (expected.isString())
-        return actual.isString() && actual.string() == expected.string();
-    if (expected.isBoolean())
-        return actual.isBoolean() && actual.boolean() == expected.boolean();
-    if (expected.isError())
-        return actual.isError() && actual.error() == expected.error();
+        return actual.isNumber() && std::fabs(actual.number() - expected.number()) <=
+                                        5e-8 * std::max(1.0, std::fabs(expected.number()));
+    if (expected.isString()) return actual.isString() && actual.string() == expected.string();
+    if (expected.isBoolean()) return actual.isBoolean() && actual.boolean() == expected.boolean();
+    if (expected.isError()) return actual.isError() && actual.error() == expected.error();
     return false;
 }
 
@@ -129,20 +125,17 @@ std::map<std::string, SheetResult> runFile(const fs::path& path)
 TEST(OracleRunner, RecordedSheetsKeepPassing)
 {
     const fs::path dir = oracleDir();
-    if (dir.empty())
-        GTEST_SKIP() << "no oracle folder";
+    if (dir.empty()) GTEST_SKIP() << "no oracle folder";
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(dir))
-        if (e.path().extension() == ".xlsx")
-            files.push_back(e.path());
+        if (e.path().extension() == ".xlsx") files.push_back(e.path());
     std::sort(files.begin(), files.end());
 
     std::set<std::string> recorded;
     {
         std::ifstream in(kHere / "oracle_passing.txt");
         for (std::string line; std::getline(in, line);)
-            if (!line.empty() && line.front() != '#')
-                recorded.insert(line);
+            if (!line.empty() && line.front() != '#') recorded.insert(line);
     }
 
     std::vector<std::string> passing;
@@ -164,7 +157,8 @@ TEST(OracleRunner, RecordedSheetsKeepPassing)
                 passing.push_back(unit);
             else if (recorded.count(unit) || std::getenv("WZ_ORACLE_VERBOSE")) {
                 std::string first = r.mismatches.empty() ? "no cell compared" : r.mismatches.front();
-                ADD_FAILURE() << unit << " no longer passes (" << r.mismatches.size() << " cells), first: " << first;
+                ADD_FAILURE() << unit << " no longer passes (" << r.mismatches.size()
+                              << " cells), first: " << first;
             }
         }
     }

@@ -118,8 +118,7 @@ void buildCheckWorkbook(Book& b)
 
 TEST(OtherSoftware, LibreOfficeRecalculatesOurFilesToOurValues)
 {
-    if (!haveLibreOffice())
-        GTEST_SKIP() << "no LibreOffice";
+    if (!haveLibreOffice()) GTEST_SKIP() << "no LibreOffice";
     ScratchDir dir;
     Book b;
     buildCheckWorkbook(b);
@@ -134,8 +133,7 @@ TEST(OtherSoftware, LibreOfficeRecalculatesOurFilesToOurValues)
         const auto rows = readCsv(dir.file("out/check-" + std::string(sheetName) + ".csv"));
         const Sheet& s = *b.wb->findSheet(sheetName);
         s.cells().forCells(Range::sheet(), [&](CellPos p, const Cell& c) {
-            if (!c.formula)
-                return;
+            if (!c.formula) return;
             SCOPED_TRACE(formatA1(Range::cell(p)));
             ASSERT_LT(static_cast<std::size_t>(p.row - 1), rows.size());
             const auto& row = rows[static_cast<std::size_t>(p.row - 1)];
@@ -159,8 +157,7 @@ TEST(OtherSoftware, LibreOfficeRecalculatesOurFilesToOurValues)
 
 TEST(OtherSoftware, OpenpyxlReadsWhatWeWrote)
 {
-    if (run(std::string(kSystemPython) + " -c 'import openpyxl'").status != 0)
-        GTEST_SKIP() << "no openpyxl";
+    if (run(std::string(kSystemPython) + " -c 'import openpyxl'").status != 0) GTEST_SKIP() << "no openpyxl";
     ScratchDir dir;
     Book b;
     buildRichWorkbook(b);
@@ -207,15 +204,15 @@ print("font", ws["A1"].font.name, ws["A1"].font.b, ws["A1"].font.sz, ws["A1"].nu
 
 TEST(OtherSoftware, WeReadLibreOfficesSaveOfOurFile)
 {
-    if (!haveLibreOffice())
-        GTEST_SKIP() << "no LibreOffice";
+    if (!haveLibreOffice()) GTEST_SKIP() << "no LibreOffice";
     ScratchDir dir;
     Book b;
     buildCheckWorkbook(b);
     const auto path = dir.file("ours.xlsx");
     files::saveWorkbookFile(*b.wb, path);
     const auto result = run("cd '" + dir.path().string() + "' && soffice -env:UserInstallation=file://" +
-                            dir.file("profile") + " --headless --norestore --convert-to xlsx:'Calc MS Excel 2007 XML' --outdir '" +
+                            dir.file("profile") +
+                            " --headless --norestore --convert-to xlsx:'Calc MS Excel 2007 XML' --outdir '" +
                             dir.file("lo") + "' '" + path + "'");
     ASSERT_EQ(result.status, 0) << result.output;
     auto theirs = files::loadWorkbookFile(dir.file("lo/ours.xlsx"), std::make_shared<FormulaHooks>()).book;
@@ -238,7 +235,8 @@ TEST(OtherSoftware, WeReadLibreOfficesSaveOfOurFile)
             }
         });
     }
-    EXPECT_EQ(theirs->findSheet("汇总")->pageSetup().printArea, b.wb->findSheet("汇总")->pageSetup().printArea);
+    EXPECT_EQ(theirs->findSheet("汇总")->pageSetup().printArea,
+              b.wb->findSheet("汇总")->pageSetup().printArea);
     EXPECT_TRUE(theirs->findSheet("汇总")->protection().isProtected());
 }
 

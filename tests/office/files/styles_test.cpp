@@ -18,12 +18,12 @@ TEST(StyleMap, ColoursOfOtherProgramsComeToTheNearestPaletteEntry)
         int colorIndex;
     };
     const Case cases[] = {
-        {{ooxml::Color::Kind::Indexed, "", 10, 0}, 3},   // file index 10 is palette entry 3 (red)
-        {{ooxml::Color::Kind::Indexed, "", 2, 0}, 3},    // the first eight repeat the basic colours
+        {{ooxml::Color::Kind::Indexed, "", 10, 0}, 3}, // file index 10 is palette entry 3 (red)
+        {{ooxml::Color::Kind::Indexed, "", 2, 0}, 3},  // the first eight repeat the basic colours
         {{ooxml::Color::Kind::Indexed, "", 64, 0}, kColorAutomatic},
         {{ooxml::Color::Kind::Rgb, "FFFF0000", 0, 0}, 3},
-        {{ooxml::Color::Kind::Rgb, "FF0000FE", 0, 0}, 5},  // close to blue
-        {{ooxml::Color::Kind::Rgb, "FFFFFF00", 0, 0}, 6},  // exact: the first entry of that colour
+        {{ooxml::Color::Kind::Rgb, "FF0000FE", 0, 0}, 5}, // close to blue
+        {{ooxml::Color::Kind::Rgb, "FFFFFF00", 0, 0}, 6}, // exact: the first entry of that colour
         {{ooxml::Color::Kind::Theme, "", 1, 0}, 1},       // dark 1: black
         {{ooxml::Color::Kind::Auto, "", 0, 0}, kColorAutomatic},
     };
@@ -48,14 +48,17 @@ TEST(StyleMap, EngineFormatsComeBackEqual)
         styles.push_back(s);
         table.intern(s);
     };
-    const LineStyle lines[] = {LineStyle::Continuous, LineStyle::Dash, LineStyle::DashDot, LineStyle::DashDotDot};
+    const LineStyle lines[] = {LineStyle::Continuous, LineStyle::Dash, LineStyle::DashDot,
+                               LineStyle::DashDotDot};
     for (auto line : lines)
         for (auto weight : {BorderWeight::Thin, BorderWeight::Medium})
             add([&](Style& s) { s.borders.left = {line, weight, 10}; });
     add([](Style& s) { s.borders.top = {LineStyle::Continuous, BorderWeight::Hairline, kColorAutomatic}; });
     add([](Style& s) { s.borders.top = {LineStyle::Continuous, BorderWeight::Thick, 2}; });
     add([](Style& s) { s.borders.bottom = {LineStyle::Dot, BorderWeight::Thin, kColorAutomatic}; });
-    add([](Style& s) { s.borders.bottom = {LineStyle::SlantDashDot, BorderWeight::Medium, kColorAutomatic}; });
+    add([](Style& s) {
+        s.borders.bottom = {LineStyle::SlantDashDot, BorderWeight::Medium, kColorAutomatic};
+    });
     add([](Style& s) { s.borders.diagonalUp = {LineStyle::Continuous, BorderWeight::Thin, 1}; });
     for (int r : {-90, -1, 1, 90, kRotationVertical})
         add([&](Style& s) { s.alignment.rotation = r; });
@@ -68,14 +71,18 @@ TEST(StyleMap, EngineFormatsComeBackEqual)
         add([&](Style& s) {
             s.fill.pattern = p;
             s.fill.colorIndex = 36;
-            if (p != Pattern::Solid)
-                s.fill.patternColorIndex = 16;
+            if (p != Pattern::Solid) s.fill.patternColorIndex = 16;
         });
-    for (auto u : {Underline::Single, Underline::Double, Underline::SingleAccounting, Underline::DoubleAccounting})
+    for (auto u :
+         {Underline::Single, Underline::Double, Underline::SingleAccounting, Underline::DoubleAccounting})
         add([&](Style& s) { s.font.underline = u; });
     for (const char* f : {"0.00", "@", "yyyy\"年\"m\"月\"d\"日\"", "#,##0", "0%"})
         add([&](Style& s) { s.numberFormat = f; });
-    add([](Style& s) { s.font.subscript = true; s.locked = false; s.formulaHidden = true; });
+    add([](Style& s) {
+        s.font.subscript = true;
+        s.locked = false;
+        s.formulaHidden = true;
+    });
 
     ooxml::Styles file;
     files::writeStyles(table, file);

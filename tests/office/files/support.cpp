@@ -27,7 +27,8 @@ ScratchDir::ScratchDir()
 ScratchDir::~ScratchDir()
 {
     std::error_code ec;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ec);
     std::filesystem::remove_all(path_, ec);
 }
 
@@ -35,8 +36,7 @@ CommandResult run(const std::string& command)
 {
     CommandResult r;
     FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return r;
+    if (!pipe) return r;
     std::array<char, 4096> buffer{};
     std::size_t n = 0;
     while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
@@ -263,7 +263,8 @@ void expectSameWorkbook(const Workbook& a, const Workbook& b)
         EXPECT_EQ(n.name, m.name);
         EXPECT_EQ(n.scope ? a.sheet(*n.scope).name() : "", m.scope ? b.sheet(*m.scope).name() : "");
         // the text a name was defined with may differ in quoting: what it refers to may not
-        EXPECT_EQ(n.formula ? n.formula->toA1({1, 1}) : n.refersTo, m.formula ? m.formula->toA1({1, 1}) : m.refersTo);
+        EXPECT_EQ(n.formula ? n.formula->toA1({1, 1}) : n.refersTo,
+                  m.formula ? m.formula->toA1({1, 1}) : m.refersTo);
         EXPECT_EQ(n.visible, m.visible);
     }
 }
