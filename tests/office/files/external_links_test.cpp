@@ -68,6 +68,19 @@ TEST(ClosedFiles, FormulasReadTheSavedValuesAndRefWhenMissing)
         {"A3", l.ref("branch.xlsx", "Nope", "B2"), Variant(CellError::Ref)},
         {"A4", l.ref("gone.xlsx", "S", "B2"), Variant(CellError::Ref)},
     };
+    // a formula whose saved result differs from what it would compute now: the saved one is read
+    {
+        ooxml::Workbook stale;
+        stale.sheets.resize(1);
+        stale.sheets[0].name = "S";
+        stale.sheets[0].cell(2, 2).value = Variant(5.0);
+        stale.sheets[0].cell(4, 2).formula = "B2*2";
+        stale.sheets[0].cell(4, 2).value = Variant(99.0);
+        ooxml::saveWorkbook(stale, l.dir.file("stale.xlsx"));
+    }
+    l.b.set("汇总", "A5", l.ref("stale.xlsx", "S", "B4"));
+    EXPECT_EQ(l.b.value("汇总", "A5").number(), 99);
+
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cell);
         l.b.set("汇总", c.cell, c.formula);
