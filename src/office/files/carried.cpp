@@ -133,8 +133,17 @@ std::string serialize(const pugi::xml_node& node, bool declaration)
 
 calc::CarriedPtr CarriedSheet::moved(const calc::StructuralEdit& edit) const
 {
-    if (elements.empty() && parts.empty()) return nullptr;
+    if (elements.empty() && parts.empty() && richText.empty()) return nullptr;
     auto out = std::make_shared<CarriedSheet>(*this);
+    out->richText.clear();
+    for (const auto& [pos, runs] : richText) {
+        auto [row, col] = pos;
+        int& index = edit.axis == Axis::Rows ? row : col;
+        if (auto m = edit.map(index)) {
+            index = *m;
+            out->richText.emplace(std::pair{row, col}, runs);
+        }
+    }
     out->elements.clear();
     for (const auto& el : elements) {
         pugi::xml_document doc;

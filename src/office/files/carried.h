@@ -4,6 +4,7 @@
 #include "office/calc/sheet.h"
 #include "office/ooxml/xlsx_model.h"
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,9 @@ struct CarriedSheet final : calc::CarriedContent
     std::vector<ooxml::CarriedElement> elements;
     std::vector<ooxml::Relationship> relationships;
     std::vector<ooxml::CarriedPart> parts;
+    // Formatted runs of cell texts by (row, column); the file writer keeps them only while they
+    // still spell the cell's text.
+    std::map<std::pair<int, int>, std::string> richText;
 
     // Areas of comments, validations, conditional formats and hyperlinks, and the anchors of
     // drawings and comment boxes, follow the rows and columns they sit on; what lay wholly in

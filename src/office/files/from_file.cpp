@@ -138,6 +138,7 @@ class Reader
                 if (c.style != 0) p.style = styleOf(styles_, c.style);
                 if (!p.isDefault()) sheet.setColProps(col, p);
             }
+        auto carried = std::make_shared<CarriedSheet>();
         for (const auto& c : s.cells) {
             if (!onGrid(c.row, c.col)) continue;
             Cell cell;
@@ -150,6 +151,7 @@ class Reader
             if (!c.formula.empty()) cell.formula = parse(c.formula, {c.row, c.col});
             if (cell.value.isEmpty() && !cell.formula && cell.style == kDefaultStyle) continue;
             sheet.cells().put({c.row, c.col}, std::move(cell));
+            if (!c.richText.empty()) carried->richText.emplace(std::pair{c.row, c.col}, c.richText);
         }
         for (const auto& m : s.merges)
             if (auto r = gridRange(m); r && !r->isCell()) sheet.merges().push_back(*r);
@@ -158,7 +160,6 @@ class Reader
         readView(s, sheet);
         readProtection(s.protection, sheet);
         readPage(s, sheet.pageSetup());
-        auto carried = std::make_shared<CarriedSheet>();
         carried->tabColor = s.tabColor;
         carried->paneXml = s.view.paneXml;
         carried->elements = s.carriedElements;

@@ -146,6 +146,7 @@ class Links
 
 void writeCells(const Sheet& sheet, ooxml::Sheet& out, Links& links)
 {
+    const auto* carried = dynamic_cast<const CarriedSheet*>(sheet.carried().get());
     for (const auto& row : sheet.cells().rows()) {
         const RowProps& p = row.props;
         if (!p.isDefault()) {
@@ -162,7 +163,11 @@ void writeCells(const Sheet& sheet, ooxml::Sheet& out, Links& links)
             c.col = e.col;
             c.style = static_cast<int>(e.cell.style);
             c.value = fileValue(e.cell.value);
-            if (e.cell.formula) c.formula = links.text(*e.cell.formula, {row.index, e.col});
+            if (e.cell.formula)
+                c.formula = links.text(*e.cell.formula, {row.index, e.col});
+            else if (carried && c.value.isString())
+                if (auto it = carried->richText.find({row.index, e.col}); it != carried->richText.end())
+                    c.richText = it->second;
             if (c.value.isEmpty() && c.formula.empty() && c.style == 0) continue;
             out.cells.push_back(std::move(c));
         }

@@ -92,6 +92,28 @@ TEST(CarriedContent, FollowsStructuralEdits)
 
 namespace {
 
+// Formatted parts of a cell's text stay with the cell while its text is unchanged.
+TEST(CarriedContent, FormattedTextMovesWithItsCell)
+{
+    ooxml::Workbook file;
+    file.sheets.resize(1);
+    file.sheets[0].name = "S";
+    for (int row : {2, 3}) {
+        auto& c = file.sheets[0].cell(row, 1);
+        c.value = Variant(std::string("红字黑字"));
+        c.richText = R"(<r><rPr><color rgb="FFFF0000"/></rPr><t>红字</t></r><r><t>黑字</t></r>)";
+    }
+    auto wb = files::fromFileModel(file, std::make_shared<FormulaHooks>());
+    insertRows(*wb, wb->sheetAt(0), 1, 2);
+    wb->sheetAt(0).cells().put({5, 1}, Cell{Variant(std::string("改了")), nullptr, kDefaultStyle});
+    const auto back = ooxml::loadWorkbookFromBytes(ooxml::workbookBytes(files::toFileModel(*wb)));
+    const auto* kept = back.sheets[0].findCell(4, 1);
+    const auto* changed = back.sheets[0].findCell(5, 1);
+    ASSERT_TRUE(kept && changed);
+    EXPECT_EQ(kept->richText, file.sheets[0].cell(2, 1).richText);
+    EXPECT_EQ(changed->richText, "");
+}
+
 // A copied sheet takes its comments along; both copies must save and load back.
 TEST(CarriedContent, CopiedSheetSavesWithItsOwnParts)
 {
