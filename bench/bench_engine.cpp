@@ -19,7 +19,8 @@ constexpr int kTotal = kFirst + kRows; // the total row, below the last data row
 
 // 2,500 filled rows × 30 columns, a SUM per column in the total row, a hidden 25-row spare page
 // below it, and a summary sheet whose formulas point at the total row.
-struct PagedTable {
+struct PagedTable
+{
     std::shared_ptr<FormulaEngine> engine = std::make_shared<FormulaEngine>();
     Workbook wb{engine};
     Sheet* table;
@@ -38,7 +39,8 @@ struct PagedTable {
         writeValue(wb, *table, Range::cell(1, 1), Variant("=ROW(A" + std::to_string(kTotal) + ")"));
         for (int c = 1; c <= kCols; ++c)
             writeValue(wb, *summary, Range::cell(c, 3),
-                       Variant("=机器设备!R" + std::to_string(kTotal) + "C" + std::to_string(c)), Notation::R1C1);
+                       Variant("=机器设备!R" + std::to_string(kTotal) + "C" + std::to_string(c)),
+                       Notation::R1C1);
         readAll();
     }
 
@@ -77,8 +79,8 @@ void BM_AddPageEditAndRecalc(benchmark::State& state)
         const CopySnapshot snap = copyRange(t->wb, *t->table, Range::rows(spare, spare + 24));
         insertCopiedRows(t->wb, *t->table, kTotal, snap);
         // the page procedure rewrites the totals over the grown table, then reads the results
-        writeValue(t->wb, *t->table, Range{kTotal + 25, 1, kTotal + 25, kCols}, Variant("=SUM(R[-2525]C:R[-1]C)"),
-                   Notation::R1C1);
+        writeValue(t->wb, *t->table, Range{kTotal + 25, 1, kTotal + 25, kCols},
+                   Variant("=SUM(R[-2525]C:R[-1]C)"), Notation::R1C1);
         benchmark::DoNotOptimize(t->readAll());
         state.PauseTiming();
         t.reset();
@@ -101,8 +103,7 @@ void BM_Chain200k(benchmark::State& state)
         const int first = c == 1 ? 2 : 1;
         const int last = c == 4 ? n - 3 * 65536 : 65536;
         writeValue(wb, s, Range{first, c, last, c}, Variant("=R[-1]C+1"), Notation::R1C1);
-        if (c > 1)
-            writeValue(wb, s, Range::cell(1, c), Variant("=R65536C[-1]+1"), Notation::R1C1);
+        if (c > 1) writeValue(wb, s, Range::cell(1, c), Variant("=R65536C[-1]+1"), Notation::R1C1);
     }
     const int lastRow = n - 3 * 65536;
     double head = 1;

@@ -12,7 +12,7 @@ Application::Application(OfficeServices services) : services_(std::move(services
     if (!services_.engine)
         services_.engine = std::make_shared<EngineServices>();
     if (!services_.files)
-        services_.files = std::make_shared<WorkbookFiles>();
+        services_.files = diskWorkbookFiles();
     if (!services_.dialogs)
         services_.dialogs = std::make_shared<DialogHost>();
 }

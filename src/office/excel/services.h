@@ -43,6 +43,9 @@ public:
     virtual bool exists(const std::string& path);
 };
 
+// The office's files on disk (OOXML, atomic saves): the default of OfficeServices.
+std::shared_ptr<WorkbookFiles> diskWorkbookFiles();
+
 // Whether a path names a template (.xlt, .xltx, .xltm), which opens as a new workbook.
 bool isTemplatePath(const std::string& path);
 
@@ -75,7 +78,7 @@ public:
 
 struct OfficeServices {
     std::shared_ptr<EngineServices> engine = std::make_shared<EngineServices>();
-    std::shared_ptr<WorkbookFiles> files = std::make_shared<WorkbookFiles>();
+    std::shared_ptr<WorkbookFiles> files = diskWorkbookFiles();
     std::shared_ptr<DialogHost> dialogs = std::make_shared<DialogHost>();
     // Application.Version; a setting so that the "12.0" and "14.0" branches can be exercised.
     std::string version = "11.0";
