@@ -3,6 +3,7 @@
 // status 1 at the first scenario with an unmet expectation (2 for a file that cannot be read or a
 // usage error).
 
+#include "formula_services.h"
 #include "program_commands.h"
 #include "program_templates.h"
 #include "runner.h"
@@ -32,8 +33,7 @@ int usage()
 int main(int argc, char** argv)
 {
     std::string programFolder = ".";
-    if (const char* env = std::getenv("WZ_PROGRAM_FOLDER"))
-        programFolder = env;
+    if (const char* env = std::getenv("WZ_PROGRAM_FOLDER")) programFolder = env;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -44,8 +44,7 @@ int main(int argc, char** argv)
         else
             files.push_back(arg);
     }
-    if (files.empty())
-        return usage();
+    if (files.empty()) return usage();
 
     shell::CommandTable commands;
     scenario::registerProgramCommands(commands);
@@ -60,13 +59,14 @@ int main(int argc, char** argv)
         scenario::HarnessOptions options;
         options.programFolder = programFolder;
         options.baseDir = folderOf(file);
+        options.engine = scenario::formulaEngineServices();
+        options.files = office::excel::diskWorkbookFiles();
         scenario::Harness harness(commands, options);
         // Until workbooks load from files, the templates are built in code.
         scenario::addProgramTemplates(harness);
         harness.addTemplate(scenario::kTestTemplateName, scenario::buildTestTemplate);
         const auto result = harness.run(script, std::cout);
-        if (!result.passed)
-            return 1;
+        if (!result.passed) return 1;
     }
     return 0;
 }
