@@ -33,7 +33,8 @@ int usage()
 int main(int argc, char** argv)
 {
     std::string programFolder = ".";
-    if (const char* env = std::getenv("WZ_PROGRAM_FOLDER")) programFolder = env;
+    if (const char* env = std::getenv("WZ_PROGRAM_FOLDER"))
+        programFolder = env;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -44,7 +45,8 @@ int main(int argc, char** argv)
         else
             files.push_back(arg);
     }
-    if (files.empty()) return usage();
+    if (files.empty())
+        return usage();
 
     shell::CommandTable commands;
     scenario::registerProgramCommands(commands);
@@ -66,7 +68,8 @@ int main(int argc, char** argv)
         scenario::addProgramTemplates(harness);
         harness.addTemplate(scenario::kTestTemplateName, scenario::buildTestTemplate);
         const auto result = harness.run(script, std::cout);
-        if (!result.passed) return 1;
+        if (!result.passed)
+            return 1;
     }
     return 0;
 }
