@@ -66,4 +66,37 @@ TEST(FormulaServices, ManualCalculationWaitsForCalculate)
     EXPECT_EQ(sheet.Range("A2").Value(), Variant(6.0));
 }
 
+// The road of adding a page, through the object model: copy the hidden spare page and insert it at
+// the total row of a one-page table.
+TEST(FormulaServices, InsertingTheCopiedSparePageMovesTheTotalRowAndWhatPointsAtIt)
+{
+    DefaultOffice o;
+    auto book = o.app.Workbooks().Add();
+    auto table = book.Worksheets(1);
+    table.setName("机器设备");
+    auto other = book.Worksheets().Add();
+    other.setName("汇总");
+
+    table.Range("A1").setFormula("=ROW(A33)");
+    for (int row = 8; row <= 32; ++row)
+        table.Range("C" + std::to_string(row)).setValue(Variant(1.0));
+    table.Range("C33").setFormula("=SUM(C8:C32)");
+    table.Range("A34:H58").setValue(Variant(""));
+    table.Rows("34:58").setHidden(true);
+    table.PageSetup().setPrintArea("$A$8:$H$33");
+    other.Range("B2").setFormula("=机器设备!C33");
+
+    table.Rows("34:58").Copy();
+    table.Rows(33).Insert(xl::ShiftDown);
+    o.app.setCutCopyMode(false);
+
+    EXPECT_EQ(table.Range("A1").Value(), Variant(58.0));
+    EXPECT_EQ(table.Range("C58").Formula(), Variant("=SUM(C8:C32)"))
+        << "a range that ends just above the insertion point does not grow";
+    EXPECT_EQ(other.Range("B2").Formula(), Variant("=机器设备!C58"));
+    EXPECT_EQ(other.Range("B2").Value(), Variant(25.0));
+    EXPECT_EQ(table.PageSetup().PrintArea(), Variant("$A$8:$H$58"));
+    EXPECT_EQ(table.Rows(40).Hidden(), Variant(true)) << "the copies arrive hidden";
+}
+
 } // namespace
