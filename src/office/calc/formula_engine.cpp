@@ -345,11 +345,11 @@ void FormulaEngine::structureChanged(Workbook& wb, const StructuralEdit& edit)
         }
     }
 
-    // Results that may change: formulas already out of date (where they are now), formulas whose
-    // text changed, and every formula that moved (ROW() and the like).
+    // Results that may change: formulas already out of date or on a circle (where they are now),
+    // formulas whose text changed, and every formula that moved (ROW() and the like).
     std::unordered_set<fx::CellAddress, AddressHash> dirty;
     for (const auto& [at, node] : s.nodes) {
-        if (!node.dirty) continue;
+        if (!node.dirty && !node.circular) continue; // a circle's report would be lost with its node
         fx::CellAddress now = at;
         if (at.sheet == edited) {
             const auto m = edit.map(rows ? at.row : at.col);
