@@ -8,37 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <malloc.h>
-#include <new>
+#include <memory>
 #include <string>
-
-// Bytes held by live allocations of this program, for the memory figures.
-namespace {
-std::atomic<std::size_t> liveBytes{0};
-}
-
-void* operator new(std::size_t n)
-{
-    void* p = std::malloc(n ? n : 1);
-    if (!p) throw std::bad_alloc();
-    liveBytes += malloc_usable_size(p);
-    return p;
-}
-
-void operator delete(void* p) noexcept
-{
-    if (p) {
-        liveBytes -= malloc_usable_size(p);
-        std::free(p);
-    }
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    operator delete(p);
-}
+#include <vector>
 
 using namespace office::calc;
 
@@ -76,9 +49,11 @@ void fillTable(Workbook& wb, Sheet& s, int rows, int cols)
     wb.defineName("Print_Area", s.id(), "$A$8:$AD$" + std::to_string(total));
 }
 
+// Bytes the allocator has handed out. Freed small blocks kept for reuse still count as in use,
+// so figures are taken over many objects at once.
 std::size_t heapInUse()
 {
-    return liveBytes.load();
+    return mallinfo2().uordblks;
 }
 
 void AddPageInsertCopiedRows(benchmark::State& state)
@@ -123,12 +98,16 @@ BENCHMARK(InsertRowAtTheTop)->Arg(kRows)->Arg(20000)->Unit(benchmark::kMicroseco
 
 void EmptySheetMemory(benchmark::State& state)
 {
+    constexpr int kBooks = 1000;
     for (auto _ : state) {
+        std::vector<std::unique_ptr<Workbook>> books;
+        books.reserve(kBooks);
         const std::size_t before = heapInUse();
-        Workbook wb;
-        Sheet& s = wb.addSheet();
-        benchmark::DoNotOptimize(&s);
-        state.counters["bytes"] = static_cast<double>(heapInUse() - before);
+        for (int i = 0; i < kBooks; ++i) {
+            books.push_back(std::make_unique<Workbook>());
+            books.back()->addSheet();
+        }
+        state.counters["bytes"] = static_cast<double>(heapInUse() - before) / kBooks;
     }
 }
 BENCHMARK(EmptySheetMemory);

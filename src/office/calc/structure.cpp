@@ -68,7 +68,7 @@ void checkStructuralEdit(const Workbook& wb, const Sheet& sheet, const Structura
 EditPlan planStructuralEdit(const Workbook& wb, const StructuralEdit& edit)
 {
     EditPlan plan{edit, {}, {}};
-    auto& hooks = const_cast<Workbook&>(wb).hooks();
+    auto& hooks = wb.hooks();
     for (int i = 0; i < wb.sheetCount(); ++i) {
         const Sheet& s = wb.sheetAt(i);
         if (s.cells().formulaCount() == 0) continue;

@@ -80,7 +80,8 @@ class Workbook
     const StyleTable& styles() const { return styles_; }
     WorkbookProtection& protection() { return protection_; }
     const WorkbookProtection& protection() const { return protection_; }
-    FormulaHooks& hooks() { return *hooks_; }
+    // The hooks are the formula layer's, not part of the workbook's state: reachable from a const workbook.
+    FormulaHooks& hooks() const { return *hooks_; }
     const std::shared_ptr<FormulaHooks>& sharedHooks() const { return hooks_; }
 
     // For a file loader: appends a sheet as saved, without checks and without activating it.
