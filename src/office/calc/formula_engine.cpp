@@ -163,7 +163,12 @@ void FormulaEngine::attach(Workbook& wb, std::string fullName)
 
 void FormulaEngine::detach(const Workbook& wb)
 {
-    std::erase_if(s_->open, [&](const State::OpenBook& b) { return b.wb == &wb; });
+    const auto* b = s_->findOpen(wb);
+    if (!b) return;
+    // what was read of its file before it was opened is older than what it may have saved since
+    const std::string name = b->fullName;
+    std::erase_if(s_->closed, [&](const State::ClosedBook& c) { return !name.empty() && c.path == name; });
+    std::erase_if(s_->open, [&](const State::OpenBook& o) { return o.wb == &wb; });
     s_->stale = true;
 }
 
