@@ -66,6 +66,23 @@ TEST(FormulaServices, ManualCalculationWaitsForCalculate)
     EXPECT_EQ(sheet.Range("A2").Value(), Variant(6.0));
 }
 
+TEST(FormulaServices, ASavedFileHoldsCurrentResultsEvenWhenNobodyReadThem)
+{
+    DefaultOffice o;
+    auto source = o.app.Workbooks().Add();
+    const std::string sheet = source.Worksheets(1).Name();
+    source.Worksheets(1).Range("B1").setFormula("=A1*3");
+    source.Worksheets(1).Range("A1").setValue(Variant(5.0)); // B1 is not read after this
+    const std::string path = o.file("source.xlsx");
+    source.SaveAs(path);
+    source.Close(Variant(false));
+
+    auto summary = o.app.Workbooks().Add();
+    auto cell = summary.Worksheets(1).Range("A1");
+    cell.setFormula("='" + o.dir.string() + "/[source.xlsx]" + sheet + "'!B1");
+    EXPECT_EQ(cell.Value(), Variant(15.0));
+}
+
 // The road of adding a page, through the object model: copy the hidden spare page and insert it at
 // the total row of a one-page table.
 TEST(FormulaServices, InsertingTheCopiedSparePageMovesTheTotalRowAndWhatPointsAtIt)
