@@ -26,7 +26,9 @@ struct PagedTable
     Sheet* table;
     Sheet* summary;
 
-    PagedTable()
+    // `pageSums`: a third sheet also sums every page of every column (3,000 formulas that the
+    // edit leaves alone), as a project workbook holds many formulas elsewhere.
+    explicit PagedTable(bool pageSums = false)
     {
         table = &wb.addSheet(-1, "机器设备");
         summary = &wb.addSheet(-1, "汇总");
@@ -41,6 +43,14 @@ struct PagedTable
             writeValue(wb, *summary, Range::cell(c, 3),
                        Variant("=机器设备!R" + std::to_string(kTotal) + "C" + std::to_string(c)),
                        Notation::R1C1);
+        if (pageSums) {
+            Sheet& sums = wb.addSheet(-1, "分页");
+            for (int page = 0; page < kRows / 25; ++page)
+                writeValue(wb, sums, Range{page + 1, 1, page + 1, kCols},
+                           Variant("=SUM(机器设备!R" + std::to_string(kFirst + 25 * page) + "C:R" +
+                                   std::to_string(kFirst + 25 * page + 24) + "C)"),
+                           Notation::R1C1);
+        }
         readAll();
     }
 
@@ -57,7 +67,7 @@ void BM_AddPageEdit(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        auto t = std::make_unique<PagedTable>();
+        auto t = std::make_unique<PagedTable>(state.range(0) != 0);
         const int spare = kTotal + 1;
         state.ResumeTiming();
         const CopySnapshot snap = copyRange(t->wb, *t->table, Range::rows(spare, spare + 24));
@@ -67,7 +77,7 @@ void BM_AddPageEdit(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_AddPageEdit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddPageEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_AddPageEditAndRecalc(benchmark::State& state)
 {

@@ -163,7 +163,12 @@ void FormulaEngine::attach(Workbook& wb, std::string fullName)
 
 void FormulaEngine::detach(const Workbook& wb)
 {
-    std::erase_if(s_->open, [&](const State::OpenBook& b) { return b.wb == &wb; });
+    const auto* b = s_->findOpen(wb);
+    if (!b) return;
+    // what was read of its file before it was opened is older than what it may have saved since
+    const std::string name = b->fullName;
+    std::erase_if(s_->closed, [&](const State::ClosedBook& c) { return !name.empty() && c.path == name; });
+    std::erase_if(s_->open, [&](const State::OpenBook& o) { return o.wb == &wb; });
     s_->stale = true;
 }
 
@@ -279,11 +284,12 @@ FormulaPtr FormulaEngine::parse(const Workbook&, SheetId, CellPos at, std::strin
 }
 
 FormulaPtr FormulaEngine::adjust(const Workbook& wb, const fx::Formula& formula, SheetId host, CellPos before,
-                                 CellPos, const StructuralEdit& edit)
+                                 CellPos after, const StructuralEdit& edit)
 {
     const fx::GridEdit e{kindOf(edit), wb.sheet(edit.sheet).name(), edit.first, edit.count};
     auto out = share(fx::adjustForEdit(formula, {wb.sheet(host).name(), {before.row, before.col}}, e));
-    if (out) s_->adjusted.insert(out.get());
+    if (out)
+        if (const auto* b = s_->findOpen(wb)) s_->adjustedAt.push_back({{b->id, host}, after.row, after.col});
     return out;
 }
 
@@ -326,6 +332,7 @@ void FormulaEngine::cellsChanged(Workbook& wb, SheetId sheet, const Range& area)
 void FormulaEngine::structureChanged(Workbook& wb, const StructuralEdit& edit)
 {
     State& s = *s_;
+    const bool wasStale = s.stale;
     const std::uint32_t id = s.idOf(wb);
     const fx::SheetId edited{id, edit.sheet};
     const bool rows = edit.axis == Axis::Rows;
@@ -338,40 +345,46 @@ void FormulaEngine::structureChanged(Workbook& wb, const StructuralEdit& edit)
             if (other.wb == &wb) continue;
             forEachFormula(*other.wb, [&](Sheet& sh, CellPos pos, const FormulaPtr& f) {
                 if (auto out = share(adjustExternal(*f, bookName, e.sheet, {pos.row, pos.col}, e))) {
-                    s.adjusted.insert(out.get());
                     sh.cells().replaceFormula(pos, out);
+                    s.adjustedAt.push_back({{other.id, sh.id()}, pos.row, pos.col});
                 }
             });
         }
     }
-
-    // Results that may change: formulas already out of date (where they are now), formulas whose
-    // text changed, and every formula that moved (ROW() and the like).
-    std::unordered_set<fx::CellAddress, AddressHash> dirty;
-    for (const auto& [at, node] : s.nodes) {
-        if (!node.dirty) continue;
-        fx::CellAddress now = at;
-        if (at.sheet == edited) {
-            const auto m = edit.map(rows ? at.row : at.col);
-            if (!m) continue;
-            (rows ? now.row : now.col) = *m;
+    std::vector<fx::CellAddress> changed = std::move(s.adjustedAt);
+    s.adjustedAt.clear();
+    if (wasStale || s.stale) {
+        s.rebuild();
+        for (const auto& [at, node] : s.nodes)
+            changed.push_back(at);
+    } else {
+        // Only the formulas that moved and those whose text changed are indexed again: every other
+        // formula reads the same cells as before. Those that moved are all taken out before any is
+        // put back, as one may land where another was.
+        std::vector<fx::CellAddress> moved;
+        for (const auto& [at, node] : s.nodes) {
+            if (at.sheet != edited || (rows ? at.row : at.col) < edit.first) continue;
+            moved.push_back(at);
         }
-        dirty.insert(now);
+        for (const auto& at : moved) {
+            s.removeNode(at);
+            fx::CellAddress now = at;
+            if (const auto m = edit.map(rows ? at.row : at.col)) {
+                (rows ? now.row : now.col) = *m;
+                changed.push_back(now);
+            }
+        }
+        for (const auto& at : changed) {
+            s.removeNode(at);
+            if (const Sheet* sheet = s.sheet(at.sheet))
+                if (const Cell* c = sheet->cell(posOf(at)); c && c->formula) s.addNode(at, c->formula);
+        }
+        s.forget(edited);
     }
-    const bool wasStale = s.stale;
-    s.rebuild();
-    if (!wasStale)
-        for (auto& [at, node] : s.nodes) {
-            const bool moved = at.sheet == edited && (rows ? at.row : at.col) >= edit.first;
-            node.dirty = moved || dirty.contains(at) || s.adjusted.contains(node.formula.get());
-        }
-    s.adjusted.clear();
-    std::vector<fx::CellAddress> changed;
-    for (const auto& [at, node] : s.nodes)
-        if (node.dirty) changed.push_back(at);
+    // Results that may change: the formulas just indexed (moved ones too: ROW() and the like), and
+    // whatever reads the cells that moved (INDEX over a whole column, say).
     for (const auto& at : changed)
-        s.markReaders(fx::Area::cell(at));
-    // whatever reads the cells that moved (INDEX over a whole column, say) reads new values
+        s.markDirty(at);
     const fx::Area movedArea = rows ? fx::Area{edited, edit.first, 1, fx::kMaxRow, fx::kMaxCol}
                                     : fx::Area{edited, 1, edit.first, fx::kMaxRow, fx::kMaxCol};
     s.markReaders(movedArea);

@@ -187,16 +187,19 @@ void State::cellsChanged(const fx::SheetId& id, const Range& area)
 
     // nodes whose cell no longer holds their formula
     std::vector<fx::CellAddress> gone;
-    auto check = [&](const fx::CellAddress& at, const Node& n) {
+    auto check = [&](const fx::CellAddress& at, Node& n) {
         const Cell* c = sheet->cell(posOf(at));
         if (!c || c->formula != n.formula) gone.push_back(at);
+        // the same formula written again (a paste of a shared formula) brings the copied result
+        // with it, not this cell's
+        n.dirty = true;
     };
     if (changed.size() <= kProbeLimit) {
         for (int r = area.row1; r <= area.row2; ++r)
             for (int c = area.col1; c <= area.col2; ++c)
                 if (auto it = nodes.find({id, r, c}); it != nodes.end()) check(it->first, it->second);
     } else {
-        for (const auto& [at, n] : nodes)
+        for (auto& [at, n] : nodes)
             if (changed.contains(at)) check(at, n);
     }
     for (const auto& at : gone)

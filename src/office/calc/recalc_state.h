@@ -98,8 +98,9 @@ struct FormulaEngine::State
     // again before it is done lies on a circle.
     std::unordered_set<fx::CellAddress, AddressHash> waiting;
     std::function<double()> clock;
-    // formulas made by adjust() during the current structural edit: their results may change
-    std::unordered_set<const fx::Formula*> adjusted;
+    // Where adjust() changed a formula during the current structural edit (the cell's position
+    // after the edit): it is indexed again and its result may change.
+    std::vector<fx::CellAddress> adjustedAt;
 
     // registry.cpp-like helpers (formula_engine.cpp)
     OpenBook* findOpen(const Workbook& wb);

@@ -354,6 +354,9 @@ ooxml::Workbook toFileModel(const calc::Workbook& wb, const SaveOptions& options
     const SheetId active = wb.activeSheet().id();
     for (int i = 0; i < wb.sheetCount(); ++i) {
         const Sheet& s = wb.sheetAt(i);
+        // a formula layer that calculates lazily brings every result up to date first, so that the
+        // values saved with the formulas are current (closed-file references read them)
+        wb.hooks().refresh(wb, s.id(), calc::Range::rows(1, calc::kMaxRows));
         ooxml::Sheet sheet;
         sheet.name = s.name();
         sheet.state = fileState(s.visibility());

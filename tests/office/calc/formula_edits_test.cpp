@@ -154,3 +154,16 @@ TEST(FormulaPaste, IntoAnotherWorkbookReferencesTheSource)
     letters.set(letters["参数"], "H6", 43.0);
     EXPECT_EQ(target.value("B5"), Variant("43!"));
 }
+
+TEST(FormulaPaste, PastingTheSameFormulaAgainRecalculates)
+{
+    // the copy carries the source's result; a cell that already shares the formula must not keep it
+    Book b;
+    b.set("B5", "=ROW(A7)");
+    const CopySnapshot snap = copyRange(b.wb, b.first(), area("B5"));
+    paste(b.wb, b.first(), at("B2"), snap);
+    EXPECT_EQ(b.value("B2"), Variant(4.0));
+    paste(b.wb, b.first(), at("B2"), snap);
+    EXPECT_EQ(b.a1("B2"), "=ROW(A4)");
+    EXPECT_EQ(b.value("B2"), Variant(4.0));
+}

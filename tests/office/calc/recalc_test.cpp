@@ -180,6 +180,19 @@ TEST(Recalc, OtherWorkbooksOpenOrOnDisk)
     // closing the branch: its references turn to the file on disk (missing here)
     branch.reset();
     EXPECT_EQ(summary.value(out, "D40"), Variant(CellError::Ref));
+
+    // a file read while closed, then opened and closed again, is read again (it may have been saved)
+    {
+        Book reopened({"分类汇总2"}, "/data/分公司B.xls", engine);
+        reopened.set("D9", 5.0);
+        EXPECT_EQ(summary.value(out, "D43"), Variant(5.0));
+        auto resaved = std::make_shared<Workbook>();
+        resaved->appendSheetAsLoaded("分类汇总2")
+            .cells()
+            .put(at("D9"), Cell{Variant(5.0), nullptr, kDefaultStyle});
+        files->files["/data/分公司B.xls"] = resaved;
+    }
+    EXPECT_EQ(summary.value(out, "D43"), Variant(5.0));
 }
 
 TEST(Recalc, ChainsKnownOnlyWhileEvaluating)
