@@ -3,7 +3,6 @@
 // status 1 at the first scenario with an unmet expectation (2 for a file that cannot be read or a
 // usage error).
 
-#include "formula_services.h"
 #include "program_commands.h"
 #include "program_templates.h"
 #include "runner.h"
@@ -61,8 +60,6 @@ int main(int argc, char** argv)
         scenario::HarnessOptions options;
         options.programFolder = programFolder;
         options.baseDir = folderOf(file);
-        options.engine = scenario::formulaEngineServices();
-        options.files = office::excel::diskWorkbookFiles();
         scenario::Harness harness(commands, options);
         // Until workbooks load from files, the templates are built in code.
         scenario::addProgramTemplates(harness);
