@@ -267,6 +267,13 @@ TEST(Form3, ShowsTheCursorColumnWidth)
     EXPECT_EQ(form.Text1.text(), "10");
     EXPECT_EQ(form.defaultButton(), nullptr);
     EXPECT_EQ(form.cancelButton(), nullptr);
+
+    // the toolbar again while it is open: the same dialog, the typed text kept
+    w.ui.type(form.Text1, "40");
+    w.select(kTable, "G12");
+    tables::ShowColumnWidthDialog(w.cx);
+    EXPECT_EQ(w.ui.find<tables::Form3>(), &form);
+    EXPECT_EQ(form.Text1.text(), "40");
 }
 
 TEST(Form3, NotOpenedOutsideAPagedTable)

@@ -165,8 +165,8 @@ TEST(FillSerialNumbers, RefusedOffAPagedTableOrProject)
         bool numbers;
     };
     const std::vector<Case> cases{
-        {"summary sheet", "汇总表", {}, false},
-        {"parameter sheet", "参数", {}, false},
+        {"summary sheet (J FALSE)", "汇总表", {}, false},
+        {"a sheet the list does not name", "草稿", {}, false},
         {"letters workbook", kTable, {{"B1", "询证函"}}, false},
         {"no marker", kTable, {{"D1", "苇舟"}}, false},
         // the toolbar's numbering does not look at the approach
@@ -175,9 +175,16 @@ TEST(FillSerialNumbers, RefusedOffAPagedTableOrProject)
     for (const auto& c : cases) {
         World w;
         w.open();
+        if (c.sheet == "草稿") {
+            workbook::unprotectWorkbook(w.app.ActiveWorkbook());
+            w.app.ActiveWorkbook().Worksheets().Add().setName(c.sheet);
+            workbook::protectWorkbook(w.app.ActiveWorkbook());
+        }
         for (const auto& [cell, v] : c.kind)
             w.poke("cs", cell, v);
-        fill(w, c.sheet, {{"A9", "x"}, {"B9", "甲"}});
+        // unprotected, as the user may leave a sheet, so that only the command's own test refuses
+        workbook::unprotectSheet(w.sheet(c.sheet));
+        fill(w, c.sheet, {{"A1", 20}, {"A9", "x"}, {"B9", "甲"}});
         w.select(c.sheet, "B9");
         tables::FillSerialNumbers(w.cx);
         EXPECT_EQ(w.value(c.sheet, "A9"), c.numbers ? Variant(1.0) : Variant("x")) << c.what;
