@@ -32,21 +32,21 @@ void BuildContentsSheet(shell::Context& cx)
 {
     xl::Application app;
     skip([&] { app = cx.attachExcel(); });
-    if (holds([&] { return !workbook::isProjectWorkbook(app) || workbook::hasKind(app, WorkbookKind::Letter); }))
+    if (holds([&] {
+            return !workbook::isProjectWorkbook(app) || workbook::hasKind(app, WorkbookKind::Letter);
+        }))
         return;
-    if (holds([&] { return workbook::hasKind(app, WorkbookKind::Summary); }))
-        return;
+    if (holds([&] { return workbook::hasKind(app, WorkbookKind::Summary); })) return;
     if (holds([&] { return hidden(app.Worksheets(std::string(kContentsSheet))); })) {
-        cx.ui().msgBox("“目录”表已经隐藏，本操作无法继续！请将目录表显示出来在使用本功能。", forms::vbInformation,
-                       std::string(workbook::kPromptTitle));
+        cx.ui().msgBox("“目录”表已经隐藏，本操作无法继续！请将目录表显示出来在使用本功能。",
+                       forms::vbInformation, std::string(workbook::kPromptTitle));
         return;
     }
     long j = 2;
     skip([&] { app.Worksheets(std::string(kContentsSheet)).Select(); });
     // The steps below work on the active sheet: when 目录 could not be made active they would
     // clear and protect whatever sheet is.
-    if (holds([&] { return app.ActiveSheet().Name() != kContentsSheet; }))
-        return;
+    if (holds([&] { return app.ActiveSheet().Name() != kContentsSheet; })) return;
     skip([&] { workbook::unprotectSheet(app.ActiveSheet()); });
     skip([&] { app.ActiveSheet().Range("C2:D100").Select(); });
     skip([&] { app.Selection().ClearContents(); });
@@ -56,18 +56,25 @@ void BuildContentsSheet(shell::Context& cx)
         const long last = vb::CLng(workbook::settingsCell(app, "B3")) - 2;
         for (long r = kFirstListRow; r <= last; ++r) {
             const std::string row = std::to_string(r);
-            if (!holds([&] { return workbook::sameText(workbook::paramSheet(app).Range("F" + row).Value(), "√"); }))
+            if (!holds([&] {
+                    return workbook::sameText(workbook::paramSheet(app).Range("F" + row).Value(), "√");
+                }))
                 continue;
             const std::string at = std::to_string(j);
             skip([&] {
                 app.ActiveSheet().Range("C" + at).setFormula(
-                    vb::CStr(workbook::paramSheet(app).Range("B" + row).Value()) + std::string(ContentsLeader));
+                    vb::CStr(workbook::paramSheet(app).Range("B" + row).Value()) +
+                    std::string(ContentsLeader));
             });
-            skip([&] { app.ActiveSheet().Range("D" + at).setFormula(workbook::settingsCell(app, "S" + row)); });
+            skip([&] {
+                app.ActiveSheet().Range("D" + at).setFormula(workbook::settingsCell(app, "S" + row));
+            });
             ++j;
         }
     });
-    skip([&] { app.ActiveSheet().PageSetup().setPrintArea("$b$2" + std::string(":") + "$D" + std::to_string(j - 1)); });
+    skip([&] {
+        app.ActiveSheet().PageSetup().setPrintArea("$b$2" + std::string(":") + "$D" + std::to_string(j - 1));
+    });
     skip([&] { app.ActiveSheet().Range("B2").Select(); });
     skip([&] { app.setCalculation(xl::CalculationAutomatic); });
     skip([&] { workbook::protectSheet(app.ActiveSheet()); });

@@ -21,8 +21,7 @@ constexpr long kFirstListRow = 4;
 // The selected entry (the first when none is) goes to the end of the other list.
 void moveOne(forms::ListBox& from, forms::ListBox& to)
 {
-    if (from.listCount() == 0)
-        return;
+    if (from.listCount() == 0) return;
     const int index = from.listIndex() < 0 ? 0 : from.listIndex();
     to.addItem(from.list(index));
     from.removeItem(index);
@@ -64,8 +63,7 @@ void Form16::Form_Initialize()
                 List1.addItem(vb::CStr(params.Range("B" + row).Value()));
         }
         // With no table in use the dialog opens empty, only 预览 and 取消 to press.
-        if (List1.listCount() > 0)
-            List1.setListIndex(0);
+        if (List1.listCount() > 0) List1.setListIndex(0);
     } catch (const std::exception&) {
     }
     RefreshButtons();
@@ -129,8 +127,7 @@ void Form16::Command3_Click()
     skip([&] { hide(); });
     for (const auto& name : List2.items()) {
         // A sheet that cannot be made active is not printed.
-        if (!skip([&] { app.Worksheets(name).Select(); }))
-            continue;
+        if (!skip([&] { app.Worksheets(name).Select(); })) continue;
         skip([&] { app.Worksheets(name).PrintOut(1, true); });
     }
     unload();

@@ -48,18 +48,21 @@ void highlight(const xl::Range& cell, bool on)
     }
 }
 
-void writeTable(const xl::Application& app, const xl::Worksheet& params, long r, const std::string& heldEntityLabel)
+void writeTable(const xl::Application& app, const xl::Worksheet& params, long r,
+                const std::string& heldEntityLabel)
 {
     const std::string row = std::to_string(r);
     std::optional<xl::PageSetup> found;
     skip([&] { found = app.Worksheets(vb::CStr(params.Range("B" + row).Value())).PageSetup(); });
     // A missing sheet gets nothing: the page setup of the table before must not take its texts.
-    if (!found)
-        return;
+    if (!found) return;
     const xl::PageSetup& ps = *found;
     const std::string font(HeaderFontCode);
     if (r >= kFirstFullHeaderRow) {
-        skip([&] { ps.setLeftHeader(kLf + kLf + kLf + font + cellText(params, "G5") + cellText(params, "H5") + font + kLf); });
+        skip([&] {
+            ps.setLeftHeader(kLf + kLf + kLf + font + cellText(params, "G5") + cellText(params, "H5") + font +
+                             kLf);
+        });
         skip([&] { ps.setCenterHeader("&10" + kLf + kLf + font + "评估基准日：" + cellText(params, "H6")); });
         skip([&] {
             ps.setLeftFooter(font + headerLiteral(vb::Left(heldEntityLabel, 5)) + "填表人" + "：" +
@@ -86,10 +89,11 @@ std::string headerLiteral(std::string_view text)
 void UpdateHeadersFooters(shell::Context& cx)
 {
     const auto app = cx.attachExcel();
-    if (holds([&] { return !workbook::isProjectWorkbook(app) || workbook::hasKind(app, WorkbookKind::Letter); }))
+    if (holds([&] {
+            return !workbook::isProjectWorkbook(app) || workbook::hasKind(app, WorkbookKind::Letter);
+        }))
         return;
-    if (holds([&] { return workbook::hasKind(app, WorkbookKind::Summary); }))
-        return;
+    if (holds([&] { return workbook::hasKind(app, WorkbookKind::Summary); })) return;
     if (holds([&] {
             return workbook::hasKind(app, WorkbookKind::IncomeApproach) ||
                    workbook::hasKind(app, WorkbookKind::MarketApproach);
@@ -121,8 +125,7 @@ void WriteHeadersFooters(shell::Context& cx)
             const std::string row = std::to_string(r);
             std::optional<xl::Worksheet> params;
             skip([&] { params = workbook::paramSheet(app); });
-            if (holds([&] { return workbook::isBlank(params.value().Range("B" + row).Value()); }))
-                break;
+            if (holds([&] { return workbook::isBlank(params.value().Range("B" + row).Value()); })) break;
             if (holds([&] { return !workbook::sameText(params.value().Range("F" + row).Value(), "√"); }))
                 continue;
             std::optional<xl::Range> cell;
@@ -130,11 +133,9 @@ void WriteHeadersFooters(shell::Context& cx)
                 params.value().Range("B" + row).Select();
                 cell = app.Selection();
             });
-            if (cell)
-                highlight(*cell, true);
+            if (cell) highlight(*cell, true);
             writeTable(app, *params, r, entityLabel);
-            if (cell)
-                highlight(*cell, false);
+            if (cell) highlight(*cell, false);
         }
     });
     skip([&] { workbook::protectSheetPasswordOnly(workbook::paramSheet(app)); });

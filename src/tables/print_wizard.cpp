@@ -35,36 +35,37 @@ std::string startQuestion()
 std::string stepOneQuestion(const std::string& edition)
 {
     return "经过检测，发现您目前使用的EXCEL是" + edition +
-           "版本,打印时页眉页脚将出现错位现象，因此系统将进行必要的修正，这需要占用您几秒钟的时间。" + kLf + kLf +
-           "点“是”系统将自动进行修正（推荐）；" + kLf + kLf + "点“否”忽略本项修正，进入下一步。" + kLf;
+           "版本,打印时页眉页脚将出现错位现象，因此系统将进行必要的修正，这需要占用您几秒钟的时间。" + kLf +
+           kLf + "点“是”系统将自动进行修正（推荐）；" + kLf + kLf + "点“否”忽略本项修正，进入下一步。" + kLf;
 }
 
 std::string stepOneNotice(const std::string& edition)
 {
     return "经过检测，发现您目前使用的EXCEL是" + edition +
-           "版本,在打印时页眉页脚将出现错位现象，因此系统将进行必要的修正，这需要占用您几秒钟的时间。点击确定系统将自动进行修正。";
+           "版本,"
+           "在打印时页眉页脚将出现错位现象，因此系统将进行必要的修正，这需要占用您几秒钟的时间。点击确定系统"
+           "将自动进行修正。";
 }
 
 std::string stepTwoQuestion()
 {
-    return "本步骤将对已显示的评估表全部进行添加小计，为了更好的打印效果这很有必要。" + kLf + kLf + "是否进行下一步？" +
-           kLf + kLf + "点“是”全部进行添加小计（推荐）；" + kLf + kLf + "点“否”忽略本项操作，进入下一步。" + kLf;
+    return "本步骤将对已显示的评估表全部进行添加小计，为了更好的打印效果这很有必要。" + kLf + kLf +
+           "是否进行下一步？" + kLf + kLf + "点“是”全部进行添加小计（推荐）；" + kLf + kLf +
+           "点“否”忽略本项操作，进入下一步。" + kLf;
 }
 
 std::string stepThreeQuestion()
 {
     return "本步骤将对已显示的评估表全部进行刷新数据，为了更好的打印效果这很有必要。" + kLf + kLf +
-           "即将参数页所有基本项目信息全部刷新至页眉页脚。是否进行下一步？" + kLf + kLf + "点“是”进行参数刷新（推荐）；" +
-           kLf + kLf + "点“否”忽略本项操作，进入下一步。" + kLf;
+           "即将参数页所有基本项目信息全部刷新至页眉页脚。是否进行下一步？" + kLf + kLf +
+           "点“是”进行参数刷新（推荐）；" + kLf + kLf + "点“否”忽略本项操作，进入下一步。" + kLf;
 }
 
 // The edition whose header and footer placement needs the fix, by Application.Version.
 std::optional<std::string> editionNeedingFix(const std::string& version)
 {
-    if (version == "12.0")
-        return "EXCEL2007";
-    if (version == "14.0")
-        return "EXCEL2010";
+    if (version == "12.0") return "EXCEL2007";
+    if (version == "14.0") return "EXCEL2010";
     return std::nullopt;
 }
 
@@ -88,12 +89,12 @@ void fixHeaderFooterPlacement(const xl::Application& app, long lastRow)
             break;
         std::string name;
         skip([&] { name = vb::CStr(workbook::paramSheet(app).Range("B" + row).Value()); });
-        if (holds([&] { return !workbook::sameText(workbook::paramSheet(app).Range("F" + row).Value(), "√"); }))
+        if (holds(
+                [&] { return !workbook::sameText(workbook::paramSheet(app).Range("F" + row).Value(), "√"); }))
             continue;
         // When the table cannot be made active, the sheet active before (参数 or the table fixed
         // last) must not take its settings.
-        if (!skip([&] { app.Worksheets(name).Select(); }))
-            continue;
+        if (!skip([&] { app.Worksheets(name).Select(); })) continue;
         skip([&] { app.ActiveSheet().PageSetup().setScaleWithDocHeaderFooter(true); });
         skip([&] { app.ActiveSheet().PageSetup().setAlignMarginsHeaderFooter(false); });
     }
@@ -121,7 +122,10 @@ void RunPrintWizard(shell::Context& cx, const shell::Command& addAllPageSubtotal
         showPrintList(cx);
         return;
     }
-    if (holds([&] { return workbook::hasKind(app, WorkbookKind::Letter) || workbook::hasKind(app, WorkbookKind::Summary); })) {
+    if (holds([&] {
+            return workbook::hasKind(app, WorkbookKind::Letter) ||
+                   workbook::hasKind(app, WorkbookKind::Summary);
+        })) {
         cx.ui().msgBox("当前表不提供套打功能，请使用Excel自带的打印功能进行打印！", forms::vbOKOnly,
                        std::string(workbook::kPromptTitle));
         return;
@@ -140,8 +144,7 @@ void RunPrintWizard(shell::Context& cx, const shell::Command& addAllPageSubtotal
         if (cx.ui().msgBox(stepOneQuestion(*edition), forms::vbYesNo, kStepOneTitle) == forms::vbYes) {
             std::optional<long> lastRow;
             skip([&] { lastRow = vb::CLng(workbook::settingsCell(app, "B3")); });
-            if (lastRow)
-                fixHeaderFooterPlacement(app, *lastRow);
+            if (lastRow) fixHeaderFooterPlacement(app, *lastRow);
         }
     }
     AskAddAllSubtotals(cx, addAllPageSubtotals);
@@ -157,8 +160,7 @@ void AskAddAllSubtotals(shell::Context& cx, const shell::Command& addAllPageSubt
         workbook::ShowNonStandardProjectMsg(cx);
         return;
     }
-    if (cx.ui().msgBox(stepTwoQuestion(), forms::vbYesNo, "打印向导之二") != forms::vbYes)
-        return;
+    if (cx.ui().msgBox(stepTwoQuestion(), forms::vbYesNo, "打印向导之二") != forms::vbYes) return;
     skip([&] { addAllPageSubtotals(cx); });
     skip([&] { workbook::paramSheet(cx.excelApp()).Select(); });
 }
@@ -171,8 +173,7 @@ void AskRefreshHeadersFooters(shell::Context& cx)
         workbook::ShowNonStandardProjectMsg(cx);
         return;
     }
-    if (cx.ui().msgBox(stepThreeQuestion(), forms::vbYesNo, "打印向导之三") != forms::vbYes)
-        return;
+    if (cx.ui().msgBox(stepThreeQuestion(), forms::vbYesNo, "打印向导之三") != forms::vbYes) return;
     skip([&] { UpdateHeadersFooters(cx); });
 }
 

@@ -80,11 +80,15 @@ TEST(BuildContentsSheet, AShorterListLeavesNothingOfTheLongerOneAndNoTableGivesA
     w.open();
     const auto tables = listedInUse();
     workbook::unprotectSheet(w.sheet("目录"));
-    w.sheet("目录").Range("C2:D100").Borders(office::xl::InsideHorizontal).setLineStyle(office::xl::Continuous);
+    w.sheet("目录")
+        .Range("C2:D100")
+        .Borders(office::xl::InsideHorizontal)
+        .setLineStyle(office::xl::Continuous);
     w.sheet("目录").Range("C2:D100").Borders(office::xl::InsideVertical).setLineStyle(office::xl::Continuous);
     tables::BuildContentsSheet(w.cx);
     for (const auto edge : {office::xl::InsideHorizontal, office::xl::InsideVertical})
-        EXPECT_EQ(w.sheet("目录").Range("C2:D100").Borders(edge).LineStyle(), Variant(long(office::xl::LineStyleNone)));
+        EXPECT_EQ(w.sheet("目录").Range("C2:D100").Borders(edge).LineStyle(),
+                  Variant(long(office::xl::LineStyleNone)));
     ASSERT_EQ(text(w.value("目录", "C3")), tables[1].name + kLeader);
 
     // Rows with an empty name do not end the walk; every table is now out of use but the last.

@@ -70,7 +70,8 @@ TEST(UpdateHeadersFooters, WritesTheFiveTextsOfADetailTableWithCellAmpersandsDou
     EXPECT_EQ(ps.leftFooter, kFont + "被评估单位" + "填表人：张三\n填表日期：2024-7-5");
     EXPECT_EQ(ps.centerFooter, kFont + "评估人员：李四&&王五");
     const long firstPage = office::vb::CLng(w.value("cs", "S" + r));
-    EXPECT_EQ(ps.rightFooter, kFont + "第&P+" + std::to_string(firstPage - 1) + "页  共" + w.settingText("T4") + "页");
+    EXPECT_EQ(ps.rightFooter,
+              kFont + "第&P+" + std::to_string(firstPage - 1) + "页  共" + w.settingText("T4") + "页");
     EXPECT_EQ(ps.rightHeader, rightHeader);
 
     EXPECT_EQ(w.app.ActiveSheet().Name(), "参数");
@@ -118,7 +119,8 @@ TEST(UpdateHeadersFooters, PageNumbersRunOnFromTableToTableAndFollowAddedPages)
     long expectedFirst = 1;
     for (const auto& t : tables) {
         const std::string footer = projtest::pageSetupOf(w, t.name).rightFooter;
-        EXPECT_EQ(footer, kFont + "第&P+" + std::to_string(expectedFirst - 1) + "页  共" + total + "页") << t.name;
+        EXPECT_EQ(footer, kFont + "第&P+" + std::to_string(expectedFirst - 1) + "页  共" + total + "页")
+            << t.name;
         expectedFirst += office::vb::CLng(w.value("cs", "I" + std::to_string(t.row)));
     }
     EXPECT_EQ(std::to_string(expectedFirst - 1), total);
@@ -138,7 +140,8 @@ TEST(UpdateHeadersFooters, SummaryRowsFourToSixGetTheRightFooterOnly)
         EXPECT_EQ(after.centerFooter, untouched.centerFooter) << t.name;
         EXPECT_TRUE(after.rightFooter.starts_with(kFont + "第&P+")) << t.name;
     }
-    const auto seventh = std::find_if(tables.begin(), tables.end(), [](const Listed& t) { return t.row == 7; });
+    const auto seventh =
+        std::find_if(tables.begin(), tables.end(), [](const Listed& t) { return t.row == 7; });
     ASSERT_NE(seventh, tables.end());
     EXPECT_FALSE(projtest::pageSetupOf(w, seventh->name).centerFooter.empty());
 }
@@ -174,7 +177,8 @@ TEST(UpdateHeadersFooters, AMissingSheetGetsNothingAndTheTableBeforeKeepsItsOwnT
     HeaderWorld w;
     const auto tables = inUse();
     const auto first = firstDetailInUse();
-    auto it = std::find_if(tables.begin(), tables.end(), [&](const Listed& t) { return t.name == first.name; });
+    auto it =
+        std::find_if(tables.begin(), tables.end(), [&](const Listed& t) { return t.name == first.name; });
     ASSERT_NE(it + 1, tables.end());
     const auto next = *(it + 1);
     w.poke("参数", "B" + std::to_string(next.row), "已删除的表");
@@ -200,14 +204,12 @@ TEST(UpdateHeadersFooters, RefusesSilentlyOrWithTheAllHiddenMessage)
         std::vector<std::string> messages;
         std::string activeAfter;
     };
-    const std::string hidden = "所有的评估表格已被隐藏，本操作无法继续！请将拟设置页码的评估表显示出来在使用本功能。";
+    const std::string hidden =
+        "所有的评估表格已被隐藏，本操作无法继续！请将拟设置页码的评估表显示出来在使用本功能。";
     const std::vector<Case> cases{
-        {"not a project", "D1", "别的", {}, "现金"},
-        {"letters", "B1", "询证函", {}, "现金"},
-        {"summary", "A1", "汇总", {}, "现金"},
-        {"income approach", "F1", "收益法", {}, "现金"},
-        {"market approach", "F1", "市场法", {}, "现金"},
-        {"all hidden", "A3", 0L, {hidden}, "参数"},
+        {"not a project", "D1", "别的", {}, "现金"},     {"letters", "B1", "询证函", {}, "现金"},
+        {"summary", "A1", "汇总", {}, "现金"},           {"income approach", "F1", "收益法", {}, "现金"},
+        {"market approach", "F1", "市场法", {}, "现金"}, {"all hidden", "A3", 0L, {hidden}, "参数"},
     };
     for (const auto& c : cases) {
         HeaderWorld w;
