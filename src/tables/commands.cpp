@@ -2,19 +2,26 @@
 
 #include "tables/contents.h"
 #include "tables/headers_footers.h"
+#include "tables/pages.h"
 #include "tables/print_wizard.h"
+#include "tables/rows.h"
+#include "tables/subtotals.h"
 
 namespace tables {
 
 void registerCommands(shell::CommandTable& table)
 {
+    table.add("AddPages", AddPages);
+    table.add("DeletePages", DeletePages);
+    table.add(std::string(shell::kInsertTableRow), InsertTableRow);
+    table.add(std::string(shell::kDeleteTableRow), DeleteTableRow);
+    table.add("AddPageSubtotals", AddPageSubtotals);
+    table.add("RemovePageSubtotals", RemovePageSubtotals);
+    table.add("AddAllPageSubtotals", AddAllPageSubtotals);
+    table.add("RemoveAllPageSubtotals", RemoveAllPageSubtotals);
     table.add("UpdateHeadersFooters", UpdateHeadersFooters);
     table.add("BuildContentsSheet", BuildContentsSheet);
-    // Step two of the wizard runs AddAllPageSubtotals by its name in this same table, which
-    // outlives every command run through it.
-    table.add("RunPrintWizard", [&table](shell::Context& cx) {
-        RunPrintWizard(cx, [&table](shell::Context& c) { table.run("AddAllPageSubtotals", c); });
-    });
+    table.add("RunPrintWizard", [](shell::Context& cx) { RunPrintWizard(cx); });
     table.add("FixHeaderFooterForExcelVersion", FixHeaderFooterForExcelVersion);
 }
 

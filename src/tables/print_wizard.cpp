@@ -4,6 +4,7 @@
 #include "office/automation/vb.h"
 #include "tables/form16.h"
 #include "tables/headers_footers.h"
+#include "tables/subtotals.h"
 #include "workbook/project.h"
 
 #include <optional>
@@ -106,6 +107,11 @@ void showPrintList(shell::Context& cx)
 }
 
 } // namespace
+
+void RunPrintWizard(shell::Context& cx)
+{
+    RunPrintWizard(cx, AddAllPageSubtotals);
+}
 
 void RunPrintWizard(shell::Context& cx, const shell::Command& addAllPageSubtotals)
 {

@@ -7,8 +7,9 @@
 
 namespace tables {
 
-// The command behind 打印. `addAllPageSubtotals` is what step two runs on a Yes: adding page
-// subtotals to every table in use.
+// The command behind 打印.
+void RunPrintWizard(shell::Context& cx);
+// The same with what step two runs on a Yes in place of AddAllPageSubtotals.
 void RunPrintWizard(shell::Context& cx, const shell::Command& addAllPageSubtotals);
 
 // Step two: asks, and on a Yes adds the page subtotals and selects 参数.
