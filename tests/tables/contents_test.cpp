@@ -1,6 +1,7 @@
 #include "support/project_world.h"
 
 #include "tables/contents.h"
+#include "tables/pages.h"
 
 #include <string>
 #include <vector>
@@ -47,10 +48,12 @@ TEST(BuildContentsSheet, ListsTheTablesInUseWithTheirFirstPagesAfterPagesWereAdd
     w.open();
     const auto tables = listedInUse();
     ASSERT_GE(tables.size(), 8u);
-    // The sixth table in use grows by three pages; one table is no longer in use.
-    w.poke("cs", "I" + std::to_string(tables[5].row), 4L);
+    // The sixth table in use, the first detail table, grows by three pages; one table is no
+    // longer in use.
+    w.select(tables[5].name);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(tables::AddPage(w.cx));
     w.poke("参数", "F" + std::to_string(tables[2].row), "");
-    w.app.Calculate();
 
     tables::BuildContentsSheet(w.cx);
 
@@ -95,7 +98,6 @@ TEST(BuildContentsSheet, AShorterListLeavesNothingOfTheLongerOneAndNoTableGivesA
     for (std::size_t i = 0; i + 1 < tables.size(); ++i)
         w.poke("参数", "F" + std::to_string(tables[i].row), "");
     w.poke("参数", "B" + std::to_string(tables[0].row), "");
-    w.app.Calculate();
     tables::BuildContentsSheet(w.cx);
     EXPECT_EQ(text(w.value("目录", "C2")), tables.back().name + kLeader);
     EXPECT_TRUE(office::vb::IsEmpty(w.value("目录", "C3")));
@@ -103,7 +105,6 @@ TEST(BuildContentsSheet, AShorterListLeavesNothingOfTheLongerOneAndNoTableGivesA
     EXPECT_EQ(text(w.sheet("目录").PageSetup().PrintArea()), "$B$2:$D$2");
 
     w.poke("参数", "F" + std::to_string(tables.back().row), "");
-    w.app.Calculate();
     tables::BuildContentsSheet(w.cx);
     EXPECT_TRUE(office::vb::IsEmpty(w.value("目录", "C2")));
     // B2 through D1: the area the list would start in.

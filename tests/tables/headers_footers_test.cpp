@@ -111,7 +111,6 @@ TEST(UpdateHeadersFooters, PageNumbersRunOnFromTableToTableAndFollowAddedPages)
     const auto grown = firstDetailInUse();
     const long before = office::vb::CLng(w.value("cs", "I" + std::to_string(grown.row)));
     w.poke("cs", "I" + std::to_string(grown.row), before + 2);
-    w.app.Calculate();
 
     tables::UpdateHeadersFooters(w.cx);
 

@@ -2,6 +2,7 @@
 
 #include "forms/constants.h"
 #include "tables/form16.h"
+#include "tables/pages.h"
 #include "tables/print_wizard.h"
 
 #include <string>
@@ -320,6 +321,32 @@ TEST(RunPrintWizard, YesToEveryStepFixesAddsSubtotalsAndRewritesHeaders)
     EXPECT_FALSE(w.fixed("参数"));
     EXPECT_EQ(w.subtotalRuns, 1);
     EXPECT_NE(projtest::pageSetupOf(w, all[6]).centerFooter.find("评估员甲"), std::string::npos);
+    EXPECT_EQ(w.app.ActiveSheet().Name(), "参数");
+    EXPECT_NE(w.form16(), nullptr);
+}
+
+TEST(RunPrintWizard, StepTwoAddsPageSubtotalsToTheTablesInUseAndTheFootersStillCount)
+{
+    PrintWorld w;
+    const auto list = templates::projectTables();
+    int cashRow = 0;
+    list.find("现金", &cashRow);
+    const std::string r = std::to_string(cashRow);
+    w.select("现金");
+    ASSERT_TRUE(tables::AddPage(w.cx) && tables::AddPage(w.cx));
+    w.answer({forms::vbYes, forms::vbYes, forms::vbYes});
+    tables::RunPrintWizard(w.cx);
+
+    EXPECT_EQ(w.value("cs", "K" + r), Variant(true));
+    EXPECT_EQ(w.value("cs", "I" + r), Variant(3.0));
+    // Subtotal rows change no page count: the table after 现金 starts three pages later.
+    const long cashFirst = office::vb::CLng(w.value("cs", "S" + r));
+    const std::string next = office::vb::CStr(w.value("参数", "B" + std::to_string(cashRow + 1)));
+    EXPECT_NE(
+        projtest::pageSetupOf(w, "现金").rightFooter.find("第&P+" + std::to_string(cashFirst - 1) + "页"),
+        std::string::npos);
+    EXPECT_NE(projtest::pageSetupOf(w, next).rightFooter.find("第&P+" + std::to_string(cashFirst + 2) + "页"),
+              std::string::npos);
     EXPECT_EQ(w.app.ActiveSheet().Name(), "参数");
     EXPECT_NE(w.form16(), nullptr);
 }
