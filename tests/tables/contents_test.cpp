@@ -119,32 +119,37 @@ TEST(BuildContentsSheet, RefusesOtherKindsAndAHiddenContentsSheet)
         const char* what;
         std::string cell;
         Variant value;
-        bool hideContents;
+        long contentsVisibility; // -1 shown, 0 hidden, 2 hidden from the user's menus too
         std::vector<std::string> messages;
         bool builds;
     };
     const std::vector<Case> cases{
-        {"not a project", "D1", "x", false, {}, false},
-        {"letters", "B1", "询证函", false, {}, false},
-        {"summary", "A1", "汇总", false, {}, false},
-        {"income approach runs", "F1", "收益法", false, {}, true},
-        {"contents hidden", "", {}, true, {hiddenMsg}, false},
+        {"not a project", "D1", "x", -1, {}, false},
+        {"letters", "B1", "询证函", -1, {}, false},
+        {"summary", "A1", "汇总", -1, {}, false},
+        {"income approach runs", "F1", "收益法", -1, {}, true},
+        {"contents hidden", "", {}, 0, {hiddenMsg}, false},
+        // passes the visibility test but cannot be selected: 参数 must not be cleared instead
+        {"contents very hidden", "", {}, 2, {}, false},
     };
     for (const auto& c : cases) {
         World w;
         w.open();
         if (!c.cell.empty()) w.poke("cs", c.cell, c.value);
-        if (c.hideContents) {
+        if (c.contentsVisibility != -1) {
             workbook::unprotectWorkbook(w.app.ActiveWorkbook());
-            w.sheet("目录").setVisible(false);
+            w.sheet("目录").setVisible(c.contentsVisibility);
             workbook::protectWorkbook(w.app.ActiveWorkbook());
         }
         if (!c.messages.empty()) w.okTo();
         w.select("参数");
+        const Variant params = w.value("参数", "C3");
         tables::BuildContentsSheet(w.cx);
         EXPECT_EQ(w.ui.messages(), c.messages) << c.what;
         EXPECT_EQ(office::vb::IsEmpty(w.value("目录", "C2")), !c.builds) << c.what;
         EXPECT_EQ(w.app.ActiveSheet().Name(), c.builds ? "目录" : "参数") << c.what;
+        EXPECT_EQ(projtest::guardOf(w.protection("参数")), Guard::Options) << c.what;
+        EXPECT_EQ(w.value("参数", "C3"), params) << c.what;
     }
 }
 
