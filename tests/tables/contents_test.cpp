@@ -156,7 +156,7 @@ TEST(BuildContentsSheet, RefusesOtherKindsAndAHiddenContentsSheet)
 TEST(BuildContentsSheet, WithoutARunningOfficeEndsSilently)
 {
     World w;
-    w.office.quit(dynamic_cast<office::excel::Office&>(w.office).attach());
+    w.office.quit(w.office.attach());
     tables::BuildContentsSheet(w.cx);
     EXPECT_TRUE(w.ui.shown().empty());
 }

@@ -76,6 +76,11 @@ TEST(UpdateHeadersFooters, WritesTheFiveTextsOfADetailTableWithCellAmpersandsDou
 
     EXPECT_EQ(w.app.ActiveSheet().Name(), "参数");
     EXPECT_EQ(w.app.Selection().Address(), "$A$1");
+    // The highlight that walked down the list is gone again.
+    const auto name = w.sheet("参数").Range("B" + r);
+    EXPECT_EQ(name.Interior().ColorIndex(), Variant(34L));
+    EXPECT_EQ(name.Font().ColorIndex(), Variant(3L));
+    EXPECT_EQ(name.Font().Bold(), Variant(false));
     EXPECT_EQ(projtest::guardOf(w.protection("参数")), Guard::PasswordOnly);
     EXPECT_TRUE(w.ui.shown().empty());
 }
@@ -227,6 +232,14 @@ TEST(UpdateHeadersFooters, RefusesSilentlyOrWithTheAllHiddenMessage)
             EXPECT_EQ(w.ui.shown().back().icon(), forms::MsgIcon::Information);
         }
     }
+}
+
+TEST(UpdateHeadersFooters, WithoutARunningOfficeTheFailureGoesToTheCaller)
+{
+    World w;
+    w.office.quit(w.office.attach());
+    EXPECT_THROW(tables::UpdateHeadersFooters(w.cx), office::Error);
+    EXPECT_TRUE(w.ui.shown().empty());
 }
 
 } // namespace
