@@ -239,6 +239,30 @@ TEST(Form16, PreviewShowsTheChosenTablesThenTheDialogAgainOnTheParameterSheet)
     }
 }
 
+TEST(Form16, WithNoTableInUseOpensEmptyWithPreviewAndCancelOnly)
+{
+    PrintWorld w;
+    const auto list = templates::projectTables();
+    for (std::size_t i = 0; i < list.entries.size(); ++i)
+        w.poke("参数", "F" + std::to_string(list.rowOf(i)), "");
+    auto& f = w.openedList();
+    EXPECT_EQ(f.List1.listCount(), 0);
+    EXPECT_EQ(statesOf(f), (ButtonStates{false, false, false, false, false}));
+    EXPECT_TRUE(f.Command2.enabled() && f.Command4.enabled());
+}
+
+TEST(Form16, ASecondPrintCommandShowsTheOpenListAsItStands)
+{
+    PrintWorld w;
+    w.poke("cs", "F1", "收益法");
+    w.run();
+    ASSERT_NE(w.form16(), nullptr);
+    w.ui.click(w.form16()->Command1);
+    w.run();
+    EXPECT_EQ(w.form16()->List2.listCount(), 1);
+    EXPECT_TRUE(w.ui.messages().empty());
+}
+
 TEST(Form16, CancelClosesWithoutPrinting)
 {
     PrintWorld w;
