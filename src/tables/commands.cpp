@@ -3,6 +3,12 @@
 #include "tables/age_formulas.h"
 #include "tables/columns.h"
 #include "tables/numbering.h"
+#include "tables/contents.h"
+#include "tables/headers_footers.h"
+#include "tables/pages.h"
+#include "tables/print_wizard.h"
+#include "tables/rows.h"
+#include "tables/subtotals.h"
 
 namespace tables {
 
@@ -15,6 +21,18 @@ void registerCommands(shell::CommandTable& table)
     table.add("ShowNumberingDialog", ShowNumberingDialog);
     table.add("WriteAgingFormulas", WriteAgingFormulas);
     table.add("WriteNewnessRateFormulas", WriteNewnessRateFormulas);
+    table.add("AddPages", AddPages);
+    table.add("DeletePages", DeletePages);
+    table.add(std::string(shell::kInsertTableRow), InsertTableRow);
+    table.add(std::string(shell::kDeleteTableRow), DeleteTableRow);
+    table.add("AddPageSubtotals", AddPageSubtotals);
+    table.add("RemovePageSubtotals", RemovePageSubtotals);
+    table.add("AddAllPageSubtotals", AddAllPageSubtotals);
+    table.add("RemoveAllPageSubtotals", RemoveAllPageSubtotals);
+    table.add("UpdateHeadersFooters", UpdateHeadersFooters);
+    table.add("BuildContentsSheet", BuildContentsSheet);
+    table.add("RunPrintWizard", [](shell::Context& cx) { RunPrintWizard(cx); });
+    table.add("FixHeaderFooterForExcelVersion", FixHeaderFooterForExcelVersion);
 }
 
 } // namespace tables

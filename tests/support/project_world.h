@@ -147,4 +147,21 @@ template <class Protection> bool lockedWith(const Protection& pr, std::string_vi
     return pr.lock().hash() == calc::legacyPasswordHash(std::string(password));
 }
 
+// Keeps the preview and print jobs of the world's application (and of instances made later), and
+// lets print jobs succeed: the office's own rule is that no printer is available.
+inline std::shared_ptr<office::excel::PrintRecorder> recordPrintJobs(World& w)
+{
+    auto recorder = std::make_shared<office::excel::PrintRecorder>(w.office.services().dialogs);
+    w.office.services().dialogs = recorder;
+    dynamic_cast<office::excel::Application&>(*w.app.object()).services().dialogs = recorder;
+    return recorder;
+}
+
+// The page setup of a sheet of the active workbook, as the engine holds it.
+inline const calc::PageSetup& pageSetupOf(World& w, const std::string& sheetName)
+{
+    auto ws = w.sheet(sheetName);
+    return dynamic_cast<office::excel::Worksheet&>(*ws.object()).ref().sheet().pageSetup();
+}
+
 } // namespace projtest

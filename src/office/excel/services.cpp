@@ -68,4 +68,44 @@ void DialogHost::printOut(const PrintRequest&)
     raise(err::ApplicationDefined, "No printer is available.");
 }
 
+PrintRecorder::PrintRecorder(std::shared_ptr<DialogHost> inner)
+    : inner_(inner ? std::move(inner) : std::make_shared<DialogHost>())
+{
+}
+
+std::optional<std::string> PrintRecorder::openFile(const FileDialogRequest& request)
+{
+    return inner_->openFile(request);
+}
+
+std::optional<std::string> PrintRecorder::saveAsFile(const FileDialogRequest& request)
+{
+    return inner_->saveAsFile(request);
+}
+
+ReplaceAnswer PrintRecorder::confirmReplace(const std::string& path)
+{
+    return inner_->confirmReplace(path);
+}
+
+void PrintRecorder::printPreview(const PrintRequest& request)
+{
+    jobs_.push_back({Kind::Preview, request});
+    inner_->printPreview(request);
+}
+
+void PrintRecorder::printOut(const PrintRequest& request)
+{
+    jobs_.push_back({Kind::Print, request});
+}
+
+std::vector<PrintRequest> PrintRecorder::jobs(Kind kind) const
+{
+    std::vector<PrintRequest> out;
+    for (const auto& job : jobs_)
+        if (job.kind == kind)
+            out.push_back(job.request);
+    return out;
+}
+
 } // namespace office::excel

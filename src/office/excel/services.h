@@ -65,11 +65,14 @@ struct FileDialogRequest {
 
 enum class ReplaceAnswer { Yes, No, Cancel };
 
+// A preview or print job: the sheet and the page setup it is printed with (print area, titles,
+// headers and footers) as they stand when the job is sent.
 struct PrintRequest {
     std::string workbook;
     std::string sheet;
     int copies = 1;
     bool collate = true;
+    calc::PageSetup pageSetup;
 };
 
 class DialogHost {
@@ -82,6 +85,32 @@ public:
     // Returns when the user has closed the preview.
     virtual void printPreview(const PrintRequest& request);
     virtual void printOut(const PrintRequest& request);
+};
+
+// A host that keeps every preview and print job it is given, in order. Previews and the file
+// dialogs go on to the host it wraps; print jobs are taken as a printer would take them.
+class PrintRecorder : public DialogHost {
+public:
+    enum class Kind { Preview, Print };
+    struct Job {
+        Kind kind = Kind::Print;
+        PrintRequest request;
+    };
+
+    explicit PrintRecorder(std::shared_ptr<DialogHost> inner);
+    std::optional<std::string> openFile(const FileDialogRequest& request) override;
+    std::optional<std::string> saveAsFile(const FileDialogRequest& request) override;
+    ReplaceAnswer confirmReplace(const std::string& path) override;
+    void printPreview(const PrintRequest& request) override;
+    void printOut(const PrintRequest& request) override;
+
+    const std::vector<Job>& jobs() const { return jobs_; }
+    // The jobs of one kind, in order.
+    std::vector<PrintRequest> jobs(Kind kind) const;
+
+private:
+    std::shared_ptr<DialogHost> inner_;
+    std::vector<Job> jobs_;
 };
 
 struct OfficeServices {

@@ -201,7 +201,8 @@ const MemberTable& Worksheet::members() const
                 "PrintPreview",
                 [](S& s, const Params&) {
                     const auto& sheet = s.ref_.sheet();
-                    s.ref_.app().services().dialogs->printPreview({s.ref_.book->name(), sheet.name(), 1, true});
+                    s.ref_.app().services().dialogs->printPreview(
+                        {s.ref_.book->name(), sheet.name(), 1, true, sheet.pageSetup()});
                     return Variant();
                 },
                 {"EnableChanges"})
@@ -211,7 +212,8 @@ const MemberTable& Worksheet::members() const
                     const auto& sheet = s.ref_.sheet();
                     const int copies = p.has(2) ? static_cast<int>(argInRange(p[2], 1, 32767)) : 1;
                     const bool collate = p.has(6) ? argBool(p[6]) : true;
-                    s.ref_.app().services().dialogs->printOut({s.ref_.book->name(), sheet.name(), copies, collate});
+                    s.ref_.app().services().dialogs->printOut(
+                        {s.ref_.book->name(), sheet.name(), copies, collate, sheet.pageSetup()});
                     return Variant();
                 },
                 {"From", "To", "Copies", "Preview", "ActivePrinter", "PrintToFile", "Collate"})
