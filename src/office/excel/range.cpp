@@ -261,6 +261,13 @@ Variant cellValue(const calc::Workbook& wb, const calc::Sheet& sheet, calc::Cell
     const calc::Cell* c = sheet.cell(p);
     if (!c)
         return {};
+    if (c->formula) {
+        // the engine calculates lazily: a read after any change must see the result brought up to date
+        wb.hooks().refresh(wb, sheet.id(), calc::Range{p.row, p.col, p.row, p.col});
+        c = sheet.cell(p);
+        if (!c)
+            return {};
+    }
     if (c->value.kind() == Variant::Kind::Double && numfmt::isDateFormat(wb.styles().get(c->style).numberFormat))
         return Variant::date(oleFromExcel(c->value.number()));
     return c->value;
