@@ -2,6 +2,7 @@
 
 #include "office/automation/failure.h"
 #include "office/automation/vb.h"
+#include "workbook/project.h"
 #include "workbook/protection.h"
 #include "workbook/registry.h"
 
@@ -37,8 +38,9 @@ std::string settingText(shell::Context& cx, std::string_view column)
 TableShape readShape(shell::Context& cx)
 {
     TableShape s;
-    s.extraRows = settingNumber(cx, "O");
-    s.hasExtraRows = !settingText(cx, "O").empty();
+    const Variant o = office::valueOr([&] { return workbook::GetTableSetting(cx, "O"); }, Variant());
+    s.hasExtraRows = !workbook::isBlank(o);
+    s.extraRows = s.hasExtraRows ? office::valueOr([&] { return static_cast<long>(vb::CLng(o)); }, 0L) : 0;
     s.pages = settingNumber(cx, "I");
     s.lastColumn = settingText(cx, "L");
     s.pageRows = settingIsTrue(cx, "K") ? kPageRowsWithSubtotal : kPageRows;

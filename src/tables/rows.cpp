@@ -40,16 +40,18 @@ bool rowInUse(const xl::Worksheet& sheet, long row, const std::string& lastColum
     const auto& cells = first.array();
     for (long c = cells.lowerCol(); c <= cells.upperCol(); ++c)
         if (!workbook::isBlank(cells(cells.lowerRow(), c))) return true;
-    if (lastColumn.empty() || vb::UCase(lastColumn) <= kUseColumnsLast) return false;
+    if (lastColumn.empty() || (lastColumn.size() == 1 && vb::UCase(lastColumn) <= kUseColumnsLast))
+        return false;
+    // A typed constant reads back as itself, a formula as its "=" text.
+    auto typed = [](const Variant& f) {
+        const std::string text = vb::CStr(f);
+        return !text.empty() && !text.starts_with("=");
+    };
     const Variant rest = sheet.Range("H" + r + ":" + lastColumn + r).Formula();
-    if (!rest.isArray())
-        return !rest.isEmpty() && !vb::CStr(rest).starts_with("=") && !vb::CStr(rest).empty();
+    if (!rest.isArray()) return typed(rest);
     const auto& formulas = rest.array();
-    for (long c = formulas.lowerCol(); c <= formulas.upperCol(); ++c) {
-        const Variant& f = formulas(formulas.lowerRow(), c);
-        const std::string text = f.isString() ? f.string() : vb::CStr(f);
-        if (!text.empty() && !text.starts_with("=")) return true;
-    }
+    for (long c = formulas.lowerCol(); c <= formulas.upperCol(); ++c)
+        if (typed(formulas(formulas.lowerRow(), c))) return true;
     return false;
 }
 

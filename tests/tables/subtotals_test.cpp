@@ -209,3 +209,25 @@ TEST(AllPageSubtotals, TreatEveryTableInUse)
 }
 
 } // namespace
+
+namespace {
+
+bool screenUpdating(tabletest::Table& t)
+{
+    return t.w.app.object()->get("ScreenUpdating").boolean();
+}
+
+// Callers switch screen updating off around their own work and rely on it being on afterwards.
+TEST(RemovePageSubtotals, LeavesScreenUpdatingOn)
+{
+    for (bool present : {true, false}) {
+        tabletest::Table t;
+        if (present) tables::AddPageSubtotals(t.w.cx);
+        t.w.app.setScreenUpdating(false);
+        tables::RemovePageSubtotals(t.w.cx);
+        EXPECT_TRUE(screenUpdating(t)) << present;
+        EXPECT_FALSE(t.subtotals()) << present;
+    }
+}
+
+} // namespace
