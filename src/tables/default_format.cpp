@@ -63,14 +63,17 @@ void ApplyDefaultFormat(shell::Context& cx)
     if (!skip([&] { app = cx.attachExcel(); })) return;
     if (holds([&] {
             return !workbook::isProjectWorkbook(app) || workbook::hasKind(app, WorkbookKind::Letter) ||
-                   workbook::hasKind(app, WorkbookKind::Declaration) || workbook::hasKind(app, WorkbookKind::Summary);
+                   workbook::hasKind(app, WorkbookKind::Declaration) ||
+                   workbook::hasKind(app, WorkbookKind::Summary);
         }))
         return;
     if (holds([&] { return workbook::refusedByNot(GetTableSetting(cx, "j")); })) return;
 
-    const std::string last = valueOr([&] { return vb::UCase(vb::CStr(GetTableSetting(cx, "l"))); }, std::string());
+    const std::string last =
+        valueOr([&] { return vb::UCase(vb::CStr(GetTableSetting(cx, "l"))); }, std::string());
     const std::string bandEnd = std::to_string(
-        kModelRow + kRowsPerPage * valueOr([&] { return static_cast<long>(vb::CLng(GetTableSetting(cx, "i"))); }, 0L));
+        kModelRow +
+        kRowsPerPage * valueOr([&] { return static_cast<long>(vb::CLng(GetTableSetting(cx, "i"))); }, 0L));
 
     skip([&] { workbook::unprotectSheet(app.ActiveSheet()); });
     // The column count comes from the first character of L; a setting that does not start with a

@@ -33,7 +33,8 @@ constexpr long kPageWithSubtotal = 26;
 constexpr long kLastGridRow = 65536;
 
 constexpr std::array<std::string_view, 9> kInventoryTables{
-    "材料采购", "原材料", "在库周转材料", "委托加工物资", "产成品", "在产品", "发出商品", "在用周转材料", "工程物资",
+    "材料采购", "原材料",   "在库周转材料", "委托加工物资", "产成品",
+    "在产品",   "发出商品", "在用周转材料", "工程物资",
 };
 constexpr std::string_view kEquipmentInProgress = "在建（设备）";
 
@@ -91,7 +92,8 @@ void PrefillMarkedTables(shell::Context& cx)
         if (!skip([&] { app.ActiveWorkbook().Sheets(name).Select(); })) continue;
         if (!valueOr([&] { return app.ActiveSheet().Name() == name; }, false)) continue;
         skip([&] { app.setScreenUpdating(false); });
-        if (holds([&] { return workbook::passesAsTrue(GetTableSetting(cx, "J")); })) PrefillAppraisedValues(cx);
+        if (holds([&] { return workbook::passesAsTrue(GetTableSetting(cx, "J")); }))
+            PrefillAppraisedValues(cx);
         skip([&] { app.setScreenUpdating(true); });
     }
 }
@@ -100,10 +102,11 @@ void PrefillAppraisedValues(shell::Context& cx)
 {
     xl::Application app;
     if (!skip([&] { app = cx.attachExcel(); })) return;
-    const long last = valueOr([&] { return static_cast<long>(vb::Val(vb::CStr(app.ActiveSheet().Range("R1").Value()))); }, 0L);
+    const long last = valueOr(
+        [&] { return static_cast<long>(vb::Val(vb::CStr(app.ActiveSheet().Range("R1").Value()))); }, 0L);
     if (holds([&] { return workbook::refusedByNot(GetTableSetting(cx, "J")); })) return;
 
-    const ValueColumns columns{letter(cx, "V"), letter(cx, "W"), letter(cx, "X"),
+    const ValueColumns columns{letter(cx, "V"),  letter(cx, "W"),  letter(cx, "X"),
                                letter(cx, "AP"), letter(cx, "AQ"), letter(cx, "AS")};
     // Their SUM formulas would be replaced by the values beside them, and every total above them
     // would go wrong.

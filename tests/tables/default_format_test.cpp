@@ -42,8 +42,9 @@ void styleModelRow(World& w)
 
 bool looksLikeRowEight(const xl::Range& r)
 {
-    return r.Font().Name() == Variant("黑体") && r.Font().Bold() == Variant(true) && r.Font().Size() == Variant(14.0) &&
-           r.NumberFormat() == Variant("0.00") && r.HorizontalAlignment() == Variant(long{xl::HAlignRight}) &&
+    return r.Font().Name() == Variant("黑体") && r.Font().Bold() == Variant(true) &&
+           r.Font().Size() == Variant(14.0) && r.NumberFormat() == Variant("0.00") &&
+           r.HorizontalAlignment() == Variant(long{xl::HAlignRight}) &&
            r.VerticalAlignment() == Variant(long{xl::VAlignTop}) && r.ShrinkToFit() == Variant(true) &&
            r.Locked() == Variant(false);
 }
@@ -97,7 +98,8 @@ TEST(ApplyDefaultFormat, GivesTheBandTheLookOfRowEightAndDrawsTheGrid)
         EXPECT_TRUE(thinLine(ws.Range("E20").Borders(xl::EdgeLeft))) << c.what;
         EXPECT_TRUE(thinLine(ws.Range(cell('I', c.bandEnd)).Borders(xl::EdgeRight))) << c.what;
         EXPECT_TRUE(thinLine(ws.Range(cell('I', c.bandEnd)).Borders(xl::EdgeBottom))) << c.what;
-        EXPECT_EQ(ws.Range("E15").Borders(xl::DiagonalDown).LineStyle(), Variant(long{xl::LineStyleNone})) << c.what;
+        EXPECT_EQ(ws.Range("E15").Borders(xl::DiagonalDown).LineStyle(), Variant(long{xl::LineStyleNone}))
+            << c.what;
 
         EXPECT_EQ(projtest::guardOf(w.protection(kTable)), Guard::Options) << c.what;
         EXPECT_TRUE(w.ui.messages().empty()) << c.what;

@@ -181,7 +181,8 @@ TEST(PrefillAppraisedValues, KeepsThePageSubtotalsWhileTheTableHasThem)
         EXPECT_EQ(ws.Range("G33").HasFormula().boolean(), c.subtotalsKept) << c.what;
         EXPECT_EQ(ws.Range("G59").HasFormula().boolean(), c.subtotalsKept) << c.what;
         for (long r : {8L, 32L, 34L, 58L, 60L})
-            EXPECT_EQ(ws.Range(at("G", r)).Value(), Variant(static_cast<double>(r))) << c.what << " row " << r;
+            EXPECT_EQ(ws.Range(at("G", r)).Value(), Variant(static_cast<double>(r)))
+                << c.what << " row " << r;
         EXPECT_EQ(ws.Range("G61").Value(), Variant()) << c.what;
     }
 }
@@ -196,7 +197,8 @@ TEST(PrefillAppraisedValues, DoesNothingOnASheetThatIsNoPagedTable)
     };
     const std::vector<Case> cases{
         {"J not TRUE", [](World& w) { w.poke("cs", at("J", rowOf("现金")), false); }, "现金"},
-        {"R1 empty", [](World& w) { edit(w, "现金", [](auto& ws) { ws.Range("R1").ClearContents(); }); }, "现金"},
+        {"R1 empty", [](World& w) { edit(w, "现金", [](auto& ws) { ws.Range("R1").ClearContents(); }); },
+         "现金"},
     };
     for (const auto& c : cases) {
         World w;
