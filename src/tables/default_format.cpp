@@ -71,9 +71,14 @@ void ApplyDefaultFormat(shell::Context& cx)
 
     const std::string last =
         valueOr([&] { return vb::UCase(vb::CStr(GetTableSetting(cx, "l"))); }, std::string());
-    const std::string bandEnd = std::to_string(
-        kModelRow +
-        kRowsPerPage * valueOr([&] { return static_cast<long>(vb::CLng(GetTableSetting(cx, "i"))); }, 0L));
+    // A page count that cannot be read leaves no end row: the addresses that need it fail, rather
+    // than reaching back over row 8 as "A9:A8" would.
+    const std::string bandEnd = valueOr(
+        [&] {
+            return std::to_string(kModelRow +
+                                  kRowsPerPage * static_cast<long>(vb::CLng(GetTableSetting(cx, "i"))));
+        },
+        std::string("0"));
 
     skip([&] { workbook::unprotectSheet(app.ActiveSheet()); });
     // The column count comes from the first character of L; a setting that does not start with a

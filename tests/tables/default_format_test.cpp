@@ -124,6 +124,7 @@ TEST(ApplyDefaultFormat, RefusesSilentlyAndChangesNothing)
         {"summary project", poke("A1", "汇总"), kTable},
         {"table not paged", poke(std::string("J") + kSettingsRow, false), kTable},
         {"a sheet that lists no table", [](World&) {}, "参数"},
+        {"page count that is no number", poke(std::string("I") + kSettingsRow, "多页"), kTable},
     };
     for (const auto& c : cases) {
         World w;
@@ -137,6 +138,7 @@ TEST(ApplyDefaultFormat, RefusesSilentlyAndChangesNothing)
         tables::ApplyDefaultFormat(w.cx);
 
         EXPECT_EQ(w.sheet(kTable).Range("A9").Font().Name(), before) << c.what;
+        EXPECT_EQ(w.sheet(kTable).Range("A8").Locked(), Variant(true)) << c.what;
         EXPECT_EQ(projtest::guardOf(w.protection(c.active)), guard) << c.what;
         EXPECT_TRUE(w.ui.messages().empty()) << c.what;
     }
