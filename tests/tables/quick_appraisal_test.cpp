@@ -1,7 +1,10 @@
 #include "support/project_world.h"
+#include "tables/table_fixture.h"
 
 #include "tables/form7.h"
+#include "tables/pages.h"
 #include "tables/quick_appraisal.h"
+#include "tables/subtotals.h"
 #include "workbook/registry.h"
 
 #include <algorithm>
@@ -185,6 +188,36 @@ TEST(PrefillAppraisedValues, KeepsThePageSubtotalsWhileTheTableHasThem)
                 << c.what << " row " << r;
         EXPECT_EQ(ws.Range("G61").Value(), Variant()) << c.what;
     }
+}
+
+// Three pages closed by subtotal rows as the paging commands make them (their cells locked, so the
+// protection set before the copying guards them as well): subtotals and total keep adding up the
+// prefilled values.
+TEST(PrefillAppraisedValues, KeepsTheSubtotalsThatThePagingCommandsAdded)
+{
+    tabletest::Table t("现金");
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(tables::AddPage(t.w.cx));
+    for (long r : {8L, 32L, 40L, 57L, 60L, 82L})
+        t.put(at("F", r), static_cast<double>(r));
+    tables::AddPageSubtotals(t.w.cx);
+    ASSERT_EQ(t.number("R1"), 84);
+    const std::vector<long> subtotalRows{33, 59, 85};
+    std::vector<std::string> formulas;
+    for (long r : subtotalRows)
+        formulas.push_back(t.r1c1(at("G", r)));
+    const std::string total = t.r1c1("G86");
+
+    tables::PrefillAppraisedValues(t.w.cx);
+    t.w.app.Calculate();
+
+    for (std::size_t k = 0; k < subtotalRows.size(); ++k)
+        EXPECT_EQ(t.r1c1(at("G", subtotalRows[k])), formulas[k]) << "row " << subtotalRows[k];
+    EXPECT_EQ(t.r1c1("G86"), total);
+    EXPECT_EQ(t.value("G8"), Variant(8.0));
+    EXPECT_EQ(t.value("G84"), t.value("F84"));
+    EXPECT_EQ(t.number("G33"), t.number("F33"));
+    EXPECT_EQ(t.number("G86"), t.number("F86"));
 }
 
 TEST(PrefillAppraisedValues, DoesNothingOnASheetThatIsNoPagedTable)
