@@ -108,8 +108,8 @@ void PrefillAppraisedValues(shell::Context& cx)
 
     const ValueColumns columns{letter(cx, "V"),  letter(cx, "W"),  letter(cx, "X"),
                                letter(cx, "AP"), letter(cx, "AQ"), letter(cx, "AS")};
-    // Their SUM formulas would be replaced by the values beside them, and every total above them
-    // would go wrong.
+    // Page-subtotal rows (7 + 26·p) are passed over: copying would replace their SUM formulas by
+    // the book subtotal, and the totals built on them would go wrong once the values change.
     const bool hasPageSubtotals =
         valueOr([&] { return !workbook::refusedByNot(GetTableSetting(cx, "K")); }, false);
 
