@@ -2,11 +2,13 @@
 
 #include "tables/age_formulas.h"
 #include "tables/columns.h"
-#include "tables/numbering.h"
 #include "tables/contents.h"
+#include "tables/default_format.h"
 #include "tables/headers_footers.h"
+#include "tables/numbering.h"
 #include "tables/pages.h"
 #include "tables/print_wizard.h"
+#include "tables/quick_appraisal.h"
 #include "tables/rows.h"
 #include "tables/subtotals.h"
 
@@ -33,6 +35,8 @@ void registerCommands(shell::CommandTable& table)
     table.add("BuildContentsSheet", BuildContentsSheet);
     table.add("RunPrintWizard", [](shell::Context& cx) { RunPrintWizard(cx); });
     table.add("FixHeaderFooterForExcelVersion", FixHeaderFooterForExcelVersion);
+    table.add("StartQuickAppraisal", StartQuickAppraisal);
+    table.add("ApplyDefaultFormat", ApplyDefaultFormat);
 }
 
 } // namespace tables

@@ -141,9 +141,12 @@ public:
     void setNumberFormat(const std::string& v) const { put("NumberFormat", v); }
     Variant NumberFormatLocal() const { return get("NumberFormatLocal"); }
     void setNumberFormatLocal(const std::string& v) const { put("NumberFormatLocal", v); }
+    Variant HorizontalAlignment() const { return get("HorizontalAlignment"); }
     void setHorizontalAlignment(long v) const { put("HorizontalAlignment", v); }
+    Variant VerticalAlignment() const { return get("VerticalAlignment"); }
     void setVerticalAlignment(long v) const { put("VerticalAlignment", v); }
     void setWrapText(bool v) const { put("WrapText", v); }
+    Variant ShrinkToFit() const { return get("ShrinkToFit"); }
     void setShrinkToFit(bool v) const { put("ShrinkToFit", v); }
     void setAddIndent(bool v) const { put("AddIndent", v); }
     void setOrientation(long v) const { put("Orientation", v); }
