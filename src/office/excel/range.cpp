@@ -456,6 +456,8 @@ const MemberTable& Range::members() const
                 "Value2",
                 [](R& r, const Params&) {
                     const calc::Sheet& sheet = r.ref_.sheet();
+                    // a lazily calculating engine brings the formulas read here up to date
+                    r.ref_.model().hooks().refresh(r.ref_.model(), sheet.id(), r.area_);
                     return perCell(r.area_, [&](calc::CellPos p) { return sheet.value(p); });
                 },
                 [](R& r, const Params&, const Variant& v) { writeContent(r, v, calc::Notation::A1); })

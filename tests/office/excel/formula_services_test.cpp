@@ -59,9 +59,12 @@ TEST(FormulaServices, ManualCalculationWaitsForCalculate)
     sheet.Range("A2").setFormula("=A1+1");
     EXPECT_EQ(sheet.Range("A2").Value(), Variant(2.0));
 
+    sheet.Range("A1").setValue(Variant(2.0));
+    EXPECT_EQ(sheet.Range("A2").Value2(), Variant(3.0)) << "Value2 reads current results too";
+
     o.app.setCalculation(-4135);
     sheet.Range("A1").setValue(Variant(5.0));
-    EXPECT_EQ(sheet.Range("A2").Value(), Variant(2.0));
+    EXPECT_EQ(sheet.Range("A2").Value(), Variant(3.0));
     o.app.setCalculation(-4105);
     EXPECT_EQ(sheet.Range("A2").Value(), Variant(6.0));
 }
