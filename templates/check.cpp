@@ -241,10 +241,12 @@ void Checker::checkPagedTable(const calc::Sheet& cs, int row)
             if (s->cell({r, col}) && s->cell({r, col})->hasContent())
                 fault(where, "B or C of row " + std::to_string(r) + " is not empty");
     }
-    // Body rows: no formula in A–D, input cells open from A to AA and in L.
+    // Body rows: no formula in A–D, input cells open from A to AA and in L. The closing row of
+    // each page (7 + 26·p while K is TRUE) holds the locked label and sums instead.
     const int openThrough = calc::parseColumnLetters(text(cs, {row, 27})).value_or(lastCol);
     auto body = [&](int first, int lastRow) {
         for (int r = first; r <= lastRow; ++r) {
+            if (k == 26 && (r - 7) % 26 == 0) continue;
             for (int col = 1; col <= 4; ++col)
                 if (s->cell({r, col}) && s->cell({r, col})->hasFormula())
                     fault(where, "formula in " + calc::formatA1(calc::Range::cell(r, col)));

@@ -1,10 +1,12 @@
 #include "tables/commands.h"
 
+#include "tables/custom_table.h"
+
 namespace tables {
 
 void registerCommands(shell::CommandTable& table)
 {
-    (void)table;
+    table.add("ShowCustomTableDialog", ShowCustomTableDialog);
 }
 
 } // namespace tables
