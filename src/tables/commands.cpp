@@ -1,11 +1,22 @@
 #include "tables/commands.h"
 
 #include "tables/custom_table.h"
+#include "tables/pages.h"
+#include "tables/rows.h"
+#include "tables/subtotals.h"
 
 namespace tables {
 
 void registerCommands(shell::CommandTable& table)
 {
+    table.add("AddPages", AddPages);
+    table.add("DeletePages", DeletePages);
+    table.add(std::string(shell::kInsertTableRow), InsertTableRow);
+    table.add(std::string(shell::kDeleteTableRow), DeleteTableRow);
+    table.add("AddPageSubtotals", AddPageSubtotals);
+    table.add("RemovePageSubtotals", RemovePageSubtotals);
+    table.add("AddAllPageSubtotals", AddAllPageSubtotals);
+    table.add("RemoveAllPageSubtotals", RemoveAllPageSubtotals);
     table.add("ShowCustomTableDialog", ShowCustomTableDialog);
 }
 

@@ -441,6 +441,8 @@ const MemberTable& Range::members() const
                 [](R& r, const Params&) {
                     const calc::Workbook& wb = r.ref_.model();
                     const calc::Sheet& sheet = r.ref_.sheet();
+                    // a lazily calculating engine brings the formulas read here up to date
+                    wb.hooks().refresh(wb, r.ref_.id, r.area_);
                     return perCell(r.area_, [&](calc::CellPos p) { return cellValue(wb, sheet, p); });
                 },
                 [](R& r, const Params&, const Variant& v) { writeContent(r, v, calc::Notation::A1); },
@@ -449,6 +451,7 @@ const MemberTable& Range::members() const
                 "Value2",
                 [](R& r, const Params&) {
                     const calc::Sheet& sheet = r.ref_.sheet();
+                    r.ref_.model().hooks().refresh(r.ref_.model(), r.ref_.id, r.area_);
                     return perCell(r.area_, [&](calc::CellPos p) { return sheet.value(p); });
                 },
                 [](R& r, const Params&, const Variant& v) { writeContent(r, v, calc::Notation::A1); })

@@ -1,0 +1,103 @@
+#include "tables/layout.h"
+
+#include "office/automation/failure.h"
+#include "office/automation/vb.h"
+#include "workbook/protection.h"
+#include "workbook/registry.h"
+
+#include <cctype>
+
+namespace tables {
+
+namespace vb = office::vb;
+using office::Variant;
+
+bool settingIsTrue(shell::Context& cx, std::string_view column)
+{
+    return office::valueOr([&] { return !workbook::refusedByNot(workbook::GetTableSetting(cx, column)); },
+                           false);
+}
+
+long settingNumber(shell::Context& cx, std::string_view column)
+{
+    return office::valueOr(
+        [&]() -> long {
+            const Variant v = workbook::GetTableSetting(cx, column);
+            if (v.isEmpty() || (v.isString() && vb::Trim(v.string()).empty())) return 0;
+            return vb::CLng(v);
+        },
+        0L);
+}
+
+std::string settingText(shell::Context& cx, std::string_view column)
+{
+    return office::valueOr([&] { return vb::CStr(workbook::GetTableSetting(cx, column)); }, std::string());
+}
+
+TableShape readShape(shell::Context& cx)
+{
+    TableShape s;
+    s.extraRows = settingNumber(cx, "O");
+    s.hasExtraRows = !settingText(cx, "O").empty();
+    s.pages = settingNumber(cx, "I");
+    s.lastColumn = settingText(cx, "L");
+    s.pageRows = settingIsTrue(cx, "K") ? kPageRowsWithSubtotal : kPageRows;
+    return s;
+}
+
+std::string lastColumnLetter(const std::string& L)
+{
+    if (L.empty()) return {};
+    return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(L.front()))));
+}
+
+std::string printAreaOf(const std::string& lastColumn, long lastPrintedRow)
+{
+    return "$A$8:$" + lastColumn + "$" + std::to_string(lastPrintedRow);
+}
+
+xl::Range rowsOf(const xl::Worksheet& sheet, long first, long last)
+{
+    return sheet.Range(std::to_string(first) + ":" + std::to_string(last));
+}
+
+void setPageHeights(const xl::Worksheet& sheet, const TableShape& shape)
+{
+    const long lastFirst = shape.lastPageFirst();
+    if (lastFirst > kFirstDataRow)
+        office::skip([&] { rowsOf(sheet, kFirstDataRow, lastFirst - 1).setRowHeight(kEarlierPageHeight); });
+    const double last = shape.hasExtraRows ? kLastPageHeightWithExtraRows : kLastPageHeight;
+    office::skip([&] { rowsOf(sheet, lastFirst, shape.totalRow()).setRowHeight(last); });
+}
+
+bool gridHasRoom(const xl::Worksheet& sheet, long count)
+{
+    constexpr long kGridRows = 65536;
+    return office::valueOr(
+        [&] {
+            const auto used = sheet.UsedRange();
+            const long lastUsed = used.Row() + used.Rows().Count() - 1;
+            return lastUsed + count <= kGridRows;
+        },
+        false);
+}
+
+bool SheetGuard::open()
+{
+    wasProtected_ = office::valueOr([&] { return sheet_.ProtectContents(); }, false);
+    office::skip([&] { workbook::unprotectSheet(sheet_); });
+    return office::valueOr([&] { return !sheet_.ProtectContents(); }, false);
+}
+
+void SheetGuard::restore(bool passwordOnly)
+{
+    if (!wasProtected_) return;
+    office::skip([&] {
+        if (passwordOnly)
+            workbook::protectSheetPasswordOnly(sheet_);
+        else
+            workbook::protectSheet(sheet_);
+    });
+}
+
+} // namespace tables
