@@ -246,14 +246,25 @@ TEST(Form17, FirstPageNumbersOfTheNewTableAndTheNextOneFollowOn)
 
 TEST(Form17, TheNewTablePassesTheTemplateCheckOnceProtected)
 {
-    Dialog d;
-    World& w = d.w;
-    d.fill("自建表", "12", "ab", " FGk ");
-    d.ok();
-    w.app.Calculate();
-    workbook::protectSheet(w.sheet("自建表"));
-    w.select("参数");
-    EXPECT_EQ(templateCheck(w), std::vector<std::string>{});
+    struct Case
+    {
+        std::string name, columns, labels, sums;
+    };
+    const std::vector<Case> cases = {
+        {"新建评估表", "8", "AB", "CDE"}, // the dialog's first fields: C summed next to the labels
+        {"自建表", "12", "ab", " FGk "},  // lower case and blanks around the letters
+    };
+    for (const auto& c : cases) {
+        Dialog d;
+        World& w = d.w;
+        d.fill(c.name, c.columns, c.labels, c.sums);
+        d.ok();
+        w.app.Calculate();
+        // The table is left unprotected; the next table command protects it.
+        workbook::protectSheet(w.sheet(c.name));
+        w.select("参数");
+        EXPECT_EQ(templateCheck(w), std::vector<std::string>{}) << c.name;
+    }
 }
 
 TEST(Form17, RefusesBadFieldsBeforeChangingAnything)
