@@ -320,10 +320,11 @@ CheckedCustomTable checkCustomTable(shell::Context& cx, const CustomTableFields&
 {
     CustomTable table;
     if (auto refusal = checkLayout(fields, table); !refusal.empty()) return {std::nullopt, refusal};
-    if (holds([&] { return nameTaken(cx.attachExcel(), table.name); }))
-        return {std::nullopt, std::string(kNameTaken)};
+    // The position first: it also tells that the active workbook still has the list.
     if (table.before.empty() || holds([&] { return workbook::FindTableRow(cx, table.before) == 0; }))
         return {std::nullopt, std::string(kNoPosition)};
+    if (holds([&] { return nameTaken(cx.attachExcel(), table.name); }))
+        return {std::nullopt, std::string(kNameTaken)};
     return {table, {}};
 }
 

@@ -38,8 +38,8 @@ struct CheckedCustomTable
     std::string refusal; // the message when table is empty
 };
 
-// The checks that need no workbook, then the name against the sheets and the table list of the
-// active workbook and the chosen table against the list. Failures to read the workbook refuse.
+// The checks that need no workbook, then the chosen table against the list of the active workbook
+// and the name against its sheets and list. Failures to read the workbook refuse.
 CheckedCustomTable checkCustomTable(shell::Context& cx, const CustomTableFields& fields);
 
 // The first page of a built table, row by row: the body, its two label rows, the spare page.

@@ -46,6 +46,11 @@ void Form17::Form_Initialize()
 
 void Form17::Command1_Click()
 {
+    // Without a running office there is nothing to check the fields against: the dialog closes.
+    if (!skip([&] { cx_.attachExcel(); })) {
+        unload();
+        return;
+    }
     const CustomTableFields fields{Text1.text(), Text2.text(), Text3.text(), Text4.text(),
                                    Combo1.listIndex() >= 0 ? Combo1.text() : std::string()};
     const auto checked = checkCustomTable(cx_, fields);

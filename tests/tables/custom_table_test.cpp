@@ -421,3 +421,30 @@ TEST(BuildCustomTable, StopsWhenTheSheetCannotBeNamedOrTheRowIsGone)
 }
 
 } // namespace
+
+namespace {
+
+// The dialog is modeless: by the time OK is pressed the office may be gone or another workbook
+// active. Neither may be changed, nor may a wrong message name the fields.
+TEST(Form17, OkWithTheOfficeGoneClosesAndWithAnotherWorkbookRefuses)
+{
+    {
+        Dialog d;
+        d.w.office.quit(d.w.office.attach());
+        d.w.ui.click(d.form->Command1);
+        EXPECT_EQ(d.w.ui.find<Form17>(), nullptr);
+        EXPECT_EQ(d.w.ui.shown().size(), 1u);
+    }
+    {
+        Dialog d;
+        auto other = d.w.app.Workbooks().Add();
+        const long sheets = other.Sheets().Count();
+        d.w.okTo();
+        d.w.ui.click(d.form->Command1);
+        ASSERT_EQ(d.w.ui.shown().size(), 2u);
+        EXPECT_EQ(d.w.ui.shown().back().text, "请选择新表位于其前的评估表！");
+        EXPECT_EQ(other.Sheets().Count(), sheets);
+    }
+}
+
+} // namespace
