@@ -19,13 +19,16 @@ constexpr int kTotal = kFirst + kRows; // the total row, below the last data row
 
 // 2,500 filled rows × 30 columns, a SUM per column in the total row, a hidden 25-row spare page
 // below it, and a summary sheet whose formulas point at the total row.
-struct PagedTable {
+struct PagedTable
+{
     std::shared_ptr<FormulaEngine> engine = std::make_shared<FormulaEngine>();
     Workbook wb{engine};
     Sheet* table;
     Sheet* summary;
 
-    PagedTable()
+    // `pageSums`: a third sheet also sums every page of every column (3,000 formulas that the
+    // edit leaves alone), as a project workbook holds many formulas elsewhere.
+    explicit PagedTable(bool pageSums = false)
     {
         table = &wb.addSheet(-1, "机器设备");
         summary = &wb.addSheet(-1, "汇总");
@@ -38,7 +41,16 @@ struct PagedTable {
         writeValue(wb, *table, Range::cell(1, 1), Variant("=ROW(A" + std::to_string(kTotal) + ")"));
         for (int c = 1; c <= kCols; ++c)
             writeValue(wb, *summary, Range::cell(c, 3),
-                       Variant("=机器设备!R" + std::to_string(kTotal) + "C" + std::to_string(c)), Notation::R1C1);
+                       Variant("=机器设备!R" + std::to_string(kTotal) + "C" + std::to_string(c)),
+                       Notation::R1C1);
+        if (pageSums) {
+            Sheet& sums = wb.addSheet(-1, "分页");
+            for (int page = 0; page < kRows / 25; ++page)
+                writeValue(wb, sums, Range{page + 1, 1, page + 1, kCols},
+                           Variant("=SUM(机器设备!R" + std::to_string(kFirst + 25 * page) + "C:R" +
+                                   std::to_string(kFirst + 25 * page + 24) + "C)"),
+                           Notation::R1C1);
+        }
         readAll();
     }
 
@@ -55,7 +67,7 @@ void BM_AddPageEdit(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        auto t = std::make_unique<PagedTable>();
+        auto t = std::make_unique<PagedTable>(state.range(0) != 0);
         const int spare = kTotal + 1;
         state.ResumeTiming();
         const CopySnapshot snap = copyRange(t->wb, *t->table, Range::rows(spare, spare + 24));
@@ -65,7 +77,7 @@ void BM_AddPageEdit(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_AddPageEdit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddPageEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_AddPageEditAndRecalc(benchmark::State& state)
 {
@@ -77,8 +89,8 @@ void BM_AddPageEditAndRecalc(benchmark::State& state)
         const CopySnapshot snap = copyRange(t->wb, *t->table, Range::rows(spare, spare + 24));
         insertCopiedRows(t->wb, *t->table, kTotal, snap);
         // the page procedure rewrites the totals over the grown table, then reads the results
-        writeValue(t->wb, *t->table, Range{kTotal + 25, 1, kTotal + 25, kCols}, Variant("=SUM(R[-2525]C:R[-1]C)"),
-                   Notation::R1C1);
+        writeValue(t->wb, *t->table, Range{kTotal + 25, 1, kTotal + 25, kCols},
+                   Variant("=SUM(R[-2525]C:R[-1]C)"), Notation::R1C1);
         benchmark::DoNotOptimize(t->readAll());
         state.PauseTiming();
         t.reset();
@@ -101,8 +113,7 @@ void BM_Chain200k(benchmark::State& state)
         const int first = c == 1 ? 2 : 1;
         const int last = c == 4 ? n - 3 * 65536 : 65536;
         writeValue(wb, s, Range{first, c, last, c}, Variant("=R[-1]C+1"), Notation::R1C1);
-        if (c > 1)
-            writeValue(wb, s, Range::cell(1, c), Variant("=R65536C[-1]+1"), Notation::R1C1);
+        if (c > 1) writeValue(wb, s, Range::cell(1, c), Variant("=R65536C[-1]+1"), Notation::R1C1);
     }
     const int lastRow = n - 3 * 65536;
     double head = 1;

@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target weizhoupinggu
-exec build/src/app/weizhoupinggu "$@"
+cmake --build build -j "$(nproc)" --target weizhoupinggu program_templates
+exec build/bin/weizhoupinggu "$@"

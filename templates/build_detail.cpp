@@ -151,7 +151,10 @@ int zoomToFit(const calc::Sheet& sheet, int lastCol)
     const double pageHeight = (landscape ? kA4Short : kA4Long) - ps.topMargin - ps.bottomMargin;
     double width = 0;
     for (int c = 1; c <= lastCol; ++c)
-        width += (sheet.columnWidth(c) * 8 + 5) * 0.75; // characters of the standard font to points
+        // characters of the standard font to points, at 10 pixels a character rather than the 8 of
+        // 宋体: where another CJK font stands in for it, its wider digits must not push the last
+        // column onto a page of its own
+        width += (sheet.columnWidth(c) * 10 + 5) * 0.75;
     double height = 0;
     for (int r = 2; r <= 7; ++r)
         height += sheet.rowHeight(r);

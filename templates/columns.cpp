@@ -39,7 +39,8 @@ ColumnFormat formatForHeading(std::string_view h, int col)
         return {"#,##0.00", 10, HAlign::General};
     if (containsAny(h, {"%", "率"})) return {"0.00", 8, HAlign::General};
     if (containsAny(h, {"年限", "期限"})) return {"0", 6, HAlign::General};
-    if (containsAny(h, {"账龄"})) return {office::calc::kTextFormat, 8, HAlign::Right};
+    // General, not Text: the aging column takes a formula, and a Text cell would keep it as text.
+    if (containsAny(h, {"账龄"})) return {office::calc::kGeneralFormat, 8, HAlign::Right};
     if (containsAny(h, {"备注"})) return {office::calc::kGeneralFormat, 8, HAlign::General};
     return {office::calc::kGeneralFormat, col == 2 ? 20.0 : 12.0, HAlign::Left};
 }

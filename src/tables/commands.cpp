@@ -1,6 +1,9 @@
 #include "tables/commands.h"
 
+#include "tables/age_formulas.h"
+#include "tables/columns.h"
 #include "tables/custom_table.h"
+#include "tables/numbering.h"
 #include "tables/pages.h"
 #include "tables/rows.h"
 #include "tables/subtotals.h"
@@ -17,6 +20,13 @@ void registerCommands(shell::CommandTable& table)
     table.add("RemovePageSubtotals", RemovePageSubtotals);
     table.add("AddAllPageSubtotals", AddAllPageSubtotals);
     table.add("RemoveAllPageSubtotals", RemoveAllPageSubtotals);
+    table.add("InsertTableColumn", InsertTableColumn);
+    table.add("DeleteTableColumn", DeleteTableColumn);
+    table.add("ShowColumnWidthDialog", ShowColumnWidthDialog);
+    table.add("FillSerialNumbers", FillSerialNumbers);
+    table.add("ShowNumberingDialog", ShowNumberingDialog);
+    table.add("WriteAgingFormulas", WriteAgingFormulas);
+    table.add("WriteNewnessRateFormulas", WriteNewnessRateFormulas);
     table.add("ShowCustomTableDialog", ShowCustomTableDialog);
 }
 

@@ -1,8 +1,9 @@
-// make_templates <outdir>: builds every workbook template of the program folder, checks each
-// project-kind template, and saves them into <outdir>.
+// make_templates <outdir>: builds every workbook template of the program folder with the formula
+// engine, checks each project-kind template, and saves them into <outdir> with their results
+// calculated.
 #include "office/automation/error.h"
+#include "office/calc/formula_engine.h"
 #include "templates/check.h"
-#include "templates/formula_text.h"
 #include "templates/save.h"
 #include "templates/templates.h"
 
@@ -21,15 +22,20 @@ int main(int argc, char** argv)
     for (const auto& info : templates::allTemplates()) {
         const std::string name(info.fileName);
         try {
-            auto wb = templates::buildTemplate(info, templates::makeFormulaTextHooks());
+            auto engine = std::make_shared<office::calc::FormulaEngine>();
+            auto wb = templates::buildTemplate(info, engine);
+            engine->attach(*wb, name);
+            engine->calculateFull();
             if (info.tables) {
-                for (const auto& p : templates::checkProjectWorkbook(*wb, templates::textFormulaReader())) {
+                for (const auto& p :
+                     templates::checkProjectWorkbook(*wb, templates::engineFormulaReader(*wb))) {
                     std::fprintf(stderr, "%s: %s\n", name.c_str(), p.c_str());
                     ++failures;
                 }
             }
             std::filesystem::create_directories(out);
             templates::saveTemplate(*wb, out / std::filesystem::u8path(name));
+            engine->detach(*wb);
             std::printf("%s\n", (out / name).string().c_str());
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s: %s\n", name.c_str(), e.what());

@@ -274,7 +274,7 @@ TEST(ColumnFormats, TheFirstMatchingRuleWins)
         {"建筑面积（㎡）", 7, "#,##0.00", 10},
         {"年利率%", 6, "0.00", 8},
         {"摊销期限（月）", 6, "0", 6},
-        {"账龄", 5, "@", 8},
+        {"账龄", 5, "General", 8},       // takes the aging formula: Text would keep it as text
         {"备注", 9, "General", 8},
         {"存放部门", 2, "General", 20},
         {"币种", 3, "General", 12},

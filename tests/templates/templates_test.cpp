@@ -306,10 +306,4 @@ TEST(TemplateCheck, FindsBrokenInvariants)
     }
 }
 
-TEST(TemplateSave, RefusedUntilTheFileWriterIsJoined)
-{
-    EXPECT_FALSE(templates::canSaveTemplates());
-    EXPECT_THROW(templates::saveTemplate(built("资料清单.xlt"), "/nonexistent/资料清单.xlt"), office::Error);
-}
-
 } // namespace

@@ -13,8 +13,7 @@ namespace {
 
 fx::EditKind kindOf(const StructuralEdit& e)
 {
-    if (e.axis == Axis::Rows)
-        return e.insert ? fx::EditKind::InsertRows : fx::EditKind::DeleteRows;
+    if (e.axis == Axis::Rows) return e.insert ? fx::EditKind::InsertRows : fx::EditKind::DeleteRows;
     return e.insert ? fx::EditKind::InsertCols : fx::EditKind::DeleteCols;
 }
 
@@ -27,19 +26,16 @@ FormulaPtr share(std::optional<fx::Formula> f)
 constexpr std::string_view kNowhere = "[:]";
 
 // Every formula cell of the workbook, with its sheet.
-template <class F>
-void forEachFormula(Workbook& wb, F&& f)
+template <class F> void forEachFormula(Workbook& wb, F&& f)
 {
     for (int i = 0; i < wb.sheetCount(); ++i) {
         Sheet& s = wb.sheetAt(i);
-        if (s.cells().formulaCount() == 0)
-            continue;
+        if (s.cells().formulaCount() == 0) continue;
         std::vector<std::pair<CellPos, FormulaPtr>> found;
         for (const auto& row : s.cells().rows())
             if (row.formulas > 0)
                 for (const auto& e : row.cells)
-                    if (e.cell.formula)
-                        found.emplace_back(CellPos{row.index, e.col}, e.cell.formula);
+                    if (e.cell.formula) found.emplace_back(CellPos{row.index, e.col}, e.cell.formula);
         for (auto& [pos, formula] : found)
             f(s, pos, formula);
     }
@@ -63,11 +59,9 @@ std::optional<fx::Formula> adjustExternal(const fx::Formula& f, std::string_view
             m = {"", std::string(kNowhere)};
         }
     }
-    if (!any)
-        return std::nullopt;
+    if (!any) return std::nullopt;
     auto out = fx::adjustForEdit(probe, {kNowhere, at}, edit);
-    if (!out)
-        return std::nullopt;
+    if (!out) return std::nullopt;
     for (std::size_t i = 0; i < f.sheetNames().size(); ++i)
         out->mutableSheet(static_cast<std::int32_t>(i)) = f.sheetNames()[i];
     return out;
@@ -80,23 +74,20 @@ std::optional<fx::Formula> adjustExternal(const fx::Formula& f, std::string_view
 FormulaEngine::State::OpenBook* FormulaEngine::State::findOpen(const Workbook& wb)
 {
     for (auto& b : open)
-        if (b.wb == &wb)
-            return &b;
+        if (b.wb == &wb) return &b;
     return nullptr;
 }
 
 const FormulaEngine::State::OpenBook* FormulaEngine::State::findOpen(std::uint32_t id) const
 {
     for (const auto& b : open)
-        if (b.id == id)
-            return &b;
+        if (b.id == id) return &b;
     return nullptr;
 }
 
 std::uint32_t FormulaEngine::State::idOf(Workbook& wb)
 {
-    if (const auto* b = findOpen(wb))
-        return b->id;
+    if (const auto* b = findOpen(wb)) return b->id;
     open.push_back({&wb, {}, nextBookId++});
     stale = true;
     return open.back().id;
@@ -104,65 +95,59 @@ std::uint32_t FormulaEngine::State::idOf(Workbook& wb)
 
 const Workbook* FormulaEngine::State::book(std::uint32_t id) const
 {
-    if (const auto* b = findOpen(id))
-        return b->wb;
+    if (const auto* b = findOpen(id)) return b->wb;
     for (const auto& c : closed)
-        if (c.id == id)
-            return c.wb.get();
+        if (c.id == id) return c.wb.get();
     return nullptr;
 }
 
 const Sheet* FormulaEngine::State::sheet(const fx::SheetId& id) const
 {
     const Workbook* wb = book(id.book);
-    if (!wb || wb->indexOf(id.sheet) < 0)
-        return nullptr;
+    if (!wb || wb->indexOf(id.sheet) < 0) return nullptr;
     return &wb->sheet(id.sheet);
 }
 
 Sheet* FormulaEngine::State::openSheet(const fx::SheetId& id)
 {
     const auto* b = findOpen(id.book);
-    if (!b || b->wb->indexOf(id.sheet) < 0)
-        return nullptr;
+    if (!b || b->wb->indexOf(id.sheet) < 0) return nullptr;
     return &b->wb->sheet(id.sheet);
 }
 
 std::string FormulaEngine::State::nameOf(const Workbook& wb) const
 {
     for (const auto& b : open)
-        if (b.wb == &wb)
-            return b.fullName;
+        if (b.wb == &wb) return b.fullName;
     return {};
 }
 
-std::optional<fx::SheetId> FormulaEngine::State::external(std::string_view bookName, std::string_view sheetName)
+std::optional<fx::SheetId> FormulaEngine::State::external(std::string_view bookName,
+                                                          std::string_view sheetName)
 {
     const bool hasFolder = bookName.find('/') != std::string_view::npos;
     auto inBook = [&](const Workbook& wb, std::uint32_t id) -> std::optional<fx::SheetId> {
-        if (const Sheet* s = wb.findSheet(sheetName))
-            return fx::SheetId{id, s->id()};
+        if (const Sheet* s = wb.findSheet(sheetName)) return fx::SheetId{id, s->id()};
         return std::nullopt;
     };
     for (const auto& b : open) {
         std::string_view full = b.fullName;
-        if (full.empty())
-            continue;
+        if (full.empty()) continue;
         // a bare file name matches an open workbook of that name, wherever it was saved
-        std::string_view file = full.substr(full.rfind('/') == std::string_view::npos ? 0 : full.rfind('/') + 1);
-        if (full == bookName || (!hasFolder && file == bookName))
-            return inBook(*b.wb, b.id);
+        std::string_view file =
+            full.substr(full.rfind('/') == std::string_view::npos ? 0 : full.rfind('/') + 1);
+        if (full == bookName || (!hasFolder && file == bookName)) return inBook(*b.wb, b.id);
     }
-    if (!hasFolder)
-        return std::nullopt;
-    auto it = std::find_if(closed.begin(), closed.end(), [&](const ClosedBook& c) { return c.path == bookName; });
+    if (!hasFolder) return std::nullopt;
+    auto it =
+        std::find_if(closed.begin(), closed.end(), [&](const ClosedBook& c) { return c.path == bookName; });
     if (it == closed.end()) {
-        ClosedBook c{std::string(bookName), files ? files->load(std::string(bookName)) : nullptr, nextBookId++};
+        ClosedBook c{std::string(bookName), files ? files->load(std::string(bookName)) : nullptr,
+                     nextBookId++};
         closed.push_back(std::move(c));
         it = closed.end() - 1;
     }
-    if (!it->wb)
-        return std::nullopt;
+    if (!it->wb) return std::nullopt;
     return inBook(*it->wb, it->id);
 }
 
@@ -178,7 +163,12 @@ void FormulaEngine::attach(Workbook& wb, std::string fullName)
 
 void FormulaEngine::detach(const Workbook& wb)
 {
-    std::erase_if(s_->open, [&](const State::OpenBook& b) { return b.wb == &wb; });
+    const auto* b = s_->findOpen(wb);
+    if (!b) return;
+    // what was read of its file before it was opened is older than what it may have saved since
+    const std::string name = b->fullName;
+    std::erase_if(s_->closed, [&](const State::ClosedBook& c) { return !name.empty() && c.path == name; });
+    std::erase_if(s_->open, [&](const State::OpenBook& o) { return o.wb == &wb; });
     s_->stale = true;
 }
 
@@ -201,6 +191,9 @@ void FormulaEngine::setExternalFiles(std::shared_ptr<ExternalFiles> files)
 
 void FormulaEngine::setMode(CalculationMode mode)
 {
+    // Automatic results are only calculated when read: whatever was written before the switch to
+    // manual is calculated now, so that manual mode starts from current values.
+    if (mode == CalculationMode::Manual && s_->mode == CalculationMode::Automatic) calculate();
     s_->mode = mode;
     if (mode == CalculationMode::Automatic) {
         s_->ensureFresh();
@@ -220,8 +213,7 @@ void FormulaEngine::calculate()
     s.markAlwaysDirty();
     std::vector<fx::CellAddress> dirty;
     for (const auto& [at, node] : s.nodes)
-        if (node.dirty)
-            dirty.push_back(at);
+        if (node.dirty) dirty.push_back(at);
     s.calculating = true;
     try {
         for (const auto& at : dirty)
@@ -243,17 +235,14 @@ void FormulaEngine::calculateFull()
 void FormulaEngine::refresh(const Workbook& wb, SheetId sheet, const Range& area)
 {
     State& s = *s_;
-    if (!s.computes())
-        return;
+    if (!s.computes()) return;
     const auto* b = s.findOpen(wb);
-    if (!b || wb.indexOf(sheet) < 0)
-        return;
+    if (!b || wb.indexOf(sheet) < 0) return;
     s.ensureFresh();
     const fx::SheetId id{b->id, sheet};
     std::vector<fx::CellAddress> wanted;
     wb.sheet(sheet).cells().forRows(area.row1, area.row2, [&](const CellStore::Row& row) {
-        if (row.formulas == 0)
-            return;
+        if (row.formulas == 0) return;
         for (const auto& e : row.cells)
             if (e.col >= area.col1 && e.col <= area.col2 && e.cell.formula)
                 wanted.push_back({id, row.index, e.col});
@@ -285,46 +274,45 @@ void FormulaEngine::setClock(std::function<double()> now)
 
 // --- hooks
 
-FormulaPtr FormulaEngine::parse(const Workbook&, SheetId, CellPos at, std::string_view text, Notation notation)
+FormulaPtr FormulaEngine::parse(const Workbook&, SheetId, CellPos at, std::string_view text,
+                                Notation notation)
 {
     auto r = fx::parseFormula(text, notation == Notation::A1 ? fx::Notation::A1 : fx::Notation::R1C1,
                               {at.row, at.col});
-    if (!r)
-        raise(err::ApplicationDefined, "The formula you typed contains an error: " + r.error().message);
+    if (!r) raise(err::ApplicationDefined, "The formula you typed contains an error: " + r.error().message);
     return std::make_shared<const fx::Formula>(std::move(r).formula());
 }
 
-FormulaPtr FormulaEngine::adjust(const Workbook& wb, const fx::Formula& formula, SheetId host, CellPos before, CellPos,
-                                 const StructuralEdit& edit)
+FormulaPtr FormulaEngine::adjust(const Workbook& wb, const fx::Formula& formula, SheetId host, CellPos before,
+                                 CellPos after, const StructuralEdit& edit)
 {
     const fx::GridEdit e{kindOf(edit), wb.sheet(edit.sheet).name(), edit.first, edit.count};
     auto out = share(fx::adjustForEdit(formula, {wb.sheet(host).name(), {before.row, before.col}}, e));
     if (out)
-        s_->adjusted.insert(out.get());
+        if (const auto* b = s_->findOpen(wb)) s_->adjustedAt.push_back({{b->id, host}, after.row, after.col});
     return out;
 }
 
-FormulaPtr FormulaEngine::adjustName(const Workbook& wb, const fx::Formula& formula, const StructuralEdit& edit)
+FormulaPtr FormulaEngine::adjustName(const Workbook& wb, const fx::Formula& formula,
+                                     const StructuralEdit& edit)
 {
     const fx::GridEdit e{kindOf(edit), wb.sheet(edit.sheet).name(), edit.first, edit.count};
     return share(fx::adjustForEdit(formula, {kNowhere, {1, 1}}, e));
 }
 
-FormulaPtr FormulaEngine::rebase(const FormulaPtr& formula, const PasteSource& from, const Workbook& dest, SheetId,
-                                 CellPos to)
+FormulaPtr FormulaEngine::rebase(const FormulaPtr& formula, const PasteSource& from, const Workbook& dest,
+                                 SheetId, CellPos to)
 {
-    if (!formula)
-        return formula;
+    if (!formula) return formula;
     auto moved = fx::adjustForPaste(*formula, {from.pos.row, from.pos.col}, {to.row, to.col});
-    const std::string source = from.workbook && from.workbook != &dest ? s_->nameOf(*from.workbook) : std::string();
-    if (source.empty())
-        return moved ? share(std::move(moved)) : formula;
+    const std::string source =
+        from.workbook && from.workbook != &dest ? s_->nameOf(*from.workbook) : std::string();
+    if (source.empty()) return moved ? share(std::move(moved)) : formula;
     // Into another workbook: what named a sheet of the source now names it in the source file.
     fx::Formula f = moved ? std::move(*moved) : *formula;
     for (std::size_t i = 0; i < f.sheetNames().size(); ++i) {
         auto& n = f.mutableSheet(static_cast<std::int32_t>(i));
-        if (n.book.empty())
-            n.book = source;
+        if (n.book.empty()) n.book = source;
     }
     return std::make_shared<const fx::Formula>(std::move(f));
 }
@@ -344,6 +332,7 @@ void FormulaEngine::cellsChanged(Workbook& wb, SheetId sheet, const Range& area)
 void FormulaEngine::structureChanged(Workbook& wb, const StructuralEdit& edit)
 {
     State& s = *s_;
+    const bool wasStale = s.stale;
     const std::uint32_t id = s.idOf(wb);
     const fx::SheetId edited{id, edit.sheet};
     const bool rows = edit.axis == Axis::Rows;
@@ -353,47 +342,49 @@ void FormulaEngine::structureChanged(Workbook& wb, const StructuralEdit& edit)
     if (!bookName.empty()) {
         const fx::GridEdit e{kindOf(edit), wb.sheet(edit.sheet).name(), edit.first, edit.count};
         for (auto& other : s.open) {
-            if (other.wb == &wb)
-                continue;
+            if (other.wb == &wb) continue;
             forEachFormula(*other.wb, [&](Sheet& sh, CellPos pos, const FormulaPtr& f) {
                 if (auto out = share(adjustExternal(*f, bookName, e.sheet, {pos.row, pos.col}, e))) {
-                    s.adjusted.insert(out.get());
                     sh.cells().replaceFormula(pos, out);
+                    s.adjustedAt.push_back({{other.id, sh.id()}, pos.row, pos.col});
                 }
             });
         }
     }
-
-    // Results that may change: formulas already out of date (where they are now), formulas whose
-    // text changed, and every formula that moved (ROW() and the like).
-    std::unordered_set<fx::CellAddress> dirty;
-    for (const auto& [at, node] : s.nodes) {
-        if (!node.dirty)
-            continue;
-        fx::CellAddress now = at;
-        if (at.sheet == edited) {
-            const auto m = edit.map(rows ? at.row : at.col);
-            if (!m)
-                continue;
-            (rows ? now.row : now.col) = *m;
-        }
-        dirty.insert(now);
-    }
-    const bool wasStale = s.stale;
-    s.rebuild();
-    if (!wasStale)
-        for (auto& [at, node] : s.nodes) {
-            const bool moved = at.sheet == edited && (rows ? at.row : at.col) >= edit.first;
-            node.dirty = moved || dirty.contains(at) || s.adjusted.contains(node.formula.get());
-        }
-    s.adjusted.clear();
-    std::vector<fx::CellAddress> changed;
-    for (const auto& [at, node] : s.nodes)
-        if (node.dirty)
+    std::vector<fx::CellAddress> changed = std::move(s.adjustedAt);
+    s.adjustedAt.clear();
+    if (wasStale || s.stale) {
+        s.rebuild();
+        for (const auto& [at, node] : s.nodes)
             changed.push_back(at);
+    } else {
+        // Only the formulas that moved and those whose text changed are indexed again: every other
+        // formula reads the same cells as before. Those that moved are all taken out before any is
+        // put back, as one may land where another was.
+        std::vector<fx::CellAddress> moved;
+        for (const auto& [at, node] : s.nodes) {
+            if (at.sheet != edited || (rows ? at.row : at.col) < edit.first) continue;
+            moved.push_back(at);
+        }
+        for (const auto& at : moved) {
+            s.removeNode(at);
+            fx::CellAddress now = at;
+            if (const auto m = edit.map(rows ? at.row : at.col)) {
+                (rows ? now.row : now.col) = *m;
+                changed.push_back(now);
+            }
+        }
+        for (const auto& at : changed) {
+            s.removeNode(at);
+            if (const Sheet* sheet = s.sheet(at.sheet))
+                if (const Cell* c = sheet->cell(posOf(at)); c && c->formula) s.addNode(at, c->formula);
+        }
+        s.forget(edited);
+    }
+    // Results that may change: the formulas just indexed (moved ones too: ROW() and the like), and
+    // whatever reads the cells that moved (INDEX over a whole column, say).
     for (const auto& at : changed)
-        s.markReaders(fx::Area::cell(at));
-    // whatever reads the cells that moved (INDEX over a whole column, say) reads new values
+        s.markDirty(at);
     const fx::Area movedArea = rows ? fx::Area{edited, edit.first, 1, fx::kMaxRow, fx::kMaxCol}
                                     : fx::Area{edited, 1, edit.first, fx::kMaxRow, fx::kMaxCol};
     s.markReaders(movedArea);
@@ -404,13 +395,11 @@ void FormulaEngine::sheetRenamed(Workbook& wb, SheetId sheet, std::string_view o
 {
     const std::string newName = wb.sheet(sheet).name();
     forEachFormula(wb, [&](Sheet& sh, CellPos pos, const FormulaPtr& f) {
-        if (auto out = share(fx::adjustForRename(*f, oldName, newName)))
-            sh.cells().replaceFormula(pos, out);
+        if (auto out = share(fx::adjustForRename(*f, oldName, newName))) sh.cells().replaceFormula(pos, out);
     });
     for (auto& n : wb.names())
         if (n.formula)
-            if (auto out = share(fx::adjustForRename(*n.formula, oldName, newName)))
-                n.formula = out;
+            if (auto out = share(fx::adjustForRename(*n.formula, oldName, newName))) n.formula = out;
     s_->idOf(wb);
     s_->rebuild();
     s_->markAlwaysDirty();
@@ -427,20 +416,16 @@ void FormulaEngine::sheetRemoving(Workbook& wb, SheetId sheet)
         const fx::FormulaSite site{host, {pos.row, pos.col}};
         auto a = fx::adjustForEdit(f, site, rows);
         auto b = fx::adjustForEdit(a ? *a : f, site, cols);
-        if (b)
-            return share(std::move(b));
+        if (b) return share(std::move(b));
         return share(std::move(a));
     };
     forEachFormula(wb, [&](Sheet& sh, CellPos pos, const FormulaPtr& f) {
-        if (sh.id() == sheet)
-            return;
-        if (auto out = gone(*f, sh.name(), pos))
-            sh.cells().replaceFormula(pos, out);
+        if (sh.id() == sheet) return;
+        if (auto out = gone(*f, sh.name(), pos)) sh.cells().replaceFormula(pos, out);
     });
     for (auto& n : wb.names())
         if (n.formula && n.scope != sheet)
-            if (auto out = gone(*n.formula, kNowhere, {1, 1}))
-                n.formula = out;
+            if (auto out = gone(*n.formula, kNowhere, {1, 1})) n.formula = out;
     s_->idOf(wb);
     s_->stale = true;
 }
@@ -469,19 +454,23 @@ void FormulaEngine::sheetCopied(Workbook& wb, SheetId original, SheetId copy)
 std::string formulaText(const Workbook&, const Sheet& sheet, CellPos pos, Notation notation)
 {
     const Cell* c = sheet.cell(pos);
-    if (!c)
-        return {};
+    if (!c) return {};
     if (c->formula)
         return notation == Notation::A1 ? c->formula->toA1({pos.row, pos.col}) : c->formula->toR1C1();
     const Variant& v = c->value;
     switch (v.kind()) {
-    case Variant::Kind::String: return v.string();
-    case Variant::Kind::Boolean: return v.boolean() ? "TRUE" : "FALSE";
-    case Variant::Kind::Error: return std::string(errorText(v.error()));
+    case Variant::Kind::String:
+        return v.string();
+    case Variant::Kind::Boolean:
+        return v.boolean() ? "TRUE" : "FALSE";
+    case Variant::Kind::Error:
+        return std::string(errorText(v.error()));
     case Variant::Kind::Integer:
     case Variant::Kind::Double:
-    case Variant::Kind::Date: return numfmt::general(v.number());
-    default: return {};
+    case Variant::Kind::Date:
+        return numfmt::general(v.number());
+    default:
+        return {};
     }
 }
 

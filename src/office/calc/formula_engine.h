@@ -22,8 +22,9 @@ namespace office::calc {
 
 // Workbooks on disk that are not open, read for external references. The file layer implements it
 // and caches by path and modification time; the engine asks again on a full recalculation.
-class ExternalFiles {
-public:
+class ExternalFiles
+{
+  public:
     virtual ~ExternalFiles() = default;
     // The workbook saved at `path` (its formula cells holding the values saved with them), or null
     // when the file is missing or cannot be read.
@@ -33,15 +34,17 @@ public:
 enum class CalculationMode { Automatic, Manual };
 
 // A formula cell whose calculation met itself.
-struct CircularCell {
+struct CircularCell
+{
     const Workbook* workbook = nullptr;
     SheetId sheet = 0;
     CellPos pos;
     friend bool operator==(const CircularCell&, const CircularCell&) = default;
 };
 
-class FormulaEngine final : public FormulaHooks {
-public:
+class FormulaEngine final : public FormulaHooks
+{
+  public:
     FormulaEngine();
     ~FormulaEngine() override;
     FormulaEngine(const FormulaEngine&) = delete;
@@ -52,7 +55,8 @@ public:
     // or the workbook's name while it has never been saved ("评估项目表1"). A workbook whose hooks
     // are this engine is registered unnamed on its first write if nobody did it before.
     void attach(Workbook& wb, std::string fullName);
-    // Before the workbook closes: formulas elsewhere that read it turn to the saved file.
+    // The workbook closes (its destructor does it too): formulas elsewhere that read it turn to
+    // the saved file.
     void detach(const Workbook& wb);
     // After SaveAs: references of other workbooks keep reading it under the new name.
     void setFullName(const Workbook& wb, std::string fullName);
@@ -75,23 +79,25 @@ public:
     void setClock(std::function<double()> now);
 
     // --- FormulaHooks
-    FormulaPtr parse(const Workbook& wb, SheetId sheet, CellPos at, std::string_view text, Notation notation) override;
-    FormulaPtr adjust(const Workbook& wb, const office::formula::Formula& formula, SheetId host, CellPos before,
-                      CellPos after, const StructuralEdit& edit) override;
+    FormulaPtr parse(const Workbook& wb, SheetId sheet, CellPos at, std::string_view text,
+                     Notation notation) override;
+    FormulaPtr adjust(const Workbook& wb, const office::formula::Formula& formula, SheetId host,
+                      CellPos before, CellPos after, const StructuralEdit& edit) override;
     FormulaPtr adjustName(const Workbook& wb, const office::formula::Formula& formula,
                           const StructuralEdit& edit) override;
-    FormulaPtr rebase(const FormulaPtr& formula, const PasteSource& from, const Workbook& dest, SheetId destSheet,
-                      CellPos to) override;
+    FormulaPtr rebase(const FormulaPtr& formula, const PasteSource& from, const Workbook& dest,
+                      SheetId destSheet, CellPos to) override;
     void cellsChanged(Workbook& wb, SheetId sheet, const Range& area) override;
     void structureChanged(Workbook& wb, const StructuralEdit& edit) override;
     void sheetRenamed(Workbook& wb, SheetId sheet, std::string_view oldName) override;
     void sheetRemoving(Workbook& wb, SheetId sheet) override;
     void sheetCopied(Workbook& wb, SheetId original, SheetId copy) override;
     void refresh(const Workbook& wb, SheetId sheet, const Range& area) override;
+    void workbookClosing(const Workbook& wb) override { detach(wb); }
 
     struct State;
 
-private:
+  private:
     std::unique_ptr<State> s_;
 };
 

@@ -40,5 +40,6 @@ void FormulaHooks::sheetRenamed(Workbook&, SheetId, std::string_view) {}
 void FormulaHooks::sheetRemoving(Workbook&, SheetId) {}
 void FormulaHooks::sheetCopied(Workbook&, SheetId, SheetId) {}
 void FormulaHooks::refresh(const Workbook&, SheetId, const Range&) {}
+void FormulaHooks::workbookClosing(const Workbook&) {}
 
 } // namespace office::calc

@@ -75,6 +75,8 @@ class FormulaHooks
     // Before the values of `area` are read (Sheet::value gives what is stored): a layer that
     // calculates lazily brings the formulas there up to date.
     virtual void refresh(const Workbook& wb, SheetId sheet, const Range& area);
+    // The workbook is being destroyed: a layer that keeps track of it lets go.
+    virtual void workbookClosing(const Workbook& wb);
 };
 
 } // namespace office::calc

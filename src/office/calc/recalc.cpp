@@ -15,18 +15,15 @@ using State = FormulaEngine::State;
 constexpr int kColumnIndexed = 16;
 // Up to this many cells an area is looked up position by position, beyond it by a scan.
 constexpr std::size_t kProbeLimit = 4096;
-// Calculations started from inside an evaluation (a reference only known while evaluating) nest at
-// most this deep; beyond it the value as it stands is read and the reader stays out of date.
-constexpr int kMaxNesting = 64;
 
 bool intersects(const fx::Area& a, const fx::Area& b)
 {
-    return a.sheet == b.sheet && a.top <= b.bottom && b.top <= a.bottom && a.left <= b.right && b.left <= a.right;
+    return a.sheet == b.sheet && a.top <= b.bottom && b.top <= a.bottom && a.left <= b.right &&
+           b.left <= a.right;
 }
 
 // The readers of `area`, each given once per index that holds it (duplicates are harmless).
-template <class F>
-void forReaders(State& s, const fx::Area& area, F&& f)
+template <class F> void forReaders(State& s, const fx::Area& area, F&& f)
 {
     if (area.size() <= kProbeLimit) {
         for (int r = area.top; r <= area.bottom; ++r)
@@ -40,33 +37,28 @@ void forReaders(State& s, const fx::Area& area, F&& f)
                 for (const auto& reader : readers)
                     f(reader);
     }
-    for (int c = area.left; c <= area.right; ++c)
+    for (int c = area.left; c <= area.right && !s.columnReaders.empty(); ++c)
         if (auto it = s.columnReaders.find(columnKey(area.sheet, c)); it != s.columnReaders.end())
             for (const auto& ar : it->second)
-                if (intersects(ar.area, area))
-                    f(ar.reader);
+                if (intersects(ar.area, area)) f(ar.reader);
+    if (s.wideReaders.empty()) return;
     if (auto it = s.wideReaders.find(area.sheet); it != s.wideReaders.end())
         for (const auto& ar : it->second)
-            if (intersects(ar.area, area))
-                f(ar.reader);
+            if (intersects(ar.area, area)) f(ar.reader);
 }
 
 // The formula cells a node reads as written.
-template <class F>
-void forFormulaPrecedents(State& s, const State::Node& n, F&& f)
+template <class F> void forFormulaPrecedents(State& s, const State::Node& n, F&& f)
 {
     for (const auto& a : n.precedents) {
         if (a.isCell()) {
-            if (auto it = s.nodes.find(a.topLeft()); it != s.nodes.end())
-                f(it->first, it->second);
+            if (auto it = s.nodes.find(a.topLeft()); it != s.nodes.end()) f(it->first, it->second);
             continue;
         }
         const Sheet* sheet = s.findOpen(a.sheet.book) ? s.sheet(a.sheet) : nullptr;
-        if (!sheet || sheet->cells().formulaCount() == 0)
-            continue;
+        if (!sheet || sheet->cells().formulaCount() == 0) continue;
         sheet->cells().forRows(a.top, a.bottom, [&](const CellStore::Row& row) {
-            if (row.formulas == 0)
-                return;
+            if (row.formulas == 0) return;
             for (const auto& e : row.cells)
                 if (e.col >= a.left && e.col <= a.right && e.cell.formula)
                     if (auto it = s.nodes.find({a.sheet, row.index, e.col}); it != s.nodes.end())
@@ -75,14 +67,13 @@ void forFormulaPrecedents(State& s, const State::Node& n, F&& f)
     }
 }
 
-template <class V>
-void eraseReader(V& readers, const fx::CellAddress& at)
+template <class V> void eraseReader(V& readers, const fx::CellAddress& at)
 {
     std::erase_if(readers, [&](const auto& r) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(r)>, fx::CellAddress>)
-            return r == at;
+        if constexpr (std::is_same_v<std::decay_t<decltype(r)>, State::Reader>)
+            return r.at == at;
         else
-            return r.reader == at;
+            return r.reader.at == at;
     });
 }
 
@@ -91,7 +82,7 @@ void eraseReader(V& readers, const fx::CellAddress& at)
 void State::addNode(const fx::CellAddress& at, FormulaPtr formula)
 {
     removeNode(at);
-    Node n;
+    Node& n = nodes[at];
     n.formula = std::move(formula);
     WorkbookProvider cells(*this);
     n.precedents = n.formula->precedents(at, cells);
@@ -102,31 +93,28 @@ void State::addNode(const fx::CellAddress& at, FormulaPtr formula)
                                              : cells.findExternalSheet(at.sheet, name.book, name.sheet);
         n.alwaysDirty = n.alwaysDirty || !found;
     }
+    const Reader self{at, &n};
     for (const auto& a : n.precedents) {
         if (a.isCell())
-            cellReaders[a.topLeft()].push_back(at);
+            cellReaders[a.topLeft()].push_back(self);
         else if (a.cols() <= kColumnIndexed)
             for (int c = a.left; c <= a.right; ++c)
-                columnReaders[columnKey(a.sheet, c)].push_back({a, at});
+                columnReaders[columnKey(a.sheet, c)].push_back({a, self});
         else
-            wideReaders[a.sheet].push_back({a, at});
+            wideReaders[a.sheet].push_back({a, self});
     }
-    if (n.alwaysDirty)
-        alwaysDirty.insert(at);
-    nodes.insert_or_assign(at, std::move(n));
+    if (n.alwaysDirty) alwaysDirty.insert(at);
 }
 
 void State::removeNode(const fx::CellAddress& at)
 {
     auto it = nodes.find(at);
-    if (it == nodes.end())
-        return;
+    if (it == nodes.end()) return;
     for (const auto& a : it->second.precedents) {
         if (a.isCell()) {
             if (auto r = cellReaders.find(a.topLeft()); r != cellReaders.end()) {
                 eraseReader(r->second, at);
-                if (r->second.empty())
-                    cellReaders.erase(r);
+                if (r->second.empty()) cellReaders.erase(r);
             }
         } else if (a.cols() <= kColumnIndexed) {
             for (int c = a.left; c <= a.right; ++c)
@@ -152,13 +140,11 @@ void State::rebuild()
     for (const auto& b : std::vector(open)) {
         for (int i = 0; i < b.wb->sheetCount(); ++i) {
             const Sheet& sheet = b.wb->sheetAt(i);
-            if (sheet.cells().formulaCount() == 0)
-                continue;
+            if (sheet.cells().formulaCount() == 0) continue;
             for (const auto& row : sheet.cells().rows())
                 if (row.formulas > 0)
                     for (const auto& e : row.cells)
-                        if (e.cell.formula)
-                            addNode({{b.id, sheet.id()}, row.index, e.col}, e.cell.formula);
+                        if (e.cell.formula) addNode({{b.id, sheet.id()}, row.index, e.col}, e.cell.formula);
         }
     }
 }
@@ -166,11 +152,10 @@ void State::rebuild()
 void State::markReaders(const fx::Area& area)
 {
     std::vector<fx::CellAddress> work;
-    auto mark = [&](const fx::CellAddress& reader) {
-        auto it = nodes.find(reader);
-        if (it != nodes.end() && !it->second.dirty) {
-            it->second.dirty = true;
-            work.push_back(reader);
+    auto mark = [&](const Reader& r) {
+        if (!r.node->dirty) {
+            r.node->dirty = true;
+            work.push_back(r.at);
         }
     };
     forReaders(*this, area, mark);
@@ -183,8 +168,7 @@ void State::markReaders(const fx::Area& area)
 
 void State::markDirty(const fx::CellAddress& at)
 {
-    if (auto it = nodes.find(at); it != nodes.end())
-        it->second.dirty = true;
+    if (auto it = nodes.find(at); it != nodes.end()) it->second.dirty = true;
     markReaders(fx::Area::cell(at));
 }
 
@@ -197,27 +181,26 @@ void State::markAlwaysDirty()
 void State::cellsChanged(const fx::SheetId& id, const Range& area)
 {
     Sheet* sheet = openSheet(id);
-    if (!sheet)
-        return;
+    if (!sheet) return;
     forget(id);
     const fx::Area changed{id, area.row1, area.col1, area.row2, area.col2};
 
     // nodes whose cell no longer holds their formula
     std::vector<fx::CellAddress> gone;
-    auto check = [&](const fx::CellAddress& at, const Node& n) {
+    auto check = [&](const fx::CellAddress& at, Node& n) {
         const Cell* c = sheet->cell(posOf(at));
-        if (!c || c->formula != n.formula)
-            gone.push_back(at);
+        if (!c || c->formula != n.formula) gone.push_back(at);
+        // the same formula written again (a paste of a shared formula) brings the copied result
+        // with it, not this cell's
+        n.dirty = true;
     };
     if (changed.size() <= kProbeLimit) {
         for (int r = area.row1; r <= area.row2; ++r)
             for (int c = area.col1; c <= area.col2; ++c)
-                if (auto it = nodes.find({id, r, c}); it != nodes.end())
-                    check(it->first, it->second);
+                if (auto it = nodes.find({id, r, c}); it != nodes.end()) check(it->first, it->second);
     } else {
-        for (const auto& [at, n] : nodes)
-            if (changed.contains(at))
-                check(at, n);
+        for (auto& [at, n] : nodes)
+            if (changed.contains(at)) check(at, n);
     }
     for (const auto& at : gone)
         removeNode(at);
@@ -225,8 +208,7 @@ void State::cellsChanged(const fx::SheetId& id, const Range& area)
     // formulas written there
     std::vector<std::pair<fx::CellAddress, FormulaPtr>> added;
     sheet->cells().forRows(area.row1, area.row2, [&](const CellStore::Row& row) {
-        if (row.formulas == 0)
-            return;
+        if (row.formulas == 0) return;
         for (const auto& e : row.cells)
             if (e.col >= area.col1 && e.col <= area.col2 && e.cell.formula &&
                 !nodes.contains({id, row.index, e.col}))
@@ -236,8 +218,7 @@ void State::cellsChanged(const fx::SheetId& id, const Range& area)
         addNode(at, std::move(f));
     if (mode == CalculationMode::Manual)
         for (const auto& [at, f] : added)
-            if (auto it = nodes.find(at); it != nodes.end())
-                evaluateNode(at, it->second);
+            if (auto it = nodes.find(at); it != nodes.end()) evaluateNode(at, it->second);
 
     markReaders(changed);
     markAlwaysDirty();
@@ -246,8 +227,7 @@ void State::cellsChanged(const fx::SheetId& id, const Range& area)
 void State::evaluateNode(const fx::CellAddress& at, Node& node)
 {
     Sheet* sheet = openSheet(at.sheet);
-    if (!sheet)
-        return;
+    if (!sheet) return;
     WorkbookProvider cells(*this);
     node.visit = Visit::Evaluating;
     path.push_back(&node);
@@ -265,56 +245,64 @@ void State::evaluateNode(const fx::CellAddress& at, Node& node)
     // A circular reference shows 0, as the spreadsheet shows it without iteration.
     node.circular = node.inCycle;
     node.inCycle = false;
-    if (node.circular)
-        v = 0.0;
-    // A result computed from values that were out of date is kept, but stays marked so that the
-    // next calculation computes it again (in manual mode: a formula just entered).
-    node.dirty = cells.sawStale || !computes();
+    if (node.circular) v = 0.0;
+    // In manual mode a formula just entered is calculated from the values as they stand, and stays
+    // marked for the next calculation.
+    node.dirty = !computes();
     sheet->cells().setCachedValue(posOf(at), std::move(v));
 }
 
 void State::ensure(const fx::CellAddress& root)
 {
     auto first = nodes.find(root);
-    if (first == nodes.end() || !first->second.dirty || first->second.visit != Visit::Idle)
-        return;
-    if (nesting >= kMaxNesting)
-        return;
+    if (first == nodes.end() || !first->second.dirty || first->second.visit != Visit::Idle) return;
     ++nesting;
     const std::size_t base = path.size();
-    std::vector<fx::CellAddress> stack{root};
+    std::vector<std::pair<fx::CellAddress, Node*>> stack{{root, &first->second}};
     try {
         while (!stack.empty()) {
-            const fx::CellAddress at = stack.back();
-            auto it = nodes.find(at);
-            if (it == nodes.end() || !it->second.dirty || it->second.visit == Visit::Evaluating) {
+            const auto [at, node] = stack.back();
+            if (!node->dirty || node->visit == Visit::Evaluating) {
                 stack.pop_back();
                 continue;
             }
-            Node& n = it->second;
+            Node& n = *node;
             if (n.visit == Visit::Idle) {
                 // its out-of-date precedents first; one already on the path closes a circle,
                 // which its evaluation will meet
                 n.visit = Visit::Expanding;
                 path.push_back(&n);
-                forFormulaPrecedents(*this, n, [&](const fx::CellAddress& p, const Node& pn) {
-                    if (pn.dirty && pn.visit == Visit::Idle)
-                        stack.push_back(p);
+                forFormulaPrecedents(*this, n, [&](const fx::CellAddress& p, Node& pn) {
+                    if (pn.dirty && pn.visit == Visit::Idle) stack.emplace_back(p, &pn);
                 });
                 continue;
             }
             // everything above it on the stack is done: it is the last on the path
             stack.pop_back();
             path.pop_back();
-            evaluateNode(at, n);
+            try {
+                evaluateNode(at, n);
+                if (nesting == 1) waiting.erase(at);
+            } catch (const fx::CalculateFirst& first) {
+                if (nesting > 1) throw; // the outermost calculation takes it on its stack
+                // a chain found only while evaluating ran too deep: calculate it from here, then
+                // this formula again
+                auto it = nodes.find(first.cell);
+                if (it == nodes.end()) throw; // not a formula of ours: cannot happen
+                waiting.insert(at);
+                stack.emplace_back(at, node);
+                stack.emplace_back(first.cell, &it->second);
+            }
         }
     } catch (...) {
+        if (nesting == 1) waiting.clear();
         for (std::size_t i = base; i < path.size(); ++i)
             path[i]->visit = Visit::Idle;
         path.resize(base);
         --nesting;
         throw;
     }
+    if (nesting == 1) waiting.clear();
     --nesting;
 }
 

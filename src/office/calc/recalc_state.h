@@ -21,14 +21,28 @@ namespace office::calc {
 
 namespace fx = office::formula;
 
-struct FormulaEngine::State {
+// Neighbouring cells of a column hash to neighbouring buckets: a calculation walking down a column
+// then walks the table's memory in order instead of missing the cache at every cell.
+struct AddressHash
+{
+    std::size_t operator()(const fx::CellAddress& a) const noexcept
+    {
+        return (std::size_t(a.sheet.book) << 48) ^ (std::size_t(a.sheet.sheet) << 32) ^
+               (std::size_t(a.col) << 16) ^ std::size_t(a.row);
+    }
+};
+
+struct FormulaEngine::State
+{
     // --- registry
-    struct OpenBook {
+    struct OpenBook
+    {
         Workbook* wb = nullptr;
         std::string fullName;
         std::uint32_t id = 0;
     };
-    struct ClosedBook {
+    struct ClosedBook
+    {
         std::string path;
         std::shared_ptr<const Workbook> wb; // null: missing or unreadable
         std::uint32_t id = 0;
@@ -40,37 +54,53 @@ struct FormulaEngine::State {
 
     // --- graph
     enum class Visit : std::uint8_t { Idle, Expanding, Evaluating };
-    struct Node {
+    struct Node
+    {
         FormulaPtr formula;
         std::vector<fx::Area> precedents;
         bool dirty = true;
         bool alwaysDirty = false; // volatile, or reading a sheet that does not exist (yet)
-        bool circular = false; // its last calculation met itself (its result shows 0)
-        bool inCycle = false;  // met during the calculation under way
+        bool circular = false;    // its last calculation met itself (its result shows 0)
+        bool inCycle = false;     // met during the calculation under way
         Visit visit = Visit::Idle;
     };
-    struct AreaReader {
-        fx::Area area;
-        fx::CellAddress reader;
+    // A formula that reads a cell; the node's address is stable while it is indexed.
+    struct Reader
+    {
+        fx::CellAddress at;
+        Node* node;
     };
-    std::unordered_map<fx::CellAddress, Node> nodes;
-    std::unordered_map<fx::CellAddress, std::vector<fx::CellAddress>> cellReaders;
+    struct AreaReader
+    {
+        fx::Area area;
+        Reader reader;
+    };
+    std::unordered_map<fx::CellAddress, Node, AddressHash> nodes;
+    std::unordered_map<fx::CellAddress, std::vector<Reader>, AddressHash> cellReaders;
     std::unordered_map<std::uint64_t, std::vector<AreaReader>> columnReaders; // key: sheet and column
     std::unordered_map<fx::SheetId, std::vector<AreaReader>> wideReaders;
-    std::unordered_set<fx::CellAddress> alwaysDirty;
+    std::unordered_set<fx::CellAddress, AddressHash> alwaysDirty;
     std::unordered_map<fx::SheetId, std::optional<fx::Area>> usedCache;
     bool stale = false; // the graph no longer matches the cells: rebuild before use
 
     // --- calculation
     CalculationMode mode = CalculationMode::Automatic;
     bool calculating = false; // inside calculate(): dirty precedents are calculated even in manual mode
-    int nesting = 0;          // calculations started from inside an evaluation (INDIRECT and the like)
+    // Calculations started from inside an evaluation (a reference met only while evaluating, such
+    // as INDIRECT's) nest at most kMaxNesting deep; beyond it the read throws CalculateFirst and
+    // the outermost calculation takes the cell on its own stack.
+    static constexpr int kMaxNesting = 64;
+    int nesting = 0;
     // The formulas being calculated, each waiting for the next: a read of one of them closes a
     // circle through all that follow it.
     std::vector<Node*> path;
+    // Formulas put back on the outermost stack to wait for a CalculateFirst cell: one asked for
+    // again before it is done lies on a circle.
+    std::unordered_set<fx::CellAddress, AddressHash> waiting;
     std::function<double()> clock;
-    // formulas made by adjust() during the current structural edit: their results may change
-    std::unordered_set<const fx::Formula*> adjusted;
+    // Where adjust() changed a formula during the current structural edit (the cell's position
+    // after the edit): it is indexed again and its result may change.
+    std::vector<fx::CellAddress> adjustedAt;
 
     // registry.cpp-like helpers (formula_engine.cpp)
     OpenBook* findOpen(const Workbook& wb);
@@ -88,8 +118,7 @@ struct FormulaEngine::State {
     void rebuild();
     void ensureFresh()
     {
-        if (stale)
-            rebuild();
+        if (stale) rebuild();
     }
     // Marks dirty every formula that reads a cell of `area`, and their readers in turn.
     void markReaders(const fx::Area& area);
@@ -110,6 +139,9 @@ inline std::uint64_t columnKey(const fx::SheetId& s, int col)
     return (std::uint64_t(s.book) << 40) ^ (std::uint64_t(s.sheet) << 9) ^ std::uint64_t(col);
 }
 
-inline CellPos posOf(const fx::CellAddress& a) { return {a.row, a.col}; }
+inline CellPos posOf(const fx::CellAddress& a)
+{
+    return {a.row, a.col};
+}
 
 } // namespace office::calc

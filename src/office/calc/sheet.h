@@ -11,6 +11,7 @@
 #include "office/calc/protection.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,19 @@
 namespace office::calc {
 
 using SheetId = std::uint32_t;
+struct StructuralEdit;
+struct CarriedContent;
+using CarriedPtr = std::shared_ptr<const CarriedContent>;
+
+// What a loaded file held that the engine does not model (comments, validations, drawings, the
+// theme …). The file layer keeps it here, opaque to the engine, so that saving writes it back.
+struct CarriedContent
+{
+    virtual ~CarriedContent() = default;
+    // The content after rows or columns of its sheet were inserted or deleted; null when nothing
+    // of it moves.
+    virtual CarriedPtr moved(const StructuralEdit&) const { return nullptr; }
+};
 
 // The object model's values of Worksheet.Visible.
 enum class Visibility : int { Visible = -1, Hidden = 0, VeryHidden = 2 };
@@ -81,6 +95,9 @@ class Sheet
     SheetProtection& protection() { return protection_; }
     const SheetProtection& protection() const { return protection_; }
 
+    const CarriedPtr& carried() const { return carried_; }
+    void setCarried(CarriedPtr c) { carried_ = std::move(c); }
+
     // The smallest area holding every cell with content or a format of its own; none when empty.
     std::optional<Range> usedRange() const;
 
@@ -105,6 +122,7 @@ class Sheet
     SheetView view_;
     PageSetup pageSetup_;
     SheetProtection protection_;
+    CarriedPtr carried_;
 };
 
 } // namespace office::calc

@@ -148,6 +148,8 @@ void applyStructuralEdit(Workbook& wb, Sheet& sheet, const EditPlan& plan)
         moveColumnProps(sheet, e);
     }
     moveRanges(sheet.merges(), e, true);
+    if (sheet.carried())
+        if (auto moved = sheet.carried()->moved(e)) sheet.setCarried(std::move(moved));
     PageSetup& ps = sheet.pageSetup();
     moveRanges(ps.printArea, e, false);
     if (rows)

@@ -13,6 +13,11 @@ Workbook::Workbook(std::shared_ptr<FormulaHooks> hooks) : hooks_(std::move(hooks
     if (!hooks_) hooks_ = std::make_shared<FormulaHooks>();
 }
 
+Workbook::~Workbook()
+{
+    hooks_->workbookClosing(*this);
+}
+
 Sheet& Workbook::sheetAt(int index)
 {
     if (index < 0 || index >= sheetCount()) fail(why::NoSuchSheet);

@@ -35,6 +35,7 @@ class Workbook
 {
   public:
     explicit Workbook(std::shared_ptr<FormulaHooks> hooks = nullptr);
+    ~Workbook();
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
 
@@ -83,6 +84,10 @@ class Workbook
     FormulaHooks& hooks() const { return *hooks_; }
     const std::shared_ptr<FormulaHooks>& sharedHooks() const { return hooks_; }
 
+    // The file's parts the engine does not model (see CarriedContent).
+    const CarriedPtr& carried() const { return carried_; }
+    void setCarried(CarriedPtr c) { carried_ = std::move(c); }
+
     // For a file loader: appends a sheet as saved, without checks and without activating it.
     Sheet& appendSheetAsLoaded(std::string_view name, Visibility v = Visibility::Visible);
     void setActiveAsLoaded(SheetId id) { active_ = id; }
@@ -101,6 +106,7 @@ class Workbook
     std::vector<DefinedName> names_;
     StyleTable styles_;
     WorkbookProtection protection_;
+    CarriedPtr carried_;
 };
 
 } // namespace office::calc

@@ -13,9 +13,12 @@ Variant normalized(const Variant& v)
 {
     switch (v.kind()) {
     case Variant::Kind::Integer:
-    case Variant::Kind::Date: return v.number();
-    case Variant::Kind::Null: return {};
-    default: return v;
+    case Variant::Kind::Date:
+        return v.number();
+    case Variant::Kind::Null:
+        return {};
+    default:
+        return v;
     }
 }
 
@@ -24,8 +27,7 @@ Variant normalized(const Variant& v)
 Variant WorkbookProvider::value(const fx::CellAddress& cell)
 {
     const Sheet* sheet = s_.sheet(cell.sheet);
-    if (!sheet)
-        return CellError::Ref;
+    if (!sheet) return CellError::Ref;
     if (auto it = s_.nodes.find(cell); it != s_.nodes.end()) {
         auto& node = it->second;
         if (node.visit != FormulaEngine::State::Visit::Idle) {
@@ -34,15 +36,22 @@ Variant WorkbookProvider::value(const fx::CellAddress& cell)
             const bool onPath = std::find(path.begin(), path.end(), &node) != path.end();
             for (auto i = path.size(); onPath && i-- > 0;) {
                 path[i]->inCycle = true;
-                if (path[i] == &node)
-                    break;
+                if (path[i] == &node) break;
             }
             node.inCycle = true;
             return 0.0;
         }
+        if (node.dirty && s_.waiting.contains(cell)) {
+            // it waits for the calculation under way, which now waits for it: a circle through
+            // everything being calculated
+            for (auto* n : s_.path)
+                n->inCycle = true;
+            node.inCycle = true;
+            return 0.0;
+        }
         if (node.dirty && s_.computes()) {
+            if (s_.nesting >= FormulaEngine::State::kMaxNesting) throw fx::CalculateFirst{cell};
             s_.ensure(cell);
-            sawStale = sawStale || it->second.dirty;
         }
     }
     return normalized(sheet->value(posOf(cell)));
@@ -50,12 +59,10 @@ Variant WorkbookProvider::value(const fx::CellAddress& cell)
 
 std::optional<fx::Area> WorkbookProvider::usedArea(fx::SheetId id)
 {
-    if (auto it = s_.usedCache.find(id); it != s_.usedCache.end())
-        return it->second;
+    if (auto it = s_.usedCache.find(id); it != s_.usedCache.end()) return it->second;
     std::optional<fx::Area> out;
     if (const Sheet* sheet = s_.sheet(id))
-        if (auto r = sheet->usedRange())
-            out = fx::Area{id, r->row1, r->col1, r->row2, r->col2};
+        if (auto r = sheet->usedRange()) out = fx::Area{id, r->row1, r->col1, r->row2, r->col2};
     // closed workbooks never change; open ones are forgotten on every write
     s_.usedCache.emplace(id, out);
     return out;
@@ -64,32 +71,28 @@ std::optional<fx::Area> WorkbookProvider::usedArea(fx::SheetId id)
 void WorkbookProvider::forEachValue(const fx::Area& area, const Visitor& visit)
 {
     const Sheet* sheet = s_.sheet(area.sheet);
-    if (!sheet)
-        return;
+    if (!sheet) return;
     // collected first: calculating a formula on the way may write results into these rows
-    struct Found {
+    struct Found
+    {
         fx::CellAddress at;
         const Cell* cell;
     };
     std::vector<Found> found;
     sheet->cells().forCells({area.top, area.left, area.bottom, area.right}, [&](CellPos p, const Cell& c) {
-        if (c.hasContent())
-            found.push_back({{area.sheet, p.row, p.col}, &c});
+        if (c.hasContent()) found.push_back({{area.sheet, p.row, p.col}, &c});
     });
     for (const auto& f : found) {
         const Variant v = f.cell->formula ? value(f.at) : normalized(f.cell->value);
-        if (!v.isEmpty() && !visit(f.at, v))
-            return;
+        if (!v.isEmpty() && !visit(f.at, v)) return;
     }
 }
 
 std::optional<fx::SheetId> WorkbookProvider::findSheet(fx::SheetId from, std::string_view name)
 {
     const Workbook* wb = s_.book(from.book);
-    if (!wb)
-        return std::nullopt;
-    if (const Sheet* s = wb->findSheet(name))
-        return fx::SheetId{from.book, s->id()};
+    if (!wb) return std::nullopt;
+    if (const Sheet* s = wb->findSheet(name)) return fx::SheetId{from.book, s->id()};
     return std::nullopt;
 }
 
@@ -102,17 +105,13 @@ std::optional<fx::SheetId> WorkbookProvider::findExternalSheet(fx::SheetId, std:
 std::optional<fx::Area> WorkbookProvider::findName(fx::SheetId from, std::string_view name)
 {
     const Workbook* wb = s_.book(from.book);
-    if (!wb)
-        return std::nullopt;
+    if (!wb) return std::nullopt;
     const DefinedName* n = wb->findName(name, from.sheet);
-    if (!n)
-        n = wb->findName(name, std::nullopt);
-    if (!n || !n->formula)
-        return std::nullopt;
+    if (!n) n = wb->findName(name, std::nullopt);
+    if (!n || !n->formula) return std::nullopt;
     fx::Evaluator ev(*n->formula, {from, 1, 1}, *this);
     const fx::Operand op = ev.operand(n->formula->root());
-    if (op.isReference() && op.reference().areas.size() == 1)
-        return op.reference().areas.front();
+    if (op.isReference() && op.reference().areas.size() == 1) return op.reference().areas.front();
     return std::nullopt;
 }
 

@@ -8,8 +8,9 @@
 
 namespace office::calc {
 
-class WorkbookProvider final : public office::formula::CellProvider {
-public:
+class WorkbookProvider final : public office::formula::CellProvider
+{
+  public:
     explicit WorkbookProvider(FormulaEngine::State& s) : s_(s) {}
 
     Variant value(const fx::CellAddress& cell) override;
@@ -21,10 +22,7 @@ public:
     std::optional<fx::Area> findName(fx::SheetId from, std::string_view name) override;
     double now() override;
 
-    // Whether the evaluation read an out-of-date formula as it stood (calculation nested too deep).
-    bool sawStale = false;
-
-private:
+  private:
     FormulaEngine::State& s_;
 };
 

@@ -10,9 +10,9 @@ namespace office::excel {
 Application::Application(OfficeServices services) : services_(std::move(services))
 {
     if (!services_.engine)
-        services_.engine = std::make_shared<EngineServices>();
+        services_.engine = formulaEngineServices();
     if (!services_.files)
-        services_.files = std::make_shared<WorkbookFiles>();
+        services_.files = diskWorkbookFiles();
     if (!services_.dialogs)
         services_.dialogs = std::make_shared<DialogHost>();
 }
@@ -56,6 +56,7 @@ void Application::requireUniqueName(std::string_view name, const Workbook* excep
 std::shared_ptr<Workbook> Application::adopt(std::unique_ptr<calc::Workbook> model, std::string name, std::string path)
 {
     auto book = std::make_shared<Workbook>(self(), std::move(model), std::move(name), std::move(path));
+    services_.engine->opened(book->model(), book->fullName());
     workbooks_.push_back(book);
     active_ = book;
     return book;
@@ -144,6 +145,7 @@ void Application::closeWorkbook(Workbook& book)
     const auto index = it - workbooks_.begin();
     auto keep = *it; // alive until the end of this call
     workbooks_.erase(it);
+    services_.engine->closing(keep->model());
     keep->markClosed();
     if (wasActive) {
         // the workbook opened just before takes its place, as the windows are stacked

@@ -116,6 +116,11 @@ public:
     void Select() const { call("Select"); }
     void Activate() const { call("Activate"); }
     void Insert(const Variant& shift = {}) const { call("Insert", shift.isEmpty() ? Args{} : Args{shift}); }
+    void Insert(const Variant& shift, long copyOrigin) const
+    {
+        Args a = shift.isEmpty() ? Args{} : Args{shift};
+        call("Insert", a.named("CopyOrigin", copyOrigin));
+    }
     void Delete(const Variant& shift = {}) const { call("Delete", shift.isEmpty() ? Args{} : Args{shift}); }
     void Copy() const { call("Copy"); }
     void Copy(const Range& destination) const { call("Copy", Args().named("Destination", destination.asVariant())); }

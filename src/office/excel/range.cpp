@@ -261,6 +261,13 @@ Variant cellValue(const calc::Workbook& wb, const calc::Sheet& sheet, calc::Cell
     const calc::Cell* c = sheet.cell(p);
     if (!c)
         return {};
+    if (c->formula) {
+        // the engine calculates lazily: a read after any change must see the result brought up to date
+        wb.hooks().refresh(wb, sheet.id(), calc::Range{p.row, p.col, p.row, p.col});
+        c = sheet.cell(p);
+        if (!c)
+            return {};
+    }
     if (c->value.kind() == Variant::Kind::Double && numfmt::isDateFormat(wb.styles().get(c->style).numberFormat))
         return Variant::date(oleFromExcel(c->value.number()));
     return c->value;
@@ -441,8 +448,7 @@ const MemberTable& Range::members() const
                 [](R& r, const Params&) {
                     const calc::Workbook& wb = r.ref_.model();
                     const calc::Sheet& sheet = r.ref_.sheet();
-                    // a lazily calculating engine brings the formulas read here up to date
-                    wb.hooks().refresh(wb, r.ref_.id, r.area_);
+                    wb.hooks().refresh(wb, sheet.id(), r.area_); // results current after writes
                     return perCell(r.area_, [&](calc::CellPos p) { return cellValue(wb, sheet, p); });
                 },
                 [](R& r, const Params&, const Variant& v) { writeContent(r, v, calc::Notation::A1); },
@@ -451,7 +457,7 @@ const MemberTable& Range::members() const
                 "Value2",
                 [](R& r, const Params&) {
                     const calc::Sheet& sheet = r.ref_.sheet();
-                    r.ref_.model().hooks().refresh(r.ref_.model(), r.ref_.id, r.area_);
+                    r.ref_.model().hooks().refresh(r.ref_.model(), sheet.id(), r.area_);
                     return perCell(r.area_, [&](calc::CellPos p) { return sheet.value(p); });
                 },
                 [](R& r, const Params&, const Variant& v) { writeContent(r, v, calc::Notation::A1); })

@@ -26,6 +26,12 @@ public:
                                     const calc::Cell& cell, calc::Notation notation);
     // Application.Calculation switched (true: automatic), or Calculate called (automatic = true).
     virtual void recalculate(calc::Workbook& wb, bool automatic);
+    // A workbook was opened or added under its full name (its path, or its name while it was never
+    // saved), is about to close, or was saved under another name: references between workbooks
+    // follow it.
+    virtual void opened(calc::Workbook&, const std::string& /*fullName*/) {}
+    virtual void closing(const calc::Workbook&) {}
+    virtual void renamed(const calc::Workbook&, const std::string& /*fullName*/) {}
 };
 
 struct LoadedWorkbook {
@@ -42,6 +48,11 @@ public:
     virtual void save(const calc::Workbook& wb, const std::string& path, bool asTemplate);
     virtual bool exists(const std::string& path);
 };
+
+// The office's files on disk (OOXML, atomic saves): the default of OfficeServices.
+std::shared_ptr<WorkbookFiles> diskWorkbookFiles();
+// The formula engine of office/calc, for all the workbooks of an application instance.
+std::shared_ptr<EngineServices> formulaEngineServices();
 
 // Whether a path names a template (.xlt, .xltx, .xltm), which opens as a new workbook.
 bool isTemplatePath(const std::string& path);
@@ -74,8 +85,8 @@ public:
 };
 
 struct OfficeServices {
-    std::shared_ptr<EngineServices> engine = std::make_shared<EngineServices>();
-    std::shared_ptr<WorkbookFiles> files = std::make_shared<WorkbookFiles>();
+    std::shared_ptr<EngineServices> engine = formulaEngineServices();
+    std::shared_ptr<WorkbookFiles> files = diskWorkbookFiles();
     std::shared_ptr<DialogHost> dialogs = std::make_shared<DialogHost>();
     // Application.Version; a setting so that the "12.0" and "14.0" branches can be exercised.
     std::string version = "11.0";

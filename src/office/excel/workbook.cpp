@@ -72,6 +72,7 @@ void Workbook::saveAs(const std::string& filename)
     name_ = file;
     path_ = folder;
     saved_ = true;
+    app.services().engine->renamed(model(), fullName());
 }
 
 const MemberTable& Workbook::members() const

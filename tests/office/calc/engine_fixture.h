@@ -13,10 +13,17 @@ namespace enginetest {
 using namespace office::calc;
 using office::Variant;
 
-inline CellPos at(std::string_view a1) { return parseA1(a1).value().topLeft(); }
-inline Range area(std::string_view a1) { return parseA1(a1).value(); }
+inline CellPos at(std::string_view a1)
+{
+    return parseA1(a1).value().topLeft();
+}
+inline Range area(std::string_view a1)
+{
+    return parseA1(a1).value();
+}
 
-struct Book {
+struct Book
+{
     std::shared_ptr<FormulaEngine> engine;
     Workbook wb;
 
@@ -29,7 +36,6 @@ struct Book {
         wb.activate(wb.sheetAt(0).id());
         engine->attach(wb, std::move(fullName));
     }
-    ~Book() { engine->detach(wb); }
 
     Sheet& operator[](std::string_view name) { return *wb.findSheet(name); }
     Sheet& first() { return wb.sheetAt(0); }

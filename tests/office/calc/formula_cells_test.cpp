@@ -8,7 +8,8 @@ using namespace enginetest;
 
 TEST(FormulaCells, EntryAndReadBack)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         Notation notation;
         const char* a1;

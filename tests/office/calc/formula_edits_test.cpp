@@ -16,19 +16,17 @@ namespace {
 
 // The formulas of a small sheet: single cells and ranges before, across and after row 5 and column C.
 const std::vector<std::pair<const char*, const char*>> kFormulas = {
-    {"J1", "=A4"}, {"J2", "=A5"}, {"J3", "=SUM(A2:A4)"}, {"J4", "=SUM(A4:A6)"}, {"J5", "=$B$6*2"},
-    {"J6", "=SUM(B1:D1)"}, {"J7", "=ROW(A5)"}, {"J8", "=Other!A5"},
+    {"J1", "=A4"},     {"J2", "=A5"},         {"J3", "=SUM(A2:A4)"}, {"J4", "=SUM(A4:A6)"},
+    {"J5", "=$B$6*2"}, {"J6", "=SUM(B1:D1)"}, {"J7", "=ROW(A5)"},    {"J8", "=Other!A5"},
 };
 
 std::string transcript(Book& b)
 {
     std::string out;
     for (int r = 1; r <= 10; ++r)
-        if (auto t = b.a1(b.first(), "J" + std::to_string(r)); !t.empty())
-            out += t + " ";
+        if (auto t = b.a1(b.first(), "J" + std::to_string(r)); !t.empty()) out += t + " ";
     for (int r = 1; r <= 10; ++r)
-        if (auto t = b.a1(b["Other"], "A" + std::to_string(r)); !t.empty())
-            out += "| " + t + " ";
+        if (auto t = b.a1(b["Other"], "A" + std::to_string(r)); !t.empty()) out += "| " + t + " ";
     return out;
 }
 
@@ -36,7 +34,8 @@ std::string transcript(Book& b)
 
 TEST(FormulaEdits, GoldenTranscripts)
 {
-    struct Case {
+    struct Case
+    {
         const char* edit;
         std::function<void(Book&)> run;
         const char* after;
@@ -133,7 +132,7 @@ TEST(FormulaPaste, RebasesOnlyThePastedFormulas)
     paste(b.wb, b.first(), at("B3"), snap);
     EXPECT_EQ(b.a1("B3"), "=A2+$A$1+参数!A2");
     EXPECT_EQ(b.value("B3"), Variant(3.0));
-    EXPECT_EQ(b.a1("C1"), "=B2"); // formulas elsewhere keep pointing where they did
+    EXPECT_EQ(b.a1("C1"), "=B2");           // formulas elsewhere keep pointing where they did
     paste(b.wb, b.first(), at("D1"), snap); // B0 is off the grid
     EXPECT_EQ(b.a1("D1"), "=#REF!+$A$1+参数!#REF!");
     EXPECT_EQ(b.value("D1"), Variant(CellError::Ref));
@@ -154,4 +153,17 @@ TEST(FormulaPaste, IntoAnotherWorkbookReferencesTheSource)
     EXPECT_EQ(target.value("B5"), Variant("42!"));
     letters.set(letters["参数"], "H6", 43.0);
     EXPECT_EQ(target.value("B5"), Variant("43!"));
+}
+
+TEST(FormulaPaste, PastingTheSameFormulaAgainRecalculates)
+{
+    // the copy carries the source's result; a cell that already shares the formula must not keep it
+    Book b;
+    b.set("B5", "=ROW(A7)");
+    const CopySnapshot snap = copyRange(b.wb, b.first(), area("B5"));
+    paste(b.wb, b.first(), at("B2"), snap);
+    EXPECT_EQ(b.value("B2"), Variant(4.0));
+    paste(b.wb, b.first(), at("B2"), snap);
+    EXPECT_EQ(b.a1("B2"), "=ROW(A4)");
+    EXPECT_EQ(b.value("B2"), Variant(4.0));
 }

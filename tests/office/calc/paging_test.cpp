@@ -51,7 +51,8 @@ TEST(Paging, AddAPageAtTheTotalRow)
 TEST(Paging, LastRowPointers)
 {
     // R1 and S1 as the page procedures write them; a number is never equal to TRUE
-    struct Case {
+    struct Case
+    {
         Variant q1;
         double r1, s1;
     };
@@ -73,11 +74,13 @@ TEST(Paging, LastRowPointers)
 
 TEST(Paging, AgingAndNewnessOnCells)
 {
-    const char* aging =
-        "=IF(IF(RC[-1]=0,0,DAYS360(RC[-1],参数!R6C8))/30<12,IF(IF(RC[-1]=0,0,DAYS360(RC[-1],参数!R6C8))/30<1,\"\","
-        "CONCATENATE(INT(IF(RC[-1]=0,0,DAYS360(RC[-1],参数!R6C8))/30),\"月\")),CONCATENATE(CONCATENATE(INT(IF(RC[-1]="
-        "0,0,DAYS360(RC[-1],参数!R6C8))/30/12),\"年\"),IF(MOD(IF(RC[-1]=0,0,DAYS360(RC[-1],参数!R6C8))/30,12)<1,\"\","
-        "CONCATENATE(INT(MOD(IF(RC[-1]=0,0,DAYS360(RC[-1],参数!R6C8))/30,12)),\"月\"))))";
+    const char* aging = "=IF(IF(RC[-1]=0,0,DAYS360(RC[-1],参数!R6C8))/"
+                        "30<12,IF(IF(RC[-1]=0,0,DAYS360(RC[-1],参数!R6C8))/30<1,\"\","
+                        "CONCATENATE(INT(IF(RC[-1]=0,0,DAYS360(RC[-1],参数!R6C8))/"
+                        "30),\"月\")),CONCATENATE(CONCATENATE(INT(IF(RC[-1]="
+                        "0,0,DAYS360(RC[-1],参数!R6C8))/30/"
+                        "12),\"年\"),IF(MOD(IF(RC[-1]=0,0,DAYS360(RC[-1],参数!R6C8))/30,12)<1,\"\","
+                        "CONCATENATE(INT(MOD(IF(RC[-1]=0,0,DAYS360(RC[-1],参数!R6C8))/30,12)),\"月\"))))";
     const char* newness =
         "=IF(AND(RC[-5]<>0,RC[3]<>0),ROUND((RC[3]-(VALUE(参数!R6C8)-VALUE(RC[-5]))/360)/RC[3]*100,2),0)";
     Book b({"机器设备", "参数"});
@@ -85,24 +88,26 @@ TEST(Paging, AgingAndNewnessOnCells)
     b.set(b["参数"], "H6", "2008-12-31"); // the base date, typed
     const double base = b.value(b["参数"], "H6").number();
     // DAYS360 from 2008-1-1 + n (360-day count) to the base date, n days before it
-    struct Case {
+    struct Case
+    {
         Variant entry; // AU: the entry date
         const char* age;
     };
     const Case cases[] = {
-        {"2008-11-16", "1月"},   // 45 days
-        {"2007-12-31", "1年"},   // 360
+        {"2008-11-16", "1月"},    // 45 days
+        {"2007-12-31", "1年"},    // 360
         {"2007-11-21", "1年1月"}, // 400
-        {"2008-12-11", ""},      // 20
-        {"2009-3-1", ""},        // after the base date
-        {Variant(), ""},         // no date
+        {"2008-12-11", ""},       // 20
+        {"2009-3-1", ""},         // after the base date
+        {Variant(), ""},          // no date
     };
     for (const auto& c : cases) {
         b.set(s, "AU8", c.entry);
         b.setR1C1(s, "AV8", aging);
         EXPECT_EQ(b.value(s, "AV8"), Variant(c.age)) << c.entry.debugString();
     }
-    struct Rate {
+    struct Rate
+    {
         double daysBefore;
         Variant life;
         Variant rate;

@@ -42,7 +42,8 @@ TEST(Recalc, ALongChainDoesNotRecurse)
 
 TEST(Recalc, CircularReferencesGiveZeroAndAreReported)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::vector<std::pair<const char*, const char*>> cells;
         std::vector<const char*> circular;
@@ -50,8 +51,14 @@ TEST(Recalc, CircularReferencesGiveZeroAndAreReported)
     };
     const Case cases[] = {
         {"itself", {{"A1", "=A1+1"}}, {"A1"}, {{"A1", 0}}},
-        {"two cells", {{"A1", "=B1+1"}, {"B1", "=A1+1"}, {"C1", "=A1+5"}}, {"A1", "B1"}, {{"A1", 0}, {"B1", 0}, {"C1", 5}}},
-        {"through a range", {{"A1", "=SUM(A2:A3)"}, {"A2", "=A1*2"}, {"A3", "3"}}, {"A1", "A2"}, {{"A1", 0}, {"A2", 0}}},
+        {"two cells",
+         {{"A1", "=B1+1"}, {"B1", "=A1+1"}, {"C1", "=A1+5"}},
+         {"A1", "B1"},
+         {{"A1", 0}, {"B1", 0}, {"C1", 5}}},
+        {"through a range",
+         {{"A1", "=SUM(A2:A3)"}, {"A2", "=A1*2"}, {"A3", "3"}},
+         {"A1", "A2"},
+         {{"A1", 0}, {"A2", 0}}},
         {"none", {{"A1", "=B1+1"}, {"B1", "2"}}, {}, {{"A1", 3}}},
     };
     for (const auto& c : cases) {
@@ -98,8 +105,10 @@ TEST(Recalc, ManualModeWaitsForCalculate)
     Book b;
     b.set("A1", 1.0);
     b.set("B1", "=A1*2");
-    EXPECT_EQ(b.value("B1"), Variant(2.0));
+    b.set("D1", "=A1+100"); // not read before the switch
     b.engine->setMode(CalculationMode::Manual);
+    EXPECT_EQ(b.value("D1"), Variant(101.0));
+    EXPECT_EQ(b.value("B1"), Variant(2.0));
     b.set("A1", 5.0);
     EXPECT_EQ(b.value("B1"), Variant(2.0));
     b.set("C1", "=B1+A1"); // a formula just entered is calculated once, from the values as they stand
@@ -115,7 +124,8 @@ TEST(Recalc, ManualModeWaitsForCalculate)
 namespace {
 
 // Files on disk as the file layer would give them: workbooks holding saved values.
-struct FakeFiles : ExternalFiles {
+struct FakeFiles : ExternalFiles
+{
     std::map<std::string, std::shared_ptr<Workbook>> files;
     int loads = 0;
     std::shared_ptr<const Workbook> load(const std::string& path) override
@@ -140,21 +150,23 @@ TEST(Recalc, OtherWorkbooksOpenOrOnDisk)
     files->files["/data/分公司B.xls"] = saved;
 
     Book summary({"分类汇总-评估"}, "/data/汇总.xls", engine);
-    auto branch = std::make_unique<Book>(std::initializer_list<const char*>{"分类汇总2"}, "/data/分公司A.xls", engine);
+    auto branch =
+        std::make_unique<Book>(std::initializer_list<const char*>{"分类汇总2"}, "/data/分公司A.xls", engine);
     branch->set("d9", 7.0);
     Sheet& out = summary.first();
-    struct Case {
+    struct Case
+    {
         const char* cell;
         const char* formula;
         Variant value;
     };
     const Case cases[] = {
-        {"D40", "='/data/[分公司A.xls]分类汇总2'!d9", 7.0},                  // open: live
-        {"D41", "='/data/[分公司A.xls]分类汇总2'!d10", 0.0},                 // empty cell
-        {"D42", "='/data/[分公司A.xls]没有'!d9", CellError::Ref},            // missing sheet
-        {"D43", "='/data/[分公司B.xls]分类汇总2'!D9", 123.0},                // closed: saved value
-        {"D44", "='/data/[分公司C.xls]分类汇总2'!D9", CellError::Ref},       // missing file
-        {"D45", "=INDIRECT(\"'/data/[分公司B.xls]分类汇总2'!A1\")", 1.0},    // through INDIRECT
+        {"D40", "='/data/[分公司A.xls]分类汇总2'!d9", 7.0},               // open: live
+        {"D41", "='/data/[分公司A.xls]分类汇总2'!d10", 0.0},              // empty cell
+        {"D42", "='/data/[分公司A.xls]没有'!d9", CellError::Ref},         // missing sheet
+        {"D43", "='/data/[分公司B.xls]分类汇总2'!D9", 123.0},             // closed: saved value
+        {"D44", "='/data/[分公司C.xls]分类汇总2'!D9", CellError::Ref},    // missing file
+        {"D45", "=INDIRECT(\"'/data/[分公司B.xls]分类汇总2'!A1\")", 1.0}, // through INDIRECT
         {"D46", "=ISERROR(INDIRECT(\"'/data/[分公司C.xls]x'!A1\"))", true},
     };
     for (const auto& c : cases) {
@@ -168,4 +180,32 @@ TEST(Recalc, OtherWorkbooksOpenOrOnDisk)
     // closing the branch: its references turn to the file on disk (missing here)
     branch.reset();
     EXPECT_EQ(summary.value(out, "D40"), Variant(CellError::Ref));
+
+    // a file read while closed, then opened and closed again, is read again (it may have been saved)
+    {
+        Book reopened({"分类汇总2"}, "/data/分公司B.xls", engine);
+        reopened.set("D9", 5.0);
+        EXPECT_EQ(summary.value(out, "D43"), Variant(5.0));
+        auto resaved = std::make_shared<Workbook>();
+        resaved->appendSheetAsLoaded("分类汇总2")
+            .cells()
+            .put(at("D9"), Cell{Variant(5.0), nullptr, kDefaultStyle});
+        files->files["/data/分公司B.xls"] = resaved;
+    }
+    EXPECT_EQ(summary.value(out, "D43"), Variant(5.0));
+}
+
+TEST(Recalc, ChainsKnownOnlyWhileEvaluating)
+{
+    // each cell reads the one above through INDIRECT: nothing to see before evaluating
+    Book b;
+    b.set("A1", 1.0);
+    writeValue(b.wb, b.first(), area("A2:A500"), Variant("=INDIRECT(\"A\"&(ROW()-1))+1"));
+    EXPECT_EQ(b.value("A500"), Variant(500.0));
+    b.set("A1", 2.0);
+    EXPECT_EQ(b.value("A500"), Variant(501.0));
+    // and a circle closed through INDIRECT, deeper than calculations nest
+    b.set("A1", "=INDIRECT(\"A500\")");
+    EXPECT_EQ(b.value("A500").kind(), Variant::Kind::Double);
+    EXPECT_FALSE(b.engine->circularReferences().empty());
 }

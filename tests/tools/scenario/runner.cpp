@@ -738,10 +738,8 @@ void Harness::Steps::expectWorkbookProtection(const Words& w)
 
 Harness::Harness(const shell::CommandTable& commands, HarnessOptions options)
     : clock_(options.now),
-      files_(std::make_shared<MemoryTemplates>(options.files ? options.files
-                                                             : std::make_shared<office::excel::WorkbookFiles>())),
-      office_(office::excel::OfficeServices{options.engine ? options.engine
-                                                           : std::make_shared<office::excel::EngineServices>(),
+      files_(std::make_shared<MemoryTemplates>(options.files ? options.files : office::excel::diskWorkbookFiles())),
+      office_(office::excel::OfficeServices{options.engine ? options.engine : office::excel::formulaEngineServices(),
                                             files_,
                                             std::make_shared<shell::OfficeDialogHost>(ui_), "11.0"}),
       connection_(office_),

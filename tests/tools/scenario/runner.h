@@ -25,8 +25,8 @@ struct HarnessOptions {
     std::string baseDir = ".";
     // Now, as an OLE serial, for scenarios that must not depend on the day they run.
     double now = 45292.375; // 2024-01-01 09:00
-    // The formula layer and the files underneath the templates built in code; null: the object
-    // model's defaults (no formulas, no files). The formula engine and the xlsx layer plug in here.
+    // The formula layer and the files underneath the templates built in code; null: the office's
+    // own (the formula engine, files on disk).
     std::shared_ptr<office::excel::EngineServices> engine;
     std::shared_ptr<office::excel::WorkbookFiles> files;
 };

@@ -1,0 +1,37 @@
+#pragma once
+// What a loaded file held beyond the engine's model, kept on the engine's sheet and workbook.
+
+#include "office/calc/sheet.h"
+#include "office/ooxml/xlsx_model.h"
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace office::files {
+
+struct CarriedSheet final : calc::CarriedContent
+{
+    std::optional<ooxml::Color> tabColor;
+    std::string paneXml;
+    std::vector<ooxml::CarriedElement> elements;
+    std::vector<ooxml::Relationship> relationships;
+    std::vector<ooxml::CarriedPart> parts;
+    // Formatted runs of cell texts by (row, column); the file writer keeps them only while they
+    // still spell the cell's text.
+    std::map<std::pair<int, int>, std::string> richText;
+
+    // Areas of comments, validations, conditional formats and hyperlinks, and the anchors of
+    // drawings and comment boxes, follow the rows and columns they sit on; what lay wholly in
+    // deleted rows or columns goes with them. Formulas inside rules are left as written.
+    calc::CarriedPtr moved(const calc::StructuralEdit& edit) const override;
+};
+
+struct CarriedBook final : calc::CarriedContent
+{
+    std::vector<ooxml::CarriedPart> parts;
+    std::vector<ooxml::Workbook::CarriedLink> links;
+    std::string dxfsXml, tableStylesXml; // the formats conditional formats and tables refer to
+};
+
+} // namespace office::files

@@ -1,0 +1,322 @@
+// The file model as an engine workbook.
+#include "office/files/carried.h"
+#include "office/files/header_footer.h"
+#include "office/files/style_map.h"
+#include "office/files/workbook_file.h"
+
+#include "office/automation/error.h"
+#include "office/automation/numfmt.h"
+#include "office/formula/formula.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+namespace office::files {
+namespace {
+
+using namespace office::calc;
+
+std::optional<std::uint16_t> hashOf(const std::string& hex)
+{
+    if (hex.empty()) return std::nullopt;
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(hex.c_str(), &end, 16);
+    if (*end != '\0' || v > 0xFFFF) return std::nullopt;
+    return static_cast<std::uint16_t>(v);
+}
+
+bool onGrid(int row, int col)
+{
+    return row >= 1 && row <= kMaxRows && col >= 1 && col <= kMaxCols;
+}
+
+// An area of the file cut to the engine's grid; none when it lies wholly beyond it. Whole rows
+// and columns of the larger file grid become the engine's whole rows and columns.
+std::optional<Range> gridRange(const ooxml::CellRange& r)
+{
+    if (r.first.row > kMaxRows || r.first.col > kMaxCols) return std::nullopt;
+    return Range{r.first.row, r.first.col, std::min(r.last.row, kMaxRows), std::min(r.last.col, kMaxCols)};
+}
+
+std::optional<Range> gridRange(std::string_view a1)
+{
+    const auto r = ooxml::parseRange(a1);
+    return r ? gridRange(*r) : std::nullopt;
+}
+
+StyleId styleOf(const std::vector<StyleId>& ids, int index)
+{
+    return index >= 0 && index < static_cast<int>(ids.size()) ? ids[static_cast<std::size_t>(index)]
+                                                              : kDefaultStyle;
+}
+
+class Reader
+{
+  public:
+    Reader(const ooxml::Workbook& file, Workbook& wb, const std::string& folder)
+        : file_(file), wb_(wb), folder_(folder)
+    {
+    }
+
+    void read()
+    {
+        styles_ = readStyles(file_.styles, wb_.styles());
+        for (const auto& link : file_.externalLinks)
+            books_.push_back(bookName(link.target));
+        // a workbook shows at least one sheet: a file that hides them all shows its first
+        const bool anyVisible =
+            std::any_of(file_.sheets.begin(), file_.sheets.end(),
+                        [](const ooxml::Sheet& s) { return s.state == ooxml::Sheet::State::Visible; });
+        for (std::size_t i = 0; i < file_.sheets.size(); ++i)
+            readSheet(file_.sheets[i], !anyVisible && i == 0);
+        const int active = file_.activeSheet;
+        if (active >= 0 && active < wb_.sheetCount() && wb_.sheetAt(active).visible())
+            wb_.setActiveAsLoaded(wb_.sheetAt(active).id());
+        readNames();
+        wb_.protection().restore(file_.protection.structure, hashOf(file_.protection.password));
+        auto carried = std::make_shared<CarriedBook>();
+        carried->parts = file_.carriedParts;
+        carried->links = file_.carriedLinks;
+        carried->dxfsXml = file_.styles.dxfsXml;
+        carried->tableStylesXml = file_.styles.tableStylesXml;
+        wb_.setCarried(std::move(carried));
+    }
+
+  private:
+    // How formulas name a linked workbook: its path, made absolute against the file's folder.
+    std::string bookName(std::string target) const
+    {
+        if (target.rfind("file://", 0) == 0) target.erase(0, 7);
+        for (char& c : target)
+            if (c == '\\') c = '/';
+        if (!target.empty() && target.front() != '/' && !folder_.empty()) target = folder_ + "/" + target;
+        return target;
+    }
+
+    // Parses formula text of the file at `at`; link numbers ("[1]") become the linked paths.
+    FormulaPtr parse(const std::string& text, CellPos at) const
+    {
+        auto result = formula::parseA1(text, {at.row, at.col});
+        if (!result) return nullptr;
+        formula::Formula f = std::move(result).formula();
+        for (std::size_t i = 0; i < f.sheetNames().size(); ++i) {
+            auto& name = f.mutableSheet(static_cast<std::int32_t>(i));
+            if (name.book.empty()) continue;
+            char* end = nullptr;
+            const long n = std::strtol(name.book.c_str(), &end, 10);
+            if (*end == '\0' && n >= 1 && n <= static_cast<long>(books_.size()))
+                name.book = books_[static_cast<std::size_t>(n - 1)];
+        }
+        return std::make_shared<const formula::Formula>(std::move(f));
+    }
+
+    void readSheet(const ooxml::Sheet& s, bool forceVisible)
+    {
+        const Visibility v = forceVisible                                 ? Visibility::Visible
+                             : s.state == ooxml::Sheet::State::Hidden     ? Visibility::Hidden
+                             : s.state == ooxml::Sheet::State::VeryHidden ? Visibility::VeryHidden
+                                                                          : Visibility::Visible;
+        Sheet& sheet = wb_.appendSheetAsLoaded(s.name, v);
+        sheet.setDefaultRowHeight(s.defaultRowHeight);
+        if (s.defaultColumnWidth) sheet.setDefaultColumnWidth(*s.defaultColumnWidth);
+        for (const auto& [index, info] : s.rows) {
+            if (index > kMaxRows) break;
+            RowProps p;
+            if (info.customHeight || (info.height > 0 && info.height != s.defaultRowHeight))
+                p.height = info.height;
+            p.hidden = info.hidden;
+            if (info.style >= 0) p.style = styleOf(styles_, info.style);
+            if (!p.isDefault()) sheet.setRowProps(index, p);
+        }
+        for (const auto& c : s.columns)
+            for (int col = c.min; col <= std::min(c.max, kMaxCols); ++col) {
+                ColProps p;
+                if (c.customWidth || (c.width > 0 && c.width != sheet.defaultColumnWidth()))
+                    p.width = c.width;
+                p.hidden = c.hidden;
+                if (c.style != 0) p.style = styleOf(styles_, c.style);
+                if (!p.isDefault()) sheet.setColProps(col, p);
+            }
+        auto carried = std::make_shared<CarriedSheet>();
+        for (const auto& c : s.cells) {
+            if (!onGrid(c.row, c.col)) continue;
+            Cell cell;
+            cell.style = styleOf(styles_, c.style);
+            cell.value = c.value;
+            // The engine counts dates from 1900: a 1904-based file's dates move by the 1,462 days
+            // between the two systems, so that they show the same day.
+            if (file_.date1904 && cell.value.isNumber() && isDateStyle(cell.style))
+                cell.value = Variant(cell.value.number() + 1462);
+            if (!c.formula.empty()) cell.formula = parse(c.formula, {c.row, c.col});
+            if (cell.value.isEmpty() && !cell.formula && cell.style == kDefaultStyle) continue;
+            sheet.cells().put({c.row, c.col}, std::move(cell));
+            if (!c.richText.empty()) carried->richText.emplace(std::pair{c.row, c.col}, c.richText);
+        }
+        for (const auto& m : s.merges)
+            if (auto r = gridRange(m); r && !r->isCell()) sheet.merges().push_back(*r);
+        for (int b : s.rowBreaks)
+            if (b + 1 <= kMaxRows) sheet.addRowBreak(b + 1);
+        readView(s, sheet);
+        readProtection(s.protection, sheet);
+        readPage(s, sheet.pageSetup());
+        carried->tabColor = s.tabColor;
+        carried->paneXml = s.view.paneXml;
+        carried->elements = s.carriedElements;
+        carried->relationships = s.carriedRelationships;
+        carried->parts = s.carriedParts;
+        sheet.setCarried(std::move(carried));
+    }
+
+    bool isDateStyle(StyleId id)
+    {
+        auto [it, added] = dateStyles_.emplace(id, false);
+        if (added) it->second = numfmt::isDateFormat(wb_.styles().get(id).numberFormat);
+        return it->second;
+    }
+
+    static void readView(const ooxml::Sheet& s, Sheet& sheet)
+    {
+        auto& v = sheet.view();
+        v.displayGridlines = s.view.showGridLines;
+        v.displayZeros = s.view.showZeros;
+        v.zoom = s.view.zoomScale;
+        if (auto tl = ooxml::parseCellRef(s.view.topLeftCell); tl && onGrid(tl->row, tl->col))
+            v.topLeft = {tl->row, tl->col};
+        if (auto ac = ooxml::parseCellRef(s.view.activeCell); ac && onGrid(ac->row, ac->col))
+            v.activeCell = {ac->row, ac->col};
+        std::vector<Range> selection;
+        std::string_view rest = s.view.selection;
+        while (!rest.empty()) {
+            const auto space = rest.find(' ');
+            if (auto r = gridRange(rest.substr(0, space))) selection.push_back(*r);
+            if (space == std::string_view::npos) break;
+            rest.remove_prefix(space + 1);
+        }
+        if (selection.empty()) selection.push_back(Range::cell(v.activeCell));
+        v.selection = std::move(selection);
+    }
+
+    static void readProtection(const ooxml::SheetProtection& p, Sheet& sheet)
+    {
+        SheetProtectionOptions o;
+        o.drawingObjects = p.objects;
+        o.scenarios = p.scenarios;
+        o.allowFormattingCells = !p.formatCells;
+        o.allowFormattingColumns = !p.formatColumns;
+        o.allowFormattingRows = !p.formatRows;
+        o.allowInsertingColumns = !p.insertColumns;
+        o.allowInsertingRows = !p.insertRows;
+        o.allowInsertingHyperlinks = !p.insertHyperlinks;
+        o.allowDeletingColumns = !p.deleteColumns;
+        o.allowDeletingRows = !p.deleteRows;
+        o.allowSorting = !p.sort;
+        o.allowFiltering = !p.autoFilter;
+        o.allowUsingPivotTables = !p.pivotTables;
+        sheet.protection().restore(p.sheet, p.sheet ? hashOf(p.password) : std::nullopt, o);
+    }
+
+    static void readPage(const ooxml::Sheet& s, calc::PageSetup& p)
+    {
+        const auto& ps = s.pageSetup;
+        p.orientation = ps.orientation == "landscape" ? Orientation::Landscape : Orientation::Portrait;
+        if (ps.paperSize > 0) p.paperSize = ps.paperSize;
+        if (ps.fitToPage)
+            p.zoom.reset();
+        else
+            p.zoom = ps.scale;
+        p.fitToPagesWide = ps.fitToWidth;
+        p.fitToPagesTall = ps.fitToHeight;
+        p.firstPageNumber = ps.firstPageNumber;
+        p.blackAndWhite = ps.blackAndWhite;
+        const auto& m = s.margins;
+        p.leftMargin = m.left;
+        p.rightMargin = m.right;
+        p.topMargin = m.top;
+        p.bottomMargin = m.bottom;
+        p.headerMargin = m.header;
+        p.footerMargin = m.footer;
+        p.printGridlines = s.printOptions.gridLines;
+        p.centerHorizontally = s.printOptions.horizontalCentered;
+        p.centerVertically = s.printOptions.verticalCentered;
+        auto header = splitSections(s.headerFooter.oddHeader);
+        p.leftHeader = header[0];
+        p.centerHeader = header[1];
+        p.rightHeader = header[2];
+        auto footer = splitSections(s.headerFooter.oddFooter);
+        p.leftFooter = footer[0];
+        p.centerFooter = footer[1];
+        p.rightFooter = footer[2];
+        p.scaleWithDocHeaderFooter = s.headerFooter.scaleWithDoc;
+        p.alignMarginsHeaderFooter = s.headerFooter.alignWithMargins;
+    }
+
+    // A print area or titles as the engine reads them: each area cut to the grid ("$A$1:$C$1048576"
+    // of the larger file grid is the engine's whole columns A:C).
+    static std::string gridAreas(std::string_view text)
+    {
+        std::string out = "=";
+        while (!text.empty()) {
+            const auto comma = text.find(',');
+            std::string_view part = text.substr(0, comma);
+            if (const auto bang = part.rfind('!'); bang != std::string_view::npos)
+                part.remove_prefix(bang + 1);
+            std::optional<Range> r = parseA1(part);
+            if (!r) r = gridRange(part);
+            if (r) {
+                if (out.size() > 1) out += ',';
+                out += formatA1(*r, true);
+            }
+            if (comma == std::string_view::npos) break;
+            text.remove_prefix(comma + 1);
+        }
+        return out;
+    }
+
+    void readNames()
+    {
+        for (const auto& n : file_.definedNames) {
+            std::optional<SheetId> scope;
+            if (n.sheet) {
+                if (*n.sheet < 0 || *n.sheet >= wb_.sheetCount()) continue;
+                scope = wb_.sheetAt(*n.sheet).id();
+            }
+            std::string name = n.name;
+            if (name.rfind("_xlnm.", 0) == 0) name.erase(0, 6);
+            const bool builtin = name == kPrintArea || name == kPrintTitles;
+            if (builtin && !scope) continue;
+            try {
+                if (builtin) {
+                    wb_.defineName(name, scope, gridAreas(n.formula));
+                    continue;
+                }
+                wb_.defineName(name, scope, "=" + n.formula, parse(n.formula, {1, 1}));
+                for (auto& defined : wb_.names())
+                    if (defined.scope == scope && defined.name == name) defined.visible = !n.hidden;
+            } catch (const office::Error&) {
+                // a name the engine cannot hold (another program's built-in names such as
+                // _xlnm._FilterDatabase, or an area beyond the grid) is left out
+            }
+        }
+    }
+
+    const ooxml::Workbook& file_;
+    Workbook& wb_;
+    std::string folder_;
+    std::vector<StyleId> styles_;
+    std::vector<std::string> books_;
+    std::map<StyleId, bool> dateStyles_;
+};
+
+} // namespace
+
+std::unique_ptr<calc::Workbook> fromFileModel(const ooxml::Workbook& file,
+                                              std::shared_ptr<calc::FormulaHooks> hooks,
+                                              const std::string& folder)
+{
+    auto wb = std::make_unique<Workbook>(std::move(hooks));
+    Reader(file, *wb, folder).read();
+    return wb;
+}
+
+} // namespace office::files

@@ -1,0 +1,428 @@
+#include "office/files/style_map.h"
+
+#include <array>
+#include <cstdlib>
+#include <map>
+
+namespace office::files {
+namespace {
+
+using namespace office::calc;
+
+// The default palette, ColorIndex 1 … 56.
+constexpr std::array<unsigned, 56> kPalette = {
+    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000,
+    0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF,
+    0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF, 0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000,
+    0x008080, 0x0000FF, 0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
+    0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966,
+    0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
+
+// The colours of the default office theme, by theme index (light 1, dark 1, light 2, dark 2,
+// accents 1-6, hyperlinks).
+constexpr std::array<unsigned, 12> kTheme = {0xFFFFFF, 0x000000, 0xE7E6E6, 0x44546A, 0x4472C4, 0xED7D31,
+                                             0xA5A5A5, 0xFFC000, 0x5B9BD5, 0x70AD47, 0x0563C1, 0x954F72};
+
+int nearest(unsigned rgb)
+{
+    int best = 1;
+    long bestDist = -1;
+    for (std::size_t i = 0; i < kPalette.size(); ++i) {
+        const unsigned p = kPalette[i];
+        long d = 0;
+        for (int shift : {16, 8, 0}) {
+            const long a = (rgb >> shift) & 0xFF, b = (p >> shift) & 0xFF;
+            d += (a - b) * (a - b);
+        }
+        if (bestDist < 0 || d < bestDist) {
+            bestDist = d;
+            best = static_cast<int>(i) + 1;
+        }
+    }
+    return best;
+}
+
+// ColorIndex of a file colour; `automatic` when the file gives none.
+int colorIndexOf(const ooxml::Color& c, int automatic)
+{
+    switch (c.kind) {
+    case ooxml::Color::Kind::Indexed:
+        if (c.index >= 0 && c.index < 8) return c.index + 1;
+        if (c.index >= 8 && c.index < 64) return c.index - 7;
+        return automatic; // 64 and 65: the system's foreground and background
+    case ooxml::Color::Kind::Rgb:
+        return nearestColorIndex(c.rgb);
+    case ooxml::Color::Kind::Theme:
+        if (c.index >= 0 && c.index < static_cast<int>(kTheme.size()))
+            return nearest(kTheme[static_cast<std::size_t>(c.index)]);
+        return automatic;
+    default:
+        return automatic;
+    }
+}
+
+ooxml::Color fileColor(int colorIndex)
+{
+    ooxml::Color c;
+    if (colorIndex >= 1 && colorIndex <= 56) {
+        c.kind = ooxml::Color::Kind::Indexed;
+        c.index = colorIndex + 7;
+    }
+    return c;
+}
+
+std::string underlineName(Underline u)
+{
+    switch (u) {
+    case Underline::Single:
+        return "single";
+    case Underline::Double:
+        return "double";
+    case Underline::SingleAccounting:
+        return "singleAccounting";
+    case Underline::DoubleAccounting:
+        return "doubleAccounting";
+    default:
+        return "";
+    }
+}
+
+Underline underlineOf(const std::string& s)
+{
+    if (s == "single") return Underline::Single;
+    if (s == "double") return Underline::Double;
+    if (s == "singleAccounting") return Underline::SingleAccounting;
+    if (s == "doubleAccounting") return Underline::DoubleAccounting;
+    return Underline::None;
+}
+
+ooxml::Font fileFont(const Font& f)
+{
+    ooxml::Font out;
+    out.name = f.name;
+    out.size = f.size;
+    out.bold = f.bold;
+    out.italic = f.italic;
+    out.strike = f.strikethrough;
+    out.underline = underlineName(f.underline);
+    out.vertAlign = f.superscript ? "superscript" : f.subscript ? "subscript" : "";
+    out.color = fileColor(f.colorIndex);
+    out.scheme.clear();
+    return out;
+}
+
+Font engineFont(const ooxml::Font& f)
+{
+    Font out;
+    out.name = f.name;
+    out.size = f.size;
+    out.bold = f.bold;
+    out.italic = f.italic;
+    out.strikethrough = f.strike;
+    out.underline = underlineOf(f.underline);
+    out.superscript = f.vertAlign == "superscript";
+    out.subscript = f.vertAlign == "subscript";
+    out.colorIndex = colorIndexOf(f.color, kColorAutomatic);
+    return out;
+}
+
+// Solid fills carry the interior in the foreground colour; shaded patterns put the pattern colour
+// in the foreground and the interior behind it.
+ooxml::Fill fileFill(const Fill& f)
+{
+    ooxml::Fill out;
+    switch (f.pattern) {
+    case Pattern::None:
+        return out;
+    case Pattern::Solid:
+        out.pattern = "solid";
+        out.fg = fileColor(f.colorIndex);
+        return out;
+    case Pattern::Gray50:
+        out.pattern = "mediumGray";
+        break;
+    case Pattern::Gray75:
+        out.pattern = "darkGray";
+        break;
+    case Pattern::Gray25:
+        out.pattern = "lightGray";
+        break;
+    }
+    out.fg = fileColor(f.patternColorIndex);
+    out.bg = fileColor(f.colorIndex);
+    return out;
+}
+
+Fill engineFill(const ooxml::Fill& f)
+{
+    Fill out;
+    if (!f.gradientXml.empty()) {
+        // a gradient has no equal here: its first colour as a plain fill keeps the cell shaded
+        out.pattern = Pattern::Solid;
+        out.colorIndex = colorIndexOf(f.fg, 2);
+        return out;
+    }
+    if (f.pattern == "none" || f.pattern.empty()) return out;
+    if (f.pattern == "solid") {
+        out.pattern = Pattern::Solid;
+        out.colorIndex = colorIndexOf(f.fg, colorIndexOf(f.bg, 1));
+        return out;
+    }
+    out.pattern = f.pattern == "mediumGray" ? Pattern::Gray50
+                  : f.pattern == "darkGray" ? Pattern::Gray75
+                                            : Pattern::Gray25;
+    out.patternColorIndex = colorIndexOf(f.fg, kColorAutomatic);
+    out.colorIndex = colorIndexOf(f.bg, kColorNone);
+    return out;
+}
+
+struct LineName
+{
+    LineStyle style;
+    BorderWeight weight;
+    const char* name;
+};
+// The first entry of a name is what loading gives back.
+constexpr LineName kLines[] = {
+    {LineStyle::Continuous, BorderWeight::Thin, "thin"},
+    {LineStyle::Continuous, BorderWeight::Hairline, "hair"},
+    {LineStyle::Continuous, BorderWeight::Medium, "medium"},
+    {LineStyle::Continuous, BorderWeight::Thick, "thick"},
+    {LineStyle::Dash, BorderWeight::Thin, "dashed"},
+    {LineStyle::Dash, BorderWeight::Medium, "mediumDashed"},
+    {LineStyle::DashDot, BorderWeight::Thin, "dashDot"},
+    {LineStyle::DashDot, BorderWeight::Medium, "mediumDashDot"},
+    {LineStyle::DashDotDot, BorderWeight::Thin, "dashDotDot"},
+    {LineStyle::DashDotDot, BorderWeight::Medium, "mediumDashDotDot"},
+    {LineStyle::Dot, BorderWeight::Thin, "dotted"},
+    {LineStyle::Double, BorderWeight::Thick, "double"},
+    {LineStyle::SlantDashDot, BorderWeight::Medium, "slantDashDot"},
+};
+
+ooxml::BorderLine fileLine(const BorderLine& l)
+{
+    ooxml::BorderLine out;
+    if (!l.present()) return out;
+    out.style = "thin";
+    for (const auto& n : kLines)
+        if (n.style == l.style && n.weight == l.weight) {
+            out.style = n.name;
+            break;
+        }
+    if (out.style == "thin" && l.style != LineStyle::Continuous) // a weight the style has no name for
+        for (const auto& n : kLines)
+            if (n.style == l.style) {
+                out.style = n.name;
+                break;
+            }
+    out.color = fileColor(l.colorIndex);
+    return out;
+}
+
+BorderLine engineLine(const ooxml::BorderLine& l)
+{
+    BorderLine out;
+    if (l.style.empty() || l.style == "none") return out;
+    out.style = LineStyle::Continuous;
+    for (const auto& n : kLines)
+        if (l.style == n.name) {
+            out.style = n.style;
+            out.weight = n.weight;
+            break;
+        }
+    out.colorIndex = colorIndexOf(l.color, kColorAutomatic);
+    return out;
+}
+
+ooxml::Border fileBorder(const Borders& b)
+{
+    ooxml::Border out;
+    out.left = fileLine(b.left);
+    out.right = fileLine(b.right);
+    out.top = fileLine(b.top);
+    out.bottom = fileLine(b.bottom);
+    // one diagonal line in the file: both diagonals share it
+    out.diagonalDown = b.diagonalDown.present();
+    out.diagonalUp = b.diagonalUp.present();
+    out.diagonal = fileLine(b.diagonalDown.present() ? b.diagonalDown : b.diagonalUp);
+    return out;
+}
+
+Borders engineBorder(const ooxml::Border& b)
+{
+    Borders out;
+    out.left = engineLine(b.left);
+    out.right = engineLine(b.right);
+    out.top = engineLine(b.top);
+    out.bottom = engineLine(b.bottom);
+    if (b.diagonalDown) out.diagonalDown = engineLine(b.diagonal);
+    if (b.diagonalUp) out.diagonalUp = engineLine(b.diagonal);
+    return out;
+}
+
+struct AlignName
+{
+    int value;
+    const char* name;
+};
+constexpr AlignName kHAlign[] = {{static_cast<int>(HAlign::Left), "left"},
+                                 {static_cast<int>(HAlign::Center), "center"},
+                                 {static_cast<int>(HAlign::Right), "right"},
+                                 {static_cast<int>(HAlign::Fill), "fill"},
+                                 {static_cast<int>(HAlign::Justify), "justify"},
+                                 {static_cast<int>(HAlign::CenterAcrossSelection), "centerContinuous"},
+                                 {static_cast<int>(HAlign::Distributed), "distributed"}};
+constexpr AlignName kVAlign[] = {{static_cast<int>(VAlign::Top), "top"},
+                                 {static_cast<int>(VAlign::Center), "center"},
+                                 {static_cast<int>(VAlign::Justify), "justify"},
+                                 {static_cast<int>(VAlign::Distributed), "distributed"}};
+
+template <std::size_t N> std::string nameOf(const AlignName (&table)[N], int v)
+{
+    for (const auto& a : table)
+        if (a.value == v) return a.name;
+    return "";
+}
+template <std::size_t N> int valueOf(const AlignName (&table)[N], const std::string& s, int fallback)
+{
+    for (const auto& a : table)
+        if (s == a.name) return a.value;
+    return fallback;
+}
+
+ooxml::Alignment fileAlignment(const Alignment& a)
+{
+    ooxml::Alignment out;
+    out.horizontal = nameOf(kHAlign, static_cast<int>(a.horizontal));
+    out.vertical = nameOf(kVAlign, static_cast<int>(a.vertical));
+    out.wrapText = a.wrapText;
+    out.shrinkToFit = a.shrinkToFit;
+    out.indent = a.indent;
+    // the file counts downward angles from 91 to 180
+    out.textRotation = a.rotation < 0 ? 90 - a.rotation : a.rotation;
+    return out;
+}
+
+Alignment engineAlignment(const ooxml::Alignment& a)
+{
+    Alignment out;
+    out.horizontal = static_cast<HAlign>(valueOf(kHAlign, a.horizontal, static_cast<int>(HAlign::General)));
+    out.vertical = static_cast<VAlign>(valueOf(kVAlign, a.vertical, static_cast<int>(VAlign::Bottom)));
+    out.wrapText = a.wrapText;
+    out.shrinkToFit = a.shrinkToFit;
+    out.indent = a.indent;
+    out.rotation = a.textRotation > 90 && a.textRotation <= 180 ? 90 - a.textRotation : a.textRotation;
+    return out;
+}
+
+// The number formats every reader knows by id.
+const std::map<int, std::string>& builtinFormats()
+{
+    static const std::map<int, std::string> formats = {{0, "General"},
+                                                       {1, "0"},
+                                                       {2, "0.00"},
+                                                       {3, "#,##0"},
+                                                       {4, "#,##0.00"},
+                                                       {9, "0%"},
+                                                       {10, "0.00%"},
+                                                       {11, "0.00E+00"},
+                                                       {12, "# ?/?"},
+                                                       {13, "# ??"
+                                                            "/??"},
+                                                       {14, "yyyy/m/d"},
+                                                       {15, "d-mmm-yy"},
+                                                       {16, "d-mmm"},
+                                                       {17, "mmm-yy"},
+                                                       {18, "h:mm AM/PM"},
+                                                       {19, "h:mm:ss AM/PM"},
+                                                       {20, "h:mm"},
+                                                       {21, "h:mm:ss"},
+                                                       {22, "yyyy/m/d h:mm"},
+                                                       {37, "#,##0 ;(#,##0)"},
+                                                       {38, "#,##0 ;[Red](#,##0)"},
+                                                       {39, "#,##0.00;(#,##0.00)"},
+                                                       {40, "#,##0.00;[Red](#,##0.00)"},
+                                                       {45, "mm:ss"},
+                                                       {46, "[h]:mm:ss"},
+                                                       {47, "mmss.0"},
+                                                       {48, "##0.0E+0"},
+                                                       {49, "@"}};
+    return formats;
+}
+
+template <class T> int indexIn(std::vector<T>& list, const T& item)
+{
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i] == item) return static_cast<int>(i);
+    list.push_back(item);
+    return static_cast<int>(list.size()) - 1;
+}
+
+} // namespace
+
+int nearestColorIndex(const std::string& rgb)
+{
+    const std::string hex = rgb.size() == 8 ? rgb.substr(2) : rgb;
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(hex.c_str(), &end, 16);
+    if (hex.empty() || *end != '\0') return 1;
+    for (std::size_t i = 0; i < kPalette.size(); ++i) // exact entries keep their first index
+        if (kPalette[i] == v) return static_cast<int>(i) + 1;
+    return nearest(static_cast<unsigned>(v));
+}
+
+void writeStyles(const calc::StyleTable& table, ooxml::Styles& out)
+{
+    out.fonts.clear();
+    out.borders.clear();
+    out.cellXfs.clear();
+    out.numFmts.clear();
+    out.fills = ooxml::Styles{}.fills; // the two fills every file starts with
+    out.fonts.push_back(fileFont(table.get(kDefaultStyle).font));
+    out.borders.push_back(ooxml::Border{});
+    std::map<std::string, int> formatIds;
+    for (const auto& [id, code] : builtinFormats())
+        formatIds.emplace(code, id);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const Style& s = table.get(static_cast<StyleId>(i));
+        ooxml::CellFormat xf;
+        xf.fontId = indexIn(out.fonts, fileFont(s.font));
+        xf.fillId = indexIn(out.fills, fileFill(s.fill));
+        xf.borderId = indexIn(out.borders, fileBorder(s.borders));
+        auto [it, added] = formatIds.emplace(s.numberFormat, 164 + static_cast<int>(out.numFmts.size()));
+        if (added) out.numFmts[it->second] = s.numberFormat;
+        xf.numFmtId = it->second;
+        xf.alignment = fileAlignment(s.alignment);
+        xf.locked = s.locked;
+        xf.hidden = s.formulaHidden;
+        out.cellXfs.push_back(xf);
+    }
+}
+
+std::vector<calc::StyleId> readStyles(const ooxml::Styles& in, calc::StyleTable& table)
+{
+    std::vector<StyleId> ids;
+    ids.reserve(in.cellXfs.size());
+    const auto& builtin = builtinFormats();
+    for (const auto& xf : in.cellXfs) {
+        Style s;
+        if (xf.fontId >= 0 && xf.fontId < static_cast<int>(in.fonts.size()))
+            s.font = engineFont(in.fonts[static_cast<std::size_t>(xf.fontId)]);
+        if (xf.fillId >= 0 && xf.fillId < static_cast<int>(in.fills.size()))
+            s.fill = engineFill(in.fills[static_cast<std::size_t>(xf.fillId)]);
+        if (xf.borderId >= 0 && xf.borderId < static_cast<int>(in.borders.size()))
+            s.borders = engineBorder(in.borders[static_cast<std::size_t>(xf.borderId)]);
+        if (auto it = in.numFmts.find(xf.numFmtId); it != in.numFmts.end())
+            s.numberFormat = it->second;
+        else if (auto b = builtin.find(xf.numFmtId); b != builtin.end())
+            s.numberFormat = b->second;
+        s.alignment = engineAlignment(xf.alignment);
+        s.locked = xf.locked;
+        s.formulaHidden = xf.hidden;
+        ids.push_back(table.intern(s));
+    }
+    if (ids.empty()) ids.push_back(kDefaultStyle);
+    return ids;
+}
+
+} // namespace office::files

@@ -1,0 +1,23 @@
+#pragma once
+// The engine's interned formats and the file's style lists, both ways. The engine names colours by
+// the 56-entry palette (ColorIndex); the file by index, RGB or theme, which are brought to the
+// nearest palette entry on loading.
+
+#include "office/calc/style.h"
+#include "office/ooxml/xlsx_model.h"
+
+#include <string>
+#include <vector>
+
+namespace office::files {
+
+// Fills `out` with every format of the table; format id N becomes cell format N of the file.
+void writeStyles(const calc::StyleTable& table, ooxml::Styles& out);
+
+// Interns each cell format of the file; the result maps the file's index to the engine's id.
+std::vector<calc::StyleId> readStyles(const ooxml::Styles& in, calc::StyleTable& table);
+
+// Exposed for tests: the palette entry nearest to an "RRGGBB" or "AARRGGBB" colour.
+int nearestColorIndex(const std::string& rgb);
+
+} // namespace office::files

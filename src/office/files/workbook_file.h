@@ -1,0 +1,50 @@
+#pragma once
+// Engine workbooks as files: the mapping between calc::Workbook and the file model of
+// office/ooxml, and loading and saving through it. Whatever a loaded file holds that the engine
+// does not model (comments, validations, conditional formats, drawings, the theme …) rides along
+// with its sheet or workbook and is written back on save.
+
+#include "office/calc/workbook.h"
+#include "office/ooxml/xlsx_model.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace office::files {
+
+// The value a closed or open workbook holds at a cell, for the cached values of external links:
+// book as formulas name it, sheet name, row, column. Empty when unknown.
+using ExternalValues =
+    std::function<Variant(const std::string& book, const std::string& sheet, int row, int col)>;
+
+struct SaveOptions
+{
+    bool asTemplate = false;
+    ExternalValues externalValues; // may be empty: links are then saved without cached values
+};
+
+ooxml::Workbook toFileModel(const calc::Workbook& wb, const SaveOptions& options = {});
+
+// Builds an engine workbook from a file model. Formula cells keep the values cached in the file
+// (nothing is recalculated here); a formula the engine cannot read keeps its cached value as a
+// constant. `folder` is where the file lay, for links written relative to it.
+std::unique_ptr<calc::Workbook> fromFileModel(const ooxml::Workbook& file,
+                                              std::shared_ptr<calc::FormulaHooks> hooks,
+                                              const std::string& folder = {});
+
+struct LoadedFile
+{
+    std::unique_ptr<calc::Workbook> book;
+    bool isTemplate = false; // told by the file's content type, not by its name
+};
+
+// Raises office::Error for a missing, unreadable or malformed file.
+LoadedFile loadWorkbookFile(const std::string& path, std::shared_ptr<calc::FormulaHooks> hooks);
+// Atomic: a failure leaves an existing file as it was and raises office::Error.
+void saveWorkbookFile(const calc::Workbook& wb, const std::string& path, const SaveOptions& options = {});
+
+// A regular file at exactly that path (no case folding, no directories).
+bool regularFileExists(const std::string& path);
+
+} // namespace office::files

@@ -1,0 +1,211 @@
+// Engine workbooks saved and loaded back: what the engine models comes back equal.
+#include "support.h"
+
+#include "office/automation/error.h"
+#include "office/files/workbook_file.h"
+#include "office/ooxml/xlsx.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace office;
+using namespace office::calc;
+using namespace filestest;
+
+std::unique_ptr<Workbook> reload(const Workbook& wb, std::shared_ptr<FormulaHooks> hooks,
+                                 const files::SaveOptions& options = {})
+{
+    const auto bytes = ooxml::workbookBytes(files::toFileModel(wb, options));
+    return files::fromFileModel(ooxml::loadWorkbookFromBytes(bytes), std::move(hooks));
+}
+
+TEST(WorkbookRoundTrip, EveryFeatureComesBackEqual)
+{
+    Book b;
+    buildRichWorkbook(b);
+    ScratchDir dir;
+    const auto path = dir.file("rich.xlsx");
+    files::saveWorkbookFile(*b.wb, path);
+
+    Book back;
+    back.wb = files::loadWorkbookFile(path, back.engine).book;
+    back.engine->attach(*back.wb, path);
+    expectSameWorkbook(*b.wb, *back.wb);
+
+    // the loaded formulas compute, and their cached values were the ones saved
+    EXPECT_EQ(back.value("评估明细表", "A1").number(), 8.5);
+    EXPECT_EQ(back.value("评估明细表", "A2").string(), "正");
+    EXPECT_EQ(back.value("Data 2", "C1").number(), 10 + 1.5 - 3 + 0); // A3 is text: SUM skips it
+    back.set("参数", "B2", 20.0);
+    EXPECT_EQ(back.value("评估明细表", "A1").number(), 18.5);
+}
+
+TEST(WorkbookRoundTrip, SavedAgainGivesTheSameFileModel)
+{
+    Book b;
+    buildRichWorkbook(b);
+    const auto once = files::toFileModel(*b.wb);
+    auto back = reload(*b.wb, std::make_shared<FormulaHooks>());
+    EXPECT_EQ(files::toFileModel(*back), once);
+}
+
+TEST(WorkbookRoundTrip, MarginsAreInchesInTheFile)
+{
+    Book b;
+    Sheet& s = b.wb->addSheet(-1, "S");
+    s.pageSetup().leftMargin = 36; // half an inch
+    s.pageSetup().topMargin = 72;
+    const auto bytes = ooxml::workbookBytes(files::toFileModel(*b.wb));
+    const auto package = ooxml::Package::fromBytes(bytes);
+    const std::string& xml = package.data("xl/worksheets/sheet1.xml");
+    EXPECT_NE(xml.find("left=\"0.5\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("top=\"1\""), std::string::npos) << xml;
+}
+
+TEST(WorkbookRoundTrip, TemplateIsToldByContentTypeNotName)
+{
+    Book b;
+    b.wb->addSheet(-1, "S");
+    ScratchDir dir;
+    const auto path = dir.file("plain-name.xlsx");
+    files::SaveOptions options;
+    options.asTemplate = true;
+    files::saveWorkbookFile(*b.wb, path, options);
+    EXPECT_TRUE(files::loadWorkbookFile(path, nullptr).isTemplate);
+    files::saveWorkbookFile(*b.wb, dir.file("book.xlt"));
+    EXPECT_FALSE(files::loadWorkbookFile(dir.file("book.xlt"), nullptr).isTemplate);
+}
+
+// Content the engine does not model rides along with its sheet, also after the sheet moved.
+TEST(WorkbookRoundTrip, CarriedPartsStayWithTheirSheet)
+{
+    ooxml::Workbook file;
+    file.sheets.resize(2);
+    file.sheets[0].name = "A";
+    file.sheets[1].name = "B";
+    file.sheets[1].cell(1, 1).value = Variant(std::string("x"));
+    file.sheets[1].carriedElements.push_back(
+        {"conditionalFormatting",
+         R"(<conditionalFormatting sqref="A1"><cfRule type="cellIs" dxfId="0" priority="1" operator="equal"><formula>1</formula></cfRule></conditionalFormatting>)"});
+    file.sheets[1].carriedElements.push_back(
+        {"dataValidations",
+         R"(<dataValidations count="1"><dataValidation type="list" sqref="A1"><formula1>"是,否"</formula1></dataValidation></dataValidations>)"});
+    file.styles.dxfsXml = R"(<dxfs count="1"><dxf><font><b/></font></dxf></dxfs>)";
+
+    auto wb = files::fromFileModel(ooxml::loadWorkbookFromBytes(ooxml::workbookBytes(file)),
+                                   std::make_shared<FormulaHooks>());
+    wb->moveSheet(wb->findSheet("B")->id(), 0);
+    const auto back = ooxml::loadWorkbookFromBytes(ooxml::workbookBytes(files::toFileModel(*wb)));
+    ASSERT_EQ(back.sheets.size(), 2u);
+    EXPECT_EQ(back.sheets[0].name, "B");
+    EXPECT_EQ(back.sheets[0].carriedElements, file.sheets[1].carriedElements);
+    EXPECT_TRUE(back.sheets[1].carriedElements.empty());
+    EXPECT_EQ(back.styles.dxfsXml, file.styles.dxfsXml);
+}
+
+// Files of other programs use the larger grid and their own names; what the engine cannot hold
+// is left out instead of failing the load.
+TEST(WorkbookLoad, FilesOfOtherProgramsBeyondTheGrid)
+{
+    ooxml::Workbook file;
+    file.sheets.resize(1);
+    file.sheets[0].name = "S";
+    file.sheets[0].cell(1, 1).value = Variant(1.0);
+    file.sheets[0].cell(70000, 1).value = Variant(2.0);
+    file.sheets[0].cell(1, 300).value = Variant(3.0);
+    file.sheets[0].merges.push_back({{1, 250}, {2, 300}});
+    file.sheets[0].view.selection = "A1:XFD1";
+    file.definedNames.push_back({"_xlnm._FilterDatabase", 0, "S!$A$1:$B$2", true});
+    file.definedNames.push_back({"_xlnm.Print_Area", 0, "S!$A$1:$C$1048576", false});
+    file.definedNames.push_back({"Broken", std::nullopt, "S!$A$1:", false});
+
+    auto wb = files::fromFileModel(file, std::make_shared<FormulaHooks>());
+    const Sheet& s = wb->sheetAt(0);
+    EXPECT_EQ(s.cells().cellCount(), 1u);
+    EXPECT_EQ(s.merges(), (std::vector<Range>{{1, 250, 2, 256}}));
+    EXPECT_EQ(s.view().selection, (std::vector<Range>{Range::rows(1, 1)}));
+    EXPECT_EQ(s.pageSetup().printArea, (std::vector<Range>{Range::cols(1, 3)}));
+}
+
+TEST(WorkbookLoad, AFileHidingEverySheetShowsItsFirst)
+{
+    ooxml::Workbook file;
+    file.sheets.resize(2);
+    file.sheets[0].name = "A";
+    file.sheets[1].name = "B";
+    file.sheets[0].state = ooxml::Sheet::State::Hidden;
+    file.sheets[1].state = ooxml::Sheet::State::VeryHidden;
+    file.activeSheet = 1;
+    auto wb = files::fromFileModel(file, std::make_shared<FormulaHooks>());
+    EXPECT_EQ(wb->activeSheet().name(), "A");
+    EXPECT_TRUE(wb->sheetAt(0).visible());
+    EXPECT_EQ(wb->sheetAt(1).visibility(), Visibility::VeryHidden);
+}
+
+TEST(WorkbookLoad, FormulaTheEngineCannotReadKeepsItsCachedValue)
+{
+    ooxml::Workbook file;
+    file.sheets.resize(1);
+    file.sheets[0].name = "S";
+    auto& c = file.sheets[0].cell(1, 1);
+    c.formula = "SUM(1,";
+    c.value = Variant(7.0);
+    auto wb = files::fromFileModel(file, std::make_shared<FormulaHooks>());
+    const Cell* cell = wb->sheetAt(0).cell({1, 1});
+    ASSERT_NE(cell, nullptr);
+    EXPECT_FALSE(cell->hasFormula());
+    EXPECT_EQ(cell->value.number(), 7);
+}
+
+struct BadFile
+{
+    const char* name;
+    std::string bytes;
+};
+
+TEST(WorkbookLoad, BrokenFilesAreClearErrors)
+{
+    Book b;
+    b.wb->addSheet(-1, "S");
+    const std::string good = ooxml::workbookBytes(files::toFileModel(*b.wb));
+    const BadFile cases[] = {
+        {"empty", ""},
+        {"not a zip", "hello, this is text"},
+        {"truncated", good.substr(0, good.size() / 2)},
+    };
+    ScratchDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir.file(std::string(c.name) + ".xlsx");
+        writeFile(path, c.bytes);
+        EXPECT_THROW(files::loadWorkbookFile(path, nullptr), office::Error);
+    }
+    EXPECT_THROW(files::loadWorkbookFile(dir.file("missing.xlsx"), nullptr), office::Error);
+}
+
+} // namespace
+
+namespace {
+
+// The engine keeps the 1900 system: dates of a 1904-based file keep their day, other numbers
+// their value.
+TEST(WorkbookLoad, DatesOfThe1904SystemKeepTheirDay)
+{
+    ooxml::Workbook file;
+    file.date1904 = true;
+    file.styles.numFmts[164] = "yyyy-m-d";
+    ooxml::CellFormat date;
+    date.numFmtId = 164;
+    file.styles.cellXfs.push_back(date);
+    file.sheets.resize(1);
+    file.sheets[0].name = "S";
+    file.sheets[0].cell(1, 1).value = Variant(0.0); // 1904-01-01
+    file.sheets[0].cell(1, 1).style = 1;
+    file.sheets[0].cell(1, 2).value = Variant(100.0);
+    auto wb = files::fromFileModel(file, std::make_shared<FormulaHooks>());
+    EXPECT_EQ(wb->sheetAt(0).value({1, 1}).number(), 1462); // 1904-01-01 in the 1900 system
+    EXPECT_EQ(wb->sheetAt(0).value({1, 2}).number(), 100);
+}
+
+} // namespace

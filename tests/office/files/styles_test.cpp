@@ -1,0 +1,119 @@
+// Formats between the engine's palette and the file's colours, and header texts between the
+// file's one string and the engine's three sections.
+#include "office/files/header_footer.h"
+#include "office/files/style_map.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace office;
+using namespace office::calc;
+
+TEST(StyleMap, ColoursOfOtherProgramsComeToTheNearestPaletteEntry)
+{
+    struct Case
+    {
+        ooxml::Color color;
+        int colorIndex;
+    };
+    const Case cases[] = {
+        {{ooxml::Color::Kind::Indexed, "", 10, 0}, 3}, // file index 10 is palette entry 3 (red)
+        {{ooxml::Color::Kind::Indexed, "", 2, 0}, 3},  // the first eight repeat the basic colours
+        {{ooxml::Color::Kind::Indexed, "", 64, 0}, kColorAutomatic},
+        {{ooxml::Color::Kind::Rgb, "FFFF0000", 0, 0}, 3},
+        {{ooxml::Color::Kind::Rgb, "FF0000FE", 0, 0}, 5}, // close to blue
+        {{ooxml::Color::Kind::Rgb, "FFFFFF00", 0, 0}, 6}, // exact: the first entry of that colour
+        {{ooxml::Color::Kind::Theme, "", 1, 0}, 1},       // dark 1: black
+        {{ooxml::Color::Kind::Auto, "", 0, 0}, kColorAutomatic},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.color.rgb + "/" + std::to_string(c.color.index));
+        ooxml::Styles file;
+        file.fonts[0].color = c.color;
+        StyleTable table;
+        const auto ids = files::readStyles(file, table);
+        EXPECT_EQ(table.get(ids[0]).font.colorIndex, c.colorIndex);
+    }
+}
+
+// Every engine format survives the trip through the file's lists.
+TEST(StyleMap, EngineFormatsComeBackEqual)
+{
+    StyleTable table;
+    std::vector<Style> styles(1);
+    auto add = [&](auto change) {
+        Style s;
+        change(s);
+        styles.push_back(s);
+        table.intern(s);
+    };
+    const LineStyle lines[] = {LineStyle::Continuous, LineStyle::Dash, LineStyle::DashDot,
+                               LineStyle::DashDotDot};
+    for (auto line : lines)
+        for (auto weight : {BorderWeight::Thin, BorderWeight::Medium})
+            add([&](Style& s) { s.borders.left = {line, weight, 10}; });
+    add([](Style& s) { s.borders.top = {LineStyle::Continuous, BorderWeight::Hairline, kColorAutomatic}; });
+    add([](Style& s) { s.borders.top = {LineStyle::Continuous, BorderWeight::Thick, 2}; });
+    add([](Style& s) { s.borders.bottom = {LineStyle::Dot, BorderWeight::Thin, kColorAutomatic}; });
+    add([](Style& s) {
+        s.borders.bottom = {LineStyle::SlantDashDot, BorderWeight::Medium, kColorAutomatic};
+    });
+    add([](Style& s) { s.borders.diagonalUp = {LineStyle::Continuous, BorderWeight::Thin, 1}; });
+    for (int r : {-90, -1, 1, 90, kRotationVertical})
+        add([&](Style& s) { s.alignment.rotation = r; });
+    for (auto h : {HAlign::Left, HAlign::Center, HAlign::Right, HAlign::Fill, HAlign::Justify,
+                   HAlign::CenterAcrossSelection, HAlign::Distributed})
+        add([&](Style& s) { s.alignment.horizontal = h; });
+    for (auto v : {VAlign::Top, VAlign::Center, VAlign::Justify, VAlign::Distributed})
+        add([&](Style& s) { s.alignment.vertical = v; });
+    for (auto p : {Pattern::Solid, Pattern::Gray25, Pattern::Gray50, Pattern::Gray75})
+        add([&](Style& s) {
+            s.fill.pattern = p;
+            s.fill.colorIndex = 36;
+            if (p != Pattern::Solid) s.fill.patternColorIndex = 16;
+        });
+    for (auto u :
+         {Underline::Single, Underline::Double, Underline::SingleAccounting, Underline::DoubleAccounting})
+        add([&](Style& s) { s.font.underline = u; });
+    for (const char* f : {"0.00", "@", "yyyy\"年\"m\"月\"d\"日\"", "#,##0", "0%"})
+        add([&](Style& s) { s.numberFormat = f; });
+    add([](Style& s) {
+        s.font.subscript = true;
+        s.locked = false;
+        s.formulaHidden = true;
+    });
+
+    ooxml::Styles file;
+    files::writeStyles(table, file);
+    StyleTable back;
+    const auto ids = files::readStyles(file, back);
+    ASSERT_EQ(ids.size(), table.size());
+    for (std::size_t i = 0; i < table.size(); ++i)
+        EXPECT_EQ(back.get(ids[i]), table.get(static_cast<StyleId>(i))) << "format " << i;
+}
+
+TEST(HeaderFooter, SectionsSplitAtTheirCodesOnly)
+{
+    struct Case
+    {
+        const char* text;
+        std::array<std::string, 3> sections;
+    };
+    const Case cases[] = {
+        {"&L左&C中&R右", {"左", "中", "右"}},
+        {"no code", {"", "no code", ""}},
+        {"&C第&P页 共&N页", {"", "第&P页 共&N页", ""}},
+        {"&L&\"宋体,加粗\"&12标题&&注", {"&\"宋体,加粗\"&12标题&&注", "", ""}},
+        {"&R&D &T", {"", "", "&D &T"}},
+        {"", {"", "", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto got = files::splitSections(c.text);
+        EXPECT_EQ(got, c.sections);
+        EXPECT_EQ(files::splitSections(files::joinSections(got[0], got[1], got[2])), c.sections);
+    }
+}
+
+} // namespace
