@@ -45,16 +45,6 @@ constexpr std::string_view kSampleEntity = "××有限公司";
 // "=SUM(R4C18:R[-1]C[-1])+1": the first page number of the table in this row of "cs".
 constexpr std::string_view kFirstPageFormula = "=SUM(R4C18:R[-1]C[-1])+1";
 
-constexpr long kShiftDown = -4121;
-constexpr long kCenter = -4108;
-constexpr long kBottom = -4107;
-constexpr long kNone = -4142;
-constexpr long kAutomatic = -4105;
-constexpr long kContinuous = 1;
-constexpr long kThin = 2;
-constexpr long kDiagonalDown = 5, kDiagonalUp = 6;
-constexpr long kEdgeLeft = 7, kEdgeRight = 10, kInsideHorizontal = 12;
-
 bool isLetter(char c)
 {
     return c >= 'A' && c <= 'Z';
@@ -138,8 +128,8 @@ char lastSummed(const CustomTable& t)
 
 void alignLikeTitle(const xl::Range& r)
 {
-    r.setHorizontalAlignment(kCenter);
-    r.setVerticalAlignment(kBottom);
+    r.setHorizontalAlignment(xl::HAlignCenter);
+    r.setVerticalAlignment(xl::VAlignBottom);
     r.setWrapText(false);
     r.setOrientation(0);
     r.setAddIndent(false);
@@ -149,13 +139,13 @@ void alignLikeTitle(const xl::Range& r)
 
 void thinBorders(const xl::Range& r, long firstEdge, long lastEdge)
 {
-    r.Borders(kDiagonalDown).setLineStyle(kNone);
-    r.Borders(kDiagonalUp).setLineStyle(kNone);
+    r.Borders(xl::DiagonalDown).setLineStyle(xl::None);
+    r.Borders(xl::DiagonalUp).setLineStyle(xl::None);
     for (long edge = firstEdge; edge <= lastEdge; ++edge) {
         auto b = r.Borders(edge);
-        b.setLineStyle(kContinuous);
-        b.setWeight(kThin);
-        b.setColorIndex(kAutomatic);
+        b.setLineStyle(xl::Continuous);
+        b.setWeight(xl::Thin);
+        b.setColorIndex(xl::Automatic);
     }
 }
 
@@ -175,17 +165,17 @@ void buildTitle(const xl::Worksheet& ws, const CustomTable& t)
         font.setSubscript(false);
         font.setOutlineFont(false);
         font.setShadow(false);
-        font.setUnderline(kNone);
-        font.setColorIndex(kAutomatic);
+        font.setUnderline(xl::None);
+        font.setColorIndex(xl::Automatic);
     });
 }
 
 void buildBody(const xl::Worksheet& ws, const CustomTable& t)
 {
     for (char c = 'A'; c <= t.lastColumn; ++c)
-        skip([&] { thinBorders(ws.Range(span(c, 6, c, 7)), kEdgeLeft, kEdgeRight); });
+        skip([&] { thinBorders(ws.Range(span(c, 6, c, 7)), xl::EdgeLeft, xl::EdgeRight); });
     const auto body = ws.Range(span('A', 8, t.lastColumn, kCustomModelRow));
-    skip([&] { thinBorders(body, kEdgeLeft, kInsideHorizontal); });
+    skip([&] { thinBorders(body, xl::EdgeLeft, xl::InsideHorizontal); });
     skip([&] { body.Font().setName("Arial Narrow"); });
     skip([&] { body.Font().setSize(9); });
     skip([&] { body.setNumberFormatLocal("#,##0.00_ "); });
@@ -280,7 +270,7 @@ void registerInList(const xl::Application& app, const CustomTable& t, long r)
     const std::string row = std::to_string(r);
     // A pending copy of whole rows would be inserted instead of an empty row.
     skip([&] { app.setCutCopyMode(false); });
-    skip([&] { paramSheet(app).Rows(r).Insert(kShiftDown); });
+    skip([&] { paramSheet(app).Rows(r).Insert(xl::ShiftDown); });
     skip([&] { paramSheet(app).Range("B" + row).setValue(asText(t.name)); });
     skip([&] { paramSheet(app).Range("B" + row).Font().setColorIndex(3); });
     skip([&] { paramSheet(app).Range("F" + row).setValue("√"); });
@@ -293,7 +283,7 @@ void registerSettings(const xl::Application& app, const CustomTable& t, long r)
     const auto cell = [&](const char* column) { return settingsSheet(app).Range(column + row); };
     skip([&] { workbook::unprotectSheet(settingsSheet(app)); });
     skip([&] { app.setCutCopyMode(false); });
-    skip([&] { settingsSheet(app).Rows(r).Insert(kShiftDown); });
+    skip([&] { settingsSheet(app).Rows(r).Insert(xl::ShiftDown); });
     skip([&] { cell("B").setValue(asText(t.name)); });
     skip([&] { cell("A").setValue(1L); });
     skip([&] { cell("I").setValue(1L); });
