@@ -234,17 +234,22 @@ void Checker::checkPagedTable(const calc::Sheet& cs, int row)
             break;
         }
 
-    // Rows that are not data rows keep B and C empty: the imports measure a table by column B.
+    // Rows that are not data rows keep B and C empty: the imports measure a table by column B. A
+    // user-defined table may sum C (or B), whose sums are checked above.
+    const auto summed = text(cs, {row, 13});
     for (int r = total; r <= model; ++r) {
         if (r >= spareFirst && r < model) continue;
         for (int col : {2, 3})
-            if (s->cell({r, col}) && s->cell({r, col})->hasContent())
+            if (summed.find(static_cast<char>('A' + col - 1)) == std::string::npos && s->cell({r, col}) &&
+                s->cell({r, col})->hasContent())
                 fault(where, "B or C of row " + std::to_string(r) + " is not empty");
     }
-    // Body rows: no formula in A–D, input cells open from A to AA and in L.
+    // Body rows: no formula in A–D, input cells open from A to AA and in L. The closing row of
+    // each page (7 + 26·p while K is TRUE) holds the locked label and sums instead.
     const int openThrough = calc::parseColumnLetters(text(cs, {row, 27})).value_or(lastCol);
     auto body = [&](int first, int lastRow) {
         for (int r = first; r <= lastRow; ++r) {
+            if (k == 26 && (r - 7) % 26 == 0) continue;
             for (int col = 1; col <= 4; ++col)
                 if (s->cell({r, col}) && s->cell({r, col})->hasFormula())
                     fault(where, "formula in " + calc::formatA1(calc::Range::cell(r, col)));

@@ -3,6 +3,7 @@
 #include "tables/age_formulas.h"
 #include "tables/columns.h"
 #include "tables/contents.h"
+#include "tables/custom_table.h"
 #include "tables/default_format.h"
 #include "tables/headers_footers.h"
 #include "tables/numbering.h"
@@ -37,6 +38,7 @@ void registerCommands(shell::CommandTable& table)
     table.add("FixHeaderFooterForExcelVersion", FixHeaderFooterForExcelVersion);
     table.add("StartQuickAppraisal", StartQuickAppraisal);
     table.add("ApplyDefaultFormat", ApplyDefaultFormat);
+    table.add("ShowCustomTableDialog", ShowCustomTableDialog);
 }
 
 } // namespace tables
