@@ -41,25 +41,34 @@ template <class F> void forEachFormula(Workbook& wb, F&& f)
     }
 }
 
+// Whether the formula names `sheet` of its own workbook: a formula elsewhere that does not is left
+// as it is by an edit of that sheet.
+bool namesSheet(const fx::Formula& f, std::string_view sheet)
+{
+    return std::any_of(f.sheetNames().begin(), f.sheetNames().end(), [&](const fx::SheetName& n) {
+        return n.book.empty() && fx::sameSheetName(n.sheet, sheet);
+    });
+}
+
 // References of another workbook to the edited sheet of `book`, adjusted like references to a sheet
 // of its own: the formula is looked at with those sheet names made local and every other name
 // (its own sheets, other books) put out of reach, then given its names back.
 std::optional<fx::Formula> adjustExternal(const fx::Formula& f, std::string_view book, std::string_view sheet,
                                           fx::GridPos at, const fx::GridEdit& edit)
 {
+    if (std::none_of(f.sheetNames().begin(), f.sheetNames().end(), [&](const fx::SheetName& n) {
+            return n.book == book && fx::sameSheetName(n.sheet, sheet);
+        }))
+        return std::nullopt;
     fx::Formula probe = f;
-    bool any = false;
     for (std::size_t i = 0; i < f.sheetNames().size(); ++i) {
         const auto& n = f.sheetNames()[i];
         fx::SheetName& m = probe.mutableSheet(static_cast<std::int32_t>(i));
-        if (n.book == book && fx::sameSheetName(n.sheet, sheet)) {
+        if (n.book == book && fx::sameSheetName(n.sheet, sheet))
             m = {"", std::string(sheet)};
-            any = true;
-        } else {
+        else
             m = {"", std::string(kNowhere)};
-        }
     }
-    if (!any) return std::nullopt;
     auto out = fx::adjustForEdit(probe, {kNowhere, at}, edit);
     if (!out) return std::nullopt;
     for (std::size_t i = 0; i < f.sheetNames().size(); ++i)
@@ -286,8 +295,12 @@ FormulaPtr FormulaEngine::parse(const Workbook&, SheetId, CellPos at, std::strin
 FormulaPtr FormulaEngine::adjust(const Workbook& wb, const fx::Formula& formula, SheetId host, CellPos before,
                                  CellPos after, const StructuralEdit& edit)
 {
-    const fx::GridEdit e{kindOf(edit), wb.sheet(edit.sheet).name(), edit.first, edit.count};
-    auto out = share(fx::adjustForEdit(formula, {wb.sheet(host).name(), {before.row, before.col}}, e));
+    if (host != edit.sheet && formula.sheetNames().empty()) return nullptr;
+    const std::string& edited = wb.sheet(edit.sheet).name();
+    if (host != edit.sheet && !namesSheet(formula, edited)) return nullptr;
+    const fx::GridEdit e{kindOf(edit), edited, edit.first, edit.count};
+    const std::string& site = host == edit.sheet ? edited : wb.sheet(host).name();
+    auto out = share(fx::adjustForEdit(formula, {site, {before.row, before.col}}, e));
     if (out)
         if (const auto* b = s_->findOpen(wb)) s_->adjustedAt.push_back({{b->id, host}, after.row, after.col});
     return out;
@@ -296,8 +309,16 @@ FormulaPtr FormulaEngine::adjust(const Workbook& wb, const fx::Formula& formula,
 FormulaPtr FormulaEngine::adjustName(const Workbook& wb, const fx::Formula& formula,
                                      const StructuralEdit& edit)
 {
+    if (formula.sheetNames().empty()) return nullptr;
     const fx::GridEdit e{kindOf(edit), wb.sheet(edit.sheet).name(), edit.first, edit.count};
+    if (!namesSheet(formula, e.sheet)) return nullptr;
     return share(fx::adjustForEdit(formula, {kNowhere, {1, 1}}, e));
+}
+
+bool FormulaEngine::mayReach(const Workbook& wb, SheetId host, SheetId edited)
+{
+    const auto* b = s_->findOpen(wb);
+    return !b || s_->mayName({b->id, host}, {b->id, edited});
 }
 
 FormulaPtr FormulaEngine::rebase(const FormulaPtr& formula, const PasteSource& from, const Workbook& dest,
@@ -362,10 +383,9 @@ void FormulaEngine::structureChanged(Workbook& wb, const StructuralEdit& edit)
         // formula reads the same cells as before. Those that moved are all taken out before any is
         // put back, as one may land where another was.
         std::vector<fx::CellAddress> moved;
-        for (const auto& [at, node] : s.nodes) {
-            if (at.sheet != edited || (rows ? at.row : at.col) < edit.first) continue;
-            moved.push_back(at);
-        }
+        if (auto here = s.sheetNodes.find(edited); here != s.sheetNodes.end())
+            for (const auto& at : here->second)
+                if ((rows ? at.row : at.col) >= edit.first) moved.push_back(at);
         for (const auto& at : moved) {
             s.removeNode(at);
             fx::CellAddress now = at;

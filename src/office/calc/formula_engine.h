@@ -83,6 +83,7 @@ class FormulaEngine final : public FormulaHooks
                      Notation notation) override;
     FormulaPtr adjust(const Workbook& wb, const office::formula::Formula& formula, SheetId host,
                       CellPos before, CellPos after, const StructuralEdit& edit) override;
+    bool mayReach(const Workbook& wb, SheetId host, SheetId edited) override;
     FormulaPtr adjustName(const Workbook& wb, const office::formula::Formula& formula,
                           const StructuralEdit& edit) override;
     FormulaPtr rebase(const FormulaPtr& formula, const PasteSource& from, const Workbook& dest,

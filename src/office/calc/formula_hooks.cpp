@@ -23,6 +23,11 @@ FormulaPtr FormulaHooks::adjust(const Workbook&, const office::formula::Formula&
     return nullptr;
 }
 
+bool FormulaHooks::mayReach(const Workbook&, SheetId, SheetId)
+{
+    return true;
+}
+
 FormulaPtr FormulaHooks::adjustName(const Workbook&, const office::formula::Formula&, const StructuralEdit&)
 {
     return nullptr;

@@ -54,6 +54,10 @@ class FormulaHooks
     // when it stays the same. Must not change the workbook.
     virtual FormulaPtr adjust(const Workbook& wb, const office::formula::Formula& formula, SheetId host,
                               CellPos before, CellPos after, const StructuralEdit& edit);
+    // Whether a formula on `host` may hold a reference that an edit of `edited` changes. False lets
+    // the edit leave that sheet's formulas unvisited (adjust() would return null for every one);
+    // a layer that cannot tell answers true, as the base does.
+    virtual bool mayReach(const Workbook& wb, SheetId host, SheetId edited);
     // The same for the formula of a defined name.
     virtual FormulaPtr adjustName(const Workbook& wb, const office::formula::Formula& formula,
                                   const StructuralEdit& edit);

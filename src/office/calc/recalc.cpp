@@ -31,16 +31,23 @@ template <class F> void forReaders(State& s, const fx::Area& area, F&& f)
                 if (auto it = s.cellReaders.find({area.sheet, r, c}); it != s.cellReaders.end())
                     for (const auto& reader : it->second)
                         f(reader);
-    } else {
-        for (const auto& [cell, readers] : s.cellReaders)
+    } else if (auto cells = s.readCells.find(area.sheet); cells != s.readCells.end()) {
+        for (const auto& cell : cells->second)
             if (area.contains(cell))
-                for (const auto& reader : readers)
+                for (const auto& reader : s.cellReaders.at(cell))
                     f(reader);
     }
-    for (int c = area.left; c <= area.right && !s.columnReaders.empty(); ++c)
-        if (auto it = s.columnReaders.find(columnKey(area.sheet, c)); it != s.columnReaders.end())
-            for (const auto& ar : it->second)
+    if (std::size_t(area.cols()) <= s.columnReaders.size()) {
+        for (int c = area.left; c <= area.right; ++c)
+            if (auto it = s.columnReaders.find(columnKey(area.sheet, c)); it != s.columnReaders.end())
+                for (const auto& ar : it->second)
+                    if (intersects(ar.area, area)) f(ar.reader);
+    } else {
+        // fewer indexed columns than the area is wide (a whole row, everything below a row)
+        for (const auto& [key, readers] : s.columnReaders)
+            for (const auto& ar : readers)
                 if (intersects(ar.area, area)) f(ar.reader);
+    }
     if (s.wideReaders.empty()) return;
     if (auto it = s.wideReaders.find(area.sheet); it != s.wideReaders.end())
         for (const auto& ar : it->second)
@@ -92,11 +99,18 @@ void State::addNode(const fx::CellAddress& at, FormulaPtr formula)
         const auto found = name.book.empty() ? cells.findSheet(at.sheet, name.sheet)
                                              : cells.findExternalSheet(at.sheet, name.book, name.sheet);
         n.alwaysDirty = n.alwaysDirty || !found;
+        if (name.book.empty()) n.named.push_back(found ? *found : fx::SheetId{at.sheet.book, 0});
     }
+    for (const auto& target : n.named)
+        ++naming[{at.sheet, target}];
+    sheetNodes[at.sheet].insert(at);
     const Reader self{at, &n};
     for (const auto& a : n.precedents) {
-        if (a.isCell())
-            cellReaders[a.topLeft()].push_back(self);
+        if (a.isCell()) {
+            auto& readers = cellReaders[a.topLeft()];
+            if (readers.empty()) readCells[a.sheet].insert(a.topLeft());
+            readers.push_back(self);
+        }
         else if (a.cols() <= kColumnIndexed)
             for (int c = a.left; c <= a.right; ++c)
                 columnReaders[columnKey(a.sheet, c)].push_back({a, self});
@@ -114,7 +128,13 @@ void State::removeNode(const fx::CellAddress& at)
         if (a.isCell()) {
             if (auto r = cellReaders.find(a.topLeft()); r != cellReaders.end()) {
                 eraseReader(r->second, at);
-                if (r->second.empty()) cellReaders.erase(r);
+                if (r->second.empty()) {
+                    cellReaders.erase(r);
+                    if (auto k = readCells.find(a.sheet); k != readCells.end()) {
+                        k->second.erase(a.topLeft());
+                        if (k->second.empty()) readCells.erase(k);
+                    }
+                }
             }
         } else if (a.cols() <= kColumnIndexed) {
             for (int c = a.left; c <= a.right; ++c)
@@ -124,6 +144,12 @@ void State::removeNode(const fx::CellAddress& at)
             eraseReader(r->second, at);
         }
     }
+    for (const auto& target : it->second.named)
+        if (auto c = naming.find({at.sheet, target}); c != naming.end() && --c->second <= 0) naming.erase(c);
+    if (auto h = sheetNodes.find(at.sheet); h != sheetNodes.end()) {
+        h->second.erase(at);
+        if (h->second.empty()) sheetNodes.erase(h);
+    }
     alwaysDirty.erase(at);
     nodes.erase(it);
 }
@@ -132,9 +158,12 @@ void State::rebuild()
 {
     nodes.clear();
     cellReaders.clear();
+    readCells.clear();
     columnReaders.clear();
     wideReaders.clear();
     alwaysDirty.clear();
+    sheetNodes.clear();
+    naming.clear();
     usedCache.clear();
     stale = false;
     for (const auto& b : std::vector(open)) {
@@ -164,6 +193,12 @@ void State::markReaders(const fx::Area& area)
         work.pop_back();
         forReaders(*this, fx::Area::cell(at), mark);
     }
+}
+
+bool State::mayName(const fx::SheetId& host, const fx::SheetId& edited) const
+{
+    if (stale) return true;
+    return naming.contains({host, edited}) || naming.contains({host, fx::SheetId{host.book, 0}});
 }
 
 void State::markDirty(const fx::CellAddress& at)
@@ -198,9 +233,9 @@ void State::cellsChanged(const fx::SheetId& id, const Range& area)
         for (int r = area.row1; r <= area.row2; ++r)
             for (int c = area.col1; c <= area.col2; ++c)
                 if (auto it = nodes.find({id, r, c}); it != nodes.end()) check(it->first, it->second);
-    } else {
-        for (auto& [at, n] : nodes)
-            if (changed.contains(at)) check(at, n);
+    } else if (auto here = sheetNodes.find(id); here != sheetNodes.end()) {
+        for (const auto& at : here->second)
+            if (changed.contains(at)) check(at, nodes.at(at));
     }
     for (const auto& at : gone)
         removeNode(at);

@@ -12,6 +12,7 @@
 #include "office/formula/formula.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -59,6 +60,9 @@ struct FormulaEngine::State
         FormulaPtr formula;
         std::vector<fx::Area> precedents;
         bool dirty = true;
+        // The sheets of its own workbook that its references name, as found when it was indexed
+        // (sheet 0: a name that found no sheet).
+        std::vector<fx::SheetId> named;
         bool alwaysDirty = false; // volatile, or reading a sheet that does not exist (yet)
         bool circular = false;    // its last calculation met itself (its result shows 0)
         bool inCycle = false;     // met during the calculation under way
@@ -77,9 +81,15 @@ struct FormulaEngine::State
     };
     std::unordered_map<fx::CellAddress, Node, AddressHash> nodes;
     std::unordered_map<fx::CellAddress, std::vector<Reader>, AddressHash> cellReaders;
+    // The keys of cellReaders by sheet, for areas too large to look up cell by cell.
+    std::unordered_map<fx::SheetId, std::unordered_set<fx::CellAddress, AddressHash>> readCells;
     std::unordered_map<std::uint64_t, std::vector<AreaReader>> columnReaders; // key: sheet and column
     std::unordered_map<fx::SheetId, std::vector<AreaReader>> wideReaders;
     std::unordered_set<fx::CellAddress, AddressHash> alwaysDirty;
+    // The formulas of each sheet, and how many formulas of a sheet name another one (key: the
+    // formula's sheet, the named one): a structural edit visits only the sheets that can be reached.
+    std::unordered_map<fx::SheetId, std::unordered_set<fx::CellAddress, AddressHash>> sheetNodes;
+    std::map<std::pair<fx::SheetId, fx::SheetId>, int> naming;
     std::unordered_map<fx::SheetId, std::optional<fx::Area>> usedCache;
     bool stale = false; // the graph no longer matches the cells: rebuild before use
 
@@ -124,6 +134,8 @@ struct FormulaEngine::State
     void markReaders(const fx::Area& area);
     void markDirty(const fx::CellAddress& at);
     void markAlwaysDirty();
+    // Whether a formula on `host` may name `edited` (true while the graph is stale).
+    bool mayName(const fx::SheetId& host, const fx::SheetId& edited) const;
     // Updates the nodes of `area` from the cells stored there, then marks what changed.
     void cellsChanged(const fx::SheetId& sheet, const Range& area);
     // Brings one formula cell up to date (its dirty precedents first).

@@ -73,6 +73,7 @@ EditPlan planStructuralEdit(const Workbook& wb, const StructuralEdit& edit)
         const Sheet& s = wb.sheetAt(i);
         if (s.cells().formulaCount() == 0) continue;
         const bool here = s.id() == edit.sheet;
+        if (!here && !hooks.mayReach(wb, s.id(), edit.sheet)) continue;
         for (const auto& row : s.cells().rows()) {
             if (row.formulas == 0) continue;
             for (const auto& e : row.cells) {

@@ -90,6 +90,14 @@ std::optional<Formula> adjustForEdit(const Formula& f, const FormulaSite& site, 
     const bool rows = isRowEdit(edit.kind);
     const int max = rows ? kMaxRow : kMaxCol;
 
+    // Sheet names are compared once each, not once per reference.
+    const bool siteEdited = sameSheetName(site.sheet, edit.sheet);
+    std::vector<bool> namesEdited(f.sheetNames().size());
+    for (std::size_t i = 0; i < namesEdited.size(); ++i) {
+        const SheetName& s = f.sheetNames()[i];
+        namesEdited[i] = s.book.empty() && sameSheetName(s.sheet, edit.sheet);
+    }
+
     std::optional<Formula> out; // copied at the first change only: most formulas do not change
     for (std::uint32_t i = 0; i < f.nodes().size(); ++i) {
         const Node& n = f.node(i);
@@ -98,8 +106,7 @@ std::optional<Formula> adjustForEdit(const Formula& f, const FormulaSite& site, 
         const SheetName* s = f.sheetOf(n);
         if (s && !s->book.empty() && from == to)
             continue; // another workbook, and the formula stays put
-        const bool edited = s ? s->book.empty() && sameSheetName(s->sheet, edit.sheet)
-                              : sameSheetName(site.sheet, edit.sheet);
+        const bool edited = s ? namesEdited[static_cast<std::size_t>(n.sheet)] : siteEdited;
 
         // Absolute targets from the old cell.
         int r1 = n.a.row.resolve(from.row, kMaxRow), c1 = n.a.col.resolve(from.col, kMaxCol);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace enginetest;
 using office::CellError;
 
@@ -108,6 +110,55 @@ TEST(FormulaEdits, ReferencesFromAnotherOpenWorkbookFollowRowEdits)
     EXPECT_EQ(summary.value("C5"), Variant(5.0));
     table.set("D58", 6.0);
     EXPECT_EQ(summary.value("C5"), Variant(6.0));
+}
+
+// Row edits leave a sheet's formulas unvisited unless one of them may name the edited sheet: every
+// way a formula comes to name it must still be seen.
+TEST(FormulaEdits, RowEditsReachFormulasOnOtherSheetsHoweverTheyNameTheEditedSheet)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(Book&)> arrange; // leaves a formula in 汇总!A1 that should name Data!A5
+        const char* expected;               // after two rows inserted at row 2 of Data
+    };
+    const std::vector<Case> cases = {
+        {"named in another case", [](Book& b) { b.set("A1", "=data!A5"); }, "=data!A7"},
+        {"typed before the sheet was added",
+         [](Book& b) {
+             b.wb.deleteSheet(b["Data"].id());
+             b.set("A1", "=Data!A5");
+             b.wb.addSheet(-1, "Data");
+         },
+         "=Data!A7"},
+        {"another sheet renamed to the name it gave",
+         [](Book& b) {
+             b.wb.renameSheet(b["Data"].id(), "Old");
+             b.set("A1", "=Data!A5+Old!A1");
+             b.wb.renameSheet(b["Other"].id(), "Data");
+         },
+         "=Data!A7+Old!A1"},
+        {"on a copy of a sheet that names it",
+         [](Book& b) {
+             b.set(b["Other"], "A1", "=Data!A5");
+             b.wb.deleteSheet(b["汇总"].id());
+             b.wb.renameSheet(b.wb.copySheet(b["Other"].id(), 0).id(), "汇总");
+         },
+         "=Data!A7"},
+        {"written there by a paste of a formula naming it",
+         [](Book& b) {
+             b.set(b["Other"], "B1", "=Data!B4");
+             paste(b.wb, b["汇总"], at("A1"), copyRange(b.wb, b["Other"], area("B1")));
+         },
+         "=Data!A6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Book b({"汇总", "Data", "Other"});
+        c.arrange(b);
+        insertRows(b.wb, *b.wb.findSheet("Data"), 2, 2);
+        EXPECT_EQ(b.a1(*b.wb.findSheet("汇总"), "A1"), c.expected);
+    }
 }
 
 TEST(FormulaEdits, RenamingASheetRenamesItsReferences)
