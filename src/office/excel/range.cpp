@@ -313,27 +313,33 @@ ObjectRef cellsOf(const SheetRef& ref, const calc::Range& base, const Params& p)
                                                           base.col1 + static_cast<int>(col) - 1)));
 }
 
+// The first and last row (or column) that Rows(...) or Columns(...) names: a number, "3", "2:7",
+// "L" or "L:CY".
+std::pair<int, int> lineSpan(const Variant& arg, bool rows)
+{
+    const std::string member = rows ? "Rows" : "Columns";
+    const std::string line = rows ? "row" : "column";
+    if (arg.isString()) {
+        std::string text = arg.string();
+        if (text.find(':') == std::string::npos)
+            text += ":" + text;
+        const calc::Range r = parseAddress(text);
+        if (rows ? !r.wholeRows() : !r.wholeCols())
+            failApp(member + ": '" + arg.string() + "' is not a " + line + " range.");
+        return rows ? std::pair{r.row1, r.row2} : std::pair{r.col1, r.col2};
+    }
+    const long n = argLong(arg);
+    if (n < 1 || n > (rows ? calc::kMaxRows : calc::kMaxCols))
+        failApp(member + ": the " + line + " is outside the worksheet.");
+    return {static_cast<int>(n), static_cast<int>(n)};
+}
+
 ObjectRef rowsOf(const SheetRef& ref, const calc::Range& base, const Params& p)
 {
     ref.sheet();
     if (!p.has(0))
         return make<Range>(ref, base, Range::Kind::Rows);
-    int first = 0, last = 0;
-    if (p[0].isString()) {
-        std::string text = p[0].string();
-        if (text.find(':') == std::string::npos)
-            text += ":" + text;
-        const calc::Range r = parseAddress(text);
-        if (!r.wholeRows())
-            failApp("Rows: '" + p[0].string() + "' is not a row range.");
-        first = r.row1;
-        last = r.row2;
-    } else {
-        const long n = argLong(p[0]);
-        if (n < 1 || n > calc::kMaxRows)
-            failApp("Rows: the row is outside the worksheet.");
-        first = last = static_cast<int>(n);
-    }
+    const auto [first, last] = lineSpan(p[0], true);
     return make<Range>(ref, requireArea({base.row1 + first - 1, base.col1, base.row1 + last - 1, base.col2}),
                        Range::Kind::Rows);
 }
@@ -343,22 +349,7 @@ ObjectRef columnsOf(const SheetRef& ref, const calc::Range& base, const Params& 
     ref.sheet();
     if (!p.has(0))
         return make<Range>(ref, base, Range::Kind::Columns);
-    int first = 0, last = 0;
-    if (p[0].isString()) {
-        std::string text = p[0].string();
-        if (text.find(':') == std::string::npos)
-            text += ":" + text;
-        const calc::Range r = parseAddress(text);
-        if (!r.wholeCols())
-            failApp("Columns: '" + p[0].string() + "' is not a column range.");
-        first = r.col1;
-        last = r.col2;
-    } else {
-        const long n = argLong(p[0]);
-        if (n < 1 || n > calc::kMaxCols)
-            failApp("Columns: the column is outside the worksheet.");
-        first = last = static_cast<int>(n);
-    }
+    const auto [first, last] = lineSpan(p[0], false);
     return make<Range>(ref, requireArea({base.row1, base.col1 + first - 1, base.row2, base.col1 + last - 1}),
                        Range::Kind::Columns);
 }
