@@ -1,0 +1,12 @@
+#include "exchange/commands.h"
+
+#include "exchange/form19.h"
+
+namespace exchange {
+
+void registerCommands(shell::CommandTable& table)
+{
+    table.add("ShowExportDialog", ShowExportDialog);
+}
+
+} // namespace exchange
