@@ -33,7 +33,7 @@ std::string at(const char* column, long row)
 std::vector<forms::Shown> messages(World& w)
 {
     std::vector<forms::Shown> boxes;
-    for (const auto& s : messages(w))
+    for (const auto& s : w.ui.shown())
         if (s.kind == forms::ShownKind::MsgBox) boxes.push_back(s);
     return boxes;
 }
