@@ -1,5 +1,7 @@
 #include "exchange/transfer.h"
 
+#include "exchange/project_pair.h"
+
 #include "forms/constants.h"
 #include "office/automation/failure.h"
 #include "office/automation/vb.h"
@@ -27,64 +29,6 @@ using workbook::sameText;
 namespace {
 
 constexpr long kLastListRow = workbook::kLastLookupRow;
-constexpr const char* kImpairmentBlocks[] = {"C8:D20", "G8:G20", "C22:D34", "G22:G34"};
-// The preparer block: preparer, fill-in date and appraisers of list rows 7 to 90.
-constexpr long kPreparerFirstRow = 7;
-constexpr long kPreparerLastRow = 90;
-
-std::string cellAt(std::string_view column, long row)
-{
-    return std::string(column) + std::to_string(row);
-}
-
-// The names of a workbook's list, rows 4 to 100 of "参数" column B, read in one call.
-class TableList
-{
-  public:
-    explicit TableList(const xl::Worksheet& params)
-    {
-        const Variant block = params.Range(cellAt("B", workbook::kFirstListRow) + ":" + cellAt("B", kLastListRow)).Value();
-        const auto& a = block.array();
-        for (long i = a.lowerRow(); i <= a.upperRow(); ++i)
-            names_.push_back(a(i, a.lowerCol()));
-    }
-
-    const Variant& nameAt(long row) const { return names_.at(static_cast<std::size_t>(row - workbook::kFirstListRow)); }
-
-    // The first row whose name is exactly `name`, as the table registry finds a table; 0 when none.
-    long rowOf(const Variant& name) const
-    {
-        const std::string text = vb::CStr(name);
-        for (std::size_t i = 0; i < names_.size(); ++i)
-            if (sameText(names_[i], text)) return static_cast<long>(i) + workbook::kFirstListRow;
-        return 0;
-    }
-
-  private:
-    std::vector<Variant> names_;
-};
-
-struct Project
-{
-    std::string name;
-    xl::Workbook book;
-    xl::Worksheet params;
-    xl::Worksheet settings;
-
-    Project(const xl::Application& app, const std::string& workbookName)
-        : name(workbookName), book(app.Workbooks(workbookName)), params(book.Worksheets(std::string(workbook::kParamSheet))),
-          settings(book.Worksheets(std::string(workbook::kSettingsSheet)))
-    {
-    }
-
-    Variant setting(std::string_view column, long row) const { return settings.Range(cellAt(column, row)).Value(); }
-    Variant param(std::string_view column, long row) const { return params.Range(cellAt(column, row)).Value(); }
-};
-
-bool isTrue(const Variant& v)
-{
-    return v.isBoolean() && v.boolean();
-}
 
 class Transfer
 {
@@ -135,31 +79,9 @@ class Transfer
 
     void activate(const std::string& bookName) { skip([&] { app_.Workbooks(bookName).Activate(); }); }
 
-    // 参数!C7:E90 and H4, H5, H6. The preparer block moves whole when both lists name the same
-    // tables in its rows, otherwise row by row to the row that lists the same table.
     void copyParameterCells()
     {
-        if (!source_ || !target_) return;
-        const std::string block = cellAt("C", kPreparerFirstRow) + ":" + cellAt("E", kPreparerLastRow);
-        const bool listsAgree = sourceList_ && targetList_ && [&] {
-            for (long r = kPreparerFirstRow; r <= kPreparerLastRow; ++r)
-                if (!sameText(sourceList_->nameAt(r), vb::CStr(targetList_->nameAt(r)))) return false;
-            return true;
-        }();
-        if (listsAgree) {
-            skip([&] { target_->params.Range(block).setValue(source_->params.Range(block).Value()); });
-        } else if (targetList_) {
-            for (long r = kPreparerFirstRow; r <= kPreparerLastRow; ++r) {
-                const long sr = sourceRowOf(targetList_->nameAt(r));
-                if (sr == 0) continue;
-                skip([&] {
-                    target_->params.Range(cellAt("C", r) + ":" + cellAt("E", r))
-                        .setValue(source_->params.Range(cellAt("C", sr) + ":" + cellAt("E", sr)).Value());
-                });
-            }
-        }
-        for (const char* cell : {"H4", "H5", "H6"})
-            skip([&] { target_->params.Range(cell).setValue(source_->params.Range(cell).Value()); });
+        if (source_ && target_) exchange::copyParameterCells(*source_, *target_);
     }
 
     void visitList()
@@ -269,14 +191,8 @@ class Transfer
 
     void copyImpairmentInputs()
     {
-        bool copied = source_.has_value() && target_.has_value();
-        for (const char* block : kImpairmentBlocks)
-            copied &= skip([&] {
-                auto to = target_->book.Worksheets(std::string(kImpairmentSheet));
-                auto from = source_->book.Worksheets(std::string(kImpairmentSheet));
-                to.Range(block).setValue(from.Range(block).Value());
-            });
-        if (!copied) noteMissing(std::string(kImpairmentSheet));
+        if (!source_ || !target_ || !exchange::copyImpairmentInputs(*source_, *target_, false))
+            noteMissing(std::string(kImpairmentSheet));
     }
 
     // A table in use in the source that the target does not list (a table the user defined in the

@@ -1,0 +1,128 @@
+#include "exchange/project_pair.h"
+
+#include "exchange/transfer.h"
+#include "office/automation/failure.h"
+#include "office/automation/vb.h"
+#include "workbook/project.h"
+#include "workbook/registry.h"
+
+namespace exchange {
+
+namespace vb = office::vb;
+using office::skip;
+using office::Variant;
+using workbook::isBlank;
+using workbook::sameText;
+
+namespace {
+
+// The preparer block: preparer, fill-in date and appraisers of list rows 7 to 90.
+constexpr long kPreparerFirstRow = 7;
+constexpr long kPreparerLastRow = 90;
+
+bool holdsAValue(const Variant& block)
+{
+    if (!block.isArray()) return !isBlank(block);
+    const auto& a = block.array();
+    for (long r = a.lowerRow(); r <= a.upperRow(); ++r)
+        for (long c = a.lowerCol(); c <= a.upperCol(); ++c)
+            if (!isBlank(a(r, c))) return true;
+    return false;
+}
+
+} // namespace
+
+std::string cellAt(std::string_view column, long row)
+{
+    return std::string(column) + std::to_string(row);
+}
+
+TableList::TableList(const xl::Worksheet& params)
+{
+    const Variant block =
+        params.Range(cellAt("B", workbook::kFirstListRow) + ":" + cellAt("B", workbook::kLastLookupRow)).Value();
+    const auto& a = block.array();
+    for (long i = a.lowerRow(); i <= a.upperRow(); ++i)
+        names_.push_back(a(i, a.lowerCol()));
+}
+
+const Variant& TableList::nameAt(long row) const
+{
+    return names_.at(static_cast<std::size_t>(row - workbook::kFirstListRow));
+}
+
+long TableList::rowOf(const Variant& name) const
+{
+    if (isBlank(name)) return 0;
+    const std::string text = vb::CStr(name);
+    for (std::size_t i = 0; i < names_.size(); ++i)
+        if (sameText(names_[i], text)) return static_cast<long>(i) + workbook::kFirstListRow;
+    return 0;
+}
+
+Project::Project(const xl::Application& app, const std::string& workbookName)
+    : name(workbookName), book(app.Workbooks(workbookName)), params(book.Worksheets(std::string(workbook::kParamSheet))),
+      settings(book.Worksheets(std::string(workbook::kSettingsSheet)))
+{
+}
+
+Variant Project::setting(std::string_view column, long row) const
+{
+    return settings.Range(cellAt(column, row)).Value();
+}
+
+Variant Project::param(std::string_view column, long row) const
+{
+    return params.Range(cellAt(column, row)).Value();
+}
+
+long Project::listEnd() const
+{
+    return vb::CLng(settings.Range("B3").Value());
+}
+
+bool isTrue(const Variant& v)
+{
+    return v.isBoolean() && v.boolean();
+}
+
+void copyParameterCells(const Project& source, const Project& target)
+{
+    std::optional<TableList> sourceList, targetList;
+    skip([&] { sourceList.emplace(source.params); });
+    skip([&] { targetList.emplace(target.params); });
+    const bool listsAgree = sourceList && targetList && [&] {
+        for (long r = kPreparerFirstRow; r <= kPreparerLastRow; ++r)
+            if (!sameText(sourceList->nameAt(r), vb::CStr(targetList->nameAt(r)))) return false;
+        return true;
+    }();
+    if (listsAgree) {
+        const std::string block = cellAt("C", kPreparerFirstRow) + ":" + cellAt("E", kPreparerLastRow);
+        skip([&] { target.params.Range(block).setValue(source.params.Range(block).Value()); });
+    } else if (sourceList && targetList) {
+        for (long r = kPreparerFirstRow; r <= kPreparerLastRow; ++r) {
+            const long sr = sourceList->rowOf(targetList->nameAt(r));
+            if (sr == 0) continue;
+            skip([&] {
+                target.params.Range(cellAt("C", r) + ":" + cellAt("E", r))
+                    .setValue(source.params.Range(cellAt("C", sr) + ":" + cellAt("E", sr)).Value());
+            });
+        }
+    }
+    for (const char* cell : {"H4", "H5", "H6"})
+        skip([&] { target.params.Range(cell).setValue(source.params.Range(cell).Value()); });
+}
+
+bool copyImpairmentInputs(const Project& source, const Project& target, bool onlyFilled)
+{
+    bool copied = true;
+    for (const char* block : kImpairmentBlocks)
+        copied &= skip([&] {
+            const Variant values = source.book.Worksheets(std::string(kImpairmentSheet)).Range(block).Value();
+            if (onlyFilled && !holdsAValue(values)) return;
+            target.book.Worksheets(std::string(kImpairmentSheet)).Range(block).setValue(values);
+        });
+    return copied;
+}
+
+} // namespace exchange
