@@ -1,12 +1,17 @@
 #include "exchange/commands.h"
 
+#include "exchange/backup.h"
 #include "exchange/form19.h"
+#include "exchange/form21.h"
 
 namespace exchange {
 
 void registerCommands(shell::CommandTable& table)
 {
     table.add("ShowExportDialog", ShowExportDialog);
+    table.add("ShowImportDialog", ShowImportDialog);
+    table.add("ShowSecondImportDialog", ShowSecondImportDialog);
+    table.add("BackupProject", BackupProject);
 }
 
 } // namespace exchange
