@@ -1,5 +1,6 @@
 #include "program_commands.h"
 
+#include "sheets/commands.h"
 #include "tables/commands.h"
 #include "workbook/commands.h"
 
@@ -9,6 +10,7 @@ void registerProgramCommands(shell::CommandTable& table)
 {
     workbook::registerCommands(table);
     tables::registerCommands(table);
+    sheets::registerCommands(table);
 }
 
 } // namespace scenario
