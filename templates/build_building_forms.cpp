@@ -81,6 +81,8 @@ void buildBuildingEstimateForm(calc::Workbook& wb, calc::Sheet& sheet)
         const int first = r + 1, last = r + static_cast<int>(list.size()) * 4;
         f.label(at("A", r), no, calc::HAlign::Center);
         f.heading(span("B", "E", r), group);
+        f.label(span("F", "M", r), "");
+        f.label(span("Q", "R", r), "");
         f.calc(span("N", "P", r), "=SUM(" + at("N", first) + ":" + at("N", last) + ")");
         int row = first, k = 0;
         for (const auto& it : list) {
@@ -119,7 +121,7 @@ void buildBuildingEstimateForm(calc::Workbook& wb, calc::Sheet& sheet)
     f.label("A61", "三", calc::HAlign::Center);
     f.heading("B61:M61", "建筑安装工程费用合计");
     f.calc("N61:P61", "=N15+N44");
-    f.input("Q61:R61");
+    f.label("Q61:R61", "");
     f.box("A14:R61");
 
     f.heading("A63:R63", "三、前期及其他费用");
@@ -139,6 +141,7 @@ void buildBuildingEstimateForm(calc::Workbook& wb, calc::Sheet& sheet)
         ++r;
     } // rows 65 to 71
     f.heading("B72:M72", "小计");
+    f.label("Q72:R72", "");
     f.calc("N72:P72", "=SUM(N65:N71)");
     f.box("A64:R72");
 
@@ -147,15 +150,19 @@ void buildBuildingEstimateForm(calc::Workbook& wb, calc::Sheet& sheet)
     f.figure("F75:I75", 1.5, "0.0");
     f.label("J75:M75", "贷款利率（%）");
     f.figure("N75:P75", 4.35, "0.00");
+    f.label("Q75:R75", "");
     f.label("B76:M76", "资金成本 =（建安费用 + 前期及其他费用）× 利率 × 工期 ÷ 2");
     f.calc("N76:P76", "=ROUND((N61+N72)*N75/100*F75/2,2)");
+    f.label("Q76:R76", "");
     f.box("A75:R76");
 
     f.heading("A78:R78", "五、重置全价");
     f.label("B79:M79", "重置全价（元）= 建安费用 + 前期及其他费用 + 资金成本");
     f.calc("N79:P79", "=ROUND(N61+N72+N76,0)");
+    f.label("Q79:R79", "");
     f.label("B80:M80", "重置单价（元/㎡）");
     f.calc("N80:P80", "=IF(ISNUMBER(F6),IF(F6>0,ROUND(N79/F6,2),0),0)");
+    f.label("Q80:R80", "");
     f.box("A79:R80");
     // Lower block from row 81.
     f.label("A82:R82",
@@ -175,6 +182,8 @@ void buildBuildingEstimateForm(calc::Workbook& wb, calc::Sheet& sheet)
     f.calc("J110:M110", "=IF(J107>0,ROUND(J109/J107*100,0),0)", "0");
     f.label("B111:I111", "年限法权重");
     f.figure("J111:M111", 0.4, "0.00");
+    for (int row = 107; row <= 111; ++row)
+        f.label(span("N", "R", row), "");
     f.box("A107:R111");
 
     f.heading("B113:E113", "勘察项目");
@@ -199,6 +208,9 @@ void buildBuildingEstimateForm(calc::Workbook& wb, calc::Sheet& sheet)
     f.figure("J119:M119", 0.6, "0.00");
     f.label("B120:I120", "综合成新率（%）");
     f.calc("J120:M120", "=ROUND(J110*J111+J118*J119,0)", "0");
+    f.label("N117:R117", "");
+    for (int row = 118; row <= 120; ++row)
+        f.label(span("N", "R", row), "");
     f.box("A113:R120");
 
     f.heading("A122:R122", "七、评估值");
@@ -208,6 +220,8 @@ void buildBuildingEstimateForm(calc::Workbook& wb, calc::Sheet& sheet)
     f.calc("J124:P124", "=J120", "0");
     f.label("B125:I125", "评估值（元）");
     f.calc("J125:P125", "=ROUND(J123*J124/100,0)");
+    for (int row = 123; row <= 125; ++row)
+        f.label(span("Q", "R", row), "");
     f.box("A123:R125");
 
     f.label("A145:E145", "评估人员：");
@@ -301,7 +315,7 @@ void buildBuildingReplacementCostForm(calc::Workbook& wb, calc::Sheet& sheet)
 // in F17 of the lower block.
 void buildRealEstateIncomeForm(calc::Workbook& wb, calc::Sheet& sheet)
 {
-    FormWriter f(wb, sheet, 10);
+    FormWriter f(wb, sheet, 9);
     f.title("A2:J2", "房地产收益法评估测算表", 16);
     f.input("A3:J3", InputFormat::General, calc::HAlign::Center);
     f.input("A4:J4");
@@ -348,20 +362,21 @@ void buildRealEstateIncomeForm(calc::Workbook& wb, calc::Sheet& sheet)
     f.input("F17:G17", InputFormat::General, calc::HAlign::Right);
     line(18, "8", "年净收益 a（元）", "5－6");
     f.calc("I18", "=I12-I13");
-    line(19, "9", "报酬率 r", "安全利率＋风险调整");
+    line(19, "9", "报酬率 r", "累加法");
     f.figure("H19", 0.06, kRate);
-    line(20, "10", "收益年限 n（年）", "剩余土地使用年限");
+    line(20, "10", "收益年限 n（年）", "剩余年限");
     f.figure("H20", 40, "0");
-    line(21, "11", "收益价格（元）", "a÷r×[1－1÷(1＋r)^n]");
-    f.calc("I21", "=IF(H19>0,ROUND(I18/H19*(1-1/(1+H19)^H20),0),0)");
+    line(21, "11", "收益价格（元）", "有限年期公式");
+    f.calc("I21", "=IF(H19>0,ROUND(I18/H19*(1-1/(1+H19)^H20),0),0)", "#,##0");
     line(22, "12", "评估值（元）", "");
-    f.calc("I22", "=I21");
+    f.calc("I22", "=I21", "#,##0");
     line(23, "13", "增值额（元）", "12－7");
-    f.calc("I23", "=IF(ISNUMBER(F17),I22-F17,\"\")");
+    f.calc("I23", "=IF(ISNUMBER(F17),I22-F17,\"\")", "#,##0");
     line(24, "14", "增值率", "13÷7");
     f.calc("I24", "=IF(ISNUMBER(F17),IF(F17<>0,ROUND((I22-F17)/F17,4),\"\"),\"\")", kRate);
     f.box("A7:J24");
-    f.label("A26:J26", "说明：租金参照评估基准日同类房地产的市场租金，报酬率按安全利率加风险调整值确定。");
+    f.label("A26:J26", "说明：1. 租金参照评估基准日同类房地产的市场租金，报酬率按安全利率加风险调整值确定。");
+    f.label("A27:J27", "      2. 收益价格 = a÷r×[1－1÷(1＋r)^n]。");
     f.label("A32:C32", "评估人员：");
     f.label("F32:H32", "复核人员：");
     f.label("A34:C34", "日期：");
