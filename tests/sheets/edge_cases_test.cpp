@@ -124,12 +124,19 @@ TEST(GeneratorEdges, EachFormHoldsOnlyItsOwnAssetsValues)
         ws.Range("D9").setFormula("=1/0"); // an error value has no text
         workbook::protectSheet(ws);
     }
-    s.mark("房屋建筑物", {8, 9});
+    s.mark("房屋建筑物", {8, 41}); // row 41 lies below the rows examined (A1 = 33: rows 8 to 40)
+    {
+        auto ws = s.w.sheet("房屋建筑物");
+        workbook::unprotectSheet(ws);
+        ws.Range("IV9").setValue("x"); // any mark counts, not only "√"
+        workbook::protectSheet(ws);
+    }
     s.ready(m);
     s.w.okTo();
     sheets::GenerateBuildingReplacementCostSheets(s.w.cx);
 
     auto out = s.w.app.ActiveSheet();
+    EXPECT_EQ(s.model(out).rowBreaks(), (std::vector<int>{46, 91}));
     // Form 1 at row 1: the number and the date as such.
     EXPECT_TRUE(out.Range("G6").Value().isNumber());
     EXPECT_EQ(vb::CDbl(out.Range("G6").Value()), 1200);

@@ -188,6 +188,8 @@ TEST(Generators, EachMemberStacksThreeFormsOnAProject)
         EXPECT_EQ(vb::CStr(made.Worksheets(std::string(m.templateSheet)).Range(c.nameCell).Value()),
                   c.nameStem + std::string("3"));
         EXPECT_EQ(s.w.cx.hasExcelApp(), !m.releases);
+        EXPECT_FALSE(vb::isTrue(s.w.app.CutCopyMode())) << "no marquee left";
+        EXPECT_FALSE(vb::isTrue(s.w.app.StatusBar())) << "the status bar is the office's own";
         ASSERT_FALSE(s.w.ui.messages().empty());
         EXPECT_EQ(s.w.ui.messages().back(), counts[ci] + kPrintTail);
         EXPECT_EQ(s.w.ui.shown().back().style, forms::vbInformation);
