@@ -1,5 +1,6 @@
 #include "sheets/commands.h"
 
+#include "sheets/calc_commands.h"
 #include "sheets/generators.h"
 
 namespace sheets {
@@ -13,6 +14,13 @@ void registerCommands(shell::CommandTable& table)
     table.add("GenerateMachineryMarketSheets", GenerateMachineryMarketSheets);
     table.add("GenerateVehicleCostSheets", GenerateVehicleCostSheets);
     table.add("GenerateRealEstateCostSheets", GenerateRealEstateCostSheets);
+    table.add("StartBuildingEstimate", StartBuildingEstimate);
+    table.add("StartBuildingReplacementCost", StartBuildingReplacementCost);
+    table.add("StartRealEstateCost", StartRealEstateCost);
+    table.add("StartRealEstateIncome", StartRealEstateIncome);
+    table.add("StartMachineryCost", StartMachineryCost);
+    table.add("StartMachineryMarket", StartMachineryMarket);
+    table.add("StartVehicleCost", StartVehicleCost);
 }
 
 } // namespace sheets
