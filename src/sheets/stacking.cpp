@@ -7,6 +7,8 @@
 #include "workbook/project.h"
 
 #include <exception>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace sheets {
@@ -238,7 +240,7 @@ void StackForms(shell::Context& cx, const Member& m)
 
     // 11 to 14: the count, the mark column hidden, the home cell, the count message.
     skip([&] { app.setScreenUpdating(false); });
-    skip([&] { output.Range("IV1").setFormula("" + vb::CStr(detail.Range("IV1").Value())); });
+    skip([&] { output.Range("IV1").setFormula(vb::CStr(detail.Range("IV1").Value())); });
     skip([&] { app.ActiveSheet().Columns("IV").setHidden(true); });
     skip([&] { output.Select(); });
     skip([&] { app.setScreenUpdating(true); });

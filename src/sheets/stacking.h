@@ -11,6 +11,8 @@
 #include "sheets/member.h"
 #include "shell/context.h"
 
+#include <string_view>
+
 namespace sheets {
 
 void StackForms(shell::Context& cx, const Member& member);
