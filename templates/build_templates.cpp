@@ -1,5 +1,6 @@
 // Assembles each template from the sheet builders: the sheets in tab order, then visibility,
 // the active sheet and the workbook's structure protection.
+#include "templates/calc_forms.h"
 #include "templates/detail_table.h"
 #include "templates/other_sheets.h"
 #include "templates/sheet_writer.h"
@@ -26,6 +27,8 @@ constexpr TemplateInfo kTemplates[] = {
     {"往来询证函.xlt", TemplateKind::Letters, {.B1 = "询证函"}, true, nullptr},
     {"苇舟申报表.xlt", TemplateKind::Declaration, {.A1 = "国有评估", .B1 = "申报表"}, true, &projectTables},
     {"资料清单.xlt", TemplateKind::Checklist, {}, false, nullptr},
+    {kSurveyCalcFile, TemplateKind::SurveyCalc, {}, false, nullptr},
+    {kRealEstateCostFile, TemplateKind::RealEstateCost, {}, false, nullptr},
 };
 
 constexpr std::string_view kAssetTables[] = {"房屋建筑物", "机器设备", "车辆"};
@@ -145,6 +148,12 @@ std::unique_ptr<calc::Workbook> buildTemplate(const TemplateInfo& info,
     case TemplateKind::Checklist:
         buildChecklistSheet(*wb, add(*wb, "资料清单"));
         return wb; // not a project workbook: no settings, no structure protection
+    case TemplateKind::SurveyCalc:
+        buildSurveyCalcWorkbook(*wb);
+        return wb; // the generators write into it: nothing protected
+    case TemplateKind::RealEstateCost:
+        buildRealEstateCostWorkbook(*wb);
+        return wb;
     }
     wb->protection().protect(kWorkbookPassword);
     return wb;

@@ -13,7 +13,17 @@
 
 namespace templates {
 
-enum class TemplateKind { Project, Income, Market, SummaryProject, Letters, Declaration, Checklist };
+enum class TemplateKind {
+    Project,
+    Income,
+    Market,
+    SummaryProject,
+    Letters,
+    Declaration,
+    Checklist,
+    SurveyCalc,     // the calculation forms of the sheet generators
+    RealEstateCost, // the real-estate cost-approach form
+};
 
 struct TemplateInfo
 {
@@ -24,7 +34,7 @@ struct TemplateInfo
     TableList (*tables)() = nullptr; // the table list, if the template has one
 };
 
-// The seven templates, in a fixed order.
+// The templates, in a fixed order: the seven workbooks, then the two calculation templates.
 std::span<const TemplateInfo> allTemplates();
 const TemplateInfo* findTemplate(std::string_view fileName);
 

@@ -1,8 +1,9 @@
 // make_templates <outdir>: builds every workbook template of the program folder with the formula
-// engine, checks each project-kind template, and saves them into <outdir> with their results
+// engine, checks each project-kind and calculation template, and saves them into <outdir> with their results
 // calculated.
 #include "office/automation/error.h"
 #include "office/calc/formula_engine.h"
+#include "templates/calc_forms.h"
 #include "templates/check.h"
 #include "templates/save.h"
 #include "templates/templates.h"
@@ -26,6 +27,13 @@ int main(int argc, char** argv)
             auto wb = templates::buildTemplate(info, engine);
             engine->attach(*wb, name);
             engine->calculateFull();
+            if (info.kind == templates::TemplateKind::SurveyCalc ||
+                info.kind == templates::TemplateKind::RealEstateCost) {
+                for (const auto& p : templates::checkCalcWorkbook(*wb, info.fileName)) {
+                    std::fprintf(stderr, "%s: %s\n", name.c_str(), p.c_str());
+                    ++failures;
+                }
+            }
             if (info.tables) {
                 for (const auto& p :
                      templates::checkProjectWorkbook(*wb, templates::engineFormulaReader(*wb))) {

@@ -3,6 +3,7 @@
 #include "office/automation/error.h"
 #include "office/calc/formula_engine.h"
 #include "office/files/workbook_file.h"
+#include "templates/calc_forms.h"
 #include "templates/check.h"
 #include "templates/save.h"
 #include "templates/templates.h"
@@ -27,6 +28,9 @@ TEST(SavedTemplates, EachLoadsBackAsATemplateAndPassesTheCheck)
         auto loaded = files::loadWorkbookFile(path.string(), engine);
         EXPECT_TRUE(loaded.isTemplate);
         engine->attach(*loaded.book, name);
+        if (info.kind == templates::TemplateKind::SurveyCalc || info.kind == templates::TemplateKind::RealEstateCost)
+            for (const auto& p : templates::checkCalcWorkbook(*loaded.book, info.fileName))
+                ADD_FAILURE() << p;
         if (info.tables)
             for (const auto& p :
                  templates::checkProjectWorkbook(*loaded.book, templates::engineFormulaReader(*loaded.book)))

@@ -59,7 +59,7 @@ TEST(Templates, KindCells)
     }
     const auto& checklist = built("资料清单.xlt");
     EXPECT_EQ(checklist.findSheet("cs"), nullptr);
-    EXPECT_EQ(templates::allTemplates().size(), 7u);
+    EXPECT_EQ(templates::allTemplates().size(), 9u);
 }
 
 TEST(Templates, SettingsRowOfATable)

@@ -1,0 +1,73 @@
+#pragma once
+// The constants of one calculation-form generator: where its forms come from, how they are laid out
+// on the output sheet and what the user is told. The stacking routine reads everything from here;
+// a generator that departs from the common steps says so in its member, never in a copy of the
+// routine.
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace sheets {
+
+enum class Opener { SurveyCalc, RealEstateCost };
+
+// How a block is put down: Paste with cell A of the write position as the destination, or that
+// cell selected and Paste into the selection.
+enum class PasteKind { AtDestination, IntoSelection };
+
+// A1 of the detail sheet (the row bound) that is not a whole number: n = 0 and the run goes on,
+// or the generator ends at once, silently, before it changes anything.
+enum class RowBound { ZeroWhenUnreadable, EndWhenUnreadable };
+
+// The source of an input cell: a cell of the asset's row (by column letter), or the ParameterSheet's
+// entity line (G5 & H5), base-date line (G6 & H6) or base date alone (H6).
+enum class Source { Detail, EntityLine, BaseDateLine, BaseDate };
+
+struct Input
+{
+    std::string_view cell; // of the template sheet
+    Source source = Source::Detail;
+    std::string_view column = {}; // for Source::Detail
+};
+
+struct Member
+{
+    std::string_view detailSheet;
+    Opener opener = Opener::SurveyCalc;
+    std::string_view templateSheet;
+    std::string_view outputSheet;
+    std::string_view hiddenSheet; // made invisible before the work starts; empty for none
+    std::string_view lastColumn;  // the forms span columns A to this one
+    int upperRows = 0, lowerRows = 0;
+    int upperAdvance = 0, lowerAdvance = 0;
+
+    double rowHeight = 0;                            // every row of the output sheet
+    std::vector<std::pair<int, double>> formHeights; // offset from the form's first row, height
+    std::vector<double> widths;                      // from column A
+
+    double marginsCm[6] = {}; // left, right, top, bottom, header, footer
+    int zoom = 0;             // 0: the template's own
+    bool blackAndWhite = false;
+
+    PasteKind upperPaste = PasteKind::AtDestination;
+    PasteKind lowerPaste = PasteKind::IntoSelection;
+    bool attaches = true; // sets ExcelApp to the running office at the start
+    bool releases = true; // empties ExcelApp at the end
+    RowBound rowBound = RowBound::ZeroWhenUnreadable;
+    std::string_view homeCell;
+    std::vector<Input> inputs;
+
+    // Texts: the large-batch question after its count ("份…确定生成吗？") and its second paragraph,
+    // the count message before the count, and its paragraph on the blue formulas.
+    std::string_view batchText;
+    std::string_view batchAction;
+    std::string_view countOpening;
+    std::string_view formulaNote;
+
+    int formRows() const { return upperAdvance + lowerAdvance; }
+    // Whole forms that fit the output sheet's 65,536 rows, the last one's blocks included.
+    int capacity() const;
+};
+
+} // namespace sheets

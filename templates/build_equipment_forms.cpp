@@ -1,0 +1,284 @@
+// The machine and vehicle forms: the machinery cost approach (设备评估测算表), the machinery market
+// comparison (设备市场比较法) and the vehicle cost approach (交通).
+#include "templates/calc_form_writer.h"
+#include "templates/calc_sheets.h"
+
+#include <string>
+
+namespace templates {
+
+namespace {
+
+std::string at(const char* col, int row)
+{
+    return col + std::to_string(row);
+}
+
+std::string span(const char* from, const char* to, int row)
+{
+    return at(from, row) + ":" + at(to, row);
+}
+
+} // namespace
+
+// 38 rows at 19 pt (row 2 30, row 23 24), columns A to J.
+void buildMachineryCostForm(calc::Workbook& wb, calc::Sheet& sheet)
+{
+    FormWriter f(wb, sheet, 9);
+    f.title("A1:J1", "国产或进口机器设备评估测算表", 14);
+    f.input("A2:J2", InputFormat::General, calc::HAlign::Center);
+    f.input("A3:J3");
+    f.label("A4:B4", "设备名称");
+    f.input("C4:D4");
+    f.label("E4", "数量");
+    f.input("F4");
+    f.label("G4:H4", "计量单位");
+    f.input("I4:J4");
+    f.label("A5:B5", "规格型号");
+    f.input("C5:D5", InputFormat::Text);
+    f.label("E5:F5", "购置日期");
+    f.input("G5:H5");
+    f.label("I5", "设备类别");
+    f.input("J5");
+    f.label("A6:B6", "经济寿命");
+    f.figure("C6:D6", 12, "0\"年\"");
+    f.label("E6:H6", "");
+    f.label("I6", "账面原值");
+    f.input("J6", InputFormat::General, calc::HAlign::Right);
+    f.label("A7:C7", "生产厂家");
+    f.input("D7:E7");
+    f.label("F7", "启用日期");
+    f.input("G7:H7");
+    f.label("I7", "账面净值");
+    f.input("J7", InputFormat::General, calc::HAlign::Right);
+    f.box("A4:J7");
+
+    f.heading("A9", "序号");
+    f.heading("B9:D9", "项目");
+    f.heading("E9", "费率");
+    f.heading("F9", "参数");
+    f.heading("G9:H9", "计算依据");
+    f.heading("I9:J9", "金额（元）");
+    auto line = [&](int r, const char* no, const char* item, const char* how) {
+        f.label(at("A", r), no, calc::HAlign::Center);
+        f.label(span("B", "D", r), item);
+        f.label(span("G", "H", r), how);
+    };
+    // Lower block from row 10.
+    line(10, "1", "设备购置价", "询价");
+    f.calc("I10:J10", "=IF(ISNUMBER(J6),J6,0)");
+    line(11, "2", "运杂费", "1×费率");
+    f.figure("E11", 0.01, kRate);
+    f.calc("I11:J11", "=ROUND(I10*E11,2)");
+    line(12, "3", "安装调试费", "1×费率");
+    f.figure("E12", 0.015, kRate);
+    f.calc("I12:J12", "=ROUND(I10*E12,2)");
+    line(13, "4", "基础费", "1×费率");
+    f.figure("E13", 0.01, kRate);
+    f.calc("I13:J13", "=ROUND(I10*E13,2)");
+    line(14, "5", "前期及其他费用", "(1～4)×费率");
+    f.figure("E14", 0.05, kRate);
+    f.calc("I14:J14", "=ROUND((I10+I11+I12+I13)*E14,2)");
+    line(15, "6", "资金成本", "1～5计息");
+    f.figure("E15", 0.0435, kRate);
+    f.figure("F15", 0.5, "0.0");
+    f.calc("I15:J15", "=ROUND(SUM(I10:I14)*E15*F15/2,2)");
+    line(16, "7", "可抵扣增值税", "价内税额");
+    f.figure("E16", 0.13, kRate);
+    f.calc("I16:J16", "=ROUND(I10/(1+E16)*E16,2)");
+    line(17, "8", "重置全价", "(1～6)－7");
+    f.calc("I17:J17", "=ROUND(SUM(I10:I15)-I16,0)");
+    line(18, "9", "评估基准年", "取自基准日");
+    f.calc("F18", "=" + baseYearOf("A2"), "0");
+    line(19, "10", "已使用年限（年）", "启用至基准日");
+    f.calc("F19", "=IF(ISNUMBER(G7),MAX(F18-IF(G7>3000,YEAR(G7),G7),0),0)", "0");
+    line(20, "11", "年限法成新率", "剩余÷寿命");
+    f.calc("F20", "=IF(C6>0,ROUND(MAX(C6-F19,0)/C6,4),0)", kRate);
+    line(21, "12", "勘察成新率", "现场打分");
+    f.figure("F21", 0.6, kRate);
+    line(22, "13", "综合成新率", "加权平均");
+    f.figure("E22", 0.4, "0.00");
+    f.calc("F22", "=ROUND(F20*E22+F21*(1-E22),4)", kRate);
+    line(23, "14", "评估原值", "8");
+    f.calc("I23:J23", "=I17");
+    line(24, "15", "评估净值", "14×13");
+    f.calc("I24:J24", "=ROUND(I23*F22,0)");
+    line(25, "16", "原值增减值", "14－原值");
+    f.calc("I25:J25", "=IF(ISNUMBER(J6),I23-J6,\"\")");
+    line(26, "17", "净值增减值", "15－净值");
+    f.calc("I26:J26", "=IF(ISNUMBER(J7),I24-J7,\"\")");
+    f.box("A9:J26");
+    f.label("A28:J28", "说明：进口设备的购置价按到岸价加关税、增值税及银行、外贸手续费等计算。");
+    f.label("A34:C34", "评估人员：");
+    f.label("F34:G34", "复核人员：");
+    f.label("A36:C36", "日期：");
+    setFormGeometry(f, {.uniformHeight = 19,
+                        .widths = {3.25, 5.25, 5.13, 15.25, 7.63, 7, 10, 3.63, 8.38, 8.38},
+                        .rows = 38,
+                        .heights = {{2, 30}, {23, 24}}});
+}
+
+// 35 rows at 19 pt (rows 2, 5, 11, 20 and 23 to 28 taller), columns A to E: the machine in B
+// against three comparables in C to E.
+void buildMachineryMarketForm(calc::Workbook& wb, calc::Sheet& sheet)
+{
+    FormWriter f(wb, sheet, 10);
+    f.title("A2:E2", "机器设备市场比较法计算表", 16);
+    f.input("A3:E3", InputFormat::General, calc::HAlign::Center);
+    f.input("A4:E4");
+    const char* heads[] = {"项目", "评估对象", "可比实例A", "可比实例B", "可比实例C"};
+    const char* cols[] = {"A", "B", "C", "D", "E"};
+    for (int c = 0; c < 5; ++c)
+        f.heading(at(cols[c], 5), heads[c]);
+    const char* facts[] = {"设备名称", "规格型号", "生产厂家", "购置日期", "交易日期"};
+    for (int i = 0; i < 5; ++i) {
+        const int r = 6 + i;
+        f.label(at("A", r), facts[i]);
+        f.input(at("B", r), i == 1 ? InputFormat::Text : InputFormat::General);
+        for (const char* c : {"C", "D", "E"})
+            f.input(at(c, r));
+    }
+    f.label("A11", "交易价格（元）");
+    f.input("B11");
+    const double prices[] = {100000, 98000, 103000};
+    for (int i = 0; i < 3; ++i)
+        f.figure(at(cols[2 + i], 11), prices[i], kAmount);
+    // Lower block from row 12: the factors described, then corrected.
+    const char* factors[] = {"交易情况", "成新程度", "技术性能", "使用状况", "其他因素"};
+    for (int i = 0; i < 5; ++i) {
+        const int r = 12 + i;
+        f.label(at("A", r), factors[i]);
+        for (const char* c : {"B", "C", "D", "E"})
+            f.input(at(c, r));
+    }
+    f.box("A5:E16");
+    f.label("A19", "评估对象");
+    f.calc("B19:E19", "=B6&\" \"&B7", "General");
+    f.heading("A20:E20", "修正计算");
+    f.label("A21", "交易价格（元）");
+    for (int i = 0; i < 3; ++i)
+        f.calc(at(cols[2 + i], 21), "=" + at(cols[2 + i], 11));
+    const char* corrections[] = {"交易情况修正", "交易日期修正", "成新程度修正", "技术性能修正",
+                                 "其他因素修正"};
+    for (int i = 0; i < 5; ++i) {
+        const int r = 23 + i;
+        f.label(at("A", r), corrections[i]);
+        for (int k = 0; k < 3; ++k)
+            f.figure(at(cols[2 + k], r), 1, "0.000");
+    }
+    f.label("A28", "比准价格（元）");
+    for (int k = 0; k < 3; ++k) {
+        const std::string c = cols[2 + k];
+        f.calc(c + "28", "=ROUND(" + c + "21*" + c + "23*" + c + "24*" + c + "25*" + c + "26*" + c + "27,2)");
+    }
+    f.label("A29", "权重");
+    const double weights[] = {0.34, 0.33, 0.33};
+    for (int k = 0; k < 3; ++k)
+        f.figure(at(cols[2 + k], 29), weights[k], "0.00");
+    f.label("A30", "加权比准价格（元）");
+    f.calc("B30", "=ROUND(C28*C29+D28*D29+E28*E29,2)");
+    f.label("A31", "评估值（元）");
+    f.calc("B31", "=ROUND(B30,0)");
+    f.box("A21:E31");
+    f.label("A33", "评估人员：");
+    f.label("C33", "复核人员：");
+    f.label("A34", "日期：");
+    setFormGeometry(f, {.uniformHeight = 19,
+                        .widths = {14.38, 16, 16, 16, 16},
+                        .rows = 35,
+                        .heights = {{2, 27.75},
+                                    {5, 27},
+                                    {11, 43.5},
+                                    {20, 22.5},
+                                    {23, 24},
+                                    {24, 24},
+                                    {25, 24},
+                                    {26, 24},
+                                    {27, 24},
+                                    {28, 24}}});
+}
+
+// 33 rows at 21 pt (row 1 33, row 2 16.5, row 32 43.5 for the notes), columns A to K.
+void buildVehicleCostForm(calc::Workbook& wb, calc::Sheet& sheet)
+{
+    FormWriter f(wb, sheet, 9);
+    f.title("A1:K1", "交通运输工具评估测算表", 16);
+    f.input("A2:K2", InputFormat::General, calc::HAlign::Center);
+    f.input("A3:K3");
+    f.label("A4", "车辆牌号");
+    f.input("B4:D4", InputFormat::Text);
+    f.label("E4", "生产厂家");
+    f.input("F4:G4");
+    f.label("H4:I4", "购置日期");
+    f.input("J4:K4");
+    f.label("A5", "名称及型号");
+    f.input("B5:D5");
+    f.label("E5", "账面原值");
+    f.input("F5:G5", InputFormat::General, calc::HAlign::Right);
+    f.label("H5:I5", "经济里程");
+    f.figure("J5:K5", 600000, "#,##0");
+    f.label("A6", "数量");
+    f.input("B6:D6");
+    f.label("E6", "账面净值");
+    f.input("F6:G6", InputFormat::General, calc::HAlign::Right);
+    f.label("H6:I6", "经济年限");
+    f.figure("J6:K6", 15, "0");
+    f.label("A7", "车辆类别");
+    f.input("B7:D7");
+    f.label("E7", "行驶里程");
+    f.input("F7:G7", InputFormat::General, calc::HAlign::Right);
+    f.label("H7:I7", "评估基准年");
+    f.calc("J7:K7", "=" + baseYearOf("A2"), "0");
+    f.box("A4:K7");
+    // Lower block from row 9.
+    f.heading("A9", "项目");
+    f.heading("B9:G9", "计算依据");
+    f.heading("H9", "参数");
+    f.heading("I9:K9", "金额（元）");
+    auto line = [&](int r, const char* item, const char* how) {
+        f.label(at("A", r), item);
+        f.label(span("B", "G", r), how);
+    };
+    line(10, "现行购置价", "同型号车辆含税市场价");
+    f.calc("I10:K10", "=IF(ISNUMBER(F5),F5,0)");
+    line(11, "车辆购置税", "购置价÷1.13×税率");
+    f.figure("H11", 0.1, kRate);
+    f.calc("I11:K11", "=ROUND(I10/1.13*H11,2)");
+    line(12, "其他费用", "牌照、检测等");
+    f.figure("I12:K12", 500, kAmount);
+    line(13, "重置全价", "购置价＋购置税＋其他费用");
+    f.calc("I13:K13", "=ROUND(I10+I11+I12,0)");
+    line(15, "已使用年限", "购置日至评估基准日（年）");
+    f.calc("H15", "=IF(ISNUMBER(J4),MAX(J7-IF(J4>3000,YEAR(J4),J4),0),0)", "0");
+    line(16, "年限成新率", "(经济年限－已使用年限)÷经济年限");
+    f.calc("H16", "=IF(J6>0,ROUND(MAX(J6-H15,0)/J6,4),0)", kRate);
+    line(17, "里程成新率", "(经济里程－行驶里程)÷经济里程");
+    f.calc("H17", "=IF(J5>0,ROUND(MAX(J5-IF(ISNUMBER(F7),F7,0),0)/J5,4),0)", kRate);
+    line(18, "理论成新率", "两者取低");
+    f.calc("H18", "=MIN(H16,H17)", kRate);
+    line(19, "勘察调整系数", "现场勘察");
+    f.figure("H19", 1, "0.00");
+    line(20, "综合成新率", "理论成新率×调整系数");
+    f.calc("H20", "=ROUND(H18*H19,4)", kRate);
+    line(22, "评估值", "重置全价×综合成新率");
+    f.calc("I22:K22", "=ROUND(I13*H20,0)");
+    line(23, "增值额", "评估值－账面净值");
+    f.calc("I23:K23", "=IF(ISNUMBER(F6),I22-F6,\"\")");
+    line(24, "增值率", "增值额÷账面净值");
+    f.calc("I24:K24", "=IF(ISNUMBER(F6),IF(F6<>0,ROUND((I22-F6)/F6,4),\"\"),\"\")", kRate);
+    f.box("A9:K13");
+    f.box("A15:K20");
+    f.box("A22:K24");
+    f.label("A32", "备注");
+    f.input("B32:K32");
+    f.format("B32:K32", [](calc::Style& s) { s.alignment.wrapText = true; });
+    f.box("A32:K32");
+    f.label("A33", "评估人员：");
+    f.label("F33:G33", "复核人员：");
+    setFormGeometry(f, {.uniformHeight = 21,
+                        .widths = {11.13, 6.75, 6.75, 6.75, 6.75, 6.75, 4.38, 8.38, 2.75, 5.75, 8.88},
+                        .rows = 33,
+                        .heights = {{1, 33}, {2, 16.5}, {32, 43.5}}});
+}
+
+} // namespace templates
