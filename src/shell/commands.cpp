@@ -36,7 +36,12 @@ CommandRun CommandTable::run(std::string_view name, Context& cx) const
     if (it == commands_.end())
         return {CommandRun::Outcome::Unknown, "no command named " + std::string(name)};
     const Command& command = it->second;
-    return runAtBoundary([&] { command(cx); });
+    // The office's windows take no input while the command runs; telling it may fail (no office
+    // runs, or it went away), which the command's own calls then meet.
+    runAtBoundary([&] { cx.office().commandStarts(); });
+    CommandRun run = runAtBoundary([&] { command(cx); });
+    runAtBoundary([&] { cx.office().commandEnds(); });
+    return run;
 }
 
 CommandRun runAtBoundary(const std::function<void()>& handler)

@@ -1,0 +1,110 @@
+#include "shell/remote_office.h"
+
+#include "office/automation/error.h"
+#include "office/remote/runtime_folder.h"
+
+namespace shell {
+
+namespace remote = office::remote;
+
+RemoteOffice::RemoteOffice(RemoteOfficeOptions options) : options_(std::move(options))
+{
+    if (options_.folder.empty()) options_.folder = remote::defaultRuntimeFolder();
+}
+
+std::shared_ptr<remote::Connection> RemoteOffice::connection() const
+{
+    if (!connection_ || !connection_->alive())
+        connection_ = remote::Connection::open(options_.folder, options_.answerer);
+    return connection_;
+}
+
+std::shared_ptr<remote::Connection> RemoteOffice::required() const
+{
+    auto c = connection();
+    if (!c) office::raise(remote::kCannotCreateObject, std::string(remote::kCannotCreateObjectText));
+    return c;
+}
+
+office::xl::Application RemoteOffice::attach()
+{
+    return office::xl::Application(required()->attach(remote::kSpreadsheetKind));
+}
+
+office::ObjectRef RemoteOffice::attachKind(std::string_view kind)
+{
+    return required()->attach(kind);
+}
+
+office::xl::Application RemoteOffice::create()
+{
+    if (!connection_ || !connection_->alive())
+        connection_ = remote::connectOrStart(
+            {options_.folder, options_.officeCommand, options_.startTimeout, options_.answerer});
+    return office::xl::Application(connection_->create(remote::kSpreadsheetKind));
+}
+
+bool RemoteOffice::isRunning() const
+{
+    try {
+        auto c = connection();
+        return c && c->isRunning(remote::kSpreadsheetKind);
+    } catch (const office::Error&) {
+        return false; // an office that went away runs nothing
+    }
+}
+
+void RemoteOffice::commandStarts()
+{
+    // Only an office that runs has windows to lock.
+    if (connection_ && connection_->alive()) connection_->commandStarts();
+}
+
+void RemoteOffice::commandEnds()
+{
+    if (connection_ && connection_->alive()) connection_->commandEnds();
+}
+
+office::Variant RemoteOffice::Dialogs::show(const remote::DialogRequest& r)
+{
+    return office_.required()->showDialog(r);
+}
+
+std::optional<std::string> RemoteOffice::Dialogs::openFile(const office::FileDialogRequest& r)
+{
+    remote::DialogRequest d;
+    d.op = remote::DialogOp::OpenFile;
+    d.file = r;
+    const office::Variant a = show(d);
+    return a.isString() ? std::optional(a.string()) : std::nullopt;
+}
+
+std::optional<std::string> RemoteOffice::Dialogs::saveAsFile(const office::FileDialogRequest& r)
+{
+    remote::DialogRequest d;
+    d.op = remote::DialogOp::SaveAsFile;
+    d.file = r;
+    const office::Variant a = show(d);
+    return a.isString() ? std::optional(a.string()) : std::nullopt;
+}
+
+office::ReplaceAnswer RemoteOffice::Dialogs::confirmReplace(const std::string& path)
+{
+    remote::DialogRequest d;
+    d.op = remote::DialogOp::ConfirmReplace;
+    d.path = path;
+    const office::Variant a = show(d);
+    if (a.kind() == office::Variant::Kind::Integer && a.integer() >= 0 && a.integer() <= 2)
+        return static_cast<office::ReplaceAnswer>(a.integer());
+    return office::ReplaceAnswer::Cancel;
+}
+
+void RemoteOffice::Dialogs::printPreview(const office::PrintPreviewRequest& r)
+{
+    remote::DialogRequest d;
+    d.op = remote::DialogOp::PrintPreview;
+    d.preview = r;
+    show(d);
+}
+
+} // namespace shell
