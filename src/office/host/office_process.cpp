@@ -31,6 +31,7 @@ int runOffice(OfficeProcessOptions options)
         if (options.registerKinds) options.registerKinds(registry, office);
 
         Server server(registry, router, folder);
+        if (options.endWithLastProgram) server.endWithLastProgram();
         struct sigaction sa
         {
         };

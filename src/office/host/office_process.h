@@ -21,6 +21,8 @@ struct OfficeProcessOptions
     excel::OfficeServices services;
     // More kinds of application to register beside the spreadsheet.
     std::function<void(Registry&, excel::Office&)> registerKinds;
+    // A private office (a test's) ends with its last program; weizhou-office outlives them.
+    bool endWithLastProgram = false;
     // The event loop, when the office shows windows: it watches server.descriptors(), calls
     // server.serveOnce(0) when one is readable, shows the windows of visible instances, and returns
     // once server.finished(). Without it the server's own loop runs (no windows).

@@ -192,7 +192,9 @@ std::vector<int> Server::descriptors() const
 
 bool Server::finished() const
 {
-    if (registry_.keepsOfficeRunning() || !clients_.empty()) return false;
+    if (!clients_.empty()) return false;
+    if (endWithLastProgram_ && servedSomeone_) return true;
+    if (registry_.keepsOfficeRunning()) return false;
     return servedSomeone_ || std::chrono::steady_clock::now() - started_ > kStartGrace;
 }
 

@@ -53,6 +53,9 @@ class Server
     std::vector<int> descriptors() const;
 
     std::size_t connections() const { return clients_.size(); }
+    // A private office (a test's) ends with its last program, whatever it still holds, so that a
+    // program that dies never leaves it behind.
+    void endWithLastProgram() { endWithLastProgram_ = true; }
 
   private:
     struct Client;
@@ -81,6 +84,7 @@ class Server
     std::vector<std::unique_ptr<Client>> clients_;
     int runningCommands_ = 0;
     bool servedSomeone_ = false;
+    bool endWithLastProgram_ = false;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 

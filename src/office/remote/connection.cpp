@@ -77,9 +77,9 @@ std::shared_ptr<Connection> Connection::open(const std::string& folder, OfficeDi
     try {
         c->roundTrip(w.bytes());
     } catch (const Error& e) {
-        if (e.number() == kServerUnavailable) // closed at once: the office refused this program
-            raise(kCannotCreateObject,
-                  std::string(kCannotCreateObjectText) + " (the office refused the connection)");
+        // Closed at once: an office that is dying (killed a moment ago) or that refuses this
+        // program. Either way no office serves it here.
+        if (e.number() == kServerUnavailable) return nullptr;
         throw;
     }
     return c;

@@ -48,10 +48,11 @@ class RemoteObject final : public Object
 class Connection : public std::enable_shared_from_this<Connection>
 {
   public:
-    // Connects to the office whose socket is in `folder`. Nothing when no office listens there;
-    // office::Error 429 when one listens but refuses this program (another user's office, another
-    // protocol). `answerer`, when given, answers the office's dialogs for the calls made here (the
-    // scripted user interface of tests); without it the office shows its own.
+    // Connects to the office whose socket is in `folder`. Nothing when no office serves there (none
+    // listens, or it closes the connection at once); office::Error 429 when the socket is another
+    // user's or the office speaks another protocol. `answerer`, when given, answers the office's
+    // dialogs for the calls made here (the scripted user interface of tests); without it the
+    // office shows its own.
     static std::shared_ptr<Connection> open(const std::string& folder, OfficeDialogs* answerer = nullptr);
 
     struct Opened; // what open() hands the constructor

@@ -33,19 +33,20 @@ const office::MemberTable& ProtectionInspector::members() const
             .method(
                 "SheetProtection",
                 [](I&, const office::Params& p) {
-                    const auto& pr = office::excel::objectArg<office::excel::Worksheet>(p[0]).ref().sheet().protection();
+                    const auto& pr =
+                        office::excel::objectArg<office::excel::Worksheet>(p[0]).ref().sheet().protection();
                     const auto& o = pr.options();
-                    return row({pr.isProtected(), o.contents, o.drawingObjects, o.scenarios, o.allowFormattingCells,
-                                hashOf(pr.lock())});
+                    return row({pr.isProtected(), o.contents, o.drawingObjects, o.scenarios,
+                                o.allowFormattingCells, hashOf(pr.lock())});
                 },
                 {"Sheet"})
-            .method(
-                "WorkbookProtection",
-                [](I&, const office::Params& p) {
-                    const auto& pr = office::excel::objectArg<office::excel::Workbook>(p[0]).model().protection();
-                    return row({pr.structureLocked(), hashOf(pr.lock())});
-                },
-                {"Workbook"});
+            .method("WorkbookProtection",
+                    [](I&, const office::Params& p) {
+                        const auto& pr =
+                            office::excel::objectArg<office::excel::Workbook>(p[0]).model().protection();
+                        return row({pr.structureLocked(), hashOf(pr.lock())});
+                    },
+                    {"Workbook"});
     return table;
 }
 

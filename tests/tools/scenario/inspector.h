@@ -12,8 +12,9 @@ namespace scenario {
 
 inline constexpr std::string_view kInspectorKind = "Scenario.Inspector";
 
-class ProtectionInspector : public office::Object {
-public:
+class ProtectionInspector : public office::Object
+{
+  public:
     // SheetProtection(sheet): {protected, contents, drawing objects, scenarios, formatting cells
     // allowed, password hash or -1}. WorkbookProtection(book): {structure locked, hash or -1}.
     const office::MemberTable& members() const override;

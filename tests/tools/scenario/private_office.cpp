@@ -20,8 +20,7 @@ namespace {
 
 bool processRuns(pid_t pid)
 {
-    if (pid <= 0 || ::kill(pid, 0) != 0)
-        return false;
+    if (pid <= 0 || ::kill(pid, 0) != 0) return false;
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
     std::getline(stat, line);
@@ -36,31 +35,32 @@ void waitGone(pid_t pid)
 }
 
 // An application kind whose one object is the inspector; it never keeps the office running.
-class InspectorKind : public office::host::ApplicationKind {
-public:
+class InspectorKind : public office::host::ApplicationKind
+{
+  public:
     std::string_view name() const override { return kInspectorKind; }
     office::ObjectRef attach() override { return inspector_; }
     office::ObjectRef create() override { return inspector_; }
     bool isRunning() const override { return false; }
 
-private:
+  private:
     office::ObjectRef inspector_ = std::make_shared<ProtectionInspector>();
 };
 
 } // namespace
 
-PrivateOffice::PrivateOffice(const std::string& program, const std::string& programFolder, forms::ScriptedUi& ui)
+PrivateOffice::PrivateOffice(const std::string& program, const std::string& programFolder,
+                             forms::ScriptedUi& ui)
 {
     char tmpl[] = "/tmp/wz-scenario-XXXXXX";
-    if (!::mkdtemp(tmpl))
-        throw std::runtime_error("cannot make a folder for the private office");
+    if (!::mkdtemp(tmpl)) throw std::runtime_error("cannot make a folder for the private office");
     parent_ = tmpl;
     const std::string folder = parent_ + "/weizhou-office";
-    connection_ = std::make_unique<shell::RemoteOffice>(shell::RemoteOfficeOptions{
-        folder,
-        {program, "--serve-office", folder, "--program-folder", programFolder},
-        std::chrono::seconds(20),
-        &ui});
+    connection_ = std::make_unique<shell::RemoteOffice>(
+        shell::RemoteOfficeOptions{folder,
+                                   {program, "--serve-office", folder, "--program-folder", programFolder},
+                                   std::chrono::seconds(20),
+                                   &ui});
 }
 
 PrivateOffice::~PrivateOffice()
@@ -79,8 +79,7 @@ void PrivateOffice::stop()
 {
     kept_ = {};
     auto c = connection_->connection();
-    if (!c)
-        return;
+    if (!c) return;
     const pid_t pid = c->officePid();
     c->close();
     if (pid > 0 && ::kill(pid, SIGTERM) == 0) {
@@ -100,6 +99,7 @@ int serveOffice(const std::string& folder, const std::string& programFolder)
     office::host::OfficeProcessOptions options;
     options.folder = folder;
     options.services.files = files;
+    options.endWithLastProgram = true; // a runner that dies leaves no office behind
     options.registerKinds = [](office::host::Registry& registry, office::excel::Office&) {
         registry.add(std::make_unique<InspectorKind>());
     };

@@ -12,8 +12,9 @@
 
 namespace scenario {
 
-class PrivateOffice {
-public:
+class PrivateOffice
+{
+  public:
     // `program` is this tool; the office's dialogs are answered by `ui`.
     PrivateOffice(const std::string& program, const std::string& programFolder, forms::ScriptedUi& ui);
     ~PrivateOffice();
@@ -24,7 +25,7 @@ public:
     // Ends the office and every instance in it.
     void stop();
 
-private:
+  private:
     std::string parent_;
     std::unique_ptr<shell::RemoteOffice> connection_;
     office::xl::Application kept_;
