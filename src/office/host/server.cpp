@@ -314,9 +314,15 @@ void Server::execute(Client& c, remote::Request& q)
     if (!c.greeted && q.type != MessageType::Hello) throw remote::ProtocolError("a call before the greeting");
     remote::Writer w(&c.handles);
     auto result = [&](const Variant& v) {
-        w.begin(MessageType::Result);
-        w.variant(v);
-        w.end();
+        try {
+            w.begin(MessageType::Result);
+            w.variant(v);
+            w.end();
+        } catch (const remote::ProtocolError&) {
+            // too large for one message: the call fails, the connection stays
+            replyFailure(c, remote::kOutOfMemory, std::string(remote::kOutOfMemoryText));
+            return;
+        }
         reply(c, w);
     };
     switch (q.type) {

@@ -148,14 +148,18 @@ Variant Connection::invoke(const RemoteObject& target, CallKind kind, std::strin
                            const Args& args, const Variant* value)
 {
     Writer w(codec_.get());
-    w.begin(MessageType::Invoke);
-    w.objectValue(target.id(), target.className());
-    w.u8(static_cast<std::uint8_t>(kind));
-    w.text(member);
-    w.args(args);
-    w.u8(value ? 1 : 0);
-    if (value) w.variant(*value);
-    w.end();
+    try {
+        w.begin(MessageType::Invoke);
+        w.objectValue(target.id(), target.className());
+        w.u8(static_cast<std::uint8_t>(kind));
+        w.text(member);
+        w.args(args);
+        w.u8(value ? 1 : 0);
+        if (value) w.variant(*value);
+        w.end();
+    } catch (const ProtocolError&) {
+        raise(kOutOfMemory, std::string(kOutOfMemoryText)); // too large to send: nothing was sent
+    }
     return roundTrip(w.bytes());
 }
 

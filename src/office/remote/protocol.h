@@ -35,6 +35,9 @@ inline constexpr std::string_view kWordProcessorKind = "Word.Application";
 
 // The largest frame either side accepts; anything longer closes the connection.
 inline constexpr std::uint32_t kMaxFrame = 64u << 20;
+// The most cells an array may hold (a block of 64 full columns): what a frame may make the
+// reader allocate stays bounded whatever the frame claims.
+inline constexpr std::uint64_t kMaxArrayCells = 1u << 22;
 // How deep arrays may nest inside a Variant.
 inline constexpr int kMaxNesting = 8;
 
@@ -67,6 +70,9 @@ inline constexpr std::string_view kServerUnavailableText =
 // The error of an attach when nothing runs, and of a create when the office cannot be started.
 inline constexpr int kCannotCreateObject = 429;
 inline constexpr std::string_view kCannotCreateObjectText = "ActiveX component can't create object";
+// A value or call too large for one message: refused on the side that would send it.
+inline constexpr int kOutOfMemory = 7;
+inline constexpr std::string_view kOutOfMemoryText = "Out of memory";
 // A failure inside the office that is not an error of the object model.
 inline constexpr int kAutomationError = 440;
 

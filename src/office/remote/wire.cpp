@@ -47,6 +47,7 @@ void Writer::begin(MessageType type)
 
 void Writer::end()
 {
+    if (out_.size() - frameStart_ - 4 > kMaxFrame) throw ProtocolError("a message too large to send");
     const auto length = static_cast<std::uint32_t>(out_.size() - frameStart_ - 4);
     for (int i = 0; i < 4; ++i)
         out_[frameStart_ + i] = static_cast<char>(length >> (8 * i));
@@ -118,6 +119,8 @@ void Writer::variant(const Variant& v)
         return;
     case Variant::Kind::Array: {
         const Array& a = v.array();
+        if (static_cast<std::uint64_t>(a.rows()) * static_cast<std::uint64_t>(a.cols()) > kMaxArrayCells)
+            throw ProtocolError("an array too large to send");
         u8(static_cast<std::uint8_t>(Tag::Array));
         u32(static_cast<std::uint32_t>(a.rows()));
         u32(static_cast<std::uint32_t>(a.cols()));
@@ -237,7 +240,7 @@ Variant Reader::variant(int depth)
         const auto lowerRow = static_cast<std::int32_t>(u32()), lowerCol = static_cast<std::int32_t>(u32());
         // Every element takes at least one byte: a count larger than what is left is a lie.
         const std::uint64_t cells = std::uint64_t{rows} * cols;
-        if (rows > kMaxFrame || cols > kMaxFrame || cells > data_.size() - pos_)
+        if (rows > kMaxFrame || cols > kMaxFrame || cells > data_.size() - pos_ || cells > kMaxArrayCells)
             malformed("an array larger than its frame");
         if ((rows == 0) != (cols == 0)) malformed("an array with rows but no columns");
         if (lowerRow < -(1 << 30) || lowerRow > (1 << 30) || lowerCol < -(1 << 30) || lowerCol > (1 << 30))

@@ -154,3 +154,18 @@ TEST(Wire, FrameLengthsAreBounded)
 
 } // namespace
 } // namespace office::remote
+
+namespace office::remote {
+namespace {
+
+// A block larger than a message may carry is refused by the side that would send it (the call
+// fails with "Out of memory"), never sent for the other side to drop the connection over.
+TEST(Wire, ABlockTooLargeIsRefusedBeforeSending)
+{
+    Writer w;
+    w.begin(MessageType::Result);
+    EXPECT_THROW(w.variant(Variant(Array(2049, 2048))), ProtocolError);
+}
+
+} // namespace
+} // namespace office::remote
