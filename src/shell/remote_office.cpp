@@ -26,31 +26,47 @@ std::shared_ptr<remote::Connection> RemoteOffice::required() const
     return c;
 }
 
+template <class F> auto RemoteOffice::lookUp(bool start, F&& request) const
+{
+    // A look-up is made afresh: a connection whose office went away since its last call (only
+    // noticed now) gives way to a new one, and the look-up is made once more.
+    for (int attempt = 0;; ++attempt) {
+        if (start && (!connection_ || !connection_->alive()))
+            connection_ = remote::connectOrStart(
+                {options_.folder, options_.officeCommand, options_.startTimeout, options_.answerer});
+        auto c = start ? connection_ : required();
+        try {
+            return request(*c);
+        } catch (const office::Error& e) {
+            if (e.number() != remote::kServerUnavailable || attempt > 0) throw;
+            connection_.reset();
+        }
+    }
+}
+
 office::xl::Application RemoteOffice::attach()
 {
-    return office::xl::Application(required()->attach(remote::kSpreadsheetKind));
+    return office::xl::Application(
+        lookUp(false, [](remote::Connection& c) { return c.attach(remote::kSpreadsheetKind); }));
 }
 
 office::ObjectRef RemoteOffice::attachKind(std::string_view kind)
 {
-    return required()->attach(kind);
+    return lookUp(false, [&](remote::Connection& c) { return c.attach(kind); });
 }
 
 office::xl::Application RemoteOffice::create()
 {
-    if (!connection_ || !connection_->alive())
-        connection_ = remote::connectOrStart(
-            {options_.folder, options_.officeCommand, options_.startTimeout, options_.answerer});
-    return office::xl::Application(connection_->create(remote::kSpreadsheetKind));
+    return office::xl::Application(
+        lookUp(true, [](remote::Connection& c) { return c.create(remote::kSpreadsheetKind); }));
 }
 
 bool RemoteOffice::isRunning() const
 {
     try {
-        auto c = connection();
-        return c && c->isRunning(remote::kSpreadsheetKind);
+        return lookUp(false, [](remote::Connection& c) { return c.isRunning(remote::kSpreadsheetKind); });
     } catch (const office::Error&) {
-        return false; // an office that went away runs nothing
+        return false; // no office runs, or it went away
     }
 }
 

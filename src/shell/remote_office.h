@@ -58,6 +58,7 @@ class RemoteOffice : public OfficeConnection
     };
 
     std::shared_ptr<office::remote::Connection> required() const; // 429 when no office runs
+    template <class F> auto lookUp(bool start, F&& request) const;
 
     RemoteOfficeOptions options_;
     Dialogs dialogs_{*this};

@@ -22,6 +22,13 @@ class HandleTable : public remote::ObjectCodec
     // Gives back `count` references; false when the connection does not hold that many.
     bool release(std::uint64_t id, std::uint32_t count);
     bool holds(const Object& object) const { return ids_.contains(&object); }
+    // Whether any object held satisfies the test.
+    template <class Test> bool any(const Test& test) const
+    {
+        for (const auto& [id, entry] : entries_)
+            if (test(*entry.object)) return true;
+        return false;
+    }
     std::size_t size() const { return entries_.size(); }
 
   private:

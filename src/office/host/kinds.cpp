@@ -1,6 +1,7 @@
 #include "office/host/kinds.h"
 
 #include "office/remote/protocol.h"
+#include "office/remote/wire.h"
 
 namespace office::host {
 
@@ -9,11 +10,29 @@ std::string_view SpreadsheetKind::name() const
     return remote::kSpreadsheetKind;
 }
 
-void SpreadsheetKind::endUnneeded(const IsReferenced& referenced)
+namespace {
+
+// Whether the object belongs to the instance: the instance itself, or an object whose Application
+// it is (a Workbooks collection keeps its application as a reference would).
+bool belongsTo(Object& object, const excel::Application& app)
+{
+    if (&object == &app) return true;
+    try {
+        return remote::objectOrNothing(object.get("Application")).get() == &app;
+    } catch (const std::exception&) {
+        return false; // no application, or its workbook is closed
+    }
+}
+
+} // namespace
+
+void SpreadsheetKind::endUnneeded(const AnyHeld& anyHeld)
 {
     std::vector<std::shared_ptr<excel::Application>> unneeded;
     for (const auto& app : office_.instances())
-        if (!app->visible() && app->workbooks().empty() && !referenced(*app)) unneeded.push_back(app);
+        if (!app->visible() && app->workbooks().empty() &&
+            !anyHeld([&](Object& o) { return belongsTo(o, *app); }))
+            unneeded.push_back(app);
     for (const auto& app : unneeded)
         office_.quit(app);
 }

@@ -15,8 +15,8 @@
 
 namespace office::host {
 
-// Whether a connection holds a reference to the object.
-using IsReferenced = std::function<bool(const Object&)>;
+// Whether any object a connection holds satisfies the test.
+using AnyHeld = std::function<bool(const std::function<bool(Object&)>&)>;
 
 class ApplicationKind
 {
@@ -33,7 +33,7 @@ class ApplicationKind
     // Ends every instance made by automation that nobody needs any more: invisible, holding no
     // workbook or document, and referenced by no connection. A visible one lives until the user
     // closes it.
-    virtual void endUnneeded(const IsReferenced&) {}
+    virtual void endUnneeded(const AnyHeld&) {}
     // Whether this kind keeps the office process running: it has instances.
     virtual bool keepsOfficeRunning() const { return isRunning(); }
     // A program's command starts, or the last running command ends (also when its program died).
@@ -51,7 +51,7 @@ class SpreadsheetKind : public ApplicationKind
     ObjectRef attach() override { return office_.attach(); }
     ObjectRef create() override { return office_.create(); }
     bool isRunning() const override { return office_.isRunning(); }
-    void endUnneeded(const IsReferenced& referenced) override;
+    void endUnneeded(const AnyHeld& anyHeld) override;
     // The windows lock while a command runs (they observe these); at its end screen updating is on.
     void commandStarts() override;
     void commandEnds() override;

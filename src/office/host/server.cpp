@@ -459,17 +459,17 @@ void Server::commandEnded(Client& c)
             k->commandEnds();
 }
 
-bool Server::referenced(const Object& object) const
+bool Server::anyHeld(const std::function<bool(Object&)>& test) const
 {
     for (const auto& c : clients_)
-        if (!c->gone && c->handles.holds(object)) return true;
+        if (!c->gone && c->handles.any(test)) return true;
     return false;
 }
 
 void Server::sweep()
 {
     for (const auto& k : registry_.kinds())
-        k->endUnneeded([this](const Object& o) { return referenced(o); });
+        k->endUnneeded([this](const std::function<bool(Object&)>& test) { return anyHeld(test); });
 }
 
 } // namespace office::host

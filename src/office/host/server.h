@@ -70,7 +70,7 @@ class Server
     void replyFailure(Client& c, int number, const std::string& description);
     void drop(Client& c);
     void sweep();
-    bool referenced(const Object& object) const;
+    bool anyHeld(const std::function<bool(Object&)>& test) const;
     void commandStarted(Client& c);
     void commandEnded(Client& c);
     // The next whole frame of a client, waiting for it when `block`; nothing once it is gone.

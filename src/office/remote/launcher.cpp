@@ -3,6 +3,7 @@
 #include "office/automation/error.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -78,9 +79,11 @@ std::shared_ptr<Connection> connectOrStart(const StartOptions& options)
         } catch (const Error&) {
             // an office on its way out refused us; the new one takes over shortly
         }
-        if (std::chrono::steady_clock::now() >= deadline)
-            cannotStart("weizhou-office did not answer within " +
-                        std::to_string(options.timeout.count() / 1000.0).substr(0, 4) + " seconds");
+        if (std::chrono::steady_clock::now() >= deadline) {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(options.timeout.count()) / 1000);
+            cannotStart("weizhou-office did not answer within " + std::string(seconds) + " seconds");
+        }
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::milliseconds(50));
     }

@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "forms/scripted_ui.h"
+#include "office/excel/office.h"
 #include "office/remote/runtime_folder.h"
 #include "office/remote/socket.h"
 #include "office/remote/wire.h"
@@ -201,14 +202,111 @@ TEST_F(OfficeTest, AnInstanceNobodyNeedsEndsAndTheOfficeWithIt)
     }
     EXPECT_FALSE(tool.isRunning()); // invisible, no workbook, no reference: gone
     {
-        auto kept = tool.create();
-        kept.Workbooks().Add();
+        // The collection keeps its application alive, as a reference to a part of it does.
+        auto books = tool.create().Workbooks();
+        books.Add();
     }
     EXPECT_TRUE(tool.isRunning()); // it holds a workbook
     tool.attach().ActiveWorkbook().Close(false);
     EXPECT_FALSE(tool.isRunning());
     tool.connection()->close();
     EXPECT_TRUE(waitGone(pid)); // no instance and no program: the office ends
+}
+
+TEST_F(OfficeTest, OneOfficePerFolderAndANewOneAfterAKill)
+{
+    shell::RemoteOffice tool(options());
+    auto app = tool.create();
+    const pid_t first = officePid(tool);
+    app.Workbooks().Add();
+    // A second office for the same folder leaves at once; the first goes on serving.
+    const std::string second = std::string(WZ_OFFICE_PROGRAM) + " --runtime-folder " + folder_;
+    EXPECT_EQ(std::system(second.c_str()), 0);
+    EXPECT_EQ(app.Workbooks().Count(), 1);
+    // Killed, it leaves its socket behind; the next create starts an office that replaces it.
+    ::kill(first, SIGKILL);
+    ASSERT_TRUE(waitGone(first));
+    auto again = tool.create();
+    EXPECT_NE(officePid(tool), first);
+    EXPECT_EQ(again.Workbooks().Count(), 0);
+}
+
+TEST_F(OfficeTest, AnOfficeThatCannotStartIsAClearError)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> command;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"missing program",
+         {"/nonexistent/weizhou-office"},
+         "ActiveX component can't create object (/nonexistent/weizhou-office: No such file or directory)"},
+        {"a program that never listens",
+         {"/bin/true"},
+         "ActiveX component can't create object (weizhou-office did not answer within 0.3 seconds)"},
+    };
+    for (const Case& c : cases) {
+        auto o = options();
+        o.officeCommand = c.command;
+        o.startTimeout = std::chrono::milliseconds(300);
+        shell::RemoteOffice tool(o);
+        try {
+            tool.create();
+            ADD_FAILURE() << c.name << ": created";
+        } catch (const office::Error& e) {
+            EXPECT_EQ(e.number(), 429) << c.name;
+            EXPECT_EQ(e.description(), c.expected) << c.name;
+        }
+    }
+}
+
+// The same failing calls give the same error, number and text, in-process and remote.
+TEST_F(OfficeTest, FailuresArriveAsTheyAreRaisedInProcess)
+{
+    office::excel::Office local;
+    shell::InProcessOffice inProcess(local);
+    shell::RemoteOffice remote(options());
+    auto kept = remote.create(); // an instance nobody holds would end at once
+    officePid(remote);
+    inProcess.create();
+    const std::pair<const char*, std::function<void(xl::Application)>> calls[] = {
+        {"no active workbook", [](xl::Application a) { a.ActiveSheet().Name(); }},
+        {"no such workbook", [](xl::Application a) { a.Workbooks("无.xls").Name(); }},
+        {"no such member", [](xl::Application a) { a.object()->get("NoSuchThing"); }},
+        {"read-only property", [](xl::Application a) { a.object()->put("Version", Variant("12.0")); }},
+        {"bad formula",
+         [](xl::Application a) {
+             a.Workbooks().Add();
+             a.ActiveSheet().Range("A1").setFormula("=SUM(");
+         }},
+        {"missing file", [](xl::Application a) { a.Workbooks().Open("/nonexistent/项目.xls"); }},
+    };
+    auto failure = [](const std::function<void(xl::Application)>& call, xl::Application app) {
+        try {
+            call(app);
+        } catch (const office::Error& e) {
+            return std::to_string(e.number()) + " " + e.description();
+        }
+        return std::string("no failure");
+    };
+    for (const auto& [name, call] : calls) {
+        const std::string expected = failure(call, inProcess.attach());
+        EXPECT_NE(expected, "no failure") << name;
+        EXPECT_EQ(failure(call, remote.attach()), expected) << name;
+    }
+}
+
+TEST_F(OfficeTest, TheOfficesOwnDialogsAnswerAProgram)
+{
+    // Without windows the office's own dialogs are the object model's defaults: Cancel, No.
+    shell::RemoteOffice tool(options());
+    tool.create();
+    officePid(tool);
+    EXPECT_EQ(tool.officeDialogs().openFile({"", "excel(*.xls), *.xls", "打开"}), std::nullopt);
+    EXPECT_EQ(tool.officeDialogs().saveAsFile({"项目.xls", "", ""}), std::nullopt);
+    EXPECT_EQ(tool.officeDialogs().confirmReplace("/tmp/项目.xls"), office::ReplaceAnswer::No);
 }
 
 TEST_F(OfficeTest, TheCallerAnswersTheOfficesDialogs)
