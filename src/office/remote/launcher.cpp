@@ -1,6 +1,7 @@
 #include "office/remote/launcher.h"
 
 #include "office/automation/error.h"
+#include "office/remote/runtime_folder.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -70,6 +71,13 @@ void startDetached(const std::vector<std::string>& command)
 std::shared_ptr<Connection> connectOrStart(const StartOptions& options)
 {
     if (auto c = Connection::open(options.folder, options.answerer)) return c;
+    // The office makes its folder as it starts; a folder it could not use is said here, not after
+    // the wait (a detached office has nobody to tell).
+    try {
+        prepareRuntimeFolder(options.folder);
+    } catch (const RuntimeFolderError& e) {
+        cannotStart(e.what());
+    }
     startDetached(options.command);
     const auto deadline = std::chrono::steady_clock::now() + options.timeout;
     auto pause = std::chrono::milliseconds(2);

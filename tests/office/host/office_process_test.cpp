@@ -246,10 +246,17 @@ TEST_F(OfficeTest, AnOfficeThatCannotStartIsAClearError)
         {"a program that never listens",
          {"/bin/true"},
          "ActiveX component can't create object (weizhou-office did not answer within 0.3 seconds)"},
+        {"a folder that is a file",
+         {WZ_OFFICE_PROGRAM},
+         "ActiveX component can't create object (the office's folder " + parent_ + "/file is not a folder)"},
     };
+    {
+        std::ofstream(parent_ + "/file") << "x";
+    }
     for (const Case& c : cases) {
         auto o = options();
         o.officeCommand = c.command;
+        if (c.command.front() == WZ_OFFICE_PROGRAM) o.folder = parent_ + "/file";
         o.startTimeout = std::chrono::milliseconds(300);
         shell::RemoteOffice tool(o);
         try {
