@@ -249,8 +249,14 @@ void Server::accept()
 
 void Server::readFrom(Client& c)
 {
+    if (c.inStart > 0) { // what was served goes
+        c.in.erase(c.in.begin(), c.in.begin() + static_cast<std::ptrdiff_t>(c.inStart));
+        c.inStart = 0;
+    }
     std::uint8_t buf[65536];
-    for (;;) {
+    // At most one whole frame waits here: a program that floods the office is read as fast as
+    // its frames are served, not into memory.
+    while (c.in.size() - c.inStart < 4 + std::size_t{remote::kMaxFrame}) {
         const ssize_t got = ::recv(c.fd.get(), buf, sizeof buf, MSG_DONTWAIT);
         if (got > 0) {
             c.in.insert(c.in.end(), buf, buf + got);

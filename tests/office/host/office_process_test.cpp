@@ -12,6 +12,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace office::remote {
+// Replies without objects need no numbers.
+struct HandleFreeCodec : ObjectCodec
+{
+    void write(Writer&, const ObjectRef&) override { throw ProtocolError("no objects here"); }
+    ObjectRef read(std::uint64_t, std::string_view) override { throw ProtocolError("no objects here"); }
+};
+} // namespace office::remote
+
 namespace hosttest {
 namespace {
 
@@ -392,6 +401,42 @@ TEST_F(OfficeTest, AMalformedFrameClosesItsConnectionAndChangesNothing)
     }
     EXPECT_EQ(app.Workbooks().Count(), 1);
     EXPECT_EQ(app.ActiveSheet().Range("A1").Value(), Variant(1.0));
+}
+
+// Frames arrive as the socket delivers them: one cut into single bytes, two in one write.
+TEST_F(OfficeTest, FramesAreServedWholeHoweverTheyArrive)
+{
+    shell::RemoteOffice tool(options());
+    auto app = tool.create();
+    officePid(tool);
+    namespace remote = office::remote;
+    remote::Writer w;
+    w.begin(remote::MessageType::Hello);
+    w.u32(remote::kProtocolVersion);
+    w.u32(0);
+    w.end();
+    const std::string hello = w.bytes();
+    w.clear();
+    for (int i = 0; i < 2; ++i) {
+        w.begin(remote::MessageType::IsRunning);
+        w.text("Excel.Application");
+        w.end();
+    }
+    remote::Fd fd = remote::connectTo(remote::socketPath(folder_));
+    ASSERT_TRUE(fd);
+    for (char b : hello) {
+        ASSERT_TRUE(remote::sendAll(fd.get(), std::string(1, b)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(remote::sendAll(fd.get(), w.bytes()));
+    remote::HandleFreeCodec codec;
+    std::vector<Variant> answers;
+    for (int i = 0; i < 3; ++i) {
+        auto frame = remote::readFrame(fd.get());
+        ASSERT_TRUE(frame) << i;
+        answers.push_back(remote::decodeReply(*frame, codec).value);
+    }
+    EXPECT_EQ(answers, (std::vector<Variant>{Variant("weizhou-office"), Variant(true), Variant(true)}));
 }
 
 TEST(RuntimeFolder, IsMadePrivateOrRefused)
