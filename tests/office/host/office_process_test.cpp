@@ -94,6 +94,9 @@ TEST_F(OfficeTest, AProgramKilledMidCommandLeavesTheWorkbooksAndEndsItsCommand)
 TEST_F(OfficeTest, AnotherUserIsRefused)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "running a program as another user needs root";
+    if (std::system("setpriv --reuid=65534 --regid=65534 --clear-groups --inh-caps=+dac_override "
+                    "--ambient-caps=+dac_override true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "setpriv cannot run a program as another user here";
     shell::RemoteOffice tool(options());
     auto app = tool.create();
     officePid(tool);
