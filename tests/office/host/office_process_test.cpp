@@ -91,6 +91,27 @@ TEST_F(OfficeTest, AProgramKilledMidCommandLeavesTheWorkbooksAndEndsItsCommand)
     EXPECT_EQ(app.ActiveSheet().Range("A2").Value(), Variant("还能改"));
 }
 
+// At the end of a command, also one that failed, the office has screen updating on again.
+TEST_F(OfficeTest, ACommandsEndTurnsScreenUpdatingBackOn)
+{
+    forms::ScriptedUi ui;
+    shell::RemoteOffice tool(options());
+    auto app = tool.create();
+    officePid(tool);
+    shell::FixedClock clock{45292.5};
+    shell::Context cx(tool, ui, ui, "/opt/weizhou", clock);
+    shell::CommandTable commands;
+    commands.add("Completes", [](shell::Context& c) { c.attachExcel().setScreenUpdating(false); });
+    commands.add("Fails", [](shell::Context& c) {
+        c.attachExcel().setScreenUpdating(false);
+        c.attachExcel().ActiveSheet(); // no workbook: error 91
+    });
+    for (const char* name : {"Completes", "Fails"}) {
+        commands.run(name, cx);
+        EXPECT_EQ(get(app, "ScreenUpdating"), Variant(true)) << name;
+    }
+}
+
 TEST_F(OfficeTest, AnotherUserIsRefused)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "running a program as another user needs root";
