@@ -41,7 +41,15 @@ class OwnDialogs : public OfficeDialogs
     }
     ReplaceAnswer confirmReplace(const std::string& path) override
     {
-        return static_cast<ReplaceAnswer>(static_cast<int>(host_.confirmReplace(path)));
+        switch (host_.confirmReplace(path)) {
+        case excel::ReplaceAnswer::Yes:
+            return ReplaceAnswer::Yes;
+        case excel::ReplaceAnswer::No:
+            return ReplaceAnswer::No;
+        case excel::ReplaceAnswer::Cancel:
+            break;
+        }
+        return ReplaceAnswer::Cancel;
     }
     void printPreview(const PrintPreviewRequest& r) override
     {
