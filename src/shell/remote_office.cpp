@@ -72,8 +72,9 @@ bool RemoteOffice::isRunning() const
 
 void RemoteOffice::commandStarts()
 {
-    // Only an office that runs has windows to lock.
-    if (connection_ && connection_->alive()) connection_->commandStarts();
+    // Only an office that runs has windows to lock; the program's first command may be the one
+    // that connects to it.
+    if (auto c = connection()) c->commandStarts();
 }
 
 void RemoteOffice::commandEnds()

@@ -110,6 +110,12 @@ TEST_F(OfficeTest, ACommandsEndTurnsScreenUpdatingBackOn)
         commands.run(name, cx);
         EXPECT_EQ(get(app, "ScreenUpdating"), Variant(true)) << name;
     }
+    // A program whose first command is the one that connects it announces that command too.
+    shell::RemoteOffice other(options());
+    shell::Context otherCx(other, ui, ui, "/opt/weizhou", clock);
+    commands.run("Completes", otherCx);
+    other.isRunning(); // served after its announcements, which get no reply
+    EXPECT_EQ(get(app, "ScreenUpdating"), Variant(true));
 }
 
 TEST_F(OfficeTest, AnotherUserIsRefused)
