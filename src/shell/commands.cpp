@@ -9,10 +9,8 @@ namespace shell {
 
 void CommandTable::add(std::string name, Command command)
 {
-    if (name.empty() || !command)
-        throw std::logic_error("a command needs a name and a procedure");
-    if (commands_.contains(name))
-        throw std::logic_error("command registered twice: " + name);
+    if (name.empty() || !command) throw std::logic_error("a command needs a name and a procedure");
+    if (commands_.contains(name)) throw std::logic_error("command registered twice: " + name);
     commands_.emplace(std::move(name), std::move(command));
 }
 
@@ -33,10 +31,14 @@ std::vector<std::string> CommandTable::names() const
 CommandRun CommandTable::run(std::string_view name, Context& cx) const
 {
     auto it = commands_.find(name);
-    if (it == commands_.end())
-        return {CommandRun::Outcome::Unknown, "no command named " + std::string(name)};
+    if (it == commands_.end()) return {CommandRun::Outcome::Unknown, "no command named " + std::string(name)};
     const Command& command = it->second;
-    return runAtBoundary([&] { command(cx); });
+    // The office's windows take no input while the command runs; telling it may fail (no office
+    // runs, or it went away), which the command's own calls then meet.
+    runAtBoundary([&] { cx.office().commandStarts(); });
+    CommandRun run = runAtBoundary([&] { command(cx); });
+    runAtBoundary([&] { cx.office().commandEnds(); });
+    return run;
 }
 
 CommandRun runAtBoundary(const std::function<void()>& handler)
@@ -45,7 +47,8 @@ CommandRun runAtBoundary(const std::function<void()>& handler)
         handler();
         return {};
     } catch (const office::Error& e) {
-        return {CommandRun::Outcome::EndedByFailure, "error " + std::to_string(e.number()) + ": " + e.description()};
+        return {CommandRun::Outcome::EndedByFailure,
+                "error " + std::to_string(e.number()) + ": " + e.description()};
     } catch (const std::exception& e) {
         return {CommandRun::Outcome::EndedByFailure, e.what()};
     } catch (...) {

@@ -1,7 +1,7 @@
 #pragma once
 // The program's way to the running spreadsheet application. In-process the office lives in the
-// same process (tests, the scenario runner); later a remote connection reaches weizhou-office over
-// its socket and hands out the same typed handles.
+// same process (tests, the scenario runner); a remote connection (remote_office.h) reaches
+// weizhou-office over its socket and hands out the same typed handles.
 
 #include "office/excel/handles.h"
 #include "office/excel/office.h"
@@ -18,6 +18,11 @@ public:
     virtual office::xl::Application create() = 0;
     // The window-class probe: whether a spreadsheet main window exists.
     virtual bool isRunning() const = 0;
+    // A command of the program starts or ends (the boundary of an event): in between, the office's
+    // windows take no input; at the end screen updating is on again. In-process there is nothing
+    // to tell.
+    virtual void commandStarts() {}
+    virtual void commandEnds() {}
 };
 
 // The connection to an office::excel::Office in the same process.

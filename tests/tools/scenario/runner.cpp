@@ -1,6 +1,7 @@
 #include "runner.h"
 
 #include "forms/message_box.h"
+#include "inspector.h"
 #include "office/automation/error.h"
 #include "office/automation/vb.h"
 #include "office/calc/protection.h"
@@ -164,7 +165,9 @@ private:
     void need(const Words& w, std::size_t count, std::string_view form);
     std::ostream& out() { return *out_; }
 
-    xl::Application app() { return h_.connection_.attach(); }
+    xl::Application app() { return h_.connection().attach(); }
+    // Asks the protection inspector, in whichever office the scenario runs.
+    office::Array inspect(std::string_view what, const office::Handle& target);
     xl::Worksheet sheetOf(const std::string& name);
     xl::Range cellOf(const std::string& ref);
 
@@ -538,9 +541,13 @@ void Harness::Steps::office(const Words& w)
     need(w, 2, "office start|stop");
     auto& office = h_.office_;
     if (w[1].is("start")) {
-        if (!office.isRunning())
+        if (h_.remote_ && !h_.connection().isRunning())
+            h_.remote_->start();
+        else if (!office.isRunning())
             h_.connection_.create();
     } else if (w[1].is("stop")) {
+        if (h_.remote_)
+            h_.remote_->stop();
         while (office.isRunning())
             office.quit(office.attach());
     } else
@@ -689,14 +696,11 @@ void Harness::Steps::expectMessage(const Words& w)
 void Harness::Steps::expectProtection(const Words& w)
 {
     need(w, 4, "expect protection SHEET off|on [formatting] [password PW]");
-    auto sheet = sheetOf(w[2].text);
-    auto* model = dynamic_cast<office::excel::Worksheet*>(sheet.object().get());
-    if (!model)
-        failStep("protection can be read only from an in-process office");
-    const auto& pr = model->ref().sheet().protection();
+    const office::Array pr = inspect("SheetProtection", sheetOf(w[2].text));
+    const bool isProtected = pr(1, 1).boolean();
     const bool want = yesNo(w[3]);
-    if (pr.isProtected() != want)
-        failStep("sheet " + w[2].text + (pr.isProtected() ? " is protected" : " is not protected"));
+    if (isProtected != want)
+        failStep("sheet " + w[2].text + (isProtected ? " is protected" : " is not protected"));
     if (!want)
         return;
     bool formatting = false;
@@ -704,34 +708,37 @@ void Harness::Steps::expectProtection(const Words& w)
         if (w[i].is("formatting"))
             formatting = true;
         else if (w[i].is("password") && i + 1 < w.size()) {
-            if (pr.lock().hash() != office::calc::legacyPasswordHash(w[i + 1].text))
+            if (pr(1, 6).integer() != office::calc::legacyPasswordHash(w[i + 1].text))
                 failStep("sheet " + w[2].text + " is protected with another password");
             ++i;
         } else
             failStep("protection takes formatting and password PW, not " + w[i].text);
     }
-    const auto& o = pr.options();
-    if (!o.contents || !o.drawingObjects || !o.scenarios)
+    if (!pr(1, 2).boolean() || !pr(1, 3).boolean() || !pr(1, 4).boolean())
         failStep("sheet " + w[2].text + " is protected without all of contents, drawing objects and scenarios");
-    if (o.allowFormattingCells != formatting)
-        failStep("sheet " + w[2].text + (o.allowFormattingCells ? " allows" : " does not allow") +
-                 " formatting cells");
+    const bool allowsFormatting = pr(1, 5).boolean();
+    if (allowsFormatting != formatting)
+        failStep("sheet " + w[2].text + (allowsFormatting ? " allows" : " does not allow") + " formatting cells");
 }
 
 // expect workbook-protection on|off [password PW], of the active workbook.
 void Harness::Steps::expectWorkbookProtection(const Words& w)
 {
     need(w, 3, "expect workbook-protection on|off [password PW]");
-    auto book = app().ActiveWorkbook();
-    auto* model = dynamic_cast<office::excel::Workbook*>(book.object().get());
-    if (!model)
-        failStep("protection can be read only from an in-process office");
-    const auto& pr = model->model().protection();
+    const office::Array pr = inspect("WorkbookProtection", app().ActiveWorkbook());
+    const bool locked = pr(1, 1).boolean();
     const bool want = yesNo(w[2]);
-    if (pr.structureLocked() != want)
-        failStep(std::string("the workbook structure is ") + (pr.structureLocked() ? "protected" : "not protected"));
-    if (want && w.size() > 4 && w[3].is("password") && pr.lock().hash() != office::calc::legacyPasswordHash(w[4].text))
+    if (locked != want)
+        failStep(std::string("the workbook structure is ") + (locked ? "protected" : "not protected"));
+    if (want && w.size() > 4 && w[3].is("password") && pr(1, 2).integer() != office::calc::legacyPasswordHash(w[4].text))
         failStep("the workbook is protected with another password");
+}
+
+office::Array Harness::Steps::inspect(std::string_view what, const office::Handle& target)
+{
+    const office::ObjectRef inspector =
+        h_.remote_ ? h_.remote_->connection().attachKind(kInspectorKind) : std::make_shared<ProtectionInspector>();
+    return inspector->call(what, {target.asVariant()}).array();
 }
 
 // ---- the harness ----
@@ -743,12 +750,19 @@ Harness::Harness(const shell::CommandTable& commands, HarnessOptions options)
                                             files_,
                                             std::make_shared<shell::OfficeDialogHost>(ui_), "11.0"}),
       connection_(office_),
-      cx_(connection_, ui_, ui_, options.programFolder, clock_),
+      remote_(options.remoteOfficeProgram.empty()
+                  ? nullptr
+                  : std::make_unique<PrivateOffice>(options.remoteOfficeProgram, options.programFolder, ui_)),
+      cx_(remote_ ? static_cast<shell::OfficeConnection&>(remote_->connection()) : connection_, ui_, ui_,
+          options.programFolder, clock_),
       commands_(commands),
       options_(std::move(options)),
       steps_(std::make_unique<Steps>(*this))
 {
-    connection_.create();
+    if (remote_)
+        remote_->start();
+    else
+        connection_.create();
 }
 
 Harness::~Harness() = default;

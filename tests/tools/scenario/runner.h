@@ -6,6 +6,7 @@
 
 #include "forms/scripted_ui.h"
 #include "memory_templates.h"
+#include "private_office.h"
 #include "office/excel/office.h"
 #include "script.h"
 #include "shell/clock.h"
@@ -29,6 +30,10 @@ struct HarnessOptions {
     // own (the formula engine, files on disk).
     std::shared_ptr<office::excel::EngineServices> engine;
     std::shared_ptr<office::excel::WorkbookFiles> files;
+    // Non-empty: the scenario runs through the socket against a private office process, started
+    // from this program (the scenario tool itself, see PrivateOffice); it serves the program's
+    // templates and the test template, whatever addTemplate was given.
+    std::string remoteOfficeProgram;
 };
 
 struct ScenarioResult {
@@ -52,7 +57,14 @@ public:
 
     forms::ScriptedUi& ui() { return ui_; }
     shell::Context& context() { return cx_; }
+    // The in-process office (unused when the scenario runs remote).
     office::excel::Office& office() { return office_; }
+    shell::OfficeConnection& connection()
+    {
+        if (remote_)
+            return remote_->connection();
+        return connection_;
+    }
     // Registers a template built in code under a file name of the program folder.
     void addTemplate(std::string_view fileName, MemoryTemplates::Builder build);
 
@@ -68,6 +80,7 @@ private:
     std::shared_ptr<MemoryTemplates> files_;
     office::excel::Office office_;
     shell::InProcessOffice connection_;
+    std::unique_ptr<PrivateOffice> remote_;
     shell::Context cx_;
     const shell::CommandTable& commands_;
     HarnessOptions options_;

@@ -1,0 +1,104 @@
+// Calls through weizhou-office's socket against the same calls in-process: the round trip of one
+// late-bound property get (Range.Value of a cell), and the scenario that adds pages, rows and
+// subtotals to a detail table of the project template, run in-process and remote.
+#include "office/excel/handles.h"
+#include "office/excel/office.h"
+#include "program_commands.h"
+#include "program_templates.h"
+#include "runner.h"
+#include "script.h"
+#include "shell/remote_office.h"
+#include "test_template.h"
+
+#include <benchmark/benchmark.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+namespace xl = office::xl;
+
+// A private weizhou-office for the benchmarks, ended when they are done.
+class PrivateWeizhouOffice
+{
+  public:
+    PrivateWeizhouOffice()
+    {
+        char tmpl[] = "/tmp/wz-bench-XXXXXX";
+        parent_ = ::mkdtemp(tmpl);
+        const std::string folder = parent_ + "/weizhou-office";
+        office_ = std::make_unique<shell::RemoteOffice>(shell::RemoteOfficeOptions{
+            folder, {WZ_OFFICE_PROGRAM, "--runtime-folder", folder}, std::chrono::seconds(10), nullptr});
+    }
+    ~PrivateWeizhouOffice()
+    {
+        if (auto c = office_->connection()) {
+            const pid_t pid = c->officePid();
+            c->close();
+            ::kill(pid, SIGKILL);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::filesystem::remove_all(parent_);
+    }
+    shell::RemoteOffice& office() { return *office_; }
+
+  private:
+    std::string parent_;
+    std::unique_ptr<shell::RemoteOffice> office_;
+};
+
+void getValue(benchmark::State& state, xl::Application app)
+{
+    app.Workbooks().Add();
+    auto cell = app.ActiveSheet().Range("C8");
+    cell.setValue(1250.5);
+    const office::ObjectRef object = cell.object();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(object->get("Value"));
+}
+
+void PropertyGetInProcess(benchmark::State& state)
+{
+    office::excel::Office office;
+    getValue(state, xl::Application(office.create()));
+}
+BENCHMARK(PropertyGetInProcess);
+
+void PropertyGetRemote(benchmark::State& state)
+{
+    PrivateWeizhouOffice office;
+    getValue(state, office.office().create());
+}
+BENCHMARK(PropertyGetRemote)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The whole paging scenario, the office started before timing.
+void PagingScenario(benchmark::State& state, bool remote)
+{
+    const std::string file = std::string(WZ_SOURCE_DIR) + "/tests/scenarios/add_pages_rows_and_subtotals.txt";
+    const scenario::Script script = scenario::readScript(file);
+    shell::CommandTable commands;
+    scenario::registerProgramCommands(commands);
+    for (auto _ : state) {
+        state.PauseTiming();
+        scenario::HarnessOptions options;
+        options.baseDir = std::string(WZ_SOURCE_DIR) + "/tests/scenarios";
+        if (remote) options.remoteOfficeProgram = WZ_SCENARIO_TOOL;
+        auto harness = std::make_unique<scenario::Harness>(commands, options);
+        scenario::addProgramTemplates(*harness);
+        harness->addTemplate(scenario::kTestTemplateName, scenario::buildTestTemplate);
+        std::ostringstream transcript;
+        state.ResumeTiming();
+        if (!harness->run(script, transcript).passed) state.SkipWithError("the scenario failed");
+        state.PauseTiming();
+        harness.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_CAPTURE(PagingScenario, in_process, false)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(PagingScenario, remote, true)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace

@@ -1,0 +1,66 @@
+#include "office/host/kinds.h"
+
+#include "office/remote/protocol.h"
+#include "office/remote/wire.h"
+
+namespace office::host {
+
+std::string_view SpreadsheetKind::name() const
+{
+    return remote::kSpreadsheetKind;
+}
+
+namespace {
+
+// Whether the object belongs to the instance: the instance itself, or an object whose Application
+// it is (a Workbooks collection keeps its application as a reference would).
+bool belongsTo(Object& object, const excel::Application& app)
+{
+    if (&object == &app) return true;
+    try {
+        return remote::objectOrNothing(object.get("Application")).get() == &app;
+    } catch (const std::exception&) {
+        return false; // no application, or its workbook is closed
+    }
+}
+
+} // namespace
+
+void SpreadsheetKind::endUnneeded(const AnyHeld& anyHeld)
+{
+    std::vector<std::shared_ptr<excel::Application>> unneeded;
+    for (const auto& app : office_.instances())
+        if (!app->visible() && app->workbooks().empty() &&
+            !anyHeld([&](Object& o) { return belongsTo(o, *app); }))
+            unneeded.push_back(app);
+    for (const auto& app : unneeded)
+        office_.quit(app);
+}
+
+void SpreadsheetKind::commandStarts()
+{
+    // The office's windows lock their input here (they join when they are built).
+}
+
+void SpreadsheetKind::commandEnds()
+{
+    // A command that stopped early never leaves a window that no longer repaints.
+    for (const auto& app : office_.instances())
+        app->put("ScreenUpdating", Variant(true));
+}
+
+ApplicationKind* Registry::find(std::string_view name) const
+{
+    for (const auto& k : kinds_)
+        if (MemberNameEqual{}(k->name(), name)) return k.get();
+    return nullptr;
+}
+
+bool Registry::keepsOfficeRunning() const
+{
+    for (const auto& k : kinds_)
+        if (k->keepsOfficeRunning()) return true;
+    return false;
+}
+
+} // namespace office::host

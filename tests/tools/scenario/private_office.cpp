@@ -1,0 +1,109 @@
+#include "private_office.h"
+
+#include "inspector.h"
+#include "memory_templates.h"
+#include "office/automation/error.h"
+#include "office/host/office_process.h"
+#include "program_templates.h"
+#include "test_template.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace scenario {
+
+namespace {
+
+bool processRuns(pid_t pid)
+{
+    if (pid <= 0 || ::kill(pid, 0) != 0) return false;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() || line[close + 2] != 'Z';
+}
+
+void waitGone(pid_t pid)
+{
+    for (int i = 0; i < 300 && processRuns(pid); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+// An application kind whose one object is the inspector; it never keeps the office running.
+class InspectorKind : public office::host::ApplicationKind
+{
+  public:
+    std::string_view name() const override { return kInspectorKind; }
+    office::ObjectRef attach() override { return inspector_; }
+    office::ObjectRef create() override { return inspector_; }
+    bool isRunning() const override { return false; }
+
+  private:
+    office::ObjectRef inspector_ = std::make_shared<ProtectionInspector>();
+};
+
+} // namespace
+
+PrivateOffice::PrivateOffice(const std::string& program, const std::string& programFolder,
+                             forms::ScriptedUi& ui)
+{
+    char tmpl[] = "/tmp/wz-scenario-XXXXXX";
+    if (!::mkdtemp(tmpl)) throw std::runtime_error("cannot make a folder for the private office");
+    parent_ = tmpl;
+    const std::string folder = parent_ + "/weizhou-office";
+    connection_ = std::make_unique<shell::RemoteOffice>(
+        shell::RemoteOfficeOptions{folder,
+                                   {program, "--serve-office", folder, "--program-folder", programFolder},
+                                   std::chrono::seconds(20),
+                                   &ui});
+}
+
+PrivateOffice::~PrivateOffice()
+{
+    stop();
+    std::error_code ec;
+    std::filesystem::remove_all(parent_, ec);
+}
+
+void PrivateOffice::start()
+{
+    kept_ = connection_->create();
+}
+
+void PrivateOffice::stop()
+{
+    kept_ = {};
+    auto c = connection_->connection();
+    if (!c) return;
+    const pid_t pid = c->officePid();
+    c->close();
+    if (pid > 0 && ::kill(pid, SIGTERM) == 0) {
+        waitGone(pid);
+        if (processRuns(pid)) {
+            ::kill(pid, SIGKILL);
+            waitGone(pid);
+        }
+    }
+}
+
+int serveOffice(const std::string& folder, const std::string& programFolder)
+{
+    auto files = std::make_shared<MemoryTemplates>(office::excel::diskWorkbookFiles());
+    addProgramTemplates(*files, programFolder);
+    files->add(programPath(programFolder, kTestTemplateName), buildTestTemplate);
+    office::host::OfficeProcessOptions options;
+    options.folder = folder;
+    options.services.files = files;
+    options.endWithLastProgram = true; // a runner that dies leaves no office behind
+    options.registerKinds = [](office::host::Registry& registry, office::excel::Office&) {
+        registry.add(std::make_unique<InspectorKind>());
+    };
+    return office::host::runOffice(std::move(options));
+}
+
+} // namespace scenario
