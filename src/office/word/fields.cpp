@@ -1,0 +1,197 @@
+#include "office/word/fields.h"
+
+#include "office/word/application.h"
+#include "office/word/document.h"
+#include "office/word/ranges.h"
+#include "office/word/selection.h"
+#include "office/writer/edit.h"
+#include "office/writer/fields.h"
+
+namespace office::word {
+namespace {
+
+std::string joinArguments(std::string_view code, std::size_t skip)
+{
+    std::string out;
+    std::size_t n = 0;
+    for (const auto& a : writer::fieldArguments(code)) {
+        if (writer::isSwitch(a) || n++ < skip)
+            continue;
+        out += (out.empty() ? "" : " ") + a;
+    }
+    return out;
+}
+
+} // namespace
+
+bool updateField(Document& doc, writer::Story& story, int field)
+{
+    try {
+        const std::string code = story.text().fields.at(field).code;
+        switch (writer::fieldType(code)) {
+        case writer::kFieldTitle: {
+            const std::string argument = joinArguments(code, 0);
+            if (!argument.empty() || !writer::fieldArguments(code).empty())
+                doc.model().setTitle(argument);
+            writer::setFieldResult(story, field, argument.empty() ? doc.model().title() : argument);
+            break;
+        }
+        case writer::kFieldLink: {
+            std::vector<std::string> words;
+            for (const auto& a : writer::fieldArguments(code))
+                if (!writer::isSwitch(a))
+                    words.push_back(a);
+            if (words.size() < 3)
+                return false;
+            const auto value = doc.application().services().links->read(words[1], words[2]);
+            if (!value)
+                return false;
+            writer::setFieldResult(story, field, *value);
+            break;
+        }
+        default:
+            return true; // other kinds keep the result they show
+        }
+        doc.touch();
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+Fields::Fields(StoryRef story, std::size_t start, std::size_t end) : story_(std::move(story))
+{
+    for (const auto& f : story_.get().text().fields)
+        if (f.beginPos >= start && f.beginPos < end)
+            begins_.push_back(f.begin);
+}
+
+long Fields::update()
+{
+    Document& doc = story_.document();
+    writer::Story& story = story_.get();
+    long firstFailure = 0;
+    for (std::size_t i = 0; i < begins_.size(); ++i) {
+        const int index = story.text().fieldOf(begins_[i]);
+        if (index < 0)
+            continue; // gone with the result of a field updated before it
+        if (!updateField(doc, story, index) && firstFailure == 0)
+            firstFailure = static_cast<long>(i) + 1;
+    }
+    return firstFailure;
+}
+
+const MemberTable& Fields::members() const
+{
+    using F = Fields;
+    static const auto t =
+        MemberTableOf<F>("Fields")
+            .property("Count", [](F& f, const Params&) { return Variant(f.count()); })
+            .method(
+                "Item",
+                [](F& f, const Params& p) {
+                    const long i = argLong(p[0]);
+                    if (i < 1 || i > f.count())
+                        failMissingMember();
+                    f.story_.get();
+                    return Variant(make<Field>(f.story_, f.begins_[i - 1]));
+                },
+                {"Index"})
+            .method("Update", [](F& f, const Params&) { return Variant(f.update()); })
+            .method("Unlink",
+                    [](F& f, const Params&) {
+                        for (auto begin : f.begins_)
+                            if (f.story_.get().text().fieldOf(begin) >= 0)
+                                Field(f.story_, begin).unlink();
+                        return Variant();
+                    })
+            .method(
+                "Add",
+                [](F&, const Params& p) {
+                    const Range& where = objectArg<Range>(p[0]);
+                    writer::Story& story = where.storyRef().get();
+                    Document& doc = where.storyRef().document();
+                    std::string code = p.has(2) ? argText(p[2]) : std::string();
+                    const long type = p.has(1) ? argLong(p[1]) : -1;
+                    if (type != -1 && type != writer::fieldType(code))
+                        fail(kNotAvailable, "Only fields given by their code can be added.");
+                    const std::size_t start = where.start(), end = where.end();
+                    writer::deleteRange(story, start, end);
+                    const auto begin = writer::insertField(story, start, code, "");
+                    updateField(doc, story, story.text().fieldOf(begin));
+                    const int index = story.text().fieldOf(begin);
+                    const std::size_t after = story.text().fields[index].endPos + 1;
+                    Selection& sel = doc.window().selection();
+                    if (&sel.story() == &story)
+                        sel.setRange(after, after);
+                    doc.touch();
+                    return Variant(make<Field>(StoryRef{where.storyRef().doc, &story}, begin));
+                },
+                {"Range", "Type", "Text", "PreserveFormatting"});
+    return t;
+}
+
+int Field::index() const
+{
+    const int i = story_.get().text().fieldOf(begin_);
+    if (i < 0)
+        fail(kCommandFailed, "The object has been deleted: the field is gone.");
+    return i;
+}
+
+bool Field::update()
+{
+    const int i = index();
+    return updateField(story_.document(), story_.get(), i);
+}
+
+void Field::unlink()
+{
+    writer::unlinkField(story_.get(), index());
+    story_.document().touch();
+}
+
+const MemberTable& Field::members() const
+{
+    using F = Field;
+    static const auto t =
+        MemberTableOf<F>("Field")
+            .property("Type",
+                      [](F& f, const Params&) {
+                          return Variant(static_cast<long>(writer::fieldType(f.story_.get().text().fields[f.index()].code)));
+                      })
+            .property("Code",
+                      [](F& f, const Params&) {
+                          f.index();
+                          return Variant(make<FieldText>(std::static_pointer_cast<F>(f.shared_from_this()), true));
+                      })
+            .property("Result",
+                      [](F& f, const Params&) {
+                          f.index();
+                          return Variant(make<FieldText>(std::static_pointer_cast<F>(f.shared_from_this()), false));
+                      })
+            .method("Update", [](F& f, const Params&) { return Variant(f.update()); })
+            .method("Unlink", [](F& f, const Params&) { f.unlink(); return Variant(); });
+    return t;
+}
+
+const MemberTable& FieldText::members() const
+{
+    using T = FieldText;
+    static const auto t = MemberTableOf<T>("Range").property(
+        "Text",
+        [](T& t, const Params&) {
+            const auto& text = t.field_->storyRef().get().text();
+            const int i = t.field_->index();
+            return Variant(t.code_ ? text.fields[i].code : text.fieldResult(i));
+        },
+        [](T& t, const Params&, const Variant& v) {
+            if (t.code_)
+                fail(kNotAvailable, "A field's code cannot be written here.");
+            writer::setFieldResult(t.field_->storyRef().get(), t.field_->index(), argText(v));
+            t.field_->storyRef().document().touch();
+        });
+    return t;
+}
+
+} // namespace office::word
