@@ -226,7 +226,8 @@ std::string StoryText::visibleText(std::size_t start, std::size_t end) const
     std::string out;
     for (std::size_t i = pieceAt(start); i < pieces.size() && pieces[i].pos < end; ++i) {
         const Piece& p = pieces[i];
-        if (p.kind == PieceKind::Code)
+        if (p.kind == PieceKind::Code ||
+            (p.kind == PieceKind::Mark && p.len == 1 && text[p.pos] >= kFieldBegin && text[p.pos] <= kFieldEnd))
             continue;
         const std::size_t a = std::max(start, p.pos), b = std::min(end, p.pos + p.len);
         if (a < b)

@@ -67,7 +67,8 @@ struct StoryText
 
     // The visible text of a field's result.
     std::string fieldResult(int field) const;
-    // The visible text of [start, end): field codes left out, marks as their characters.
+    // The text shown in [start, end): field codes and field marks left out, other marks as their
+    // characters.
     std::string visibleText(std::size_t start, std::size_t end) const;
     // The index of the piece holding the character at pos; the last piece's index at the end.
     std::size_t pieceAt(std::size_t pos) const;
