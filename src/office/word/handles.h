@@ -77,6 +77,8 @@ class Find : public Handle
     std::string Text() const { return get("Text").string(); }
     void setText(const std::string& text) const { put("Text", text); }
     wd::Replacement Replacement() const { return getAs<wd::Replacement>("Replacement"); }
+    // Finds the next occurrence after the selection and selects it.
+    bool Execute() const { return vb::CBool(call("Execute")); }
     // Execute with Replace:= (and Forward:= when given); the other arguments omitted.
     bool Execute(long replace) const { return vb::CBool(call("Execute", Args().named("Replace", replace))); }
     bool Execute(long replace, bool forward) const
@@ -101,6 +103,7 @@ class Selection : public Handle
         call("GoTo", Args().named("What", what).named("Name", name));
     }
     void WholeStory() const { call("WholeStory"); }
+    void SetRange(long start, long end) const { call("SetRange", {start, end}); }
     void TypeText(const std::string& text) const { call("TypeText", Args().named("Text", text)); }
     void MoveUp(long unit, long count) const { call("MoveUp", Args().named("Unit", unit).named("Count", count)); }
     void HomeKey(long unit = wd::Story) const { call("HomeKey", Args().named("Unit", unit)); }

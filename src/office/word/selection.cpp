@@ -217,6 +217,14 @@ struct SelectionMembers
                     },
                     {"What", "Which", "Count", "Name"})
                 .method("WholeStory", [](S& s, const Params&) { s.wholeStory(); return Variant(); })
+                .method(
+                    "SetRange",
+                    [](S& s, const Params& p) {
+                        const long a = std::max(0L, argLong(p[0])), b = std::max(0L, argLong(p[1]));
+                        s.setRange(static_cast<std::size_t>(std::min(a, b)), static_cast<std::size_t>(std::max(a, b)));
+                        return Variant();
+                    },
+                    {"Start", "End"})
                 .method("TypeText", [](S& s, const Params& p) { s.typeText(argText(p[0])); return Variant(); }, {"Text"})
                 .method(
                     "MoveUp",

@@ -4,9 +4,11 @@
 // fails stops the scenario and is named in the result. The step language is documented in
 // tests/scenarios/README.md.
 
+#include "document_steps.h"
 #include "forms/scripted_ui.h"
 #include "memory_templates.h"
 #include "office/excel/office.h"
+#include "office/word/office.h"
 #include "script.h"
 #include "shell/clock.h"
 #include "shell/commands.h"
@@ -44,7 +46,8 @@ struct ScenarioResult {
 
 class Harness {
 public:
-    // The office starts with one running application instance, without workbooks.
+    // The office starts with one running spreadsheet instance, without workbooks, and no word
+    // processor.
     Harness(const shell::CommandTable& commands, HarnessOptions options = {});
     ~Harness();
     Harness(const Harness&) = delete;
@@ -53,6 +56,7 @@ public:
     forms::ScriptedUi& ui() { return ui_; }
     shell::Context& context() { return cx_; }
     office::excel::Office& office() { return office_; }
+    office::word::Office& wordOffice() { return word_; }
     // Registers a template built in code under a file name of the program folder.
     void addTemplate(std::string_view fileName, MemoryTemplates::Builder build);
 
@@ -67,11 +71,13 @@ private:
     forms::ScriptedUi ui_;
     std::shared_ptr<MemoryTemplates> files_;
     office::excel::Office office_;
+    office::word::Office word_;
     shell::InProcessOffice connection_;
     shell::Context cx_;
     const shell::CommandTable& commands_;
     HarnessOptions options_;
     std::unique_ptr<Steps> steps_; // lives as long as the answers it queued
+    std::unique_ptr<DocumentSteps> documentSteps_;
 };
 
 } // namespace scenario
