@@ -147,14 +147,19 @@ pugi::xml_document& Document::parse(const std::string& part)
     for (Part& p : parts_) {
         if (!sameName(p.name, part))
             continue;
-        if (!p.xml) {
+        if (!p.xml)
             p.xml = std::make_unique<pugi::xml_document>(ooxml::parseXml(p.bytes, p.name));
-            p.bytes.clear();
-            p.bytes.shrink_to_fit();
-        }
         return *p.xml;
     }
     ooxml::fail("The file is damaged: part \"" + part + "\" is missing.");
+}
+
+Document::Part& Document::part(const std::string& name)
+{
+    for (Part& p : parts_)
+        if (sameName(p.name, name))
+            return p;
+    ooxml::fail("The file is damaged: part \"" + name + "\" is missing.");
 }
 
 Story* Document::story(const std::string& partName)
@@ -254,7 +259,7 @@ Story& Document::ensurePrimaryHeader(std::size_t section)
         .set_value(std::string(ooxml::kWordprocessingNamespace).c_str());
     hdr.append_attribute("xmlns:r").set_value(std::string(ooxml::kRelationshipsNamespace).c_str());
     hdr.append_child((w + "p").c_str());
-    parts_.push_back({part, {}, std::move(xml), std::string(ooxml::kDocxHeaderType)});
+    parts_.push_back({part, {}, std::move(xml), std::string(ooxml::kDocxHeaderType), true});
     pugi::xml_node root = rootElement(*parts_.back().xml);
 
     if (!taken(relsPart_)) {
@@ -262,9 +267,10 @@ Story& Document::ensurePrimaryHeader(std::size_t section)
         rels->append_child("Relationships")
             .append_attribute("xmlns")
             .set_value(std::string(kPackageRelationshipsNamespace).c_str());
-        parts_.push_back({relsPart_, {}, std::move(rels), {}});
+        parts_.push_back({relsPart_, {}, std::move(rels), {}, true});
     }
     pugi::xml_node relsRoot = rootElement(parse(relsPart_));
+    this->part(relsPart_).changed = true;
     std::string id;
     for (int n = 1; id.empty() || relTargets_.count(id) ||
                     relsRoot.find_child_by_attribute("Id", id.c_str());
@@ -277,6 +283,7 @@ Story& Document::ensurePrimaryHeader(std::size_t section)
     relTargets_[id] = part;
 
     const std::string r = prefixFor(rootElement(parse(mainPart_)), ooxml::kRelationshipsNamespace, "r");
+    this->part(mainPart_).changed = true;
     pugi::xml_node ref = sectPr.prepend_child((w + "headerReference").c_str());
     ref.append_attribute((w + "type").c_str()).set_value("default");
     ref.append_attribute((r + "id").c_str()).set_value(id.c_str());
@@ -289,15 +296,20 @@ Story& Document::ensurePrimaryHeader(std::size_t section)
 std::string Document::toBytes(bool asTemplate)
 {
     pugi::xml_node types = rootElement(parse(std::string(kContentTypesPart)));
+    Part& typesPart = part(std::string(kContentTypesPart));
     auto override = [&](const std::string& part, std::string_view type, bool replace) {
         for (pugi::xml_node o : types.children()) {
             if (local(o) == "Override" && sameName(ooxml::textAttr(o, "PartName"), "/" + part)) {
                 const std::string current = ooxml::textAttr(o, "ContentType");
-                if (replace && (current == ooxml::kDocxDocumentType || current == ooxml::kDocxTemplateType))
+                if (replace && current != type &&
+                    (current == ooxml::kDocxDocumentType || current == ooxml::kDocxTemplateType)) {
                     o.attribute("ContentType").set_value(std::string(type).c_str());
+                    typesPart.changed = true;
+                }
                 return;
             }
         }
+        typesPart.changed = true;
         pugi::xml_node o = types.append_child("Override");
         o.append_attribute("PartName").set_value(("/" + part).c_str());
         o.append_attribute("ContentType").set_value(std::string(type).c_str());
@@ -308,6 +320,7 @@ std::string Document::toBytes(bool asTemplate)
             override(p.name, p.contentType, false);
 
     if (titleChanged_ && !corePart_.empty()) {
+        part(corePart_).changed = true;
         pugi::xml_node core = rootElement(parse(corePart_));
         pugi::xml_node title = ooxml::child(core, "title");
         if (!title)
@@ -321,9 +334,11 @@ std::string Document::toBytes(bool asTemplate)
     std::vector<ooxml::ZipEntryRef> entries;
     for (std::size_t i = 0; i < parts_.size(); ++i) {
         const Part& p = parts_[i];
-        if (p.xml)
+        const Story* s = p.xml ? story(p.name) : nullptr;
+        const bool write = p.xml && (p.changed || (s && s->edited()));
+        if (write)
             serialized[i] = serialize(*p.xml);
-        entries.push_back({p.name, p.xml ? std::string_view(serialized[i]) : std::string_view(p.bytes)});
+        entries.push_back({p.name, write ? std::string_view(serialized[i]) : std::string_view(p.bytes)});
     }
     return ooxml::writeZip(entries);
 }

@@ -60,10 +60,13 @@ class Document
     struct Part
     {
         std::string name;
-        std::string bytes;                  // as read, for parts carried unchanged
-        std::unique_ptr<pugi::xml_document> xml; // for parts the engine edits
-        std::string contentType;            // for parts the engine adds
+        std::string bytes;                       // as read: written back while the part is unchanged
+        std::unique_ptr<pugi::xml_document> xml; // for parts the engine reads or edits
+        std::string contentType;                 // for parts the engine adds
+        bool changed = false;                    // edited other than through a story
     };
+    Part& part(const std::string& name);
+
     std::vector<Part> parts_;
     std::string mainPart_, relsPart_, corePart_;
     bool isTemplate_ = false;

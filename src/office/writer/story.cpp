@@ -287,6 +287,7 @@ const StoryText& Story::text() const
 void Story::changed(std::size_t pos, std::size_t removed, std::size_t inserted)
 {
     text_.reset();
+    edited_ = true;
     for (auto it = anchors_.begin(); it != anchors_.end();) {
         auto a = it->lock();
         if (!a) {
@@ -306,6 +307,7 @@ void Story::changed(std::size_t pos, std::size_t removed, std::size_t inserted)
 void Story::changedSomewhere()
 {
     text_.reset();
+    edited_ = true;
     clampAnchors();
 }
 

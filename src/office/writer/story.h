@@ -106,6 +106,8 @@ class Story
     void changedSomewhere();
     // A position that follows the edits, as long as the caller holds it.
     std::shared_ptr<Anchor> anchor(std::size_t start, std::size_t end);
+    // Whether any edit was made: a story never edited is saved as it was read.
+    bool edited() const { return edited_; }
 
   private:
     void clampAnchors();
@@ -116,6 +118,7 @@ class Story
     std::string prefix_;
     mutable std::unique_ptr<StoryText> text_;
     std::vector<std::weak_ptr<Anchor>> anchors_;
+    bool edited_ = false;
 };
 
 // The local name of an element ("w:p" -> "p").
