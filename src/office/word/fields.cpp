@@ -10,14 +10,14 @@
 namespace office::word {
 namespace {
 
-std::string joinArguments(std::string_view code, std::size_t skip)
+// The arguments before the first switch: what follows a switch is switches and their values.
+std::vector<std::string> leadingArguments(std::string_view code)
 {
-    std::string out;
-    std::size_t n = 0;
-    for (const auto& a : writer::fieldArguments(code)) {
-        if (writer::isSwitch(a) || n++ < skip)
-            continue;
-        out += (out.empty() ? "" : " ") + a;
+    std::vector<std::string> out;
+    for (auto& a : writer::fieldArguments(code)) {
+        if (writer::isSwitch(a))
+            break;
+        out.push_back(std::move(a));
     }
     return out;
 }
@@ -30,17 +30,16 @@ bool updateField(Document& doc, writer::Story& story, int field)
         const std::string code = story.text().fields.at(field).code;
         switch (writer::fieldType(code)) {
         case writer::kFieldTitle: {
-            const std::string argument = joinArguments(code, 0);
-            if (!argument.empty() || !writer::fieldArguments(code).empty())
+            std::string argument;
+            for (const auto& a : leadingArguments(code))
+                argument += (argument.empty() ? "" : " ") + a;
+            if (!argument.empty())
                 doc.model().setTitle(argument);
             writer::setFieldResult(story, field, argument.empty() ? doc.model().title() : argument);
             break;
         }
         case writer::kFieldLink: {
-            std::vector<std::string> words;
-            for (const auto& a : writer::fieldArguments(code))
-                if (!writer::isSwitch(a))
-                    words.push_back(a);
+            const std::vector<std::string> words = leadingArguments(code);
             if (words.size() < 3)
                 return false;
             const auto value = doc.application().services().links->read(words[1], words[2]);

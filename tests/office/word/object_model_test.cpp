@@ -164,14 +164,26 @@ TEST_F(WordFixture, HeaderViewCreatesAHeaderWhereNoneIs)
 TEST_F(WordFixture, TitleFieldsComeBackOnUpdateAndCanBeInserted)
 {
     auto doc = app.Documents().Add(dir.write(
-        "t.docx", docxBytes(para(run("a ") + field("TITLE [PH1]", "旧值") + run(" b")) + para(run("end")))));
+        "t.docx", docxBytes(para(run("a ") + field("TITLE [PH1]", "旧值") + run(" b")) +
+                            para(field("TITLE \\* MERGEFORMAT", "x") + run("|") +
+                                 field(" TITLE  \"a b\" \\* Upper ", "y")) +
+                            para(run("end")))));
     auto sel = app.Selection();
     sel.WholeStory();
     EXPECT_EQ(sel.Fields().Update(), 0);
     sel.MoveUp(wd::Line, 1);
     EXPECT_EQ(sel.StoryType(), wd::MainTextStory);
     EXPECT_EQ(sel.Start(), sel.End());
-    EXPECT_EQ(doc.Content().Text(), "a [PH1] b\rend\r");
+    // The argument shows, quotes stripped and switches ignored; without one, the Title the
+    // earlier field set.
+    EXPECT_EQ(doc.Content().Text(), "a [PH1] b\r[PH1]|a b\rend\r");
+    doc.SaveAs(dir.file("titled.docx"));
+    const auto package = ooxml::readDocxFile(dir.file("titled.docx"));
+    for (const auto& part : package.parts) {
+        if (part.name == package.corePart) {
+            EXPECT_NE(part.data.find(">a b</dc:title>"), std::string::npos) << part.data;
+        }
+    }
 }
 
 TEST_F(WordFixture, FieldsAddAtTheCursor)
