@@ -34,7 +34,8 @@ std::string reportBytes()
         for (int r = 0; r < 26; ++r) {
             body += "<w:tr>";
             for (int c = 0; c < 6; ++c)
-                body += cell(para(run(c < 2 ? "项目" + std::to_string(r) : "[PH" + std::to_string(c + r % 30) + "]")));
+                body += cell(
+                    para(run(c < 2 ? "项目" + std::to_string(r) : "[PH" + std::to_string(c + r % 30) + "]")));
             body += "</w:tr>";
         }
         body += "</w:tbl>";

@@ -20,16 +20,17 @@ namespace {
 
 std::string wrapAsDocument(std::string_view xml)
 {
-    const std::string types =
-        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-        "<Override PartName=\"/word/document.xml\" ContentType=\"" +
-        std::string(office::ooxml::kDocxDocumentType) + "\"/></Types>";
-    const std::string rels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                             "<Relationship Id=\"rId1\" Type=\"" +
-                             std::string(office::ooxml::kRelOfficeDocument) +
-                             "\" Target=\"word/document.xml\"/></Relationships>";
-    return office::ooxml::writeZip({{"[Content_Types].xml", types}, {"_rels/.rels", rels}, {"word/document.xml", xml}});
+    const std::string types = "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                              "<Default Extension=\"rels\" "
+                              "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                              "<Override PartName=\"/word/document.xml\" ContentType=\"" +
+                              std::string(office::ooxml::kDocxDocumentType) + "\"/></Types>";
+    const std::string rels =
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"" +
+        std::string(office::ooxml::kRelOfficeDocument) + "\" Target=\"word/document.xml\"/></Relationships>";
+    return office::ooxml::writeZip(
+        {{"[Content_Types].xml", types}, {"_rels/.rels", rels}, {"word/document.xml", xml}});
 }
 
 void exercise(office::writer::Document& doc)
@@ -43,12 +44,10 @@ void exercise(office::writer::Document& doc)
             setFieldResult(main, i, "r");
         else
             unlinkField(main, i);
-        if (static_cast<int>(main.text().fields.size()) <= i - 1)
-            break;
+        if (static_cast<int>(main.text().fields.size()) <= i - 1) break;
     }
     for (auto table : topLevelTables(main))
-        if (auto cell = tableCell(table, 1, 1))
-            setCellText(main, cell, "t");
+        if (auto cell = tableCell(table, 1, 1)) setCellText(main, cell, "t");
     const std::size_t length = main.length();
     insertText(main, length / 2, "x");
     insertField(main, main.length() / 3, "TITLE y", "y");

@@ -29,7 +29,10 @@ public:
     virtual bool isWordRunning() const { return false; }
 
   protected:
-    [[noreturn]] static void noWord() { office::raise(office::word::kCannotCreateObject, "ActiveX component can't create object"); }
+    [[noreturn]] static void noWord()
+    {
+        office::raise(office::word::kCannotCreateObject, "ActiveX component can't create object");
+    }
 };
 
 // The connection to an office::excel::Office in the same process.

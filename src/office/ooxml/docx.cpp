@@ -13,8 +13,7 @@ DocxPackage readDocx(std::string_view bytes)
     const Package package = Package::fromBytes(bytes);
     DocxPackage out;
     for (const auto& rel : package.relationships("")) {
-        if (rel.external)
-            continue;
+        if (rel.external) continue;
         if (rel.type == kRelOfficeDocument && out.mainPart.empty())
             out.mainPart = resolveTarget("", rel.target);
         else if (rel.type == kRelCoreProperties && out.corePart.empty())
@@ -26,8 +25,7 @@ DocxPackage readDocx(std::string_view bytes)
     if (type.find("wordprocessingml") == std::string::npos && type.find("ms-word") == std::string::npos)
         fail("The file is not a document: its main part is of type \"" + type + "\".");
     out.isTemplate = type.find(".template") != std::string::npos;
-    if (!out.corePart.empty() && !package.contains(out.corePart))
-        out.corePart.clear();
+    if (!out.corePart.empty() && !package.contains(out.corePart)) out.corePart.clear();
     for (const auto& name : package.partNames())
         out.parts.push_back({name, package.data(name)});
     // The package's names are case-blind; the engine looks parts up by the names the archive uses.

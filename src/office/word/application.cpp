@@ -12,16 +12,14 @@ Application::Application(WordServices services) : services_(std::move(services))
 Document& Application::requireActiveDocument() const
 {
     auto doc = activeDocument();
-    if (!doc)
-        fail(kNoDocumentOpen, "This command is not available because no document is open.");
+    if (!doc) fail(kNoDocumentOpen, "This command is not available because no document is open.");
     return *doc;
 }
 
 std::shared_ptr<Document> Application::findDocument(std::string_view name) const
 {
     for (const auto& d : documents_)
-        if (d->name() == name)
-            return d;
+        if (d->name() == name) return d;
     return nullptr;
 }
 
@@ -31,9 +29,10 @@ void Application::activate(const std::shared_ptr<Document>& doc)
 }
 
 std::shared_ptr<Document> Application::adopt(std::unique_ptr<writer::Document> model, std::string name,
-                                              std::string folder, bool isFile)
+                                             std::string folder, bool isFile)
 {
-    auto doc = std::make_shared<Document>(self(), std::move(model), std::move(name), std::move(folder), isFile);
+    auto doc =
+        std::make_shared<Document>(self(), std::move(model), std::move(name), std::move(folder), isFile);
     documents_.push_back(doc);
     activate(doc);
     doc->window().selection().set(doc->model().main(), 0, 0);
@@ -61,7 +60,8 @@ std::shared_ptr<Document> Application::openDocument(const std::string& path)
 {
     const auto slash = path.rfind('/');
     const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
     if (auto open = findDocument(file)) {
         if (open->fullName() == path) {
             activate(open);
@@ -82,8 +82,7 @@ void Application::closeDocument(Document& doc)
 {
     doc.close();
     std::erase_if(documents_, [&](const std::shared_ptr<Document>& d) { return d.get() == &doc; });
-    if (!activeDocument() && !documents_.empty())
-        active_ = documents_.back();
+    if (!activeDocument() && !documents_.empty()) active_ = documents_.back();
 }
 
 struct ApplicationMembers

@@ -41,8 +41,8 @@ class Application : public Object
     const Variant& statusBar() const { return statusBar_; }
 
   private:
-    std::shared_ptr<Document> adopt(std::unique_ptr<writer::Document> model, std::string name, std::string folder,
-                                    bool isFile);
+    std::shared_ptr<Document> adopt(std::unique_ptr<writer::Document> model, std::string name,
+                                    std::string folder, bool isFile);
 
     WordServices services_;
     std::vector<std::shared_ptr<Document>> documents_;

@@ -33,8 +33,7 @@ std::string argText(const Variant& v)
 Document& StoryRef::document() const
 {
     auto d = doc.lock();
-    if (!d || !d->isOpen())
-        fail(kCommandFailed, "The object has been deleted: its document is closed.");
+    if (!d || !d->isOpen()) fail(kCommandFailed, "The object has been deleted: its document is closed.");
     return *d;
 }
 

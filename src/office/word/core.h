@@ -18,10 +18,10 @@ class Document;
 
 // The error numbers the model raises.
 inline constexpr int kCommandFailed = 4198;
-inline constexpr int kNoSuchMember = 5941;     // "The requested member of the collection does not exist."
+inline constexpr int kNoSuchMember = 5941; // "The requested member of the collection does not exist."
 inline constexpr int kNoSuchBookmark = 5101;
-inline constexpr int kNotAvailable = 4605;     // "This method or property is not available …"
-inline constexpr int kNoDocumentOpen = 4248;   // "This command is not available because no document is open."
+inline constexpr int kNotAvailable = 4605;   // "This method or property is not available …"
+inline constexpr int kNoDocumentOpen = 4248; // "This command is not available because no document is open."
 inline constexpr int kFileNotFound = 5174;
 
 [[noreturn]] void fail(int number, std::string_view description);
@@ -31,19 +31,15 @@ long argLong(const Variant& v);
 bool argBool(const Variant& v);
 std::string argText(const Variant& v);
 
-template <class T>
-T& objectArg(const Variant& v)
+template <class T> T& objectArg(const Variant& v)
 {
-    if (!v.isObject() || !v.object())
-        raiseTypeMismatch();
+    if (!v.isObject() || !v.object()) raiseTypeMismatch();
     auto* t = dynamic_cast<T*>(v.object().get());
-    if (!t)
-        raiseTypeMismatch();
+    if (!t) raiseTypeMismatch();
     return *t;
 }
 
-template <class T, class... A>
-ObjectRef make(A&&... a)
+template <class T, class... A> ObjectRef make(A&&... a)
 {
     return std::make_shared<T>(std::forward<A>(a)...);
 }

@@ -15,8 +15,7 @@ std::vector<std::string> leadingArguments(std::string_view code)
 {
     std::vector<std::string> out;
     for (auto& a : writer::fieldArguments(code)) {
-        if (writer::isSwitch(a))
-            break;
+        if (writer::isSwitch(a)) break;
         out.push_back(std::move(a));
     }
     return out;
@@ -33,18 +32,15 @@ bool updateField(Document& doc, writer::Story& story, int field)
             std::string argument;
             for (const auto& a : leadingArguments(code))
                 argument += (argument.empty() ? "" : " ") + a;
-            if (!argument.empty())
-                doc.model().setTitle(argument);
+            if (!argument.empty()) doc.model().setTitle(argument);
             writer::setFieldResult(story, field, argument.empty() ? doc.model().title() : argument);
             break;
         }
         case writer::kFieldLink: {
             const std::vector<std::string> words = leadingArguments(code);
-            if (words.size() < 3)
-                return false;
+            if (words.size() < 3) return false;
             const auto value = doc.application().services().links->read(words[1], words[2]);
-            if (!value)
-                return false;
+            if (!value) return false;
             writer::setFieldResult(story, field, *value);
             break;
         }
@@ -61,8 +57,7 @@ bool updateField(Document& doc, writer::Story& story, int field)
 Fields::Fields(StoryRef story, std::size_t start, std::size_t end) : story_(std::move(story))
 {
     for (const auto& f : story_.get().text().fields)
-        if (f.beginPos >= start && f.beginPos < end)
-            begins_.push_back(f.begin);
+        if (f.beginPos >= start && f.beginPos < end) begins_.push_back(f.begin);
 }
 
 long Fields::update()
@@ -72,10 +67,8 @@ long Fields::update()
     long firstFailure = 0;
     for (std::size_t i = 0; i < begins_.size(); ++i) {
         const int index = story.text().fieldOf(begins_[i]);
-        if (index < 0)
-            continue; // gone with the result of a field updated before it
-        if (!updateField(doc, story, index) && firstFailure == 0)
-            firstFailure = static_cast<long>(i) + 1;
+        if (index < 0) continue; // gone with the result of a field updated before it
+        if (!updateField(doc, story, index) && firstFailure == 0) firstFailure = static_cast<long>(i) + 1;
     }
     return firstFailure;
 }
@@ -86,55 +79,49 @@ const MemberTable& Fields::members() const
     static const auto t =
         MemberTableOf<F>("Fields")
             .property("Count", [](F& f, const Params&) { return Variant(f.count()); })
-            .method(
-                "Item",
-                [](F& f, const Params& p) {
-                    const long i = argLong(p[0]);
-                    if (i < 1 || i > f.count())
-                        failMissingMember();
-                    f.story_.get();
-                    return Variant(make<Field>(f.story_, f.begins_[i - 1]));
-                },
-                {"Index"})
+            .method("Item",
+                    [](F& f, const Params& p) {
+                        const long i = argLong(p[0]);
+                        if (i < 1 || i > f.count()) failMissingMember();
+                        f.story_.get();
+                        return Variant(make<Field>(f.story_, f.begins_[i - 1]));
+                    },
+                    {"Index"})
             .method("Update", [](F& f, const Params&) { return Variant(f.update()); })
             .method("Unlink",
                     [](F& f, const Params&) {
                         for (auto begin : f.begins_)
-                            if (f.story_.get().text().fieldOf(begin) >= 0)
-                                Field(f.story_, begin).unlink();
+                            if (f.story_.get().text().fieldOf(begin) >= 0) Field(f.story_, begin).unlink();
                         return Variant();
                     })
-            .method(
-                "Add",
-                [](F&, const Params& p) {
-                    const Range& where = objectArg<Range>(p[0]);
-                    writer::Story& story = where.storyRef().get();
-                    Document& doc = where.storyRef().document();
-                    std::string code = p.has(2) ? argText(p[2]) : std::string();
-                    const long type = p.has(1) ? argLong(p[1]) : -1;
-                    if (type != -1 && type != writer::fieldType(code))
-                        fail(kNotAvailable, "Only fields given by their code can be added.");
-                    const std::size_t start = where.start(), end = where.end();
-                    writer::deleteRange(story, start, end);
-                    const auto begin = writer::insertField(story, start, code, "");
-                    updateField(doc, story, story.text().fieldOf(begin));
-                    const int index = story.text().fieldOf(begin);
-                    const std::size_t after = story.text().fields[index].endPos + 1;
-                    Selection& sel = doc.window().selection();
-                    if (&sel.story() == &story)
-                        sel.setRange(after, after);
-                    doc.touch();
-                    return Variant(make<Field>(StoryRef{where.storyRef().doc, &story}, begin));
-                },
-                {"Range", "Type", "Text", "PreserveFormatting"});
+            .method("Add",
+                    [](F&, const Params& p) {
+                        const Range& where = objectArg<Range>(p[0]);
+                        writer::Story& story = where.storyRef().get();
+                        Document& doc = where.storyRef().document();
+                        std::string code = p.has(2) ? argText(p[2]) : std::string();
+                        const long type = p.has(1) ? argLong(p[1]) : -1;
+                        if (type != -1 && type != writer::fieldType(code))
+                            fail(kNotAvailable, "Only fields given by their code can be added.");
+                        const std::size_t start = where.start(), end = where.end();
+                        writer::deleteRange(story, start, end);
+                        const auto begin = writer::insertField(story, start, code, "");
+                        updateField(doc, story, story.text().fieldOf(begin));
+                        const int index = story.text().fieldOf(begin);
+                        const std::size_t after = story.text().fields[index].endPos + 1;
+                        Selection& sel = doc.window().selection();
+                        if (&sel.story() == &story) sel.setRange(after, after);
+                        doc.touch();
+                        return Variant(make<Field>(StoryRef{where.storyRef().doc, &story}, begin));
+                    },
+                    {"Range", "Type", "Text", "PreserveFormatting"});
     return t;
 }
 
 int Field::index() const
 {
     const int i = story_.get().text().fieldOf(begin_);
-    if (i < 0)
-        fail(kCommandFailed, "The object has been deleted: the field is gone.");
+    if (i < 0) fail(kCommandFailed, "The object has been deleted: the field is gone.");
     return i;
 }
 
@@ -157,20 +144,26 @@ const MemberTable& Field::members() const
         MemberTableOf<F>("Field")
             .property("Type",
                       [](F& f, const Params&) {
-                          return Variant(static_cast<long>(writer::fieldType(f.story_.get().text().fields[f.index()].code)));
+                          return Variant(static_cast<long>(
+                              writer::fieldType(f.story_.get().text().fields[f.index()].code)));
                       })
             .property("Code",
                       [](F& f, const Params&) {
                           f.index();
-                          return Variant(make<FieldText>(std::static_pointer_cast<F>(f.shared_from_this()), true));
+                          return Variant(
+                              make<FieldText>(std::static_pointer_cast<F>(f.shared_from_this()), true));
                       })
             .property("Result",
                       [](F& f, const Params&) {
                           f.index();
-                          return Variant(make<FieldText>(std::static_pointer_cast<F>(f.shared_from_this()), false));
+                          return Variant(
+                              make<FieldText>(std::static_pointer_cast<F>(f.shared_from_this()), false));
                       })
             .method("Update", [](F& f, const Params&) { return Variant(f.update()); })
-            .method("Unlink", [](F& f, const Params&) { f.unlink(); return Variant(); });
+            .method("Unlink", [](F& f, const Params&) {
+                f.unlink();
+                return Variant();
+            });
     return t;
 }
 
@@ -185,8 +178,7 @@ const MemberTable& FieldText::members() const
             return Variant(t.code_ ? text.fields[i].code : text.fieldResult(i));
         },
         [](T& t, const Params&, const Variant& v) {
-            if (t.code_)
-                fail(kNotAvailable, "A field's code cannot be written here.");
+            if (t.code_) fail(kNotAvailable, "A field's code cannot be written here.");
             writer::setFieldResult(t.field_->storyRef().get(), t.field_->index(), argText(v));
             t.field_->storyRef().document().touch();
         });

@@ -55,8 +55,14 @@ class Range : public Handle
     void Select() const { call("Select"); }
 };
 
-inline Range Field::Code() const { return getAs<Range>("Code"); }
-inline Range Field::Result() const { return getAs<Range>("Result"); }
+inline Range Field::Code() const
+{
+    return getAs<Range>("Code");
+}
+inline Range Field::Result() const
+{
+    return getAs<Range>("Result");
+}
 inline Field Fields::Add(const Range& range, const std::string& text) const
 {
     return callAs<Field>("Add", Args().named("Range", range.asVariant()).named("Text", text));
@@ -105,7 +111,10 @@ class Selection : public Handle
     void WholeStory() const { call("WholeStory"); }
     void SetRange(long start, long end) const { call("SetRange", {start, end}); }
     void TypeText(const std::string& text) const { call("TypeText", Args().named("Text", text)); }
-    void MoveUp(long unit, long count) const { call("MoveUp", Args().named("Unit", unit).named("Count", count)); }
+    void MoveUp(long unit, long count) const
+    {
+        call("MoveUp", Args().named("Unit", unit).named("Count", count));
+    }
     void HomeKey(long unit = wd::Story) const { call("HomeKey", Args().named("Unit", unit)); }
     void EndKey(long unit = wd::Story) const { call("EndKey", Args().named("Unit", unit)); }
 };

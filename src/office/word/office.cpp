@@ -8,8 +8,7 @@ namespace office::word {
 
 std::shared_ptr<Application> Office::attach() const
 {
-    if (instances_.empty())
-        raise(kCannotCreateObject, "ActiveX component can't create object");
+    if (instances_.empty()) raise(kCannotCreateObject, "ActiveX component can't create object");
     return instances_.front();
 }
 
@@ -22,8 +21,7 @@ std::shared_ptr<Application> Office::create()
 
 void Office::quit(const std::shared_ptr<Application>& app)
 {
-    if (!app)
-        return;
+    if (!app) return;
     while (!app->documents().empty())
         app->closeDocument(*app->documents().back());
     std::erase(instances_, app);

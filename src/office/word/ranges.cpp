@@ -35,20 +35,29 @@ void Range::setText(const std::string& text)
 const MemberTable& Range::members() const
 {
     using R = Range;
-    static const auto t =
-        MemberTableOf<R>("Range")
-            .property(
-                "Text", [](R& r, const Params&) { return Variant(r.text()); },
-                [](R& r, const Params&, const Variant& v) { r.setText(argText(v)); })
-            .property("Start", [](R& r, const Params&) { r.storyRef().get(); return Variant(static_cast<long>(r.start())); })
-            .property("End", [](R& r, const Params&) { r.storyRef().get(); return Variant(static_cast<long>(r.end())); })
-            .property("Fields",
-                      [](R& r, const Params&) { return Variant(make<Fields>(r.storyRef(), r.start(), r.end())); })
-            .method("Select", [](R& r, const Params&) {
-                Document& d = r.storyRef().document();
-                d.window().selection().set(r.storyRef().get(), r.start(), r.end());
-                return Variant();
-            });
+    static const auto t = MemberTableOf<R>("Range")
+                              .property(
+                                  "Text", [](R& r, const Params&) { return Variant(r.text()); },
+                                  [](R& r, const Params&, const Variant& v) { r.setText(argText(v)); })
+                              .property("Start",
+                                        [](R& r, const Params&) {
+                                            r.storyRef().get();
+                                            return Variant(static_cast<long>(r.start()));
+                                        })
+                              .property("End",
+                                        [](R& r, const Params&) {
+                                            r.storyRef().get();
+                                            return Variant(static_cast<long>(r.end()));
+                                        })
+                              .property("Fields",
+                                        [](R& r, const Params&) {
+                                            return Variant(make<Fields>(r.storyRef(), r.start(), r.end()));
+                                        })
+                              .method("Select", [](R& r, const Params&) {
+                                  Document& d = r.storyRef().document();
+                                  d.window().selection().set(r.storyRef().get(), r.start(), r.end());
+                                  return Variant();
+                              });
     return t;
 }
 
@@ -62,23 +71,20 @@ const MemberTable& Bookmarks::members() const
                           auto d = StoryRef{b.doc_, nullptr}.document().self();
                           return Variant(static_cast<long>(d->model().main().text().bookmarks.size()));
                       })
-            .method(
-                "Exists",
-                [](B& b, const Params& p) {
-                    auto& d = StoryRef{b.doc_, nullptr}.document();
-                    return Variant(d.model().main().text().bookmark(argText(p[0])) != nullptr);
-                },
-                {"Name"})
-            .method(
-                "Item",
-                [](B& b, const Params& p) {
-                    auto& d = StoryRef{b.doc_, nullptr}.document();
-                    const std::string name = argText(p[0]);
-                    if (!d.model().main().text().bookmark(name))
-                        failMissingMember();
-                    return Variant(make<Bookmark>(b.doc_, name));
-                },
-                {"Index"});
+            .method("Exists",
+                    [](B& b, const Params& p) {
+                        auto& d = StoryRef{b.doc_, nullptr}.document();
+                        return Variant(d.model().main().text().bookmark(argText(p[0])) != nullptr);
+                    },
+                    {"Name"})
+            .method("Item",
+                    [](B& b, const Params& p) {
+                        auto& d = StoryRef{b.doc_, nullptr}.document();
+                        const std::string name = argText(p[0]);
+                        if (!d.model().main().text().bookmark(name)) failMissingMember();
+                        return Variant(make<Bookmark>(b.doc_, name));
+                    },
+                    {"Index"});
     return t;
 }
 
@@ -92,8 +98,7 @@ const MemberTable& Bookmark::members() const
                 auto& d = StoryRef{b.doc_, nullptr}.document();
                 auto& main = d.model().main();
                 const writer::BookmarkSpan* span = main.text().bookmark(b.name_);
-                if (!span)
-                    fail(kNoSuchBookmark, "This bookmark does not exist.");
+                if (!span) fail(kNoSuchBookmark, "This bookmark does not exist.");
                 return Variant(make<Range>(StoryRef{b.doc_, &main}, span->start, span->end));
             });
     return t;

@@ -19,16 +19,17 @@ const MemberTable& Sections::members() const
     static const auto t =
         MemberTableOf<S>("Sections")
             .property("Count",
-                      [](S& s, const Params&) { return Variant(static_cast<long>(lockDoc(s.doc_)->model().sections().size())); })
-            .method(
-                "Item",
-                [](S& s, const Params& p) {
-                    const long i = argLong(p[0]);
-                    if (i < 1 || i > static_cast<long>(lockDoc(s.doc_)->model().sections().size()))
-                        failMissingMember();
-                    return Variant(make<Section>(s.doc_, static_cast<std::size_t>(i - 1)));
-                },
-                {"Index"});
+                      [](S& s, const Params&) {
+                          return Variant(static_cast<long>(lockDoc(s.doc_)->model().sections().size()));
+                      })
+            .method("Item",
+                    [](S& s, const Params& p) {
+                        const long i = argLong(p[0]);
+                        if (i < 1 || i > static_cast<long>(lockDoc(s.doc_)->model().sections().size()))
+                            failMissingMember();
+                        return Variant(make<Section>(s.doc_, static_cast<std::size_t>(i - 1)));
+                    },
+                    {"Index"});
     return t;
 }
 
@@ -37,16 +38,13 @@ const MemberTable& Section::members() const
     using S = Section;
     static const auto t =
         MemberTableOf<S>("Section")
-            .method(
-                "Headers",
-                [](S& s, const Params& p) {
-                    if (!p.has(0))
-                        return Variant(make<HeadersFooters>(s.doc_, s.index_));
-                    if (argLong(p[0]) != 1)
-                        fail(kNotAvailable, "Only the primary header is available.");
-                    return Variant(make<HeaderFooter>(s.doc_, s.index_));
-                },
-                {"Index"})
+            .method("Headers",
+                    [](S& s, const Params& p) {
+                        if (!p.has(0)) return Variant(make<HeadersFooters>(s.doc_, s.index_));
+                        if (argLong(p[0]) != 1) fail(kNotAvailable, "Only the primary header is available.");
+                        return Variant(make<HeaderFooter>(s.doc_, s.index_));
+                    },
+                    {"Index"})
             .property("Index", [](S& s, const Params&) { return Variant(static_cast<long>(s.index_ + 1)); });
     return t;
 }
@@ -55,14 +53,13 @@ const MemberTable& HeadersFooters::members() const
 {
     using H = HeadersFooters;
     static const auto t = MemberTableOf<H>("HeadersFooters")
-                              .method(
-                                  "Item",
-                                  [](H& h, const Params& p) {
-                                      if (argLong(p[0]) != 1)
-                                          fail(kNotAvailable, "Only the primary header is available.");
-                                      return Variant(make<HeaderFooter>(h.doc_, h.section_));
-                                  },
-                                  {"Index"})
+                              .method("Item",
+                                      [](H& h, const Params& p) {
+                                          if (argLong(p[0]) != 1)
+                                              fail(kNotAvailable, "Only the primary header is available.");
+                                          return Variant(make<HeaderFooter>(h.doc_, h.section_));
+                                      },
+                                      {"Index"})
                               .property("Count", [](H&, const Params&) { return Variant(3L); });
     return t;
 }

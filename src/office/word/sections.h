@@ -30,7 +30,9 @@ class Section : public Object
 class HeadersFooters : public Object
 {
   public:
-    HeadersFooters(std::weak_ptr<Document> doc, std::size_t section) : doc_(std::move(doc)), section_(section) {}
+    HeadersFooters(std::weak_ptr<Document> doc, std::size_t section) : doc_(std::move(doc)), section_(section)
+    {
+    }
     const MemberTable& members() const override;
 
   private:
@@ -41,7 +43,9 @@ class HeadersFooters : public Object
 class HeaderFooter : public Object
 {
   public:
-    HeaderFooter(std::weak_ptr<Document> doc, std::size_t section) : doc_(std::move(doc)), section_(section) {}
+    HeaderFooter(std::weak_ptr<Document> doc, std::size_t section) : doc_(std::move(doc)), section_(section)
+    {
+    }
     const MemberTable& members() const override;
 
   private:

@@ -22,18 +22,17 @@ const MemberTable& Tables::members() const
         MemberTableOf<T>("Tables")
             .property("Count",
                       [](T& t, const Params&) {
-                          return Variant(static_cast<long>(writer::topLevelTables(lockDoc(t.doc_)->model().main()).size()));
+                          return Variant(static_cast<long>(
+                              writer::topLevelTables(lockDoc(t.doc_)->model().main()).size()));
                       })
-            .method(
-                "Item",
-                [](T& t, const Params& p) {
-                    const auto all = writer::topLevelTables(lockDoc(t.doc_)->model().main());
-                    const long i = argLong(p[0]);
-                    if (i < 1 || i > static_cast<long>(all.size()))
-                        failMissingMember();
-                    return Variant(make<Table>(t.doc_, all[i - 1]));
-                },
-                {"Index"});
+            .method("Item",
+                    [](T& t, const Params& p) {
+                        const auto all = writer::topLevelTables(lockDoc(t.doc_)->model().main());
+                        const long i = argLong(p[0]);
+                        if (i < 1 || i > static_cast<long>(all.size())) failMissingMember();
+                        return Variant(make<Table>(t.doc_, all[i - 1]));
+                    },
+                    {"Index"});
     return t;
 }
 
@@ -55,26 +54,27 @@ const MemberTable& Table::members() const
     using T = Table;
     static const auto t =
         MemberTableOf<T>("Table")
-            .method(
-                "Cell",
-                [](T& t, const Params& p) {
-                    auto cell = std::make_shared<Cell>(std::static_pointer_cast<T>(t.shared_from_this()), argLong(p[0]),
-                                                       argLong(p[1]));
-                    cell->node();
-                    return Variant(ObjectRef(cell));
-                },
-                {"Row", "Column"})
+            .method("Cell",
+                    [](T& t, const Params& p) {
+                        auto cell = std::make_shared<Cell>(std::static_pointer_cast<T>(t.shared_from_this()),
+                                                           argLong(p[0]), argLong(p[1]));
+                        cell->node();
+                        return Variant(ObjectRef(cell));
+                    },
+                    {"Row", "Column"})
             .property("RowCount", [](T& t, const Params&) { return Variant(writer::rowCount(t.node())); });
     return t;
 }
 
-Cell::Cell(std::shared_ptr<Table> table, long row, long column) : table_(std::move(table)), row_(row), column_(column) {}
+Cell::Cell(std::shared_ptr<Table> table, long row, long column)
+    : table_(std::move(table)), row_(row), column_(column)
+{
+}
 
 pugi::xml_node Cell::node() const
 {
     const pugi::xml_node cell = writer::tableCell(table_->node(), row_, column_);
-    if (!cell)
-        failMissingMember();
+    if (!cell) failMissingMember();
     return cell;
 }
 
@@ -100,7 +100,8 @@ const MemberTable& CellRange::members() const
         "Text",
         [](R& r, const Params&) {
             // As the object model gives it: the cell's paragraphs, then the end-of-cell mark.
-            return Variant(writer::cellText(r.cell_->table().document().model().main(), r.cell_->node()) + "\a");
+            return Variant(writer::cellText(r.cell_->table().document().model().main(), r.cell_->node()) +
+                           "\a");
         },
         [](R& r, const Params&, const Variant& v) {
             Document& d = r.cell_->table().document();

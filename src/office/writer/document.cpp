@@ -20,7 +20,10 @@ constexpr std::string_view kDublinCoreNamespace = "http://purl.org/dc/elements/1
 struct StringWriter : pugi::xml_writer
 {
     std::string out;
-    void write(const void* data, std::size_t size) override { out.append(static_cast<const char*>(data), size); }
+    void write(const void* data, std::size_t size) override
+    {
+        out.append(static_cast<const char*>(data), size);
+    }
 };
 
 std::string serialize(const pugi::xml_document& doc)
@@ -34,7 +37,8 @@ std::string serialize(const pugi::xml_document& doc)
 bool sameName(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -49,8 +53,7 @@ std::string prefixFor(pugi::xml_node element, std::string_view ns, const char* w
 {
     for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
         const std::string_view name = a.name();
-        if (name.starts_with("xmlns:") && a.value() == ns)
-            return std::string(name.substr(6)) + ":";
+        if (name.starts_with("xmlns:") && a.value() == ns) return std::string(name.substr(6)) + ":";
     }
     element.append_attribute((std::string("xmlns:") + wanted).c_str()).set_value(std::string(ns).c_str());
     return std::string(wanted) + ":";
@@ -76,31 +79,28 @@ std::unique_ptr<Document> Document::fromBytes(std::string_view bytes)
     doc->isTemplate_ = package.isTemplate;
 
     pugi::xml_node body = ooxml::child(rootElement(doc->parse(doc->mainPart_)), "body");
-    if (!body)
-        ooxml::fail("The file is damaged: the document part \"" + doc->mainPart_ + "\" has no body.");
+    if (!body) ooxml::fail("The file is damaged: the document part \"" + doc->mainPart_ + "\" has no body.");
     doc->main_ = std::make_unique<Story>(Story::Kind::Main, body, doc->mainPart_);
 
     doc->relsPart_ = ooxml::relationshipsPartName(doc->mainPart_);
-    if (doc->story(doc->relsPart_) == nullptr && std::any_of(doc->parts_.begin(), doc->parts_.end(),
-                                                             [&](const Part& p) { return sameName(p.name, doc->relsPart_); })) {
+    if (doc->story(doc->relsPart_) == nullptr &&
+        std::any_of(doc->parts_.begin(), doc->parts_.end(),
+                    [&](const Part& p) { return sameName(p.name, doc->relsPart_); })) {
         for (const Part& p : doc->parts_)
-            if (sameName(p.name, doc->relsPart_))
-                doc->relsPart_ = p.name;
+            if (sameName(p.name, doc->relsPart_)) doc->relsPart_ = p.name;
         for (pugi::xml_node rel : rootElement(doc->parse(doc->relsPart_)).children()) {
             const std::string type = ooxml::textAttr(rel, "Type");
             const bool header = type == ooxml::kRelHeader, footer = type == ooxml::kRelFooter;
-            if ((!header && !footer) || ooxml::textAttr(rel, "TargetMode") == "External")
-                continue;
+            if ((!header && !footer) || ooxml::textAttr(rel, "TargetMode") == "External") continue;
             std::string part = ooxml::resolveTarget(doc->mainPart_, ooxml::textAttr(rel, "Target"));
             auto found = std::find_if(doc->parts_.begin(), doc->parts_.end(),
                                       [&](const Part& p) { return sameName(p.name, part); });
-            if (found == doc->parts_.end())
-                continue;
+            if (found == doc->parts_.end()) continue;
             part = found->name;
             doc->relTargets_[ooxml::textAttr(rel, "Id")] = part;
             if (!doc->others_.count(part))
-                doc->others_[part] = std::make_unique<Story>(header ? Story::Kind::Header : Story::Kind::Footer,
-                                                             rootElement(doc->parse(part)), part);
+                doc->others_[part] = std::make_unique<Story>(
+                    header ? Story::Kind::Header : Story::Kind::Footer, rootElement(doc->parse(part)), part);
         }
     }
     doc->parse(std::string(kContentTypesPart));
@@ -110,8 +110,7 @@ std::unique_ptr<Document> Document::fromBytes(std::string_view bytes)
         } catch (const Error&) {
             // Damaged properties cost the title, not the document: the part is carried as it was.
             for (Part& p : doc->parts_)
-                if (p.name == doc->corePart_)
-                    p.xml.reset();
+                if (p.name == doc->corePart_) p.xml.reset();
             doc->corePart_.clear();
         }
     }
@@ -120,13 +119,13 @@ std::unique_ptr<Document> Document::fromBytes(std::string_view bytes)
 
 std::unique_ptr<Document> Document::blank()
 {
-    const std::string types =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
-        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-        "<Override PartName=\"/word/document.xml\" ContentType=\"" +
-        std::string(ooxml::kDocxDocumentType) + "\"/></Types>";
+    const std::string types = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+                              "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                              "<Default Extension=\"rels\" "
+                              "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                              "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                              "<Override PartName=\"/word/document.xml\" ContentType=\"" +
+                              std::string(ooxml::kDocxDocumentType) + "\"/></Types>";
     const std::string rels =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
@@ -135,20 +134,20 @@ std::unique_ptr<Document> Document::blank()
     const std::string document =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
         "<w:document xmlns:w=\"" +
-        std::string(ooxml::kWordprocessingNamespace) + "\" xmlns:r=\"" + std::string(ooxml::kRelationshipsNamespace) +
+        std::string(ooxml::kWordprocessingNamespace) + "\" xmlns:r=\"" +
+        std::string(ooxml::kRelationshipsNamespace) +
         "\"><w:body><w:p/><w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
         "<w:pgMar w:top=\"1440\" w:right=\"1800\" w:bottom=\"1440\" w:left=\"1800\" w:header=\"851\" "
         "w:footer=\"992\" w:gutter=\"0\"/></w:sectPr></w:body></w:document>";
-    return fromBytes(ooxml::writeZip({{"[Content_Types].xml", types}, {"_rels/.rels", rels}, {"word/document.xml", document}}));
+    return fromBytes(ooxml::writeZip(
+        {{"[Content_Types].xml", types}, {"_rels/.rels", rels}, {"word/document.xml", document}}));
 }
 
 pugi::xml_document& Document::parse(const std::string& part)
 {
     for (Part& p : parts_) {
-        if (!sameName(p.name, part))
-            continue;
-        if (!p.xml)
-            p.xml = std::make_unique<pugi::xml_document>(ooxml::parseXml(p.bytes, p.name));
+        if (!sameName(p.name, part)) continue;
+        if (!p.xml) p.xml = std::make_unique<pugi::xml_document>(ooxml::parseXml(p.bytes, p.name));
         return *p.xml;
     }
     ooxml::fail("The file is damaged: part \"" + part + "\" is missing.");
@@ -157,15 +156,13 @@ pugi::xml_document& Document::parse(const std::string& part)
 Document::Part& Document::part(const std::string& name)
 {
     for (Part& p : parts_)
-        if (sameName(p.name, name))
-            return p;
+        if (sameName(p.name, name)) return p;
     ooxml::fail("The file is damaged: part \"" + name + "\" is missing.");
 }
 
 Story* Document::story(const std::string& partName)
 {
-    if (partName == mainPart_)
-        return main_.get();
+    if (partName == mainPart_) return main_.get();
     const auto it = others_.find(partName);
     return it == others_.end() ? nullptr : it->second.get();
 }
@@ -182,8 +179,7 @@ std::vector<Section> Document::sections() const
     const StoryText& st = main_->text();
     std::size_t start = 0;
     for (const Piece& p : st.pieces) {
-        if (p.kind != PieceKind::ParagraphEnd || p.node.parent() != main_->root())
-            continue;
+        if (p.kind != PieceKind::ParagraphEnd || p.node.parent() != main_->root()) continue;
         if (auto sectPr = ooxml::child(ooxml::child(p.node, "pPr"), "sectPr")) {
             out.push_back({sectPr, start, p.pos + 1});
             start = p.pos + 1;
@@ -197,22 +193,18 @@ std::size_t Document::sectionAt(std::size_t pos) const
 {
     const auto all = sections();
     for (std::size_t i = 0; i < all.size(); ++i)
-        if (pos < all[i].end)
-            return i;
+        if (pos < all[i].end) return i;
     return all.size() - 1;
 }
 
 std::string Document::headerTarget(pugi::xml_node sectPr, const char* kind) const
 {
     for (pugi::xml_node ref = sectPr.first_child(); ref; ref = ref.next_sibling()) {
-        if (!is(ref, "headerReference"))
-            continue;
+        if (!is(ref, "headerReference")) continue;
         const std::string type = ooxml::textAttr(ref, "type");
-        if (type != kind && !(type.empty() && std::string_view(kind) == "default"))
-            continue;
+        if (type != kind && !(type.empty() && std::string_view(kind) == "default")) continue;
         const auto it = relTargets_.find(ooxml::textAttr(ref, "id"));
-        if (it != relTargets_.end())
-            return it->second;
+        if (it != relTargets_.end()) return it->second;
     }
     return {};
 }
@@ -222,8 +214,7 @@ Story* Document::primaryHeader(std::size_t section)
     const auto all = sections();
     for (std::size_t k = std::min(section, all.size() - 1) + 1; k-- > 0;) {
         const std::string target = headerTarget(all[k].properties, "default");
-        if (!target.empty())
-            return story(target);
+        if (!target.empty()) return story(target);
     }
     return nullptr;
 }
@@ -231,21 +222,20 @@ Story* Document::primaryHeader(std::size_t section)
 pugi::xml_node Document::finalSectionProperties()
 {
     pugi::xml_node body = main_->root();
-    if (auto sectPr = ooxml::child(body, "sectPr"))
-        return sectPr;
+    if (auto sectPr = ooxml::child(body, "sectPr")) return sectPr;
     return body.append_child(main_->tag("sectPr").c_str());
 }
 
 Story& Document::ensurePrimaryHeader(std::size_t section)
 {
-    if (Story* existing = primaryHeader(section))
-        return *existing;
+    if (Story* existing = primaryHeader(section)) return *existing;
     const auto all = sections();
     section = std::min(section, all.size() - 1);
     pugi::xml_node sectPr = all[section].properties ? all[section].properties : finalSectionProperties();
 
     auto taken = [&](const std::string& name) {
-        return std::any_of(parts_.begin(), parts_.end(), [&](const Part& p) { return sameName(p.name, name); });
+        return std::any_of(parts_.begin(), parts_.end(),
+                           [&](const Part& p) { return sameName(p.name, name); });
     };
     std::string part;
     for (int n = 1; part.empty() || taken(part); ++n)
@@ -272,8 +262,7 @@ Story& Document::ensurePrimaryHeader(std::size_t section)
     pugi::xml_node relsRoot = rootElement(parse(relsPart_));
     this->part(relsPart_).changed = true;
     std::string id;
-    for (int n = 1; id.empty() || relTargets_.count(id) ||
-                    relsRoot.find_child_by_attribute("Id", id.c_str());
+    for (int n = 1; id.empty() || relTargets_.count(id) || relsRoot.find_child_by_attribute("Id", id.c_str());
          ++n)
         id = "rId" + std::to_string(n);
     pugi::xml_node rel = relsRoot.append_child("Relationship");
@@ -316,8 +305,7 @@ std::string Document::toBytes(bool asTemplate)
     };
     override(mainPart_, asTemplate ? ooxml::kDocxTemplateType : ooxml::kDocxDocumentType, true);
     for (const Part& p : parts_)
-        if (!p.contentType.empty())
-            override(p.name, p.contentType, false);
+        if (!p.contentType.empty()) override(p.name, p.contentType, false);
 
     if (titleChanged_ && !corePart_.empty()) {
         part(corePart_).changed = true;
@@ -336,8 +324,7 @@ std::string Document::toBytes(bool asTemplate)
         const Part& p = parts_[i];
         const Story* s = p.xml ? story(p.name) : nullptr;
         const bool write = p.xml && (p.changed || (s && s->edited()));
-        if (write)
-            serialized[i] = serialize(*p.xml);
+        if (write) serialized[i] = serialize(*p.xml);
         entries.push_back({p.name, write ? std::string_view(serialized[i]) : std::string_view(p.bytes)});
     }
     return ooxml::writeZip(entries);

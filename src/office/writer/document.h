@@ -14,7 +14,7 @@ namespace office::writer {
 
 struct Section
 {
-    pugi::xml_node properties; // its w:sectPr
+    pugi::xml_node properties;      // its w:sectPr
     std::size_t start = 0, end = 0; // flat extent in the main story, its last paragraph mark included
 };
 
@@ -72,7 +72,7 @@ class Document
     bool isTemplate_ = false;
     std::unique_ptr<Story> main_;
     std::map<std::string, std::unique_ptr<Story>> others_; // headers and footers by part name
-    std::map<std::string, std::string> relTargets_;         // relationship id -> part
+    std::map<std::string, std::string> relTargets_;        // relationship id -> part
     std::string title_;
     bool titleChanged_ = false;
 };

@@ -21,11 +21,9 @@ std::vector<std::string_view> lines(std::string_view text)
     std::vector<std::string_view> out;
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\n' && text[i] != '\r')
-            continue;
+        if (text[i] != '\n' && text[i] != '\r') continue;
         out.push_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
         start = i + 1;
     }
     out.push_back(text.substr(start));
@@ -36,11 +34,9 @@ void setPlainText(pugi::xml_node t, std::string_view text)
 {
     while (t.first_child())
         t.remove_child(t.first_child());
-    if (!text.empty())
-        t.append_child(pugi::node_pcdata).set_value(std::string(text).c_str());
+    if (!text.empty()) t.append_child(pugi::node_pcdata).set_value(std::string(text).c_str());
     auto space = t.attribute("xml:space");
-    if (!space)
-        space = t.append_attribute("xml:space");
+    if (!space) space = t.append_attribute("xml:space");
     space.set_value("preserve");
 }
 
@@ -58,11 +54,9 @@ pugi::xml_node splitRun(pugi::xml_node r, pugi::xml_node c, std::size_t offset)
     bool firstContent = true;
     for (pugi::xml_node n = r.first_child(); n && n != c; n = n.next_sibling()) {
         ++index;
-        if (isContent(n))
-            firstContent = false;
+        if (isContent(n)) firstContent = false;
     }
-    if (firstContent && offset == 0)
-        return r;
+    if (firstContent && offset == 0) return r;
     const std::string text = offset > 0 ? c.child_value() : "";
     pugi::xml_node second = r.parent().insert_copy_after(r, r);
     // First part: everything after c goes, and c keeps its text before the offset.
@@ -78,20 +72,17 @@ pugi::xml_node splitRun(pugi::xml_node r, pugi::xml_node c, std::size_t offset)
         c2 = c2.next_sibling();
     for (pugi::xml_node n = second.first_child(); n != c2;) {
         pugi::xml_node next = n.next_sibling();
-        if (isContent(n))
-            second.remove_child(n);
+        if (isContent(n)) second.remove_child(n);
         n = next;
     }
-    if (offset > 0)
-        setPlainText(c2, std::string_view(text).substr(offset));
+    if (offset > 0) setPlainText(c2, std::string_view(text).substr(offset));
     return second;
 }
 
 pugi::xml_node ancestorIn(pugi::xml_node n, const std::set<pugi::xml_node>& set)
 {
     for (; n; n = n.parent())
-        if (set.count(n))
-            return n;
+        if (set.count(n)) return n;
     return {};
 }
 
@@ -108,18 +99,14 @@ std::size_t flatLength(std::string_view text)
 pugi::xml_node runPropertiesAt(const Story& story, std::size_t pos)
 {
     const StoryText& st = story.text();
-    if (st.pieces.empty())
-        return {};
+    if (st.pieces.empty()) return {};
     std::size_t i = st.pieceAt(pos);
     const pugi::xml_node para = st.pieces[i].para;
     for (;; --i) {
         const Piece& p = st.pieces[i];
-        if (p.para != para)
-            break;
-        if (p.run)
-            return ooxml::child(p.run, "rPr");
-        if (i == 0)
-            break;
+        if (p.para != para) break;
+        if (p.run) return ooxml::child(p.run, "rPr");
+        if (i == 0) break;
     }
     return ooxml::child(ooxml::child(para, "pPr"), "rPr");
 }
@@ -161,15 +148,12 @@ pugi::xml_node addTextRun(Story& story, InsertPoint at, std::string_view text, p
 {
     pugi::xml_node r = at.before ? at.parent.insert_child_before(story.tag("r").c_str(), at.before)
                                  : at.parent.append_child(story.tag("r").c_str());
-    if (rPr)
-        r.append_copy(rPr);
+    if (rPr) r.append_copy(rPr);
     bool first = true;
     for (const auto& line : lines(text)) {
-        if (!first)
-            r.append_child(story.tag("br").c_str());
+        if (!first) r.append_child(story.tag("br").c_str());
         first = false;
-        if (!line.empty())
-            setPlainText(r.append_child(story.tag("t").c_str()), line);
+        if (!line.empty()) setPlainText(r.append_child(story.tag("t").c_str()), line);
     }
     return r;
 }
@@ -190,21 +174,17 @@ void setRunText(Story& story, pugi::xml_node t, std::string_view text)
 
 void dropIfEmpty(pugi::xml_node run)
 {
-    if (!run || !is(run, "r"))
-        return;
+    if (!run || !is(run, "r")) return;
     for (pugi::xml_node n = run.first_child(); n; n = n.next_sibling())
-        if (isContent(n))
-            return;
+        if (isContent(n)) return;
     run.parent().remove_child(run);
 }
 
 void insertText(Story& story, std::size_t pos, std::string_view text)
 {
-    if (text.empty())
-        return;
+    if (text.empty()) return;
     pugi::xml_document holder;
-    if (auto rPr = runPropertiesAt(story, pos))
-        holder.append_copy(rPr);
+    if (auto rPr = runPropertiesAt(story, pos)) holder.append_copy(rPr);
     const InsertPoint at = splitAt(story, pos);
     addTextRun(story, at, text, holder.first_child());
     story.changed(pos, 0, flatLength(text));
@@ -213,11 +193,9 @@ void insertText(Story& story, std::size_t pos, std::string_view text)
 void typeText(Story& story, std::size_t start, std::size_t end, std::string_view text)
 {
     pugi::xml_document holder;
-    if (auto rPr = runPropertiesAt(story, start))
-        holder.append_copy(rPr);
+    if (auto rPr = runPropertiesAt(story, start)) holder.append_copy(rPr);
     deleteRange(story, start, end);
-    if (text.empty())
-        return;
+    if (text.empty()) return;
     const InsertPoint at = splitAt(story, start);
     addTextRun(story, at, text, holder.first_child());
     story.changed(start, 0, flatLength(text));
@@ -227,36 +205,31 @@ void deleteRange(Story& story, std::size_t start, std::size_t end)
 {
     const StoryText& st = story.text();
     end = std::min(end, st.text.size());
-    if (start >= end)
-        return;
+    if (start >= end) return;
     // Plan first, so that a refused edit changes nothing.
     std::vector<Piece> touched;
     std::set<pugi::xml_node> simpleFields;
     std::vector<pugi::xml_node> joins; // paragraphs whose mark goes
     for (std::size_t i = st.pieceAt(start); i < st.pieces.size() && st.pieces[i].pos < end; ++i) {
         const Piece& p = st.pieces[i];
-        if (p.pos + p.len <= start)
-            continue;
+        if (p.pos + p.len <= start) continue;
         touched.push_back(p);
         if (p.kind == PieceKind::ParagraphEnd) {
             pugi::xml_node next = p.node.next_sibling();
             while (next && next.type() == pugi::node_element && !is(next, "p") && !is(next, "tbl") &&
                    !is(next, "sdt") && !is(next, "sectPr"))
                 next = next.next_sibling();
-            if (!is(next, "p"))
-                failEdit("The range cannot be deleted: it runs across a table or a cell.");
+            if (!is(next, "p")) failEdit("The range cannot be deleted: it runs across a table or a cell.");
             joins.push_back(p.node);
         } else if (!p.run && p.field >= 0 && st.fields[p.field].simple && p.kind == PieceKind::Mark) {
             const FieldSpan& f = st.fields[p.field];
-            if (f.beginPos >= start && f.endPos != npos && f.endPos < end)
-                simpleFields.insert(f.begin);
+            if (f.beginPos >= start && f.endPos != npos && f.endPos < end) simpleFields.insert(f.begin);
         }
     }
     const std::size_t removed = end - start;
     std::set<pugi::xml_node> runs;
     for (Piece& p : touched) {
-        if (!p.run || ancestorIn(p.node, simpleFields))
-            continue;
+        if (!p.run || ancestorIn(p.node, simpleFields)) continue;
         runs.insert(p.run);
         if (p.kind == PieceKind::Text || p.kind == PieceKind::Code) {
             const std::string text = p.node.child_value();
@@ -273,8 +246,7 @@ void deleteRange(Story& story, std::size_t start, std::size_t end)
     for (auto f : simpleFields)
         f.parent().remove_child(f);
     for (auto r : runs)
-        if (!ancestorIn(r, simpleFields))
-            dropIfEmpty(r);
+        if (!ancestorIn(r, simpleFields)) dropIfEmpty(r);
     for (auto it = joins.rbegin(); it != joins.rend(); ++it) {
         pugi::xml_node p = *it;
         pugi::xml_node next = p.next_sibling();
@@ -282,8 +254,7 @@ void deleteRange(Story& story, std::size_t start, std::size_t end)
             next = next.next_sibling();
         for (pugi::xml_node c = next.first_child(); c;) {
             pugi::xml_node following = c.next_sibling();
-            if (!is(c, "pPr"))
-                p.append_move(c);
+            if (!is(c, "pPr")) p.append_move(c);
             c = following;
         }
         next.parent().remove_child(next);
@@ -299,16 +270,13 @@ void replaceWholeStory(Story& story, std::string_view text)
     pugi::xml_node firstPara = root.find_node([](pugi::xml_node n) { return is(n, "p"); });
     pugi::xml_node pPr, rPr;
     if (firstPara) {
-        if (auto p = ooxml::child(firstPara, "pPr"))
-            pPr = holder.append_copy(p);
+        if (auto p = ooxml::child(firstPara, "pPr")) pPr = holder.append_copy(p);
         auto run = firstPara.find_node([](pugi::xml_node n) { return is(n, "r") && ooxml::child(n, "rPr"); });
-        if (run)
-            rPr = holder.append_copy(ooxml::child(run, "rPr"));
+        if (run) rPr = holder.append_copy(ooxml::child(run, "rPr"));
     }
     for (pugi::xml_node c = root.first_child(); c;) {
         pugi::xml_node next = c.next_sibling();
-        if (!is(c, "sectPr"))
-            root.remove_child(c);
+        if (!is(c, "sectPr")) root.remove_child(c);
         c = next;
     }
     pugi::xml_node sectPr = ooxml::child(root, "sectPr");
@@ -320,8 +288,7 @@ void replaceWholeStory(Story& story, std::string_view text)
         if (auto inner = ooxml::child(copy, "sectPr"); inner && story.kind() == Story::Kind::Main)
             copy.remove_child(inner);
     }
-    if (!text.empty())
-        addTextRun(story, {p, {}}, text, rPr);
+    if (!text.empty()) addTextRun(story, {p, {}}, text, rPr);
     story.changed(0, oldLength, flatLength(text) + 1);
 }
 

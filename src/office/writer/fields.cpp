@@ -35,8 +35,7 @@ pugi::xml_node firstRunProperties(const StoryText& st, std::size_t from, std::si
 {
     for (std::size_t i = st.pieceAt(from); i < st.pieces.size() && st.pieces[i].pos < to; ++i)
         if (st.pieces[i].run && st.pieces[i].pos >= from)
-            if (auto rPr = ooxml::child(st.pieces[i].run, "rPr"))
-                return holder.append_copy(rPr);
+            if (auto rPr = ooxml::child(st.pieces[i].run, "rPr")) return holder.append_copy(rPr);
     return {};
 }
 
@@ -44,9 +43,10 @@ pugi::xml_node fieldCharRun(Story& story, InsertPoint at, const char* type, pugi
 {
     pugi::xml_node r = at.before ? at.parent.insert_child_before(story.tag("r").c_str(), at.before)
                                  : at.parent.append_child(story.tag("r").c_str());
-    if (rPr)
-        r.append_copy(rPr);
-    r.append_child(story.tag("fldChar").c_str()).append_attribute(story.tag("fldCharType").c_str()).set_value(type);
+    if (rPr) r.append_copy(rPr);
+    r.append_child(story.tag("fldChar").c_str())
+        .append_attribute(story.tag("fldCharType").c_str())
+        .set_value(type);
     return r;
 }
 
@@ -55,11 +55,29 @@ pugi::xml_node fieldCharRun(Story& story, InsertPoint at, const char* type, pugi
 int fieldType(std::string_view code)
 {
     static const std::map<std::string, int> types = {
-        {"REF", 3},        {"IF", 7},          {"SEQ", 12},     {"TOC", 13},       {"TITLE", 15},
-        {"AUTHOR", 17},    {"NUMPAGES", 26},   {"FILENAME", 29}, {"DATE", 31},      {"TIME", 32},
-        {"PAGE", 33},      {"=", 34},          {"QUOTE", 35},   {"PAGEREF", 37},   {"LINK", 56},
-        {"SYMBOL", 57},    {"EMBED", 58},      {"MERGEFIELD", 59}, {"INCLUDEPICTURE", 67},
-        {"FORMTEXT", 70},  {"NOTEREF", 72},    {"DOCPROPERTY", 85}, {"HYPERLINK", 88},
+        {"REF", 3},
+        {"IF", 7},
+        {"SEQ", 12},
+        {"TOC", 13},
+        {"TITLE", 15},
+        {"AUTHOR", 17},
+        {"NUMPAGES", 26},
+        {"FILENAME", 29},
+        {"DATE", 31},
+        {"TIME", 32},
+        {"PAGE", 33},
+        {"=", 34},
+        {"QUOTE", 35},
+        {"PAGEREF", 37},
+        {"LINK", 56},
+        {"SYMBOL", 57},
+        {"EMBED", 58},
+        {"MERGEFIELD", 59},
+        {"INCLUDEPICTURE", 67},
+        {"FORMTEXT", 70},
+        {"NOTEREF", 72},
+        {"DOCPROPERTY", 85},
+        {"HYPERLINK", 88},
     };
     const auto it = types.find(keyword(code));
     return it == types.end() ? kFieldEmpty : it->second;
@@ -103,21 +121,17 @@ void setFieldResult(Story& story, int field, std::string_view text)
 {
     const StoryText& st = story.text();
     FieldSpan f = st.fields.at(field);
-    if (f.endPos == npos)
-        failEdit("The field cannot be updated: it has no end.");
+    if (f.endPos == npos) failEdit("The field cannot be updated: it has no end.");
     pugi::xml_document holder;
     pugi::xml_node rPr;
-    if (f.separatePos != npos)
-        rPr = firstRunProperties(st, f.separatePos + 1, f.endPos, holder);
-    if (!rPr)
-        rPr = firstRunProperties(st, f.beginPos, f.endPos, holder);
+    if (f.separatePos != npos) rPr = firstRunProperties(st, f.separatePos + 1, f.endPos, holder);
+    if (!rPr) rPr = firstRunProperties(st, f.beginPos, f.endPos, holder);
 
     if (f.simple) {
         const std::size_t oldLength = f.endPos - f.separatePos - 1;
         while (f.begin.first_child())
             f.begin.remove_child(f.begin.first_child());
-        if (!text.empty())
-            addTextRun(story, {f.begin, {}}, text, rPr);
+        if (!text.empty()) addTextRun(story, {f.begin, {}}, text, rPr);
         story.changed(f.separatePos + 1, oldLength, flatLength(text));
         return;
     }
@@ -152,8 +166,7 @@ void unlinkField(Story& story, int field)
         story.changed(f.endPos - head, 1, 0);
         return;
     }
-    if (f.endPos == npos)
-        failEdit("The field cannot be unlinked: it has no end.");
+    if (f.endPos == npos) failEdit("The field cannot be unlinked: it has no end.");
     if (f.separatePos == npos) {
         deleteRange(story, f.beginPos, f.endPos + 1);
         return;
@@ -167,20 +180,17 @@ pugi::xml_node insertField(Story& story, std::size_t pos, std::string_view code,
 {
     pugi::xml_document holder;
     pugi::xml_node rPr;
-    if (auto source = runPropertiesAt(story, pos))
-        rPr = holder.append_copy(source);
+    if (auto source = runPropertiesAt(story, pos)) rPr = holder.append_copy(source);
     InsertPoint at = splitAt(story, pos);
     pugi::xml_node begin = fieldCharRun(story, at, "begin", rPr);
     pugi::xml_node codeRun = at.before ? at.parent.insert_child_before(story.tag("r").c_str(), at.before)
                                        : at.parent.append_child(story.tag("r").c_str());
-    if (rPr)
-        codeRun.append_copy(rPr);
+    if (rPr) codeRun.append_copy(rPr);
     pugi::xml_node instr = codeRun.append_child(story.tag("instrText").c_str());
     instr.append_attribute("xml:space").set_value("preserve");
     instr.append_child(pugi::node_pcdata).set_value(std::string(code).c_str());
     fieldCharRun(story, at, "separate", rPr);
-    if (!result.empty())
-        addTextRun(story, at, result, rPr);
+    if (!result.empty()) addTextRun(story, at, result, rPr);
     fieldCharRun(story, at, "end", rPr);
     story.changed(std::min(pos, story.length()), 0, 3 + code.size() + flatLength(result));
     return ooxml::child(begin, "fldChar");

@@ -47,8 +47,7 @@ std::vector<Match> matchesIn(const StoryText& st, const Chunk& c, std::string_vi
     std::size_t at = from > begin ? from - begin : 0;
     while (out.size() < limit && at <= text.size()) {
         const auto hit = text.find(what, at);
-        if (hit == std::string_view::npos)
-            break;
+        if (hit == std::string_view::npos) break;
         out.push_back({begin + hit, begin + hit + what.size()});
         at = hit + what.size();
     }
@@ -60,17 +59,13 @@ std::vector<Match> matchesIn(const StoryText& st, const Chunk& c, std::string_vi
 std::optional<std::pair<std::size_t, std::size_t>> findNext(const Story& story, std::string_view what,
                                                             std::size_t from)
 {
-    if (what.empty())
-        return std::nullopt;
+    if (what.empty()) return std::nullopt;
     const StoryText& st = story.text();
-    if (st.text.find(what) == std::string::npos)
-        return std::nullopt;
+    if (st.text.find(what) == std::string::npos) return std::nullopt;
     for (const Chunk& c : chunks(st)) {
-        if (st.pieces[c.last].pos + st.pieces[c.last].len < from + what.size())
-            continue;
+        if (st.pieces[c.last].pos + st.pieces[c.last].len < from + what.size()) continue;
         const auto found = matchesIn(st, c, what, from, 1);
-        if (!found.empty())
-            return std::make_pair(found[0].start, found[0].end);
+        if (!found.empty()) return std::make_pair(found[0].start, found[0].end);
     }
     return std::nullopt;
 }
@@ -78,20 +73,16 @@ std::optional<std::pair<std::size_t, std::size_t>> findNext(const Story& story, 
 std::size_t replace(Story& story, std::string_view what, std::string_view with, std::size_t from,
                     std::size_t limit)
 {
-    if (what.empty() || limit == 0)
-        return 0;
+    if (what.empty() || limit == 0) return 0;
     const StoryText& st = story.text();
-    if (st.text.find(what) == std::string::npos)
-        return 0;
+    if (st.text.find(what) == std::string::npos) return 0;
     const std::size_t inserted = flatLength(with);
     std::vector<Match> all;
     std::vector<pugi::xml_node> emptied;
     for (const Chunk& c : chunks(st)) {
-        if (all.size() >= limit)
-            break;
+        if (all.size() >= limit) break;
         const auto found = matchesIn(st, c, what, from, limit - all.size());
-        if (found.empty())
-            continue;
+        if (found.empty()) continue;
         // Each piece keeps what no match covers; the piece holding a match's start takes the
         // replacement there.
         for (std::size_t i = c.first; i <= c.last; ++i) {
@@ -101,19 +92,14 @@ std::size_t replace(Story& story, std::string_view what, std::string_view with, 
             std::string text;
             std::size_t at = ps;
             for (const Match& m : found) {
-                if (m.end <= ps || m.start >= pe)
-                    continue;
+                if (m.end <= ps || m.start >= pe) continue;
                 touched = true;
-                if (m.start > at)
-                    text.append(st.text, at, m.start - at);
-                if (m.start >= ps)
-                    text += with;
+                if (m.start > at) text.append(st.text, at, m.start - at);
+                if (m.start >= ps) text += with;
                 at = std::min(m.end, pe);
             }
-            if (!touched)
-                continue;
-            if (at < pe)
-                text.append(st.text, at, pe - at);
+            if (!touched) continue;
+            if (at < pe) text.append(st.text, at, pe - at);
             if (text.empty())
                 emptied.push_back(p.node);
             else
@@ -133,8 +119,7 @@ std::size_t replace(Story& story, std::string_view what, std::string_view with, 
         story.changed(m.start + delta, m.end - m.start, inserted);
         delta += static_cast<std::ptrdiff_t>(inserted) - static_cast<std::ptrdiff_t>(m.end - m.start);
     }
-    if (all.empty())
-        return 0;
+    if (all.empty()) return 0;
     return all.size();
 }
 

@@ -45,10 +45,8 @@ class Scanner
     void table(pugi::xml_node tbl)
     {
         for (pugi::xml_node row = tbl.first_child(); row; row = row.next_sibling()) {
-            if (is(row, "bookmarkStart") || is(row, "bookmarkEnd"))
-                bookmark(row);
-            if (!is(row, "tr"))
-                continue;
+            if (is(row, "bookmarkStart") || is(row, "bookmarkEnd")) bookmark(row);
+            if (!is(row, "tr")) continue;
             for (pugi::xml_node cell = row.first_child(); cell; cell = cell.next_sibling())
                 if (is(cell, "tc"))
                     block(cell);
@@ -137,7 +135,8 @@ class Scanner
             } else if (name == "noBreakHyphen") {
                 mark(c, r, '-');
             } else if (name == "drawing" || name == "pict" || name == "object" || name == "sym" ||
-                       name == "AlternateContent" || name == "footnoteReference" || name == "endnoteReference") {
+                       name == "AlternateContent" || name == "footnoteReference" ||
+                       name == "endnoteReference") {
                 mark(c, r, kObject);
             } else if (name == "fldChar") {
                 fieldChar(c, r);
@@ -166,12 +165,14 @@ class Scanner
         // A separator or an end without its begin is left out of the text: it marks nothing.
     }
 
-    void mark(pugi::xml_node c, pugi::xml_node r, char ch) { add(PieceKind::Mark, c, r, std::string_view(&ch, 1)); }
+    void mark(pugi::xml_node c, pugi::xml_node r, char ch)
+    {
+        add(PieceKind::Mark, c, r, std::string_view(&ch, 1));
+    }
 
     void add(PieceKind kind, pugi::xml_node node, pugi::xml_node r, std::string_view text, int field = -2)
     {
-        if (text.empty() && kind != PieceKind::ParagraphEnd)
-            return;
+        if (text.empty() && kind != PieceKind::ParagraphEnd) return;
         Piece piece;
         piece.kind = kind;
         piece.pos = out_.text.size();
@@ -216,8 +217,7 @@ class Scanner
 std::string StoryText::fieldResult(int field) const
 {
     const FieldSpan& f = fields.at(field);
-    if (f.separatePos == npos)
-        return {};
+    if (f.separatePos == npos) return {};
     return visibleText(f.separatePos + 1, f.endPos == npos ? text.size() : f.endPos);
 }
 
@@ -226,12 +226,11 @@ std::string StoryText::visibleText(std::size_t start, std::size_t end) const
     std::string out;
     for (std::size_t i = pieceAt(start); i < pieces.size() && pieces[i].pos < end; ++i) {
         const Piece& p = pieces[i];
-        if (p.kind == PieceKind::Code ||
-            (p.kind == PieceKind::Mark && p.len == 1 && text[p.pos] >= kFieldBegin && text[p.pos] <= kFieldEnd))
+        if (p.kind == PieceKind::Code || (p.kind == PieceKind::Mark && p.len == 1 &&
+                                          text[p.pos] >= kFieldBegin && text[p.pos] <= kFieldEnd))
             continue;
         const std::size_t a = std::max(start, p.pos), b = std::min(end, p.pos + p.len);
-        if (a < b)
-            out.append(text, a, b - a);
+        if (a < b) out.append(text, a, b - a);
     }
     return out;
 }
@@ -241,24 +240,21 @@ std::size_t StoryText::pieceAt(std::size_t pos) const
     auto it = std::upper_bound(pieces.begin(), pieces.end(), pos,
                                [](std::size_t p, const Piece& piece) { return p < piece.pos + piece.len; });
     // Skip empty pieces (an empty paragraph's mark has a length of one, so only Code can be empty).
-    if (it == pieces.end())
-        return pieces.empty() ? 0 : pieces.size() - 1;
+    if (it == pieces.end()) return pieces.empty() ? 0 : pieces.size() - 1;
     return static_cast<std::size_t>(it - pieces.begin());
 }
 
 const BookmarkSpan* StoryText::bookmark(std::string_view name) const
 {
     for (const auto& b : bookmarks)
-        if (b.name == name)
-            return &b;
+        if (b.name == name) return &b;
     return nullptr;
 }
 
 int StoryText::fieldOf(pugi::xml_node begin) const
 {
     for (std::size_t i = 0; i < fields.size(); ++i)
-        if (fields[i].begin == begin)
-            return static_cast<int>(i);
+        if (fields[i].begin == begin) return static_cast<int>(i);
     return -1;
 }
 
@@ -277,8 +273,7 @@ const StoryText& Story::text() const
         Scanner scanner(*fresh);
         scanner.block(root_);
         for (auto& b : fresh->bookmarks)
-            if (b.end == npos)
-                b.end = b.start;
+            if (b.end == npos) b.end = b.start;
         text_ = std::move(fresh);
     }
     return *text_;

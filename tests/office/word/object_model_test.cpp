@@ -101,7 +101,8 @@ TEST_F(WordFixture, RefreshOfAReport)
 {
     auto doc = app.Documents().Add(dir.write("BG.dot", reportTemplate()));
     auto sel = app.Selection();
-    for (const auto& [what, with] : std::vector<std::pair<std::string, std::string>>{{"[A]", "甲"}, {"[B]", "乙"}}) {
+    for (const auto& [what, with] :
+         std::vector<std::pair<std::string, std::string>>{{"[A]", "甲"}, {"[B]", "乙"}}) {
         auto find = sel.Find();
         find.setText(what);
         find.Replacement().setText(with);
@@ -163,11 +164,11 @@ TEST_F(WordFixture, HeaderViewCreatesAHeaderWhereNoneIs)
 
 TEST_F(WordFixture, TitleFieldsComeBackOnUpdateAndCanBeInserted)
 {
-    auto doc = app.Documents().Add(dir.write(
-        "t.docx", docxBytes(para(run("a ") + field("TITLE [PH1]", "旧值") + run(" b")) +
-                            para(field("TITLE \\* MERGEFORMAT", "x") + run("|") +
-                                 field(" TITLE  \"a b\" \\* Upper ", "y")) +
-                            para(run("end")))));
+    auto doc = app.Documents().Add(
+        dir.write("t.docx", docxBytes(para(run("a ") + field("TITLE [PH1]", "旧值") + run(" b")) +
+                                      para(field("TITLE \\* MERGEFORMAT", "x") + run("|") +
+                                           field(" TITLE  \"a b\" \\* Upper ", "y")) +
+                                      para(run("end")))));
     auto sel = app.Selection();
     sel.WholeStory();
     EXPECT_EQ(sel.Fields().Update(), 0);
@@ -228,11 +229,9 @@ TEST_F(WordFixture, LinkFieldsUpdateFromTheWorkbookAndUnlinkWithoutSkipping)
     std::vector<bool> updated;
     for (long i = 1; i <= fields.Count(); ++i) {
         auto f = fields(i);
-        if (f.Type() != wd::FieldLink)
-            continue;
+        if (f.Type() != wd::FieldLink) continue;
         updated.push_back(f.Update());
-        if (updated.back())
-            f.Unlink();
+        if (updated.back()) f.Unlink();
     }
     EXPECT_EQ(updated, (std::vector<bool>{true, true, false}));
     EXPECT_EQ(doc.Fields().Count(), 2) << "the TITLE field and the failed link stay fields";

@@ -32,8 +32,7 @@ Result run(const std::string& command)
 {
     Result r;
     FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return r;
+    if (!pipe) return r;
     std::array<char, 4096> buffer{};
     std::size_t n = 0;
     while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
@@ -135,8 +134,8 @@ void refresh(word::Office& office, const std::string& from, const std::string& t
     wd::Application app(office.create());
     auto doc = app.Documents().Add(from);
     auto sel = app.Selection();
-    for (const auto& [what, with] : std::vector<std::pair<std::string, std::string>>{{"[PH1]", "1,234.50"},
-                                                                                        {"[PH2]", "甲方"}}) {
+    for (const auto& [what, with] :
+         std::vector<std::pair<std::string, std::string>>{{"[PH1]", "1,234.50"}, {"[PH2]", "甲方"}}) {
         auto find = sel.Find();
         find.setText(what);
         find.Replacement().setText(with);
@@ -147,8 +146,7 @@ void refresh(word::Office& office, const std::string& from, const std::string& t
 
 TEST(OtherSoftware, PythonDocxFilesLoadAndSaveBackWithWhatWeDoNotModel)
 {
-    if (!havePythonDocx())
-        GTEST_SKIP() << "no python-docx";
+    if (!havePythonDocx()) GTEST_SKIP() << "no python-docx";
     Scratch dir;
     const auto made = run(pythonScript(dir, "make.py", kMakeWithPythonDocx) + " " + dir.file("made.docx"));
     ASSERT_EQ(made.status, 0) << made.output;
@@ -164,7 +162,8 @@ TEST(OtherSoftware, PythonDocxFilesLoadAndSaveBackWithWhatWeDoNotModel)
     EXPECT_NE(out.find("header=页眉 [PH1]\n"), std::string::npos) << "headers are not replaced:\n" << out;
     EXPECT_NE(out.find("pictures=1\n"), std::string::npos) << out;
     EXPECT_NE(out.find("author=tester\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("bold=[None, True, None]"), std::string::npos) << "the value took the bold of [PH:\n" << out;
+    EXPECT_NE(out.find("bold=[None, True, None]"), std::string::npos) << "the value took the bold of [PH:\n"
+                                                                      << out;
 
     // Every part is still there; those the engine does not edit are byte for byte the same.
     const auto before = partsOf(dir.file("made.docx")), after = partsOf(dir.file("ours.docx"));
@@ -178,12 +177,12 @@ TEST(OtherSoftware, PythonDocxFilesLoadAndSaveBackWithWhatWeDoNotModel)
 
 TEST(OtherSoftware, LibreOfficeDocumentsRefreshAndConvertToPdf)
 {
-    if (!haveLibreOffice() || !havePythonDocx())
-        GTEST_SKIP() << "no LibreOffice or python-docx";
+    if (!haveLibreOffice() || !havePythonDocx()) GTEST_SKIP() << "no LibreOffice or python-docx";
     Scratch dir;
     const auto made = run(pythonScript(dir, "make.py", kMakeWithPythonDocx) + " " + dir.file("made.docx"));
     ASSERT_EQ(made.status, 0) << made.output;
-    const std::string soffice = "soffice -env:UserInstallation=file://" + dir.file("profile") + " --headless --norestore ";
+    const std::string soffice =
+        "soffice -env:UserInstallation=file://" + dir.file("profile") + " --headless --norestore ";
     // Writer saves it as its own docx.
     std::filesystem::create_directories(dir.file("lo"));
     auto saved = run(soffice + "--convert-to docx:\"MS Word 2007 XML\" --outdir " + dir.file("lo") + " " +
@@ -196,11 +195,13 @@ TEST(OtherSoftware, LibreOfficeDocumentsRefreshAndConvertToPdf)
 
     // Writer reads our file and turns it into a PDF and a text.
     std::filesystem::create_directories(dir.file("out"));
-    auto pdf = run(soffice + "--convert-to pdf --outdir " + dir.file("out") + " " + dir.file("refreshed.docx"));
+    auto pdf =
+        run(soffice + "--convert-to pdf --outdir " + dir.file("out") + " " + dir.file("refreshed.docx"));
     ASSERT_EQ(pdf.status, 0) << pdf.output;
     ASSERT_TRUE(std::filesystem::exists(dir.file("out/refreshed.pdf"))) << pdf.output;
     EXPECT_GT(std::filesystem::file_size(dir.file("out/refreshed.pdf")), 1000u);
-    auto txt = run(soffice + "--convert-to txt:Text --outdir " + dir.file("out") + " " + dir.file("refreshed.docx"));
+    auto txt =
+        run(soffice + "--convert-to txt:Text --outdir " + dir.file("out") + " " + dir.file("refreshed.docx"));
     ASSERT_EQ(txt.status, 0) << txt.output;
     std::ifstream in(dir.file("out/refreshed.txt"));
     std::stringstream text;
@@ -209,7 +210,8 @@ TEST(OtherSoftware, LibreOfficeDocumentsRefreshAndConvertToPdf)
     EXPECT_NE(text.str().find("评估报告"), std::string::npos) << text.str();
 
     // python-docx reads it too.
-    const auto read = run(pythonScript(dir, "read.py", kReadWithPythonDocx) + " " + dir.file("refreshed.docx"));
+    const auto read =
+        run(pythonScript(dir, "read.py", kReadWithPythonDocx) + " " + dir.file("refreshed.docx"));
     ASSERT_EQ(read.status, 0) << read.output;
     EXPECT_NE(read.output.find("甲方"), std::string::npos) << read.output;
 }

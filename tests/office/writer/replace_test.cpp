@@ -35,13 +35,13 @@ TEST(ReplaceAll, Cases)
         {"an empty search text does nothing", para(run("abc")), "", "z", "abc\r", 0},
         {"not across paragraphs", para(run("ab")) + para(run("cd")), "bc", "X", "ab\rcd\r", 0},
         {"inside table cells",
-         "<w:tbl><w:tr>" + cell(para(run("[X]"))) + cell(para(run("[X]"))) + "</w:tr></w:tbl>" + para(""), "[X]",
-         "1", "1\r1\r\r", 2},
+         "<w:tbl><w:tr>" + cell(para(run("[X]"))) + cell(para(run("[X]"))) + "</w:tr></w:tbl>" + para(""),
+         "[X]", "1", "1\r1\r\r", 2},
         {"not across cells",
-         "<w:tbl><w:tr>" + cell(para(run("a["))) + cell(para(run("X]"))) + "</w:tr></w:tbl>" + para(""), "[X]", "1",
-         "a[\rX]\r\r", 0},
-        {"inside a field result, never its code", para(run("(") + field("TITLE [X]", "[X]") + run(")")), "[X]", "v",
-         "(v)\r", 1},
+         "<w:tbl><w:tr>" + cell(para(run("a["))) + cell(para(run("X]"))) + "</w:tr></w:tbl>" + para(""),
+         "[X]", "1", "a[\rX]\r\r", 0},
+        {"inside a field result, never its code", para(run("(") + field("TITLE [X]", "[X]") + run(")")),
+         "[X]", "v", "(v)\r", 1},
         {"not across a field mark", para(run("[") + field("PAGE", "X]")), "[X]", "v", "[X]\r", 0},
         {"a line feed in the value becomes a line break", para(run("[X]")), "[X]", "a\nb", "a\vb\r", 1},
         {"case matters", para(run("[x]")), "[X]", "v", "[x]\r", 0},
@@ -59,8 +59,8 @@ TEST(ReplaceAll, Cases)
 
 TEST(ReplaceAll, KeepsTheFormattingOfTheMatchStartAndTheFieldCode)
 {
-    auto doc = Document::fromBytes(docxBytes(para(run("x[P", "<w:b/>") + run("H]y", "<w:i/>")) +
-                                             para(field("TITLE [PH]", "[PH]"))));
+    auto doc = Document::fromBytes(
+        docxBytes(para(run("x[P", "<w:b/>") + run("H]y", "<w:i/>")) + para(field("TITLE [PH]", "[PH]"))));
     EXPECT_EQ(replace(doc->main(), "[PH]", "value"), 2u);
     const auto xml = doc->toBytes(false);
     auto again = Document::fromBytes(xml);
@@ -86,8 +86,8 @@ TEST(ReplaceAll, KeepsTheFormattingOfTheMatchStartAndTheFieldCode)
 
 TEST(ReplaceAll, BookmarksAndAnchorsFollowTheEdits)
 {
-    auto doc = Document::fromBytes(
-        docxBytes(para(run("aa") + bookmark("index_1", "1", run("[X]")) + run("bb") + bookmark("end", "2", run("!")))));
+    auto doc = Document::fromBytes(docxBytes(
+        para(run("aa") + bookmark("index_1", "1", run("[X]")) + run("bb") + bookmark("end", "2", run("!")))));
     Story& main = doc->main();
     auto caret = main.anchor(main.text().bookmark("end")->start, main.text().bookmark("end")->start);
     EXPECT_EQ(replace(main, "[X]", "long value"), 1u);
@@ -99,9 +99,9 @@ TEST(ReplaceAll, BookmarksAndAnchorsFollowTheEdits)
 
 TEST(Fields, UpdateUnlinkAndInsertKeepTheRestOfTheParagraph)
 {
-    auto doc = Document::fromBytes(docxBytes(para(run("a") + field("TITLE X", "old") + run("b")) +
-                                             para(run("c") + "<w:fldSimple w:instr=\"PAGE\">" + run("1") +
-                                                  "</w:fldSimple>")));
+    auto doc = Document::fromBytes(
+        docxBytes(para(run("a") + field("TITLE X", "old") + run("b")) +
+                  para(run("c") + "<w:fldSimple w:instr=\"PAGE\">" + run("1") + "</w:fldSimple>")));
     Story& main = doc->main();
     setFieldResult(main, 0, "new\nline");
     EXPECT_EQ(visible(main), "anew\vlineb\rc1\r");
@@ -135,7 +135,7 @@ TEST(Fields, CodesAreReadFromTheirWords)
 TEST(Package, DamagedFilesAreRefusedWithAClearError)
 {
     for (const std::string& bytes : {std::string("not a zip"), docxBytes("<w:p>"),
-                                    office::ooxml::writeZip({{"[Content_Types].xml", "<Types/>"}})}) {
+                                     office::ooxml::writeZip({{"[Content_Types].xml", "<Types/>"}})}) {
         try {
             Document::fromBytes(bytes);
             ADD_FAILURE() << "accepted";

@@ -17,8 +17,7 @@ namespace {
 
 void need(const std::vector<Word>& w, std::size_t count, const std::string& form)
 {
-    if (w.size() < count)
-        fail("expected: " + form);
+    if (w.size() < count) fail("expected: " + form);
 }
 
 std::string quote(const std::string& s)
@@ -34,8 +33,7 @@ long number(const Word& w)
     try {
         std::size_t used = 0;
         const long n = std::stol(w.text, &used);
-        if (used == w.text.size())
-            return n;
+        if (used == w.text.size()) return n;
     } catch (const std::exception&) {
     }
     fail("expected a number, found " + w.text);
@@ -43,45 +41,38 @@ long number(const Word& w)
 
 void compare(const std::string& what, const std::string& actual, const std::string& expected)
 {
-    if (actual != expected)
-        fail(what + " is " + quote(actual) + ", expected " + quote(expected));
+    if (actual != expected) fail(what + " is " + quote(actual) + ", expected " + quote(expected));
 }
 
 } // namespace
 
 std::string scenarioText(std::string text)
 {
-    if (!text.empty() && text.back() == '\r')
-        text.pop_back();
+    if (!text.empty() && text.back() == '\r') text.pop_back();
     if (text.size() >= 1 && text.back() == '\a') // a cell's end mark
         text.pop_back();
-    if (!text.empty() && text.back() == '\r')
-        text.pop_back();
+    if (!text.empty() && text.back() == '\r') text.pop_back();
     for (char& c : text)
-        if (c == '\r' || c == '\v')
-            c = '\n';
+        if (c == '\r' || c == '\v') c = '\n';
     return text;
 }
 
 DocumentSteps::DocumentSteps(shell::OfficeConnection& connection, office::word::Office& office,
                              std::function<std::string(const std::string&)> programFile,
                              std::function<std::string(const std::string&)> resolve)
-    : connection_(connection), office_(office), programFile_(std::move(programFile)), resolve_(std::move(resolve))
+    : connection_(connection), office_(office), programFile_(std::move(programFile)),
+      resolve_(std::move(resolve))
 {
 }
 
 bool DocumentSteps::handles(const std::vector<Word>& w) const
 {
-    if (w.empty())
-        return false;
-    if (w[0].is("word") || w[0].is("doc"))
-        return true;
-    if (!w[0].is("expect") || w.size() < 2)
-        return false;
-    for (const char* what : {"doc-text", "doc-contains", "field", "bookmark", "header", "active-document", "documents",
-                             "word-instances", "selection"})
-        if (w[1].is(what))
-            return true;
+    if (w.empty()) return false;
+    if (w[0].is("word") || w[0].is("doc")) return true;
+    if (!w[0].is("expect") || w.size() < 2) return false;
+    for (const char* what : {"doc-text", "doc-contains", "field", "bookmark", "header", "active-document",
+                             "documents", "word-instances", "selection"})
+        if (w[1].is(what)) return true;
     return false;
 }
 
@@ -97,8 +88,7 @@ void DocumentSteps::run(const std::vector<Word>& w, std::ostream& out)
 
 wd::Application DocumentSteps::app()
 {
-    if (!connection_.isWordRunning())
-        fail("no word processor runs (use: word start)");
+    if (!connection_.isWordRunning()) fail("no word processor runs (use: word start)");
     return connection_.attachWord();
 }
 
@@ -166,8 +156,7 @@ void DocumentSteps::cursor(const std::vector<Word>& w)
         sel.HomeKey();
         auto find = sel.Find();
         find.setText(text);
-        if (!find.Execute())
-            fail("the document holds no " + quote(text));
+        if (!find.Execute()) fail("the document holds no " + quote(text));
         if (!select) {
             const long at = w[2].is("before") ? sel.Start() : sel.End();
             sel.SetRange(at, at);
@@ -220,8 +209,7 @@ void DocumentSteps::expect(const std::vector<Word>& w)
     } else if (what.is("documents")) {
         need(w, 3, "expect documents N");
         const long n = connection_.isWordRunning() ? app().Documents().Count() : 0;
-        if (n != number(w[2]))
-            fail(std::to_string(n) + " document(s) are open, expected " + w[2].text);
+        if (n != number(w[2])) fail(std::to_string(n) + " document(s) are open, expected " + w[2].text);
     } else if (what.is("word-instances")) {
         need(w, 3, "expect word-instances N");
         const long n = static_cast<long>(office_.instances().size());

@@ -46,8 +46,7 @@ struct DocumentStepsTest : ::testing::Test
         scenario::Harness h(commands, options);
         std::ostringstream out;
         auto result = h.run(scenario::parseScript(text, "docs"), out);
-        if (transcript)
-            *transcript = out.str();
+        if (transcript) *transcript = out.str();
         return result;
     }
 };
@@ -82,7 +81,7 @@ expect active-document BG.dot
 word close
 expect word-instances 0
 )",
-                            &transcript);
+                                 &transcript);
     EXPECT_TRUE(result.passed) << result.summary("docs") << "\n" << transcript;
 }
 
@@ -94,8 +93,10 @@ TEST_F(DocumentStepsTest, UnmetExpectationsNameWhatWasFound)
     };
     const std::vector<Case> cases = {
         {"doc new BG.dot", "no word processor runs"},
-        {"word start\ndoc new BG.dot\nexpect doc-text x", "the document's text is \"报告 [PH]\\n正文\", expected \"x\""},
-        {"word start\ndoc new BG.dot\nexpect header 1 x", "the header of section 1 is \"旧页眉\", expected \"x\""},
+        {"word start\ndoc new BG.dot\nexpect doc-text x",
+         "the document's text is \"报告 [PH]\\n正文\", expected \"x\""},
+        {"word start\ndoc new BG.dot\nexpect header 1 x",
+         "the header of section 1 is \"旧页眉\", expected \"x\""},
         {"word start\ndoc new BG.dot\ndoc select nothing", "the document holds no \"nothing\""},
     };
     for (const auto& c : cases) {
