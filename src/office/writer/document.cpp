@@ -75,7 +75,7 @@ std::unique_ptr<Document> Document::fromBytes(std::string_view bytes)
     for (auto& entry : package.parts)
         doc->parts_.push_back({std::move(entry.name), std::move(entry.data), nullptr, {}});
     doc->mainPart_ = package.mainPart;
-    doc->corePart_ = package.corePart;
+    doc->corePart_ = package.corePart == package.mainPart ? std::string() : package.corePart;
     doc->isTemplate_ = package.isTemplate;
 
     pugi::xml_node body = ooxml::child(rootElement(doc->parse(doc->mainPart_)), "body");
@@ -97,6 +97,11 @@ std::unique_ptr<Document> Document::fromBytes(std::string_view bytes)
                                       [&](const Part& p) { return sameName(p.name, part); });
             if (found == doc->parts_.end()) continue;
             part = found->name;
+            // A header must be a part of its own: one that is the document itself, or a packaging
+            // part, would be edited through two stories at once.
+            if (part == doc->mainPart_ || part == doc->relsPart_ || part == doc->corePart_ ||
+                sameName(part, kContentTypesPart))
+                continue;
             doc->relTargets_[ooxml::textAttr(rel, "Id")] = part;
             if (!doc->others_.count(part))
                 doc->others_[part] = std::make_unique<Story>(

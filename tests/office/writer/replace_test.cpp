@@ -1,5 +1,6 @@
 #include "office/automation/error.h"
 #include "office/writer/document.h"
+#include "office/writer/edit.h"
 #include "office/writer/fields.h"
 #include "office/writer/replace.h"
 #include "support/docx_fixture.h"
@@ -143,6 +144,32 @@ TEST(Package, DamagedFilesAreRefusedWithAClearError)
             EXPECT_FALSE(e.description().empty());
         }
     }
+}
+
+TEST(Package, AHeaderThatIsTheDocumentItselfIsIgnored)
+{
+    // The relationships name the main part as a header: editing one story must not pull the
+    // other's XML from under it.
+    std::string bytes = docxBytes(para(run("text")) + "<w:sectPr><w:headerReference w:type=\"default\" "
+                                                      "r:id=\"rIdH1\"/></w:sectPr>",
+                                  {para(run("h"))});
+    auto entries = office::ooxml::readZip(bytes);
+    for (auto& e : entries)
+        if (e.name == "word/_rels/document.xml.rels") {
+            const std::string header = "Target=\"header1.xml\"";
+            const auto at = e.data.find(header);
+            ASSERT_NE(at, std::string::npos);
+            e.data.replace(at, header.size(), "Target=\"document.xml\"");
+        }
+    std::vector<office::ooxml::ZipEntryRef> refs;
+    for (const auto& e : entries)
+        refs.push_back({e.name, e.data});
+    auto doc = Document::fromBytes(office::ooxml::writeZip(refs));
+    Story& header = doc->ensurePrimaryHeader(0);
+    EXPECT_NE(&header, &doc->main());
+    replaceWholeStory(header, "new");
+    EXPECT_EQ(visible(doc->main()), "text\r");
+    EXPECT_EQ(visible(header), "new\r");
 }
 
 } // namespace
