@@ -102,6 +102,30 @@ void BM_ReplaceAll40(benchmark::State& state)
 }
 BENCHMARK(BM_ReplaceAll40)->Unit(benchmark::kMillisecond);
 
+// The refresh's own count: 658 replace-alls, of which the 40 placeholders of this report match.
+void BM_ReplaceAll658(benchmark::State& state)
+{
+    word::Office office;
+    wd::Application app(office.create());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = app.Documents().Add(files().templatePath);
+        state.ResumeTiming();
+        replaceAll40(app);
+        auto sel = app.Selection();
+        for (int i = 41; i <= 658; ++i) {
+            auto find = sel.Find();
+            find.setText("[PH" + std::to_string(i) + "]");
+            find.Replacement().setText("0.00");
+            find.Execute(wd::ReplaceAll);
+        }
+        state.PauseTiming();
+        doc.Close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReplaceAll658)->Unit(benchmark::kMillisecond);
+
 void BM_Save(benchmark::State& state)
 {
     auto doc = writer::Document::load(files().templatePath);
