@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -80,6 +81,23 @@ void applyAlignment(QTextCursor& cursor, writer::Alignment a)
     cursor.setBlockFormat(f);
 }
 
+// The face a document is shown in when its runs name none: a CJK one at 10.5 points, the body size
+// of the documents. Naming it also spares the font lookup a search for fallbacks per glyph.
+QFont documentFont()
+{
+    static const QStringList preferred = {"Noto Serif CJK SC",  "Noto Sans CJK SC",    "Source Han Serif SC",
+                                          "Source Han Sans SC", "WenQuanYi Micro Hei", "WenQuanYi Zen Hei",
+                                          "Droid Sans Fallback"};
+    const QStringList installed = QFontDatabase::families();
+    QStringList families;
+    for (const QString& f : preferred)
+        if (installed.contains(f)) families << f;
+    QFont font;
+    if (!families.isEmpty()) font.setFamilies(families);
+    font.setPointSizeF(10.5);
+    return font;
+}
+
 // Number of UTF-8 bytes of the character starting with byte c.
 int utf8Length(unsigned char c)
 {
@@ -93,6 +111,7 @@ DocumentWindow::DocumentWindow(std::shared_ptr<word::Document> doc, std::shared_
 {
     setCentralWidget(view_);
     view_->setAcceptRichText(false);
+    view_->document()->setDefaultFont(documentFont());
     view_->typed = [this](const QString& text) { typeText(text); };
     view_->erase = [this](bool forward) { eraseCharacter(forward); };
     QObject::connect(view_, &QTextEdit::cursorPositionChanged, view_, [this] { placeSelection(); });
