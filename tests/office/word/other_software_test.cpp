@@ -192,6 +192,13 @@ TEST(OtherSoftware, LibreOfficeDocumentsRefreshAndConvertToPdf)
 
     word::Office office;
     refresh(office, dir.file("lo/made.docx"), dir.file("refreshed.docx"));
+    const auto before = partsOf(dir.file("lo/made.docx")), after = partsOf(dir.file("refreshed.docx"));
+    for (const auto& [name, data] : before) {
+        ASSERT_TRUE(after.count(name)) << name;
+        if (name != "word/document.xml" && name != "[Content_Types].xml") {
+            EXPECT_EQ(after.at(name), data) << name;
+        }
+    }
 
     // Writer reads our file and turns it into a PDF and a text.
     std::filesystem::create_directories(dir.file("out"));
