@@ -1,6 +1,7 @@
 #include "office/word/sections.h"
 
 #include "office/word/document.h"
+#include "office/word/fields.h"
 #include "office/word/ranges.h"
 
 namespace office::word {
@@ -64,6 +65,45 @@ const MemberTable& HeadersFooters::members() const
     return t;
 }
 
+namespace {
+
+// The range of a header that no section up to this one has: empty, without fields. Reading it
+// changes nothing; writing its text makes the header.
+class MissingHeaderRange : public Object
+{
+  public:
+    MissingHeaderRange(std::weak_ptr<Document> doc, std::size_t section)
+        : doc_(std::move(doc)), section_(section)
+    {
+    }
+    const MemberTable& members() const override
+    {
+        using R = MissingHeaderRange;
+        static const auto t =
+            MemberTableOf<R>("Range")
+                .property(
+                    "Text", [](R&, const Params&) { return Variant(std::string("\r")); },
+                    [](R& r, const Params&, const Variant& v) {
+                        auto d = lockDoc(r.doc_);
+                        writer::Story& story = d->model().ensurePrimaryHeader(r.section_);
+                        Range(StoryRef{r.doc_, &story}, 0, story.length()).setText(argText(v));
+                    })
+                .property("Start", [](R&, const Params&) { return Variant(0L); })
+                .property("End", [](R&, const Params&) { return Variant(0L); })
+                .property("Fields", [](R& r, const Params&) {
+                    auto d = lockDoc(r.doc_);
+                    return Variant(make<Fields>(StoryRef{r.doc_, &d->model().main()}, 0, 0));
+                });
+        return t;
+    }
+
+  private:
+    std::weak_ptr<Document> doc_;
+    std::size_t section_;
+};
+
+} // namespace
+
 const MemberTable& HeaderFooter::members() const
 {
     using H = HeaderFooter;
@@ -72,8 +112,9 @@ const MemberTable& HeaderFooter::members() const
             .property("Range",
                       [](H& h, const Params&) {
                           auto d = lockDoc(h.doc_);
-                          writer::Story& story = d->model().ensurePrimaryHeader(h.section_);
-                          return Variant(make<Range>(StoryRef{h.doc_, &story}, 0, story.length()));
+                          writer::Story* story = d->model().primaryHeader(h.section_);
+                          if (!story) return Variant(make<MissingHeaderRange>(h.doc_, h.section_));
+                          return Variant(make<Range>(StoryRef{h.doc_, story}, 0, story->length()));
                       })
             .property("Exists", [](H& h, const Params&) {
                 return Variant(lockDoc(h.doc_)->model().primaryHeader(h.section_) != nullptr);

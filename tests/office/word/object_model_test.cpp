@@ -149,7 +149,15 @@ TEST_F(WordFixture, RefreshOfAReport)
 
 TEST_F(WordFixture, HeaderViewCreatesAHeaderWhereNoneIs)
 {
-    auto doc = app.Documents().Add(dir.write("plain.docx", docxBytes(para(run("text")) + "<w:sectPr/>")));
+    const std::string path = dir.write("plain.docx", docxBytes(para(run("text")) + "<w:sectPr/>"));
+    // Reading a header that is not there changes nothing.
+    auto untouched = app.Documents().Add(path);
+    EXPECT_EQ(untouched.Sections()(1).Headers(1).Range().Fields().Count(), 0);
+    untouched.SaveAs(dir.file("untouched.docx"));
+    EXPECT_EQ(ooxml::readDocxFile(dir.file("untouched.docx")).parts.size(),
+              ooxml::readDocxFile(path).parts.size());
+
+    auto doc = app.Documents().Add(path);
     auto view = doc.ActiveWindow().View();
     view.setSeekView(wd::SeekCurrentPageHeader);
     app.Selection().WholeStory();
