@@ -126,6 +126,25 @@ void BM_ReplaceAll658(benchmark::State& state)
 }
 BENCHMARK(BM_ReplaceAll658)->Unit(benchmark::kMillisecond);
 
+// The open-document refresh first updates every field of the main text: here 2,000 TITLE fields.
+void BM_UpdateAllFields(benchmark::State& state)
+{
+    word::Office office;
+    wd::Application app(office.create());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = app.Documents().Add(files().templatePath);
+        state.ResumeTiming();
+        auto sel = app.Selection();
+        sel.WholeStory();
+        sel.Fields().Update();
+        state.PauseTiming();
+        doc.Close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_UpdateAllFields)->Unit(benchmark::kMillisecond);
+
 void BM_Save(benchmark::State& state)
 {
     auto doc = writer::Document::load(files().templatePath);

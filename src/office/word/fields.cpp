@@ -7,6 +7,8 @@
 #include "office/writer/edit.h"
 #include "office/writer/fields.h"
 
+#include <optional>
+
 namespace office::word {
 namespace {
 
@@ -23,31 +25,37 @@ std::vector<std::string> leadingArguments(std::string_view code)
 
 } // namespace
 
+std::optional<std::optional<std::string>> fieldResult(Document& doc, const std::string& code)
+{
+    switch (writer::fieldType(code)) {
+    case writer::kFieldTitle: {
+        std::string argument;
+        for (const auto& a : leadingArguments(code))
+            argument += (argument.empty() ? "" : " ") + a;
+        if (!argument.empty()) doc.model().setTitle(argument);
+        return std::optional<std::string>(argument.empty() ? doc.model().title() : argument);
+    }
+    case writer::kFieldLink: {
+        const std::vector<std::string> words = leadingArguments(code);
+        if (words.size() < 3) return std::nullopt;
+        const auto value = doc.application().services().links->read(words[1], words[2]);
+        if (!value) return std::nullopt;
+        return value;
+    }
+    default:
+        return std::optional<std::string>(); // other kinds keep the result they show
+    }
+}
+
 bool updateField(Document& doc, writer::Story& story, int field)
 {
     try {
-        const std::string code = story.text().fields.at(field).code;
-        switch (writer::fieldType(code)) {
-        case writer::kFieldTitle: {
-            std::string argument;
-            for (const auto& a : leadingArguments(code))
-                argument += (argument.empty() ? "" : " ") + a;
-            if (!argument.empty()) doc.model().setTitle(argument);
-            writer::setFieldResult(story, field, argument.empty() ? doc.model().title() : argument);
-            break;
+        const auto result = fieldResult(doc, story.text().fields.at(field).code);
+        if (!result) return false;
+        if (*result) {
+            writer::setFieldResult(story, field, **result);
+            doc.touch();
         }
-        case writer::kFieldLink: {
-            const std::vector<std::string> words = leadingArguments(code);
-            if (words.size() < 3) return false;
-            const auto value = doc.application().services().links->read(words[1], words[2]);
-            if (!value) return false;
-            writer::setFieldResult(story, field, *value);
-            break;
-        }
-        default:
-            return true; // other kinds keep the result they show
-        }
-        doc.touch();
         return true;
     } catch (const Error&) {
         return false;
@@ -64,11 +72,32 @@ long Fields::update()
 {
     Document& doc = story_.document();
     writer::Story& story = story_.get();
+    // The results are worked out in order (a TITLE without argument shows what the ones before it
+    // set), then written together.
     long firstFailure = 0;
+    std::vector<std::pair<int, std::string>> results;
+    const writer::StoryText& text = story.text();
     for (std::size_t i = 0; i < begins_.size(); ++i) {
-        const int index = story.text().fieldOf(begins_[i]);
-        if (index < 0) continue; // gone with the result of a field updated before it
-        if (!updateField(doc, story, index) && firstFailure == 0) firstFailure = static_cast<long>(i) + 1;
+        const int index = text.fieldOf(begins_[i]);
+        if (index < 0) continue; // gone since the collection was taken
+        std::optional<std::optional<std::string>> result;
+        try {
+            result = fieldResult(doc, text.fields[index].code);
+        } catch (const Error&) {
+        }
+        if (!result) {
+            if (firstFailure == 0) firstFailure = static_cast<long>(i) + 1;
+        } else if (*result) {
+            results.emplace_back(index, std::move(**result));
+        }
+    }
+    if (!results.empty()) {
+        try {
+            writer::setFieldResults(story, std::move(results));
+        } catch (const Error&) {
+            // a field whose result cannot be rewritten keeps the one it shows
+        }
+        doc.touch();
     }
     return firstFailure;
 }

@@ -1,5 +1,6 @@
 #include "office/writer/fields.h"
 
+#include "office/automation/error.h"
 #include "office/ooxml/xml.h"
 #include "office/writer/edit.h"
 
@@ -149,6 +150,81 @@ void setFieldResult(Story& story, int field, std::string_view text)
         const InsertPoint at = splitAt(story, end);
         addTextRun(story, at, text, rPr);
         story.changed(end, 0, flatLength(text));
+    }
+}
+
+namespace {
+
+bool isRunContent(pugi::xml_node n)
+{
+    return n.type() == pugi::node_element && !is(n, "rPr");
+}
+
+// The common shape of a complex field's result: the separator ends its run, the end mark begins
+// its run, and both runs stand in the same paragraph. Its result is then the nodes between the two
+// runs, replaced without reading the story again. Bookmarks among them stay.
+bool replaceResultInPlace(Story& story, const FieldSpan& f, std::string_view text)
+{
+    if (f.simple || !f.separate || !f.end || f.endPos == npos) return false;
+    pugi::xml_node sepRun = f.separate.parent(), endRun = f.end.parent();
+    if (!is(sepRun, "r") || !is(endRun, "r") || sepRun.parent() != endRun.parent() || sepRun == endRun)
+        return false;
+    for (pugi::xml_node n = f.separate.next_sibling(); n; n = n.next_sibling())
+        if (isRunContent(n)) return false;
+    for (pugi::xml_node n = f.end.previous_sibling(); n; n = n.previous_sibling())
+        if (isRunContent(n)) return false;
+    bool ordered = false;
+    for (pugi::xml_node n = sepRun.next_sibling(); n; n = n.next_sibling())
+        if (n == endRun) {
+            ordered = true;
+            break;
+        }
+    if (!ordered) return false;
+
+    pugi::xml_document holder;
+    pugi::xml_node rPr;
+    for (pugi::xml_node n = sepRun.next_sibling(); n != endRun && !rPr; n = n.next_sibling())
+        if (is(n, "r"))
+            if (auto p = ooxml::child(n, "rPr")) rPr = holder.append_copy(p);
+    if (!rPr)
+        if (auto p = ooxml::child(sepRun, "rPr")) rPr = holder.append_copy(p);
+    for (pugi::xml_node n = sepRun.next_sibling(); n != endRun;) {
+        pugi::xml_node next = n.next_sibling();
+        if (!is(n, "bookmarkStart") && !is(n, "bookmarkEnd")) n.parent().remove_child(n);
+        n = next;
+    }
+    if (!text.empty()) addTextRun(story, {endRun.parent(), endRun}, text, rPr);
+    story.changed(f.separatePos + 1, f.endPos - f.separatePos - 1, flatLength(text));
+    return true;
+}
+
+} // namespace
+
+void setFieldResults(Story& story, std::vector<std::pair<int, std::string>> results)
+{
+    std::vector<std::pair<FieldSpan, std::string>> spans;
+    const StoryText& st = story.text();
+    for (auto& [index, text] : results) {
+        FieldSpan span = st.fields.at(index);
+        // A field with fields in its code moves when they are updated: it is found again by its
+        // begin mark instead (an unknown end sends it that way).
+        for (const FieldSpan& inner : st.fields)
+            if (inner.parent == index && span.separatePos != npos && inner.beginPos < span.separatePos)
+                span.endPos = npos;
+        spans.emplace_back(std::move(span), std::move(text));
+    }
+    // From the last to the first: each edit stays inside its own field, so the fields before it
+    // keep their nodes and positions.
+    std::sort(spans.begin(), spans.end(),
+              [](const auto& a, const auto& b) { return a.first.beginPos > b.first.beginPos; });
+    for (const auto& [span, text] : spans) {
+        if (replaceResultInPlace(story, span, text)) continue;
+        try {
+            const int now = story.text().fieldOf(span.begin);
+            if (now >= 0) setFieldResult(story, now, text);
+        } catch (const Error&) {
+            // this field keeps the result it shows; the others are written
+        }
     }
 }
 

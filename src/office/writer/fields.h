@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace office::writer {
@@ -24,6 +25,10 @@ bool isSwitch(const std::string& argument);
 
 // The result a field gets is replaced by `text`, keeping the formatting of the old result.
 void setFieldResult(Story& story, int field, std::string_view text);
+// Many fields at once, by their indices in the story's current text: the same as setting each in
+// turn, from the last to the first, without reading the story again for each one. A field whose
+// result cannot be rewritten keeps the one it shows.
+void setFieldResults(Story& story, std::vector<std::pair<int, std::string>> results);
 // The field gives way to its result, which keeps its formatting.
 void unlinkField(Story& story, int field);
 // Inserts a complex field at pos with that code and result; returns its begin node.

@@ -172,4 +172,49 @@ TEST(Package, AHeaderThatIsTheDocumentItselfIsIgnored)
     EXPECT_EQ(visible(header), "new\r");
 }
 
+TEST(Fields, UpdatingManyAtOnceIsUpdatingEachInTurn)
+{
+    const std::string sameRun =
+        "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>TITLE s</w:instrText>"
+        "<w:fldChar w:fldCharType=\"separate\"/><w:t>old</w:t>"
+        "<w:fldChar w:fldCharType=\"end\"/></w:r>";
+    const std::string noResult =
+        "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>TITLE n</w:instrText>"
+        "</w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+    const std::string fieldInCode =
+        "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>TITLE </w:instrText></w:r>" +
+        field("TITLE inner", "i") + "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" + run("outer") +
+        "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+    const std::string body =
+        para(run("a") + field("TITLE x", "r1") + run("b")) +
+        para("<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>TITLE y</w:instrText></w:r>"
+             "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" +
+             run("p", "<w:b/>") + bookmark("in", "7", run("q")) + field("PAGE", "3") +
+             "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>") +
+        para(sameRun + noResult + fieldInCode) +
+        para("<w:fldSimple w:instr=\"TITLE z\">" + run("old") + "</w:fldSimple>" + run("end"));
+    auto together = Document::fromBytes(docxBytes(body));
+    auto oneByOne = Document::fromBytes(docxBytes(body));
+    auto tail = [](Story& s) { return s.anchor(s.length() - 2, s.length() - 1); };
+    auto tailTogether = tail(together->main()), tailOneByOne = tail(oneByOne->main());
+
+    std::vector<std::pair<int, std::string>> results;
+    const auto& fields = together->main().text().fields;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].code != "PAGE")
+            results.emplace_back(static_cast<int>(i), "v" + std::to_string(i) + "\nw");
+    // One by one from the last: the fields before each keep their places in document order.
+    for (std::size_t k = results.size(); k-- > 0;)
+        setFieldResult(oneByOne->main(), results[k].first, results[k].second);
+    setFieldResults(together->main(), results);
+
+    EXPECT_EQ(visible(together->main()), visible(oneByOne->main()));
+    EXPECT_EQ(visible(together->main()).substr(0, 7), "av0\vwb\r");
+    EXPECT_EQ(together->main().text().visibleText(tailTogether->start, tailTogether->end), "d");
+    EXPECT_EQ(oneByOne->main().text().visibleText(tailOneByOne->start, tailOneByOne->end), "d");
+    EXPECT_TRUE(together->main().text().bookmark("in")) << "a bookmark in a result stays";
+    auto again = Document::fromBytes(together->toBytes(false));
+    EXPECT_EQ(visible(again->main()), visible(together->main()));
+}
+
 } // namespace
