@@ -38,6 +38,10 @@ void exercise(office::writer::Document& doc)
     using namespace office::writer;
     Story& main = doc.main();
     replace(main, "a", "b\nc");
+    std::vector<std::pair<int, std::string>> all;
+    for (std::size_t i = 0; i < main.text().fields.size(); ++i)
+        all.emplace_back(static_cast<int>(i), i % 2 ? "" : "x\ny");
+    setFieldResults(main, all);
     const StoryText& st = main.text();
     for (int i = static_cast<int>(st.fields.size()); i-- > 0;) {
         if (i % 2)
