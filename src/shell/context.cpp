@@ -25,6 +25,26 @@ office::xl::Application Context::excelApp()
     return excelApp_;
 }
 
+office::wd::Application Context::attachWord()
+{
+    office::wd::Application running = office_.attachWord();
+    wordApp_ = running;
+    return wordApp_;
+}
+
+office::wd::Application Context::wordApp()
+{
+    if (!wordApp_)
+        wordApp_ = office_.createWord();
+    return wordApp_;
+}
+
+office::wd::Application Context::startWord()
+{
+    wordApp_ = office_.createWord();
+    return wordApp_;
+}
+
 std::string Context::programFile(std::string_view name) const
 {
     if (programFolder_.empty())

@@ -16,6 +16,7 @@
 #include "forms/ui.h"
 #include "office/automation/dialogs.h"
 #include "office/excel/handles.h"
+#include "office/word/handles.h"
 #include "shell/clock.h"
 #include "shell/office_connection.h"
 
@@ -43,6 +44,17 @@ public:
     // Drops the reference; the application and its workbooks stay open.
     void releaseExcel() { excelApp_ = {}; }
 
+    // The program's word-processor reference (`WordApp`), with the same rules: attaching fails with
+    // error 429 when none runs and leaves the reference as it was; used while empty it becomes a
+    // new, hidden instance.
+    office::wd::Application attachWord();
+    office::wd::Application wordApp();
+    // Sets WordApp to a newly started instance (CreateObject) and returns it.
+    office::wd::Application startWord();
+    bool hasWordApp() const { return static_cast<bool>(wordApp_); }
+    // Drops the reference; the instance and its documents stay open.
+    void releaseWord() { wordApp_ = {}; }
+
     forms::Ui& ui() { return ui_; }
     office::OfficeDialogs& officeDialogs() { return dialogs_; }
 
@@ -60,6 +72,7 @@ private:
     std::string programFolder_;
     const Clock& clock_;
     office::xl::Application excelApp_;
+    office::wd::Application wordApp_;
 };
 
 } // namespace shell

@@ -78,3 +78,32 @@ TEST(Context, OfficeDialogsAreAnsweredByTheUserInterface)
 }
 
 } // namespace
+
+TEST(Context, WordAppFollowsTheSameRulesAsExcelApp)
+{
+    shelltest::World w;
+    office::word::Office word;
+    shell::InProcessOffice connection(w.office, &word);
+    shell::Context cx(connection, w.ui, w.ui, "/opt/weizhou", w.clock);
+
+    int number = 0;
+    try {
+        cx.attachWord();
+    } catch (const office::Error& e) {
+        number = e.number();
+    }
+    EXPECT_EQ(number, 429) << "no word processor runs";
+    EXPECT_FALSE(cx.hasWordApp());
+    EXPECT_FALSE(connection.isWordRunning());
+
+    auto hidden = cx.wordApp(); // used while empty: a new hidden instance
+    EXPECT_FALSE(hidden.Visible());
+    EXPECT_EQ(hidden.Documents().Count(), 0);
+    auto started = cx.startWord(); // always another instance
+    EXPECT_FALSE(started.is(hidden));
+    EXPECT_EQ(word.instances().size(), 2u);
+    EXPECT_TRUE(cx.attachWord().is(hidden)) << "attaching gives the earliest started";
+    cx.releaseWord();
+    EXPECT_FALSE(cx.hasWordApp());
+    EXPECT_TRUE(connection.isWordRunning());
+}

@@ -262,7 +262,9 @@ void Harness::Steps::step(const Step& s, const Script& script, std::size_t& inde
 {
     const Words& w = s.words;
     const Word& verb = w.front();
-    if (verb.is("new"))
+    if (h_.documentSteps_->handles(w))
+        h_.documentSteps_->run(w, out());
+    else if (verb.is("new"))
         newWorkbook(w);
     else if (verb.is("open"))
         open(w);
@@ -749,7 +751,8 @@ Harness::Harness(const shell::CommandTable& commands, HarnessOptions options)
       office_(office::excel::OfficeServices{options.engine ? options.engine : office::excel::formulaEngineServices(),
                                             files_,
                                             std::make_shared<shell::OfficeDialogHost>(ui_), "11.0"}),
-      connection_(office_),
+      word_(office::word::WordServices{office::word::spreadsheetLinks(office_)}),
+      connection_(office_, &word_),
       remote_(options.remoteOfficeProgram.empty()
                   ? nullptr
                   : std::make_unique<PrivateOffice>(options.remoteOfficeProgram, options.programFolder, ui_)),
@@ -757,7 +760,10 @@ Harness::Harness(const shell::CommandTable& commands, HarnessOptions options)
           options.programFolder, clock_),
       commands_(commands),
       options_(std::move(options)),
-      steps_(std::make_unique<Steps>(*this))
+      steps_(std::make_unique<Steps>(*this)),
+      documentSteps_(std::make_unique<DocumentSteps>(
+          connection_, word_, [this](const std::string& name) { return cx_.programFile(name); },
+          [this](const std::string& path) { return resolvePath(options_.baseDir, path); }))
 {
     if (remote_)
         remote_->start();

@@ -4,10 +4,12 @@
 // fails stops the scenario and is named in the result. The step language is documented in
 // tests/scenarios/README.md.
 
+#include "document_steps.h"
 #include "forms/scripted_ui.h"
 #include "memory_templates.h"
 #include "private_office.h"
 #include "office/excel/office.h"
+#include "office/word/office.h"
 #include "script.h"
 #include "shell/clock.h"
 #include "shell/commands.h"
@@ -49,7 +51,8 @@ struct ScenarioResult {
 
 class Harness {
 public:
-    // The office starts with one running application instance, without workbooks.
+    // The office starts with one running spreadsheet instance, without workbooks, and no word
+    // processor.
     Harness(const shell::CommandTable& commands, HarnessOptions options = {});
     ~Harness();
     Harness(const Harness&) = delete;
@@ -65,6 +68,7 @@ public:
             return remote_->connection();
         return connection_;
     }
+    office::word::Office& wordOffice() { return word_; }
     // Registers a template built in code under a file name of the program folder.
     void addTemplate(std::string_view fileName, MemoryTemplates::Builder build);
 
@@ -79,12 +83,14 @@ private:
     forms::ScriptedUi ui_;
     std::shared_ptr<MemoryTemplates> files_;
     office::excel::Office office_;
+    office::word::Office word_;
     shell::InProcessOffice connection_;
     std::unique_ptr<PrivateOffice> remote_;
     shell::Context cx_;
     const shell::CommandTable& commands_;
     HarnessOptions options_;
     std::unique_ptr<Steps> steps_; // lives as long as the answers it queued
+    std::unique_ptr<DocumentSteps> documentSteps_;
 };
 
 } // namespace scenario

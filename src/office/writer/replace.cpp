@@ -1,0 +1,126 @@
+#include "office/writer/replace.h"
+
+#include "office/writer/edit.h"
+
+#include <set>
+#include <vector>
+
+namespace office::writer {
+namespace {
+
+// A stretch of consecutive visible text pieces: where a match may lie.
+struct Chunk
+{
+    std::size_t first, last; // piece indices, inclusive
+};
+
+std::vector<Chunk> chunks(const StoryText& st)
+{
+    std::vector<Chunk> out;
+    for (std::size_t i = 0; i < st.pieces.size();) {
+        if (st.pieces[i].kind != PieceKind::Text) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j + 1 < st.pieces.size() && st.pieces[j + 1].kind == PieceKind::Text)
+            ++j;
+        out.push_back({i, j});
+        i = j + 1;
+    }
+    return out;
+}
+
+struct Match
+{
+    std::size_t start, end;
+};
+
+// The matches in a chunk at or after `from`, each search resuming after the previous match.
+std::vector<Match> matchesIn(const StoryText& st, const Chunk& c, std::string_view what, std::size_t from,
+                             std::size_t limit)
+{
+    std::vector<Match> out;
+    const std::size_t begin = st.pieces[c.first].pos;
+    const std::size_t end = st.pieces[c.last].pos + st.pieces[c.last].len;
+    const std::string_view text = std::string_view(st.text).substr(begin, end - begin);
+    std::size_t at = from > begin ? from - begin : 0;
+    while (out.size() < limit && at <= text.size()) {
+        const auto hit = text.find(what, at);
+        if (hit == std::string_view::npos) break;
+        out.push_back({begin + hit, begin + hit + what.size()});
+        at = hit + what.size();
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<std::pair<std::size_t, std::size_t>> findNext(const Story& story, std::string_view what,
+                                                            std::size_t from)
+{
+    if (what.empty()) return std::nullopt;
+    const StoryText& st = story.text();
+    if (st.text.find(what) == std::string::npos) return std::nullopt;
+    for (const Chunk& c : chunks(st)) {
+        if (st.pieces[c.last].pos + st.pieces[c.last].len < from + what.size()) continue;
+        const auto found = matchesIn(st, c, what, from, 1);
+        if (!found.empty()) return std::make_pair(found[0].start, found[0].end);
+    }
+    return std::nullopt;
+}
+
+std::size_t replace(Story& story, std::string_view what, std::string_view with, std::size_t from,
+                    std::size_t limit)
+{
+    if (what.empty() || limit == 0) return 0;
+    const StoryText& st = story.text();
+    if (st.text.find(what) == std::string::npos) return 0;
+    const std::size_t inserted = flatLength(with);
+    std::vector<Match> all;
+    std::vector<pugi::xml_node> emptied;
+    for (const Chunk& c : chunks(st)) {
+        if (all.size() >= limit) break;
+        const auto found = matchesIn(st, c, what, from, limit - all.size());
+        if (found.empty()) continue;
+        // Each piece keeps what no match covers; the piece holding a match's start takes the
+        // replacement there.
+        for (std::size_t i = c.first; i <= c.last; ++i) {
+            const Piece& p = st.pieces[i];
+            const std::size_t ps = p.pos, pe = p.pos + p.len;
+            bool touched = false;
+            std::string text;
+            std::size_t at = ps;
+            for (const Match& m : found) {
+                if (m.end <= ps || m.start >= pe) continue;
+                touched = true;
+                if (m.start > at) text.append(st.text, at, m.start - at);
+                if (m.start >= ps) text += with;
+                at = std::min(m.end, pe);
+            }
+            if (!touched) continue;
+            if (at < pe) text.append(st.text, at, pe - at);
+            if (text.empty())
+                emptied.push_back(p.node);
+            else
+                setRunText(story, p.node, text);
+        }
+        all.insert(all.end(), found.begin(), found.end());
+    }
+    std::set<pugi::xml_node> runs;
+    for (pugi::xml_node t : emptied) {
+        runs.insert(t.parent());
+        t.parent().remove_child(t);
+    }
+    for (pugi::xml_node r : runs)
+        dropIfEmpty(r);
+    std::ptrdiff_t delta = 0;
+    for (const Match& m : all) {
+        story.changed(m.start + delta, m.end - m.start, inserted);
+        delta += static_cast<std::ptrdiff_t>(inserted) - static_cast<std::ptrdiff_t>(m.end - m.start);
+    }
+    if (all.empty()) return 0;
+    return all.size();
+}
+
+} // namespace office::writer

@@ -1,0 +1,180 @@
+// The document windows, on the offscreen platform.
+#include "office/docview/word_windows.h"
+#include "office/word/application.h"
+#include "office/word/document.h"
+#include "office/word/selection.h"
+#include "support/docx_fixture.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+using namespace office;
+using namespace docx_test;
+
+namespace {
+
+class QtEnvironment : public ::testing::Environment
+{
+  public:
+    void SetUp() override
+    {
+        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override { app_.reset(); }
+
+  private:
+    int argc_ = 1;
+    char name_[8] = "test";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+struct ScriptedDialogs : docview::DocumentDialogs
+{
+    std::vector<Answer> answers;
+    std::optional<std::string> path;
+    std::vector<std::string> asked, errors;
+    std::optional<std::string> saveAsPath(QWidget*, const std::string&) override { return path; }
+    Answer askSave(QWidget*, const std::string& name) override
+    {
+        asked.push_back(name);
+        const Answer a = answers.empty() ? Answer::Cancel : answers.front();
+        if (!answers.empty()) answers.erase(answers.begin());
+        return a;
+    }
+    void showError(QWidget*, const std::string& text) override { errors.push_back(text); }
+};
+
+struct WindowTest : ::testing::Test
+{
+    std::filesystem::path dir;
+    word::Office office;
+    std::shared_ptr<word::Application> app = office.create();
+    std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
+
+    WindowTest()
+    {
+        std::random_device r;
+        dir = std::filesystem::temp_directory_path() / ("wz-docview-" + std::to_string(r()));
+        std::filesystem::create_directories(dir);
+        const std::string body = para(run("报告 ") + run("甲", "<w:b/>") + field("TITLE [PH]", "结果")) +
+                                 "<w:tbl><w:tr>" + cell(para(run("项目"))) + cell(para(run("1.00"))) +
+                                 "</w:tr></w:tbl>" + para(run("结尾")) + "<w:sectPr/>";
+        std::ofstream(dir / "t.dot", std::ios::binary) << docxBytes(body, {}, true);
+    }
+    ~WindowTest() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::shared_ptr<word::Document> add() { return app->addDocument((dir / "t.dot").string()); }
+};
+
+void key(QWidget& w, int k, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+    QApplication::sendEvent(&w, &press);
+}
+
+std::string mainText(word::Document& doc)
+{
+    auto& main = doc.model().main();
+    return main.text().visibleText(0, main.length());
+}
+
+TEST_F(WindowTest, ShowsTextTablesAndFieldResults)
+{
+    auto doc = add();
+    docview::DocumentWindow window(doc, dialogs);
+    const QString shown = window.view().toPlainText();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("报告 甲结果"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("项目"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("结尾"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("TITLE")) << "field codes are not shown";
+    EXPECT_EQ(window.windowTitle().toStdString(), "文档1");
+    // The bold run is bold.
+    QTextCursor c(window.view().document());
+    c.setPosition(4);
+    EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
+}
+
+TEST_F(WindowTest, TheCursorIsTheSelectionAndTypingEditsTheDocument)
+{
+    auto doc = add();
+    docview::DocumentWindow window(doc, dialogs);
+    QTextCursor c(window.view().document());
+    c.setPosition(2); // after "报告"
+    window.view().setTextCursor(c);
+    word::Selection& sel = doc->window().selection();
+    EXPECT_EQ(sel.start(), std::string("报告").size());
+    key(window.view(), Qt::Key_X, "X");
+    EXPECT_EQ(mainText(*doc), "报告X 甲结果\r项目\r1.00\r结尾\r");
+    EXPECT_FALSE(doc->saved());
+    key(window.view(), Qt::Key_Backspace);
+    key(window.view(), Qt::Key_Backspace);
+    EXPECT_EQ(mainText(*doc), "报 甲结果\r项目\r1.00\r结尾\r");
+    // A command's edit shows after a refresh, with the cursor at the selection.
+    sel.setRange(0, 0);
+    sel.typeText("新");
+    window.refresh();
+    EXPECT_TRUE(window.view().toPlainText().startsWith(QString::fromUtf8("新报 甲")));
+    EXPECT_EQ(window.view().textCursor().position(), 1);
+}
+
+TEST_F(WindowTest, ClosingAnUnsavedDocumentAsks)
+{
+    auto doc = add();
+    auto* window = new docview::DocumentWindow(doc, dialogs);
+    window->show();
+    dialogs->answers = {docview::DocumentDialogs::Answer::Cancel};
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(doc->isOpen());
+    // Save: the never-saved document asks where, and is written as docx content.
+    dialogs->answers = {docview::DocumentDialogs::Answer::Save};
+    dialogs->path = (dir / "saved.doc").string();
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(dialogs->asked, (std::vector<std::string>{"文档1", "文档1"}));
+    EXPECT_TRUE(std::filesystem::exists(dir / "saved.doc"));
+    EXPECT_FALSE(doc->isOpen());
+    EXPECT_TRUE(app->documents().empty());
+    delete window;
+}
+
+TEST_F(WindowTest, VisibleInstancesShowTheirDocumentsAndTheUserClosesThem)
+{
+    docview::WordWindows windows(office, dialogs);
+    auto first = add();
+    auto second = add();
+    auto hidden = office.create();
+    hidden->addDocument((dir / "t.dot").string());
+    windows.sync();
+    EXPECT_EQ(windows.windowOf(*first), nullptr) << "the instance is not visible yet";
+    app->setVisible(true);
+    windows.sync();
+    ASSERT_NE(windows.windowOf(*first), nullptr);
+    ASSERT_NE(windows.windowOf(*second), nullptr);
+    EXPECT_EQ(windows.windowOf(*hidden->documents().front()), nullptr);
+
+    app->closeDocument(*first);
+    windows.sync();
+    EXPECT_EQ(windows.windowOf(*first), nullptr);
+
+    dialogs->answers = {docview::DocumentDialogs::Answer::Cancel};
+    EXPECT_FALSE(windows.closeInstance(app));
+    EXPECT_EQ(office.instances().size(), 2u);
+    dialogs->answers = {docview::DocumentDialogs::Answer::Discard};
+    EXPECT_TRUE(windows.closeInstance(app));
+    EXPECT_EQ(office.instances().size(), 1u) << "the instance ended";
+    EXPECT_EQ(windows.windowOf(*second), nullptr);
+}
+
+} // namespace
