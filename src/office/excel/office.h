@@ -28,6 +28,8 @@ public:
     void quit(const std::shared_ptr<Application>& app);
 
     OfficeServices& services() { return services_; }
+    // The instances, the running one first.
+    const std::vector<std::shared_ptr<Application>>& instances() const { return instances_; }
 
 private:
     OfficeServices services_;
