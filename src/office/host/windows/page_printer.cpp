@@ -37,14 +37,25 @@ double extent(const std::vector<Strip>& s)
     return s.empty() ? 0 : s.back().start + s.back().size - s.front().start;
 }
 
-// One header or footer section, drawn from its left, centre or right anchor.
+// One header or footer section, drawn from its left, centre or right anchor. Line feeds start new
+// lines: a header's lines hang from its margin downwards, a footer's stand on its margin. An empty
+// line is as high as the font in force where it is.
 void paintSection(QPainter& p, const std::string& codes, const calc::HeaderFooterContext& cx,
                   const calc::Font& base, double x, double y, Qt::Alignment align, bool footer)
 {
+    struct Piece
+    {
+        QString text;
+        QFont font;
+    };
+    struct Line
+    {
+        std::vector<Piece> pieces;
+        double ascent = 0, height = 0, width = 0;
+    };
     const auto runs = calc::expandHeaderFooter(codes, cx);
     if (runs.empty()) return;
-    std::vector<QFont> fonts;
-    double width = 0, ascent = 0, descent = 0;
+    std::vector<Line> lines(1);
     for (const auto& run : runs) {
         calc::Font f = base;
         if (!run.fontName.empty()) f.name = run.fontName;
@@ -52,21 +63,34 @@ void paintSection(QPainter& p, const std::string& codes, const calc::HeaderFoote
         f.bold = run.bold;
         f.italic = run.italic;
         f.underline = run.underline ? calc::Underline::Single : calc::Underline::None;
-        fonts.push_back(cellFont(f, kUnitsPerPoint));
-        const QFontMetricsF m(fonts.back(), p.device());
-        width += m.horizontalAdvance(QString::fromStdString(run.text));
-        ascent = std::max(ascent, m.ascent());
-        descent = std::max(descent, m.descent());
+        const QFont font = cellFont(f, kUnitsPerPoint);
+        const QFontMetricsF m(font, p.device());
+        const QStringList parts = QString::fromStdString(run.text).split('\n');
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (i > 0) lines.emplace_back();
+            Line& line = lines.back();
+            line.ascent = std::max(line.ascent, m.ascent());
+            line.height = std::max(line.height, m.lineSpacing());
+            if (parts[i].isEmpty()) continue;
+            line.pieces.push_back({parts[i], font});
+            line.width += m.horizontalAdvance(parts[i]);
+        }
     }
-    double left = align == Qt::AlignLeft ? x : align == Qt::AlignRight ? x - width : x - width / 2;
-    // a header hangs from its margin, a footer stands on it
-    const double baseline = footer ? y - descent : y + ascent;
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        p.setFont(fonts[i]);
-        p.setPen(Qt::black);
-        const QString text = QString::fromStdString(runs[i].text);
-        p.drawText(QPointF(left, baseline), text);
-        left += QFontMetricsF(fonts[i], p.device()).horizontalAdvance(text);
+    double total = 0;
+    for (const Line& line : lines)
+        total += line.height;
+    double top = footer ? y - total : y;
+    p.setPen(Qt::black);
+    for (const Line& line : lines) {
+        double left = align == Qt::AlignLeft    ? x
+                      : align == Qt::AlignRight ? x - line.width
+                                                : x - line.width / 2;
+        for (const Piece& piece : line.pieces) {
+            p.setFont(piece.font);
+            p.drawText(QPointF(left, top + line.ascent), piece.text);
+            left += QFontMetricsF(piece.font, p.device()).horizontalAdvance(piece.text);
+        }
+        top += line.height;
     }
 }
 
