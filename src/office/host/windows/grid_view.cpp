@@ -76,8 +76,15 @@ void GridView::measure()
     const double u = unitsPerPoint();
     rowTop_.assign(kMaxRows + 2, 0);
     colLeft_.assign(kMaxCols + 2, 0);
+    // heights first (the default, then the rows that have properties), then their running sum:
+    // one pass over the stored rows rather than a look-up per row
+    const double standard = std::round(s.defaultRowHeight() * u);
+    std::fill(rowTop_.begin() + 2, rowTop_.end(), standard);
+    for (const auto& row : s.cells().rows())
+        rowTop_[row.index + 1] =
+            row.props.hidden ? 0 : std::round(row.props.height.value_or(s.defaultRowHeight()) * u);
     for (int r = 1; r <= kMaxRows; ++r)
-        rowTop_[r + 1] = rowTop_[r] + std::round(calc::rowPoints(s, r) * u);
+        rowTop_[r + 1] += rowTop_[r];
     for (int c = 1; c <= kMaxCols; ++c)
         colLeft_[c + 1] = colLeft_[c] + std::round(calc::columnPoints(s, c) * u);
     updateScrollBars();

@@ -11,7 +11,15 @@
 
 #include "forms/qt/qt_app.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -165,4 +173,55 @@ TEST(Printing, PageCountsMatchLibreOfficeForTheSameFile)
     ASSERT_EQ(converted.status, 0) << converted.text;
     for (std::size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(pdfPages(dirPath + "/lo/" + cases[i].name + ".pdf"), ours[i]) << cases[i].name;
+}
+
+TEST(Printing, PreviewShowsThePagesAndReturnsWhenClosed)
+{
+    forms::testing::qtApp();
+    PrintingOffice o;
+    o.xl.Workbooks().Add();
+    auto s = o.xl.ActiveSheet();
+    fillTable(s);
+    const int expected = calc::paginate(o.app->activeWorkbook()->model().activeSheet()).pageCount();
+    int shown = -1;
+    std::string title;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        auto* view = dialog->findChild<QPrintPreviewWidget*>();
+        if (!view || view->pageCount() == 0) return;
+        shown = view->pageCount();
+        title = dialog->windowTitle().toStdString();
+        dialog->close();
+    });
+    poll.start();
+    s.PrintPreview();
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(title, "Book1 - Sheet1");
+}
+
+TEST(OfficeDialogs, FileDialogsTakeTheCallersFiltersAndTitles)
+{
+    forms::testing::qtApp();
+    using windows::QtOfficeDialogs;
+    const auto open = QtOfficeDialogs::makeFileDialog(
+        {"", "excel(*.xls), *.xls, 全部文件 (*.*), *.*", "选择项目表"}, false);
+    EXPECT_EQ(open->nameFilters(), (QStringList{"excel(*.xls) (*.xls)", "全部文件 (*.*) (*.*)"}));
+    EXPECT_EQ(open->windowTitle().toStdString(), "选择项目表");
+    EXPECT_EQ(open->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(open->fileMode(), QFileDialog::ExistingFile);
+
+    const auto save = QtOfficeDialogs::makeFileDialog(
+        {"评估项目表1.xls", "Excel 文件 (*.xls;*.xlsx), *.xls;*.xlsx", ""}, true);
+    EXPECT_EQ(save->nameFilters(), (QStringList{"Excel 文件 (*.xls;*.xlsx) (*.xls *.xlsx)"}));
+    EXPECT_EQ(save->windowTitle().toStdString(), "另存为");
+    EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_TRUE(save->testOption(QFileDialog::DontConfirmOverwrite)) << "the object model asks itself";
+
+    const auto replace = QtOfficeDialogs::makeReplaceBox("/home/u/项目.xlsx");
+    EXPECT_TRUE(replace->text().contains("/home/u/项目.xlsx"));
+    EXPECT_EQ(static_cast<QAbstractButton*>(replace->defaultButton()), replace->button(QMessageBox::No));
+    EXPECT_EQ(replace->button(QMessageBox::Cancel)->text().toStdString(), "取消");
 }
