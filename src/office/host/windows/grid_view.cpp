@@ -90,10 +90,37 @@ void GridView::measure()
     updateScrollBars();
 }
 
+bool GridView::event(QEvent* event)
+{
+    try {
+        return QAbstractScrollArea::event(event);
+    } catch (const std::exception& e) {
+        if (onRefused_) onRefused_(e.what());
+    }
+    return true;
+}
+
+bool GridView::viewportEvent(QEvent* event)
+{
+    try {
+        return QAbstractScrollArea::viewportEvent(event);
+    } catch (const std::exception& e) {
+        if (onRefused_) onRefused_(e.what());
+    }
+    return true;
+}
+
 void GridView::refresh()
 {
     if (!book_->isOpen() || !book_->application().screenUpdating()) return;
     measure();
+    // each sheet keeps its own scroll position (the view's top-left cell)
+    const calc::Sheet& s = sheet();
+    if (s.id() != shownSheet_) {
+        shownSheet_ = s.id();
+        horizontalScrollBar()->setValue(static_cast<int>(colLeft_[s.view().topLeft.col]));
+        verticalScrollBar()->setValue(static_cast<int>(rowTop_[s.view().topLeft.row]));
+    }
     if (editing()) placeEditor();
     viewport()->update();
 }
@@ -255,6 +282,9 @@ void GridView::resizeEvent(QResizeEvent* event)
 
 void GridView::scrollContentsBy(int, int)
 {
+    if (book_->isOpen() && sheet().id() == shownSheet_)
+        sheet().view().topLeft = {rowAtY(verticalScrollBar()->value()),
+                                  colAtX(horizontalScrollBar()->value())};
     if (editing()) placeEditor();
     viewport()->update();
 }

@@ -55,6 +55,9 @@ class GridView : public QAbstractScrollArea
     int headerHeight() const { return headerHeight_; }
 
   protected:
+    // Every event is handled at its boundary: what the model throws is told, never let through.
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -89,7 +92,8 @@ class GridView : public QAbstractScrollArea
     QLineEdit* editor_;
     std::function<void()> onChanged_;
     std::function<void(const std::string&)> onRefused_;
-    QPixmap frame_; // what was drawn last, shown again while screen updating is off
+    QPixmap frame_;                // what was drawn last, shown again while screen updating is off
+    calc::SheetId shownSheet_ = 0; // the sheet the scroll position belongs to
 };
 
 } // namespace office::windows

@@ -86,6 +86,16 @@ void OfficeWindows::sync()
 {
     if (syncing_) return;
     syncing_ = true;
+    try {
+        syncWindows();
+    } catch (const std::exception&) {
+        // a workbook closing under the sync: the next one sees the model as it then stands
+    }
+    syncing_ = false;
+}
+
+void OfficeWindows::syncWindows()
+{
     std::map<const excel::Workbook*, std::shared_ptr<excel::Workbook>> shown;
     for (const auto& app : office_.instances()) {
         watch(app);
@@ -119,7 +129,6 @@ void OfficeWindows::sync()
         else
             ++it;
     }
-    syncing_ = false;
 }
 
 WorkbookWindow* OfficeWindows::windowOf(const excel::Workbook& book) const

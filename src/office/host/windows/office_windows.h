@@ -49,6 +49,7 @@ class OfficeWindows : public QObject, public WorkbookWindow::Host
 
   private:
     struct Watch;
+    void syncWindows();
     void commandStateChanged(excel::Application& app, bool running);
     void watch(const std::shared_ptr<excel::Application>& app);
     WorkbookWindow* windowFor(QObject* object) const;

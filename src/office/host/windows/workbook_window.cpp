@@ -102,7 +102,7 @@ void WorkbookWindow::buildMenu()
     auto add = [this](QMenu* menu, const char* text, QKeySequence key, std::function<void()> f) {
         QAction* a = menu->addAction(text);
         a->setShortcut(key);
-        connect(a, &QAction::triggered, this, [f = std::move(f)] { f(); });
+        connect(a, &QAction::triggered, this, [this, f = std::move(f)] { userCommand(*this, f); });
         return a;
     };
     add(file, "新建(&N)", QKeySequence::New, [this] { newWorkbook(); });
@@ -134,6 +134,13 @@ void WorkbookWindow::sync()
     syncTabs();
     syncing_ = false;
     grid_->refresh();
+    // a cell a command selected comes into sight
+    const calc::Sheet& sheet = book_->model().activeSheet();
+    const std::pair<calc::SheetId, calc::CellPos> active{sheet.id(), sheet.view().activeCell};
+    if (active != lastActive_) {
+        lastActive_ = active;
+        grid_->scrollTo(active.second);
+    }
     syncBars();
 }
 

@@ -78,6 +78,7 @@ class WorkbookWindow : public QMainWindow
     QLabel* nameBox_;
     bool syncing_ = false;
     bool closing_ = false;
+    std::pair<calc::SheetId, calc::CellPos> lastActive_{0, {}};
 };
 
 // What a refusal of the engine says to the user.
