@@ -217,10 +217,17 @@ void GridView::paintFrame(QPainter& p)
     paint.unitsPerPoint = unitsPerPoint();
     paint.gridlines = s.view().displayGridlines;
     paint.displayZeros = s.view().displayZeros;
-    for (int r = rowAtY(sy); r <= kMaxRows && rowTop_[r] - sy < size.height(); ++r)
+    // the rows and columns in sight, widened to whole merged areas so that a merged cell cut by
+    // the window's edge still centres its text over the whole area
+    calc::Range drawn{rowAtY(sy), colAtX(sx), rowAtY(sy + size.height()), colAtX(sx + size.width())};
+    for (const calc::Range& m : s.merges())
+        if (m.intersects(drawn))
+            drawn = {std::min(drawn.row1, m.row1), std::min(drawn.col1, m.col1), std::max(drawn.row2, m.row2),
+                     std::max(drawn.col2, m.col2)};
+    for (int r = drawn.row1; r <= drawn.row2; ++r)
         if (rowTop_[r + 1] > rowTop_[r])
             paint.rows.push_back({r, headerHeight_ + rowTop_[r] - sy, rowTop_[r + 1] - rowTop_[r]});
-    for (int c = colAtX(sx); c <= kMaxCols && colLeft_[c] - sx < size.width(); ++c)
+    for (int c = drawn.col1; c <= drawn.col2; ++c)
         if (colLeft_[c + 1] > colLeft_[c])
             paint.cols.push_back({c, headerWidth_ + colLeft_[c] - sx, colLeft_[c + 1] - colLeft_[c]});
 
@@ -253,6 +260,7 @@ void GridView::paintFrame(QPainter& p)
     QFont font = this->font();
     font.setPixelSize(12);
     p.setFont(font);
+    p.setClipRect(headerWidth_, 0, size.width(), headerHeight_);
     for (const Strip& c : paint.cols) {
         const QRectF r(c.start, 0, c.size, headerHeight_);
         if (c.index >= sel.col1 && c.index <= sel.col2) p.fillRect(r, headerSelected);
@@ -261,6 +269,7 @@ void GridView::paintFrame(QPainter& p)
         p.setPen(Qt::black);
         p.drawText(r, Qt::AlignCenter, QString::fromStdString(calc::columnLetters(c.index)));
     }
+    p.setClipRect(0, headerHeight_, headerWidth_, size.height());
     for (const Strip& r : paint.rows) {
         const QRectF rr(0, r.start, headerWidth_, r.size);
         if (r.index >= sel.row1 && r.index <= sel.row2) p.fillRect(rr, headerSelected);
@@ -269,6 +278,7 @@ void GridView::paintFrame(QPainter& p)
         p.setPen(Qt::black);
         p.drawText(rr, Qt::AlignCenter, QString::number(r.index));
     }
+    p.setClipping(false);
     p.setPen(headerLine);
     p.drawLine(0, headerHeight_ - 1, size.width(), headerHeight_ - 1);
     p.drawLine(headerWidth_ - 1, 0, headerWidth_ - 1, size.height());

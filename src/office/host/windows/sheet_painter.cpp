@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 
 namespace office::windows {
 
@@ -166,8 +167,24 @@ bool blank(const calc::Sheet& sheet, CellPos p)
     return !c || !c->hasContent() || (c->value.isString() && c->value.string().empty());
 }
 
-void drawText(QPainter& p, const SheetPaint& paint, CellPos pos, QRectF cellRect, std::size_t colIndex,
-              bool merged)
+// The fonts of one drawing, by format: making a font and its metrics is the costly part of a cell.
+struct FontCache
+{
+    std::unordered_map<calc::StyleId, std::pair<QFont, QFontMetricsF>> fonts;
+    const std::pair<QFont, QFontMetricsF>& get(QPainter& p, const SheetPaint& paint, calc::StyleId id,
+                                               const calc::Font& f)
+    {
+        auto it = fonts.find(id);
+        if (it == fonts.end()) {
+            QFont font = cellFont(f, paint.unitsPerPoint);
+            it = fonts.emplace(id, std::pair{font, QFontMetricsF(font, p.device())}).first;
+        }
+        return it->second;
+    }
+};
+
+void drawText(QPainter& p, const SheetPaint& paint, FontCache& cache, CellPos pos, QRectF cellRect,
+              std::size_t colIndex, bool merged)
 {
     const calc::Workbook& wb = *paint.workbook;
     const calc::Sheet& sheet = *paint.sheet;
@@ -175,7 +192,8 @@ void drawText(QPainter& p, const SheetPaint& paint, CellPos pos, QRectF cellRect
     if (text.isEmpty()) return;
     const calc::Style& style = styleOf(wb, sheet, pos);
     const Variant value = excel::cellValue(wb, sheet, pos);
-    QFont font = cellFont(style.font, paint.unitsPerPoint);
+    const auto& cached = cache.get(p, paint, sheet.styleAt(pos), style.font);
+    QFont font = cached.first;
     const double pad = 2 * paint.unitsPerPoint * 0.75;
     const double indent = style.alignment.indent * 9 * paint.unitsPerPoint;
     QRectF inner =
@@ -183,7 +201,7 @@ void drawText(QPainter& p, const SheetPaint& paint, CellPos pos, QRectF cellRect
                           -pad - (style.alignment.horizontal == calc::HAlign::Right ? indent : 0), 0);
     Qt::Alignment align = horizontal(style.alignment, value) | vertical(style.alignment);
     QString shown = text;
-    QFontMetricsF metrics(font, p.device());
+    QFontMetricsF metrics = cached.second;
     const bool wrap = style.alignment.wrapText;
 
     if (!wrap && metrics.horizontalAdvance(shown) > inner.width()) {
@@ -218,9 +236,22 @@ void drawText(QPainter& p, const SheetPaint& paint, CellPos pos, QRectF cellRect
     p.setPen(paletteColor(style.font.colorIndex, Qt::black));
     p.save();
     p.setClipRect(inner.adjusted(-pad, 0, pad, 0), Qt::IntersectClip);
-    QTextOption option(align);
-    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    p.drawText(inner, shown, option);
+    if (wrap) {
+        QTextOption option(align);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        p.drawText(inner, shown, option);
+    } else {
+        // one line: placed by hand, the painter's quickest way to draw text
+        const double width = metrics.horizontalAdvance(shown);
+        const double x = (align & Qt::AlignRight)     ? inner.right() - width
+                         : (align & Qt::AlignHCenter) ? inner.center().x() - width / 2
+                                                      : inner.left();
+        const double y = (align & Qt::AlignTop) ? inner.top() + metrics.ascent()
+                         : (align & Qt::AlignBottom)
+                             ? inner.bottom() - metrics.descent()
+                             : inner.center().y() + (metrics.ascent() - metrics.descent()) / 2;
+        p.drawText(QPointF(x, y), shown);
+    }
     p.restore();
 }
 
@@ -284,6 +315,7 @@ void paintCells(QPainter& p, const SheetPaint& paint)
                            paletteColor(st.fill.colorIndex, Qt::white));
         }
 
+    FontCache fonts;
     // merged areas: one background, one text
     std::vector<calc::Range> merges;
     for (const calc::Range& m : sheet.merges())
@@ -295,7 +327,7 @@ void paintCells(QPainter& p, const SheetPaint& paint)
         const bool filled = st.fill.pattern != calc::Pattern::None && st.fill.colorIndex != calc::kColorNone;
         p.fillRect(box.rect.adjusted(0, 0, -1, -1),
                    filled ? paletteColor(st.fill.colorIndex, Qt::white) : QColor(Qt::white));
-        drawText(p, paint, m.topLeft(), box.rect, 0, true);
+        drawText(p, paint, fonts, m.topLeft(), box.rect, 0, true);
     }
 
     // texts of the other cells, row by row
@@ -307,7 +339,7 @@ void paintCells(QPainter& p, const SheetPaint& paint)
             if (std::any_of(merges.begin(), merges.end(),
                             [&](const calc::Range& m) { return m.contains(pos); }))
                 continue;
-            drawText(p, paint, pos, QRectF(c.start, r.start, c.size, r.size), ci, false);
+            drawText(p, paint, fonts, pos, QRectF(c.start, r.start, c.size, r.size), ci, false);
         }
     }
 
