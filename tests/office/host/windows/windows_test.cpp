@@ -4,8 +4,10 @@
 #include "office/calc/protection.h"
 #include "office/excel/workbook.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 using namespace wintest;
 
@@ -282,6 +284,66 @@ TEST(OfficeWindows, VisibleShowsTheWindowsAndClosingTheLastOneEndsTheInstance)
     Office::settle();
     EXPECT_TRUE(office.instances().empty()) << "the last window of a visible instance ends it";
     EXPECT_TRUE(windows->windows().empty());
+    windows.reset();
+    forms::testing::flushDeletes();
+}
+
+TEST(WorkbookWindow, TheOfficeMenuCreatesSavesClosesAndOpensWorkbooks)
+{
+    struct Answers : excel::DialogHost
+    {
+        std::optional<std::string> path;
+        std::vector<std::string> asked;
+        std::optional<std::string> openFile(const excel::FileDialogRequest& r) override
+        {
+            asked.push_back("open " + r.filter);
+            return path;
+        }
+        std::optional<std::string> saveAsFile(const excel::FileDialogRequest& r) override
+        {
+            asked.push_back("saveas " + r.initialName);
+            return path;
+        }
+    };
+    auto answers = std::make_shared<Answers>();
+    excel::OfficeServices services;
+    services.dialogs = answers;
+    excel::Office office(services);
+    auto app = office.create();
+    xl::Application x(app);
+    app->setVisible(true);
+    x.Workbooks().Add();
+    auto windows = windows::showOfficeWindows(office);
+    QTemporaryDir dir;
+    WorkbookWindow* first = windows->windowOf(*app->activeWorkbook());
+    ASSERT_NE(first, nullptr);
+
+    first->newWorkbook();
+    Office::settle();
+    EXPECT_EQ(windows->windows().size(), 2u);
+    EXPECT_EQ(x.ActiveWorkbook().Name(), "Book2");
+
+    // Save of a workbook never saved asks for a name; a name without extension gets .xlsx
+    x.Workbooks().Item("Book1").Worksheets("Sheet1").Range("A1").setValue("内容");
+    answers->path = dir.filePath("项目").toStdString();
+    EXPECT_TRUE(first->save());
+    EXPECT_EQ(answers->asked.back(), "saveas Book1");
+    EXPECT_TRUE(QFile::exists(dir.filePath("项目.xlsx")));
+    EXPECT_EQ(first->windowTitle().toStdString(), "项目.xlsx");
+    answers->path.reset();
+    EXPECT_FALSE(first->saveAs()) << "cancelled";
+
+    EXPECT_EQ(answeringBox([&] { first->close(); }), "") << "saved: closes without a question";
+    Office::settle();
+    EXPECT_EQ(x.Workbooks().Count(), 1);
+    EXPECT_EQ(office.instances().size(), 1u) << "another window of the instance is still open";
+
+    answers->path = dir.filePath("项目.xlsx").toStdString();
+    windows->windows().front()->openWorkbook();
+    Office::settle();
+    EXPECT_EQ(x.ActiveWorkbook().Name(), "项目.xlsx");
+    EXPECT_EQ(x.ActiveWorkbook().Worksheets("Sheet1").Range("A1").Value(), Variant("内容"));
+    EXPECT_EQ(windows->windows().size(), 2u);
     windows.reset();
     forms::testing::flushDeletes();
 }
