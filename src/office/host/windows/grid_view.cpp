@@ -10,7 +10,9 @@
 #include "office/excel/worksheet.h"
 #include "office/host/windows/sheet_painter.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -168,6 +170,8 @@ QRect GridView::cellRect(CellPos pos) const
 
 void GridView::select(const calc::Range& area, CellPos active)
 {
+    // where the user selects is the active workbook, as commands will read it
+    book_->application().activate(book_);
     auto& view = sheet().view();
     view.selection = {area};
     view.activeCell = active;
@@ -456,6 +460,29 @@ void GridView::keyPressEvent(QKeyEvent* event)
         return;
     }
     QAbstractScrollArea::keyPressEvent(event);
+}
+
+void GridView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!book_->isOpen()) return;
+    QMenu menu(this);
+    // each item is an event of its own: it catches here, inside the menu's loop
+    auto item = [&](const char* text, void (GridView::*action)()) {
+        menu.addAction(text, [this, action] {
+            try {
+                if (book_->isOpen()) (this->*action)();
+            } catch (const std::exception& e) {
+                if (onRefused_) onRefused_(e.what());
+            }
+        });
+    };
+    item("复制(&C)", &GridView::copySelection);
+    item("粘贴(&P)", &GridView::paste);
+    menu.addSeparator();
+    item("插入(&I)", &GridView::insertRowsOrColumns);
+    item("删除(&D)", &GridView::deleteRowsOrColumns);
+    item("清除内容(&N)", &GridView::clearSelection);
+    menu.exec(event->globalPos());
 }
 
 bool GridView::eventFilter(QObject* watched, QEvent* event)
