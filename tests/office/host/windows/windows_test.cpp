@@ -3,11 +3,14 @@
 #include "office/automation/vb.h"
 #include "office/calc/protection.h"
 #include "office/excel/workbook.h"
+#include "office/host/windows/sheet_painter.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 using namespace wintest;
 
@@ -125,6 +128,7 @@ TEST(WorkbookWindow, SelectionIsWhatTheObjectModelReports)
     Office o;
     o.sheet().Range("E10:F11").Merge();
     o.sheet().Columns("H").setHidden(true); // arrows step over it
+    o.sheet().Rows(20L).setHidden(true);
     o.windows->sync();
     struct Case
     {
@@ -143,6 +147,7 @@ TEST(WorkbookWindow, SelectionIsWhatTheObjectModelReports)
         {"a merged area is selected whole", [&] { o.click("F11"); }, "$E$10:$F$11", "$E$10"},
         {"an arrow leaves the merged area from its edge", [&] { o.key(Qt::Key_Right); }, "$G$10", "$G$10"},
         {"hidden columns are stepped over", [&] { o.key(Qt::Key_Right); }, "$I$10", "$I$10"},
+        {"hidden rows are stepped over", [&] { o.click("I19"), o.key(Qt::Key_Down); }, "$I$21", "$I$21"},
     };
     for (const auto& k : cases) {
         k.act();
@@ -228,6 +233,11 @@ TEST(OfficeWindows, AFailedCommandStillTurnsScreenUpdatingOnAndTheWindowsFollow)
     o.windows->sync();
     EXPECT_EQ(o.window().status().text().toStdString(), "正在计算…");
 
+    auto picture = [&] {
+        o.grid().viewport()->repaint();
+        return o.grid().viewport()->grab().toImage();
+    };
+    const QImage before = picture();
     o.app->beginCommand();
     o.xl.setScreenUpdating(false);
     o.sheet().Range("A1").setValue("命令写的");
@@ -235,11 +245,19 @@ TEST(OfficeWindows, AFailedCommandStillTurnsScreenUpdatingOnAndTheWindowsFollow)
     o.windows->sync();
     EXPECT_EQ(o.window().status().text().toStdString(), "正在计算…")
         << "no repainting while screen updating is off";
+    EXPECT_EQ(picture(), before) << "the grid shows what it showed";
+    // the user may still scroll a locked window with the wheel
+    QWheelEvent wheel(QPointF(200, 200), o.grid().viewport()->mapToGlobal(QPointF(200, 200)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(o.grid().viewport(), &wheel);
+    EXPECT_GT(o.grid().verticalScrollBar()->value(), 0);
+    o.grid().verticalScrollBar()->setValue(0);
     // the command fails here; its boundary still announces the end
     o.app->endCommand();
     Office::settle();
     EXPECT_EQ(o.xl.object()->get("ScreenUpdating"), Variant(true));
     EXPECT_EQ(o.window().status().text().toStdString(), "就绪");
+    EXPECT_NE(picture(), before) << "what the command wrote shows";
     o.click("A1");
     EXPECT_EQ(o.window().formulaBar().text().toStdString(), "命令写的");
 }
@@ -346,4 +364,34 @@ TEST(WorkbookWindow, TheOfficeMenuCreatesSavesClosesAndOpensWorkbooks)
     EXPECT_EQ(windows->windows().size(), 2u);
     windows.reset();
     forms::testing::flushDeletes();
+}
+
+TEST(SheetPainter, CellsShowTheirValuesThroughTheirNumberFormats)
+{
+    Office o;
+    struct Case
+    {
+        Variant value;
+        const char* format;
+        bool zeros;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {Variant(1234.5), "#,##0.00", true, "1,234.50"},
+        {Variant(0.125), "0.0%", true, "12.5%"},
+        {Variant(0.0), "#,##0.00", false, ""},
+        {Variant(0.0), "#,##0.00", true, "0.00"},
+        {Variant("2024-1-31"), "yyyy-mm-dd", true, "2024-01-31"},
+        {Variant("√"), "General", false, "√"},
+        {Variant(), "General", true, ""},
+    };
+    const auto& model = o.app->activeWorkbook()->model();
+    for (const auto& k : cases) {
+        auto cell = o.sheet().Range("B2");
+        cell.ClearContents();
+        cell.setNumberFormat(k.format);
+        if (!k.value.isEmpty()) cell.setValue(k.value);
+        EXPECT_EQ(windows::displayText(model, model.activeSheet(), {2, 2}, k.zeros).toStdString(), k.shown)
+            << k.format << " " << k.shown;
+    }
 }
