@@ -217,6 +217,13 @@ TEST(OfficeWindows, InputIsRefusedWhileACommandRuns)
             EXPECT_TRUE(o.windows->locked(o.window())) << step.name;
             EXPECT_FALSE(o.grid().editing()) << step.name;
         }
+        // the menu's shortcuts are input too
+        const long books = o.xl.Workbooks().Count();
+        QTest::keyClick(o.grid().viewport(), Qt::Key_N, Qt::ControlModifier);
+        Office::settle();
+        EXPECT_EQ(o.xl.Workbooks().Count(), step.locked ? books : books + 1) << step.name;
+        o.xl.Workbooks().Item(1L).Activate();
+        o.windows->sync();
         // the selection stays where the command put it
         if (step.locked) {
             o.sheet().Range("D9").Select();
