@@ -125,6 +125,12 @@ void QtOfficeDialogs::printPreview(const PrintPreviewRequest& request)
             QString::fromStdString(request.title));
 }
 
+PrintSettings PrintSettings::fromEnvironment()
+{
+    const QString folder = qEnvironmentVariable("WZ_OFFICE_PDF_DIR");
+    return {!folder.isEmpty(), folder};
+}
+
 QtDialogHost::QtDialogHost(PrintSettings settings) : settings_(std::move(settings)) {}
 
 std::optional<std::string> QtDialogHost::openFile(const excel::FileDialogRequest& r)

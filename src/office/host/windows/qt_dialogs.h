@@ -40,6 +40,8 @@ struct PrintSettings
 {
     bool toPdf = false;
     QString pdfFolder;
+    // WZ_OFFICE_PDF_DIR, when set, sends every job to PDF files in that folder.
+    static PrintSettings fromEnvironment();
 };
 
 // The spreadsheet model's dialog host in the office process: file dialogs and the replace
@@ -47,7 +49,7 @@ struct PrintSettings
 class QtDialogHost : public excel::DialogHost
 {
   public:
-    explicit QtDialogHost(PrintSettings settings = {});
+    explicit QtDialogHost(PrintSettings settings = PrintSettings::fromEnvironment());
     // The office whose workbooks the print jobs name; set once it exists.
     void setOffice(excel::Office* office) { office_ = office; }
     PrintSettings& settings() { return settings_; }
