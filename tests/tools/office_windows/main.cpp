@@ -5,6 +5,8 @@
 //       the windows of the files; with --png, a picture of the active window, then exit
 //   office_windows_tool print FILE SHEET FOLDER
 //       Worksheets(SHEET).PrintOut to a PDF in FOLDER; prints the number of pages
+//   office_windows_tool preview FILE SHEET OUT.png
+//       Worksheets(SHEET).PrintPreview, photographed and closed
 
 #include "office/calc/pagination.h"
 #include "office/excel/handles.h"
@@ -29,7 +31,8 @@ namespace {
 int usage()
 {
     std::cerr << "usage: office_windows_tool show FILE... [--sheet NAME] [--cell A1] [--png OUT.png]\n"
-                 "       office_windows_tool print FILE SHEET FOLDER\n";
+                 "       office_windows_tool print FILE SHEET FOLDER\n"
+                 "       office_windows_tool preview FILE SHEET OUT.png\n";
     return 2;
 }
 
@@ -60,6 +63,18 @@ int main(int argc, char** argv)
             std::cout << "pages " << calc::paginate(*model.findSheet(args[2])).pageCount() << "\n";
             sheet.PrintOut();
             std::cout << "pdf " << host->lastPdf().toStdString() << "\n";
+            return 0;
+        }
+        if (args[0] == "preview" && args.size() == 4) {
+            x.Workbooks().Open(args[1]);
+            const QString png = QString::fromStdString(args[3]);
+            QTimer::singleShot(2000, [png] {
+                if (QWidget* dialog = QApplication::activeModalWidget()) {
+                    dialog->grab().save(png);
+                    dialog->close();
+                }
+            });
+            x.Worksheets(args[2]).PrintPreview();
             return 0;
         }
         if (args[0] != "show")
