@@ -61,7 +61,14 @@ struct OfficeWindows::Watch : excel::ApplicationObserver
     std::shared_ptr<excel::Application> app;
 };
 
-OfficeWindows::OfficeWindows(excel::Office& office) : office_(office)
+OfficeWindows::OfficeWindows(excel::Office& office)
+    : OfficeWindows(
+          Instances{[&office] { return office.instances(); },
+                    [&office](const std::shared_ptr<excel::Application>& app) { office.quit(app); }})
+{
+}
+
+OfficeWindows::OfficeWindows(Instances instances) : instances_(std::move(instances))
 {
     qApp->installEventFilter(this);
     timer_.setInterval(200);
@@ -97,7 +104,8 @@ void OfficeWindows::sync()
 void OfficeWindows::syncWindows()
 {
     std::map<const excel::Workbook*, std::shared_ptr<excel::Workbook>> shown;
-    for (const auto& app : office_.instances()) {
+    const auto instances = instances_.list();
+    for (const auto& app : instances) {
         watch(app);
         if (!app->visible()) continue;
         for (const auto& book : app->workbooks())
@@ -123,7 +131,7 @@ void OfficeWindows::syncWindows()
         }
     }
     for (auto it = watches_.begin(); it != watches_.end();) {
-        const auto& list = office_.instances();
+        const auto& list = instances;
         if (std::none_of(list.begin(), list.end(), [&](const auto& a) { return a.get() == it->first; }))
             it = watches_.erase(it);
         else
@@ -205,12 +213,12 @@ void OfficeWindows::workbookClosed(WorkbookWindow& window)
 {
     const auto book = window.book();
     std::shared_ptr<excel::Application> app;
-    for (const auto& a : office_.instances())
+    for (const auto& a : instances_.list())
         if (std::find(a->workbooks().begin(), a->workbooks().end(), book) != a->workbooks().end() ||
             a.get() == &book->application())
             app = a;
     // closing the last window of a visible instance ends that instance
-    if (app && app->visible() && app->workbooks().empty()) office_.quit(app);
+    if (app && app->visible() && app->workbooks().empty()) instances_.quit(app);
     QMetaObject::invokeMethod(
         this, [this] { sync(); }, Qt::QueuedConnection);
 }
@@ -244,6 +252,11 @@ void OfficeWindows::print(excel::Workbook& book)
 std::unique_ptr<OfficeWindows> showOfficeWindows(excel::Office& office)
 {
     return std::make_unique<OfficeWindows>(office);
+}
+
+std::unique_ptr<OfficeWindows> showOfficeWindows(Instances instances)
+{
+    return std::make_unique<OfficeWindows>(std::move(instances));
 }
 
 } // namespace office::windows

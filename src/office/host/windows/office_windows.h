@@ -18,16 +18,27 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
+
 #include <map>
 #include <memory>
 #include <vector>
 
 namespace office::windows {
 
+// Where the windows find the application instances, and how an instance is ended: an Office, or
+// whatever keeps the instances in the office process.
+struct Instances
+{
+    std::function<std::vector<std::shared_ptr<excel::Application>>()> list;
+    std::function<void(const std::shared_ptr<excel::Application>&)> quit;
+};
+
 class OfficeWindows : public QObject, public WorkbookWindow::Host
 {
   public:
     explicit OfficeWindows(excel::Office& office);
+    explicit OfficeWindows(Instances instances);
     ~OfficeWindows() override;
 
     // Brings the windows in line with the model now.
@@ -54,7 +65,7 @@ class OfficeWindows : public QObject, public WorkbookWindow::Host
     void watch(const std::shared_ptr<excel::Application>& app);
     WorkbookWindow* windowFor(QObject* object) const;
 
-    excel::Office& office_;
+    Instances instances_;
     QTimer timer_;
     std::map<const excel::Workbook*, std::unique_ptr<WorkbookWindow>> windows_;
     std::map<const excel::Application*, std::unique_ptr<Watch>> watches_;
@@ -64,5 +75,6 @@ class OfficeWindows : public QObject, public WorkbookWindow::Host
 // The entry point of the office process: shows the windows of the visible instances and keeps
 // them in line with the model until the result is dropped.
 std::unique_ptr<OfficeWindows> showOfficeWindows(excel::Office& office);
+std::unique_ptr<OfficeWindows> showOfficeWindows(Instances instances);
 
 } // namespace office::windows

@@ -26,10 +26,11 @@ struct FoundSheet
     const calc::Sheet* sheet = nullptr;
 };
 
-FoundSheet findSheet(excel::Office* office, const std::string& workbook, const std::string& sheet)
+FoundSheet findSheet(const std::function<std::vector<std::shared_ptr<excel::Application>>()>& instances,
+                     const std::string& workbook, const std::string& sheet)
 {
-    if (!office) return {};
-    for (const auto& app : office->instances())
+    if (!instances) return {};
+    for (const auto& app : instances())
         if (auto book = app->findWorkbook(workbook); book && book->isOpen())
             if (const calc::Sheet* s = book->model().findSheet(sheet)) return {book, s};
     return {};
@@ -156,19 +157,26 @@ excel::ReplaceAnswer QtDialogHost::confirmReplace(const std::string& path)
     return excel::ReplaceAnswer::Cancel;
 }
 
+std::optional<SheetPrint> QtDialogHost::jobOf(const excel::PrintRequest& request) const
+{
+    if (request.model && request.sheetModel)
+        return SheetPrint{request.model, request.sheetModel, request.pageSetup, request.workbook};
+    const FoundSheet found = findSheet(instances_, request.workbook, request.sheet);
+    if (!found.sheet) return std::nullopt;
+    return SheetPrint{&found.book->model(), found.sheet, request.pageSetup, request.workbook};
+}
+
 void QtDialogHost::printPreview(const excel::PrintRequest& request)
 {
-    const FoundSheet found = findSheet(office_, request.workbook, request.sheet);
-    if (!found.sheet) return;
-    preview({&found.book->model(), found.sheet, request.pageSetup, request.workbook},
-            QString::fromStdString(request.workbook + " - " + request.sheet));
+    if (const auto job = jobOf(request))
+        preview(*job, QString::fromStdString(request.workbook + " - " + request.sheet));
 }
 
 void QtDialogHost::printOut(const excel::PrintRequest& request)
 {
-    const FoundSheet found = findSheet(office_, request.workbook, request.sheet);
-    if (!found.sheet) raise(err::ApplicationDefined, "The sheet to print is not open.");
-    const SheetPrint job{&found.book->model(), found.sheet, request.pageSetup, request.workbook};
+    const auto found = jobOf(request);
+    if (!found) raise(err::ApplicationDefined, "The sheet to print is not open.");
+    const SheetPrint& job = *found;
     const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
     if (!settings_.toPdf && !printer.isNull()) {
         QPrinter device(printer, QPrinter::HighResolution);

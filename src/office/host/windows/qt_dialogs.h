@@ -7,10 +7,13 @@
 #include "office/automation/dialogs.h"
 #include "office/excel/office.h"
 #include "office/excel/services.h"
+#include "office/host/windows/page_printer.h"
 
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QFileDialog;
 class QMessageBox;
@@ -51,7 +54,17 @@ class QtDialogHost : public excel::DialogHost
   public:
     explicit QtDialogHost(PrintSettings settings = PrintSettings::fromEnvironment());
     // The office whose workbooks the print jobs name; set once it exists.
-    void setOffice(excel::Office* office) { office_ = office; }
+    void setOffice(excel::Office* office)
+    {
+        setInstances([office] {
+            return office ? office->instances() : std::vector<std::shared_ptr<excel::Application>>{};
+        });
+    }
+    // The same, for an office process that keeps its instances otherwise.
+    void setInstances(std::function<std::vector<std::shared_ptr<excel::Application>>()> list)
+    {
+        instances_ = std::move(list);
+    }
     PrintSettings& settings() { return settings_; }
     // The file the last PDF job wrote.
     const QString& lastPdf() const { return lastPdf_; }
@@ -63,9 +76,11 @@ class QtDialogHost : public excel::DialogHost
     void printOut(const excel::PrintRequest& request) override;
 
   private:
+    std::optional<SheetPrint> jobOf(const excel::PrintRequest& request) const;
+
     QtOfficeDialogs dialogs_;
     PrintSettings settings_;
-    excel::Office* office_ = nullptr;
+    std::function<std::vector<std::shared_ptr<excel::Application>>()> instances_;
     QString lastPdf_;
 };
 
