@@ -124,7 +124,50 @@ void GridView::refresh()
         verticalScrollBar()->setValue(static_cast<int>(rowTop_[s.view().topLeft.row]));
     }
     if (editing()) placeEditor();
-    viewport()->update();
+    // the timer syncs often; only a change of what is in sight repaints
+    Picture now = picture();
+    if (now != shown_) {
+        shown_ = std::move(now);
+        viewport()->update();
+    }
+}
+
+calc::Range GridView::drawnRange() const
+{
+    const calc::Sheet& s = sheet();
+    const int sx = horizontalScrollBar()->value();
+    const int sy = verticalScrollBar()->value();
+    const QSize size = viewport()->size();
+    const calc::Range sight{rowAtY(sy), colAtX(sx), rowAtY(sy + size.height()), colAtX(sx + size.width())};
+    // a huge merged area widens the drawing by a bounded margin only
+    constexpr int kMargin = 100;
+    calc::Range drawn = sight;
+    for (const calc::Range& m : s.merges())
+        if (m.intersects(sight))
+            drawn = {std::max(std::min(drawn.row1, m.row1), sight.row1 - kMargin),
+                     std::max(std::min(drawn.col1, m.col1), sight.col1 - kMargin),
+                     std::min(std::max(drawn.row2, m.row2), sight.row2 + kMargin),
+                     std::min(std::max(drawn.col2, m.col2), sight.col2 + kMargin)};
+    return drawn;
+}
+
+GridView::Picture GridView::picture() const
+{
+    const calc::Sheet& s = sheet();
+    Picture p;
+    p.sheet = s.id();
+    p.view = s.view();
+    p.drawn = drawnRange();
+    p.rowTops.assign(rowTop_.begin() + p.drawn.row1, rowTop_.begin() + p.drawn.row2 + 2);
+    p.colLefts.assign(colLeft_.begin() + p.drawn.col1, colLeft_.begin() + p.drawn.col2 + 2);
+    for (int r = p.drawn.row1; r <= p.drawn.row2; ++r)
+        for (int c = p.drawn.col1; c <= p.drawn.col2; ++c) {
+            const calc::Cell* cell = s.cell({r, c});
+            p.cells.emplace_back(cell ? cell->value : Variant(), s.styleAt({r, c}));
+        }
+    for (const calc::Range& m : s.merges())
+        if (m.intersects(p.drawn)) p.merges.push_back(m);
+    return p;
 }
 
 void GridView::updateScrollBars()
@@ -221,13 +264,8 @@ void GridView::paintFrame(QPainter& p)
     paint.unitsPerPoint = unitsPerPoint();
     paint.gridlines = s.view().displayGridlines;
     paint.displayZeros = s.view().displayZeros;
-    // the rows and columns in sight, widened to whole merged areas so that a merged cell cut by
-    // the window's edge still centres its text over the whole area
-    calc::Range drawn{rowAtY(sy), colAtX(sx), rowAtY(sy + size.height()), colAtX(sx + size.width())};
-    for (const calc::Range& m : s.merges())
-        if (m.intersects(drawn))
-            drawn = {std::min(drawn.row1, m.row1), std::min(drawn.col1, m.col1), std::max(drawn.row2, m.row2),
-                     std::max(drawn.col2, m.col2)};
+    // whole merged areas, so that one cut by the window's edge centres its text over all of it
+    const calc::Range drawn = drawnRange();
     for (int r = drawn.row1; r <= drawn.row2; ++r)
         if (rowTop_[r + 1] > rowTop_[r])
             paint.rows.push_back({r, headerHeight_ + rowTop_[r] - sy, rowTop_[r + 1] - rowTop_[r]});

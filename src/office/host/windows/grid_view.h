@@ -69,6 +69,20 @@ class GridView : public QAbstractScrollArea
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // What the grid shows, to tell whether a sync needs a repaint.
+    struct Picture
+    {
+        calc::SheetId sheet = 0;
+        calc::SheetView view;
+        calc::Range drawn;
+        std::vector<double> rowTops, colLefts;
+        std::vector<std::pair<Variant, calc::StyleId>> cells;
+        std::vector<calc::Range> merges;
+        bool operator==(const Picture&) const = default;
+    };
+    Picture picture() const;
+    // The rows and columns in sight, widened to whole merged areas.
+    calc::Range drawnRange() const;
     calc::Sheet& sheet() const;
     void paintFrame(QPainter& painter);
     double unitsPerPoint() const;
@@ -95,6 +109,7 @@ class GridView : public QAbstractScrollArea
     std::function<void(const std::string&)> onRefused_;
     QPixmap frame_;                // what was drawn last, shown again while screen updating is off
     calc::SheetId shownSheet_ = 0; // the sheet the scroll position belongs to
+    Picture shown_;
 };
 
 } // namespace office::windows
