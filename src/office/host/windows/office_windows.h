@@ -10,7 +10,18 @@
 // office's own dialogs are windows of their own and take input as usual.
 //
 // The office process calls showOfficeWindows once its Office exists, and keeps the result for as
-// long as it runs.
+// long as it runs; its instances print and preview through the Qt dialog host:
+//
+//     auto dialogs = std::make_shared<office::windows::QtDialogHost>();
+//     office::excel::OfficeServices services;
+//     services.dialogs = dialogs;
+//     office::excel::Office office(services);
+//     dialogs->setOffice(&office);
+//     auto windows = office::windows::showOfficeWindows(office);
+//     return app.exec();
+//
+// The program's calls must be served on the thread of the Qt event loop (a socket notifier), as
+// the windows read the model between events.
 
 #include "office/excel/office.h"
 #include "office/host/windows/workbook_window.h"
