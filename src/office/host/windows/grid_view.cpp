@@ -646,6 +646,7 @@ void GridView::copySelection()
 
 void GridView::paste()
 {
+    if (!book_->application().clipboard()) return; // nothing copied: nothing to paste
     const CellPos at = sheet().view().activeCell;
     edit([&] {
         xl::Worksheet(excel::make<excel::Worksheet>(book_->sheetRef(sheet().id())))
