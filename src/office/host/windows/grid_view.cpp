@@ -472,6 +472,12 @@ void GridView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_PageDown:
         verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
         return;
+    case Qt::Key_Home: {
+        // Home: the row's first column; Ctrl+Home: A1
+        const CellPos at = sheet().view().activeCell;
+        moveActive(ctrl ? 1 - at.row : 0, 1 - at.col, false);
+        return;
+    }
     case Qt::Key_PageUp:
         verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
         return;

@@ -148,6 +148,8 @@ TEST(WorkbookWindow, SelectionIsWhatTheObjectModelReports)
         {"an arrow leaves the merged area from its edge", [&] { o.key(Qt::Key_Right); }, "$G$10", "$G$10"},
         {"hidden columns are stepped over", [&] { o.key(Qt::Key_Right); }, "$I$10", "$I$10"},
         {"hidden rows are stepped over", [&] { o.click("I19"), o.key(Qt::Key_Down); }, "$I$21", "$I$21"},
+        {"Home goes to the row's first column", [&] { o.key(Qt::Key_Home); }, "$A$21", "$A$21"},
+        {"Ctrl+Home goes to A1", [&] { o.key(Qt::Key_Home, Qt::ControlModifier); }, "$A$1", "$A$1"},
     };
     for (const auto& k : cases) {
         k.act();
