@@ -137,6 +137,7 @@ void paintPage(QPainter& p, const SheetPrint& job, const calc::PageLayout& layou
     paint.sheet = &sheet;
     paint.unitsPerPoint = u * layout.scale;
     paint.gridlines = ps.printGridlines;
+    paint.blackAndWhite = ps.blackAndWhite;
     paint.displayZeros = sheet.view().displayZeros;
     double left = ps.leftMargin * u;
     double top = ps.topMargin * u;

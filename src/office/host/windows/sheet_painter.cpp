@@ -65,7 +65,7 @@ Box boxOf(const SheetPaint& paint, const calc::Range& area)
     return {QRectF(QPointF(c->first, r->first), QPointF(c->second, r->second)), true};
 }
 
-QPen linePen(const calc::BorderLine& line, double unitsPerPoint)
+QPen linePen(const calc::BorderLine& line, double unitsPerPoint, bool black)
 {
     double points = 0.75;
     Qt::PenStyle style = Qt::SolidLine;
@@ -100,17 +100,18 @@ QPen linePen(const calc::BorderLine& line, double unitsPerPoint)
     default:
         break;
     }
-    QPen pen(paletteColor(line.colorIndex, Qt::black));
+    QPen pen(black ? QColor(Qt::black) : paletteColor(line.colorIndex, Qt::black));
     pen.setWidthF(std::max(1.0, points * unitsPerPoint));
     pen.setStyle(style);
     pen.setCapStyle(Qt::SquareCap);
     return pen;
 }
 
-void drawLine(QPainter& p, const calc::BorderLine& line, QPointF a, QPointF b, double unitsPerPoint)
+void drawLine(QPainter& p, const calc::BorderLine& line, QPointF a, QPointF b, double unitsPerPoint,
+              bool black)
 {
     if (!line.present()) return;
-    const QPen pen = linePen(line, unitsPerPoint);
+    const QPen pen = linePen(line, unitsPerPoint, black);
     p.setPen(pen);
     if (line.style == calc::LineStyle::Double) {
         const bool horizontal = a.y() == b.y();
@@ -233,7 +234,7 @@ void drawText(QPainter& p, const SheetPaint& paint, FontCache& cache, CellPos po
         }
     }
     p.setFont(font);
-    p.setPen(paletteColor(style.font.colorIndex, Qt::black));
+    p.setPen(paint.blackAndWhite ? QColor(Qt::black) : paletteColor(style.font.colorIndex, Qt::black));
     p.save();
     p.setClipRect(inner.adjusted(-pad, 0, pad, 0), Qt::IntersectClip);
     if (wrap) {
@@ -310,7 +311,8 @@ void paintCells(QPainter& p, const SheetPaint& paint)
     for (const Strip& r : paint.rows)
         for (const Strip& c : paint.cols) {
             const calc::Style& st = styleOf(wb, sheet, {r.index, c.index});
-            if (st.fill.pattern != calc::Pattern::None && st.fill.colorIndex != calc::kColorNone)
+            if (!paint.blackAndWhite && st.fill.pattern != calc::Pattern::None &&
+                st.fill.colorIndex != calc::kColorNone)
                 p.fillRect(QRectF(c.start, r.start, c.size, r.size),
                            paletteColor(st.fill.colorIndex, Qt::white));
         }
@@ -324,7 +326,8 @@ void paintCells(QPainter& p, const SheetPaint& paint)
         const Box box = boxOf(paint, m);
         if (!box.valid) continue;
         const calc::Style& st = styleOf(wb, sheet, m.topLeft());
-        const bool filled = st.fill.pattern != calc::Pattern::None && st.fill.colorIndex != calc::kColorNone;
+        const bool filled = !paint.blackAndWhite && st.fill.pattern != calc::Pattern::None &&
+                            st.fill.colorIndex != calc::kColorNone;
         p.fillRect(box.rect.adjusted(0, 0, -1, -1),
                    filled ? paletteColor(st.fill.colorIndex, Qt::white) : QColor(Qt::white));
         drawText(p, paint, fonts, m.topLeft(), box.rect, 0, true);
@@ -353,11 +356,14 @@ void paintCells(QPainter& p, const SheetPaint& paint)
                                             [&](const calc::Range& m) { return m.contains(pos); });
             const QRectF cr(c.start, r.start, c.size, r.size);
             const bool inMerge = merge != merges.end();
-            if (!inMerge || pos.col == merge->col1) drawLine(p, b.left, cr.topLeft(), cr.bottomLeft(), u);
-            if (!inMerge || pos.col == merge->col2) drawLine(p, b.right, cr.topRight(), cr.bottomRight(), u);
-            if (!inMerge || pos.row == merge->row1) drawLine(p, b.top, cr.topLeft(), cr.topRight(), u);
+            if (!inMerge || pos.col == merge->col1)
+                drawLine(p, b.left, cr.topLeft(), cr.bottomLeft(), u, paint.blackAndWhite);
+            if (!inMerge || pos.col == merge->col2)
+                drawLine(p, b.right, cr.topRight(), cr.bottomRight(), u, paint.blackAndWhite);
+            if (!inMerge || pos.row == merge->row1)
+                drawLine(p, b.top, cr.topLeft(), cr.topRight(), u, paint.blackAndWhite);
             if (!inMerge || pos.row == merge->row2)
-                drawLine(p, b.bottom, cr.bottomLeft(), cr.bottomRight(), u);
+                drawLine(p, b.bottom, cr.bottomLeft(), cr.bottomRight(), u, paint.blackAndWhite);
         }
     p.restore();
 }

@@ -31,6 +31,7 @@ struct SheetPaint
     double unitsPerPoint = 1; // how many painter units a point is
     bool gridlines = true;
     bool displayZeros = true;
+    bool blackAndWhite = false; // printing without colours: no fills, black text and lines
 };
 
 void paintCells(QPainter& painter, const SheetPaint& paint);

@@ -7,6 +7,7 @@
 #include "office/excel/office.h"
 #include "office/excel/workbook.h"
 #include "office/files/workbook_file.h"
+#include "office/host/windows/page_printer.h"
 #include "office/host/windows/qt_dialogs.h"
 
 #include "forms/qt/qt_app.h"
@@ -14,10 +15,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QImage>
 #include <QMessageBox>
-#include <QPushButton>
+#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -224,4 +227,31 @@ TEST(OfficeDialogs, FileDialogsTakeTheCallersFiltersAndTitles)
     EXPECT_TRUE(replace->text().contains("/home/u/项目.xlsx"));
     EXPECT_EQ(static_cast<QAbstractButton*>(replace->defaultButton()), replace->button(QMessageBox::No));
     EXPECT_EQ(replace->button(QMessageBox::Cancel)->text().toStdString(), "取消");
+}
+
+TEST(Printing, BlackAndWhiteLeavesFillsAndColoursOut)
+{
+    forms::testing::qtApp();
+    excel::Office office;
+    xl::Application x(office.create());
+    x.Workbooks().Add();
+    auto s = x.ActiveSheet();
+    s.Range("A1:C3").setValue("x");
+    s.Range("A1:C3").Interior().setColorIndex(3); // red
+    s.Range("A1:C3").Interior().setPattern(1);
+    const auto& model = office.instances().front()->activeWorkbook()->model();
+    for (bool mono : {false, true}) {
+        windows::SheetPrint job{&model, &model.activeSheet(), model.activeSheet().pageSetup(), "Book1"};
+        job.setup.blackAndWhite = mono;
+        const auto layout = calc::paginate(*job.sheet, job.setup);
+        QImage page(static_cast<int>(layout.paperWidth), static_cast<int>(layout.paperHeight),
+                    QImage::Format_RGB32);
+        QPainter p(&page);
+        p.scale(0.1, 0.1); // a point a pixel
+        windows::paintPage(p, job, layout, 0);
+        p.end();
+        const QColor inside = page.pixelColor(static_cast<int>(job.setup.leftMargin) + 40,
+                                              static_cast<int>(job.setup.topMargin) + 20);
+        EXPECT_EQ(inside == QColor(Qt::red), !mono) << mono;
+    }
 }
