@@ -10,6 +10,7 @@ packages=(
   xvfb xauth fonts-noto-cjk
   libreoffice-calc-nogui libreoffice-writer-nogui
   python3 python3-openpyxl python3-docx
+  poppler-utils
 )
 
 missing=()

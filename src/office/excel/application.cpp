@@ -46,6 +46,43 @@ void Application::activate(const std::shared_ptr<Workbook>& book)
     active_ = book;
 }
 
+void Application::beginCommand()
+{
+    if (commandDepth_++ == 0)
+        for (auto* o : std::vector(observers_))
+            o->commandStateChanged(true);
+}
+
+void Application::endCommand()
+{
+    if (commandDepth_ == 0)
+        return;
+    if (--commandDepth_ == 0) {
+        screenUpdating_ = true;
+        for (auto* o : std::vector(observers_))
+            o->commandStateChanged(false);
+    }
+}
+
+void Application::endAllCommands()
+{
+    if (commandDepth_ > 0) {
+        commandDepth_ = 1;
+        endCommand();
+    }
+}
+
+void Application::addObserver(ApplicationObserver* observer)
+{
+    if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
+}
+
+void Application::removeObserver(ApplicationObserver* observer)
+{
+    std::erase(observers_, observer);
+}
+
 void Application::requireUniqueName(std::string_view name, const Workbook* except) const
 {
     for (const auto& b : workbooks_)

@@ -13,6 +13,14 @@
 
 namespace office::excel {
 
+// What the office's windows want to hear from an instance: a command of a program started or
+// ended (the windows take no input in between).
+class ApplicationObserver {
+public:
+    virtual ~ApplicationObserver() = default;
+    virtual void commandStateChanged(bool running) = 0;
+};
+
 class Application : public Object {
 public:
     explicit Application(OfficeServices services);
@@ -51,6 +59,19 @@ public:
     const Variant& statusBar() const { return statusBar_; }
     bool screenUpdating() const { return screenUpdating_; }
 
+    // Commands and the user take turns. A program announces at the boundary of each event where
+    // its command starts and where it ends; in between the windows take no user input. The end
+    // comes also when the command failed, and turns ScreenUpdating on again, so that a command
+    // that stopped early never leaves a window that no longer repaints. Starts nest (two programs
+    // may run commands on one instance); an end without a start is ignored.
+    void beginCommand();
+    void endCommand();
+    // The program that ran commands is gone (its connection closed): all its commands have ended.
+    void endAllCommands();
+    bool commandRunning() const { return commandDepth_ > 0; }
+    void addObserver(ApplicationObserver* observer);
+    void removeObserver(ApplicationObserver* observer);
+
 private:
     std::shared_ptr<Workbook> adopt(std::unique_ptr<calc::Workbook> model, std::string name, std::string path);
     std::string nextTemplateName(const std::string& base);
@@ -66,6 +87,8 @@ private:
     Variant statusBar_ = Variant(false);
     int nextBook_ = 1;
     std::map<std::string, int> templateCounters_;
+    int commandDepth_ = 0;
+    std::vector<ApplicationObserver*> observers_;
 
     friend struct ApplicationMembers;
 };

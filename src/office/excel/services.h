@@ -73,6 +73,9 @@ struct PrintRequest {
     int copies = 1;
     bool collate = true;
     calc::PageSetup pageSetup;
+    // The sheet itself, for the call's duration: names alone are ambiguous across instances.
+    const calc::Workbook* model = nullptr;
+    const calc::Sheet* sheetModel = nullptr;
 };
 
 class DialogHost {

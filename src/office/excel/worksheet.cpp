@@ -202,7 +202,7 @@ const MemberTable& Worksheet::members() const
                 [](S& s, const Params&) {
                     const auto& sheet = s.ref_.sheet();
                     s.ref_.app().services().dialogs->printPreview(
-                        {s.ref_.book->name(), sheet.name(), 1, true, sheet.pageSetup()});
+                        {s.ref_.book->name(), sheet.name(), 1, true, sheet.pageSetup(), &s.ref_.model(), &sheet});
                     return Variant();
                 },
                 {"EnableChanges"})
@@ -213,7 +213,7 @@ const MemberTable& Worksheet::members() const
                     const int copies = p.has(2) ? static_cast<int>(argInRange(p[2], 1, 32767)) : 1;
                     const bool collate = p.has(6) ? argBool(p[6]) : true;
                     s.ref_.app().services().dialogs->printOut(
-                        {s.ref_.book->name(), sheet.name(), copies, collate, sheet.pageSetup()});
+                        {s.ref_.book->name(), sheet.name(), copies, collate, sheet.pageSetup(), &s.ref_.model(), &sheet});
                     return Variant();
                 },
                 {"From", "To", "Copies", "Preview", "ActivePrinter", "PrintToFile", "Collate"})

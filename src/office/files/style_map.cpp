@@ -425,4 +425,9 @@ std::vector<calc::StyleId> readStyles(const ooxml::Styles& in, calc::StyleTable&
     return ids;
 }
 
+unsigned paletteRgb(int colorIndex)
+{
+    return colorIndex >= 1 && colorIndex <= 56 ? kPalette[static_cast<std::size_t>(colorIndex - 1)] : 0;
+}
+
 } // namespace office::files

@@ -17,6 +17,9 @@ void writeStyles(const calc::StyleTable& table, ooxml::Styles& out);
 // Interns each cell format of the file; the result maps the file's index to the engine's id.
 std::vector<calc::StyleId> readStyles(const ooxml::Styles& in, calc::StyleTable& table);
 
+// The colour of a palette entry (ColorIndex 1 … 56) as 0xRRGGBB; black outside the palette.
+unsigned paletteRgb(int colorIndex);
+
 // Exposed for tests: the palette entry nearest to an "RRGGBB" or "AARRGGBB" colour.
 int nearestColorIndex(const std::string& rgb);
 

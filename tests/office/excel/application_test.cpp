@@ -190,3 +190,38 @@ TEST(Application, FileDialogs)
     EXPECT_EQ(x.xl.Dialogs(xl::DialogOpen).Show(), Variant(true));
     EXPECT_EQ(x.xl.ActiveWorkbook().Name(), "b.xls");
 }
+
+TEST(Application, CommandTurnsNestAndTheLastEndTurnsScreenUpdatingOnAgain)
+{
+    struct Recorder : excel::ApplicationObserver {
+        std::vector<bool> heard;
+        void commandStateChanged(bool running) override { heard.push_back(running); }
+    } recorder;
+    Office office;
+    auto app = office.create();
+    app->addObserver(&recorder);
+    xl::Application x(app);
+
+    app->endCommand(); // an end without a start changes nothing
+    app->beginCommand();
+    app->beginCommand(); // a second program on the same instance
+    x.setScreenUpdating(false);
+    app->endCommand();
+    EXPECT_TRUE(app->commandRunning());
+    EXPECT_EQ(x.object()->get("ScreenUpdating"), Variant(false)) << "still inside a command";
+    app->endCommand();
+    EXPECT_FALSE(app->commandRunning());
+    EXPECT_EQ(x.object()->get("ScreenUpdating"), Variant(true));
+
+    app->beginCommand();
+    app->beginCommand();
+    x.setScreenUpdating(false);
+    app->endAllCommands(); // the program died in the middle of its command
+    EXPECT_FALSE(app->commandRunning());
+    EXPECT_EQ(x.object()->get("ScreenUpdating"), Variant(true));
+    EXPECT_EQ(recorder.heard, (std::vector<bool>{true, false, true, false}));
+
+    app->removeObserver(&recorder);
+    app->beginCommand();
+    EXPECT_EQ(recorder.heard.size(), 4u);
+}

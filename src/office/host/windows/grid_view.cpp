@@ -1,0 +1,683 @@
+#include "office/host/windows/grid_view.h"
+
+#include "office/automation/error.h"
+#include "office/automation/vb.h"
+#include "office/calc/errors.h"
+#include "office/calc/pagination.h"
+#include "office/excel/application.h"
+#include "office/excel/handles.h"
+#include "office/excel/range.h"
+#include "office/excel/worksheet.h"
+#include "office/host/windows/sheet_painter.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace office::windows {
+
+namespace {
+
+using calc::CellPos;
+using calc::kMaxCols;
+using calc::kMaxRows;
+
+calc::Range spanOf(CellPos a, CellPos b)
+{
+    return {std::min(a.row, b.row), std::min(a.col, b.col), std::max(a.row, b.row), std::max(a.col, b.col)};
+}
+
+// A selection takes in every merged area it touches, as the grid cannot show half of one.
+calc::Range withMerges(const calc::Sheet& sheet, calc::Range r)
+{
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const calc::Range& m : sheet.merges())
+            if (m.intersects(r) && !r.contains(m)) {
+                r = {std::min(r.row1, m.row1), std::min(r.col1, m.col1), std::max(r.row2, m.row2),
+                     std::max(r.col2, m.col2)};
+                grown = true;
+            }
+    }
+    return r;
+}
+
+} // namespace
+
+GridView::GridView(std::shared_ptr<excel::Workbook> book, QWidget* parent)
+    : QAbstractScrollArea(parent), book_(std::move(book)), editor_(new QLineEdit(viewport()))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(false);
+    editor_->hide();
+    editor_->setFrame(false);
+    editor_->installEventFilter(this);
+    horizontalScrollBar()->setSingleStep(20);
+    verticalScrollBar()->setSingleStep(20);
+    measure();
+}
+
+calc::Sheet& GridView::sheet() const
+{
+    return book_->model().activeSheet();
+}
+
+double GridView::unitsPerPoint() const
+{
+    return logicalDpiY() / 72.0 * sheet().view().zoom / 100.0;
+}
+
+void GridView::measure()
+{
+    const calc::Sheet& s = sheet();
+    const double u = unitsPerPoint();
+    rowTop_.assign(kMaxRows + 2, 0);
+    colLeft_.assign(kMaxCols + 2, 0);
+    // heights first (the default, then the rows that have properties), then their running sum:
+    // one pass over the stored rows rather than a look-up per row
+    const double standard = std::round(s.defaultRowHeight() * u);
+    std::fill(rowTop_.begin() + 2, rowTop_.end(), standard);
+    for (const auto& row : s.cells().rows())
+        rowTop_[row.index + 1] =
+            row.props.hidden ? 0 : std::round(row.props.height.value_or(s.defaultRowHeight()) * u);
+    for (int r = 1; r <= kMaxRows; ++r)
+        rowTop_[r + 1] += rowTop_[r];
+    for (int c = 1; c <= kMaxCols; ++c)
+        colLeft_[c + 1] = colLeft_[c] + std::round(calc::columnPoints(s, c) * u);
+    updateScrollBars();
+}
+
+bool GridView::event(QEvent* event)
+{
+    try {
+        return QAbstractScrollArea::event(event);
+    } catch (const std::exception& e) {
+        if (onRefused_) onRefused_(e.what());
+    }
+    return true;
+}
+
+bool GridView::viewportEvent(QEvent* event)
+{
+    try {
+        return QAbstractScrollArea::viewportEvent(event);
+    } catch (const std::exception& e) {
+        if (onRefused_) onRefused_(e.what());
+    }
+    return true;
+}
+
+void GridView::refresh()
+{
+    if (!book_->isOpen() || !book_->application().screenUpdating()) return;
+    measure();
+    // each sheet keeps its own scroll position (the view's top-left cell)
+    const calc::Sheet& s = sheet();
+    if (s.id() != shownSheet_) {
+        shownSheet_ = s.id();
+        horizontalScrollBar()->setValue(static_cast<int>(colLeft_[s.view().topLeft.col]));
+        verticalScrollBar()->setValue(static_cast<int>(rowTop_[s.view().topLeft.row]));
+    }
+    if (editing()) placeEditor();
+    // the timer syncs often; only a change of what is in sight repaints
+    Picture now = picture();
+    if (now != shown_) {
+        shown_ = std::move(now);
+        viewport()->update();
+    }
+}
+
+calc::Range GridView::drawnRange() const
+{
+    const calc::Sheet& s = sheet();
+    const int sx = horizontalScrollBar()->value();
+    const int sy = verticalScrollBar()->value();
+    const QSize size = viewport()->size();
+    const calc::Range sight{rowAtY(sy), colAtX(sx), rowAtY(sy + size.height()), colAtX(sx + size.width())};
+    // a huge merged area widens the drawing by a bounded margin only
+    constexpr int kMargin = 100;
+    calc::Range drawn = sight;
+    for (const calc::Range& m : s.merges())
+        if (m.intersects(sight))
+            drawn = {std::max(std::min(drawn.row1, m.row1), sight.row1 - kMargin),
+                     std::max(std::min(drawn.col1, m.col1), sight.col1 - kMargin),
+                     std::min(std::max(drawn.row2, m.row2), sight.row2 + kMargin),
+                     std::min(std::max(drawn.col2, m.col2), sight.col2 + kMargin)};
+    return drawn;
+}
+
+GridView::Picture GridView::picture() const
+{
+    const calc::Sheet& s = sheet();
+    Picture p;
+    p.sheet = s.id();
+    p.view = s.view();
+    p.drawn = drawnRange();
+    p.rowTops.assign(rowTop_.begin() + p.drawn.row1, rowTop_.begin() + p.drawn.row2 + 2);
+    p.colLefts.assign(colLeft_.begin() + p.drawn.col1, colLeft_.begin() + p.drawn.col2 + 2);
+    for (int r = p.drawn.row1; r <= p.drawn.row2; ++r)
+        for (int c = p.drawn.col1; c <= p.drawn.col2; ++c) {
+            const calc::Cell* cell = s.cell({r, c});
+            p.cells.emplace_back(cell ? cell->value : Variant(), s.styleAt({r, c}));
+        }
+    for (const calc::Range& m : s.merges())
+        if (m.intersects(p.drawn)) p.merges.push_back(m);
+    return p;
+}
+
+void GridView::updateScrollBars()
+{
+    const QSize area = viewport()->size();
+    verticalScrollBar()->setRange(
+        0, std::max(0, static_cast<int>(rowTop_[kMaxRows + 1]) - area.height() + headerHeight_));
+    verticalScrollBar()->setPageStep(area.height());
+    horizontalScrollBar()->setRange(
+        0, std::max(0, static_cast<int>(colLeft_[kMaxCols + 1]) - area.width() + headerWidth_));
+    horizontalScrollBar()->setPageStep(area.width());
+}
+
+int GridView::rowAtY(double y) const
+{
+    auto it = std::upper_bound(rowTop_.begin() + 1, rowTop_.end(), y);
+    return std::clamp(static_cast<int>(it - rowTop_.begin()) - 1, 1, kMaxRows);
+}
+
+int GridView::colAtX(double x) const
+{
+    auto it = std::upper_bound(colLeft_.begin() + 1, colLeft_.end(), x);
+    return std::clamp(static_cast<int>(it - colLeft_.begin()) - 1, 1, kMaxCols);
+}
+
+std::optional<CellPos> GridView::cellAt(QPoint p) const
+{
+    if (p.x() < headerWidth_ || p.y() < headerHeight_) return std::nullopt;
+    return CellPos{rowAtY(p.y() - headerHeight_ + verticalScrollBar()->value()),
+                   colAtX(p.x() - headerWidth_ + horizontalScrollBar()->value())};
+}
+
+QRect GridView::cellRect(CellPos pos) const
+{
+    calc::Range area = calc::Range::cell(pos);
+    if (auto m = sheet().mergeAt(pos)) area = *m;
+    const double x = headerWidth_ + colLeft_[area.col1] - horizontalScrollBar()->value();
+    const double y = headerHeight_ + rowTop_[area.row1] - verticalScrollBar()->value();
+    return QRect(static_cast<int>(x), static_cast<int>(y),
+                 static_cast<int>(colLeft_[area.col2 + 1] - colLeft_[area.col1]),
+                 static_cast<int>(rowTop_[area.row2 + 1] - rowTop_[area.row1]));
+}
+
+void GridView::select(const calc::Range& area, CellPos active)
+{
+    // where the user selects is the active workbook, as commands will read it
+    book_->application().activate(book_);
+    auto& view = sheet().view();
+    view.selection = {area};
+    view.activeCell = active;
+    if (onChanged_) onChanged_();
+    viewport()->update();
+}
+
+void GridView::scrollTo(CellPos pos)
+{
+    const QRect r = cellRect(pos);
+    const QRect area(headerWidth_, headerHeight_, viewport()->width() - headerWidth_,
+                     viewport()->height() - headerHeight_);
+    if (r.bottom() > area.bottom())
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + r.bottom() - area.bottom());
+    if (r.top() < area.top())
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - (area.top() - r.top()));
+    if (r.right() > area.right())
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + r.right() - area.right());
+    if (r.left() < area.left())
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (area.left() - r.left()));
+}
+
+void GridView::paintEvent(QPaintEvent*)
+{
+    if (!book_->isOpen()) return;
+    const QSize size = viewport()->size();
+    const bool frozen = !book_->application().screenUpdating();
+    if (!frozen || frame_.size() != size * devicePixelRatioF()) {
+        frame_ = QPixmap(size * devicePixelRatioF());
+        frame_.setDevicePixelRatio(devicePixelRatioF());
+        QPainter p(&frame_);
+        paintFrame(p);
+    }
+    QPainter(viewport()).drawPixmap(0, 0, frame_);
+}
+
+void GridView::paintFrame(QPainter& p)
+{
+    const calc::Sheet& s = sheet();
+    const int sx = horizontalScrollBar()->value();
+    const int sy = verticalScrollBar()->value();
+    const QSize size = viewport()->size();
+
+    SheetPaint paint;
+    paint.workbook = &book_->model();
+    paint.sheet = &s;
+    paint.unitsPerPoint = unitsPerPoint();
+    paint.gridlines = s.view().displayGridlines;
+    paint.displayZeros = s.view().displayZeros;
+    // whole merged areas, so that one cut by the window's edge centres its text over all of it
+    const calc::Range drawn = drawnRange();
+    for (int r = drawn.row1; r <= drawn.row2; ++r)
+        if (rowTop_[r + 1] > rowTop_[r])
+            paint.rows.push_back({r, headerHeight_ + rowTop_[r] - sy, rowTop_[r + 1] - rowTop_[r]});
+    for (int c = drawn.col1; c <= drawn.col2; ++c)
+        if (colLeft_[c + 1] > colLeft_[c])
+            paint.cols.push_back({c, headerWidth_ + colLeft_[c] - sx, colLeft_[c + 1] - colLeft_[c]});
+
+    p.fillRect(QRect(QPoint(), size), Qt::white);
+    p.save();
+    p.setClipRect(headerWidth_, headerHeight_, size.width(), size.height());
+    paintCells(p, paint);
+
+    // the selection: a tint over the area, a frame round the active cell
+    const auto& view = s.view();
+    const calc::Range sel =
+        view.selection.empty() ? calc::Range::cell(view.activeCell) : view.selection.front();
+    const QRect selRect(QPoint(headerWidth_ + static_cast<int>(colLeft_[sel.col1]) - sx,
+                               headerHeight_ + static_cast<int>(rowTop_[sel.row1]) - sy),
+                        QPoint(headerWidth_ + static_cast<int>(colLeft_[sel.col2 + 1]) - sx - 1,
+                               headerHeight_ + static_cast<int>(rowTop_[sel.row2 + 1]) - sy - 1));
+    if (!sel.isCell() && sel != withMerges(s, calc::Range::cell(view.activeCell)))
+        p.fillRect(selRect, QColor(0x33, 0x66, 0xcc, 40));
+    p.setPen(QPen(QColor(0x21, 0x73, 0x46), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(selRect.adjusted(0, 0, 0, 0));
+    const QRect active = cellRect(view.activeCell);
+    if (!sel.isCell()) p.drawRect(active.adjusted(1, 1, -1, -1));
+    p.restore();
+
+    // headers
+    const QColor headerFill(0xf0, 0xf0, 0xf0), headerSelected(0xd3, 0xd3, 0xd3), headerLine(0xb0, 0xb0, 0xb0);
+    p.fillRect(0, 0, size.width(), headerHeight_, headerFill);
+    p.fillRect(0, 0, headerWidth_, size.height(), headerFill);
+    QFont font = this->font();
+    font.setPixelSize(12);
+    p.setFont(font);
+    p.setClipRect(headerWidth_, 0, size.width(), headerHeight_);
+    for (const Strip& c : paint.cols) {
+        const QRectF r(c.start, 0, c.size, headerHeight_);
+        if (c.index >= sel.col1 && c.index <= sel.col2) p.fillRect(r, headerSelected);
+        p.setPen(headerLine);
+        p.drawLine(r.topRight(), r.bottomRight());
+        p.setPen(Qt::black);
+        p.drawText(r, Qt::AlignCenter, QString::fromStdString(calc::columnLetters(c.index)));
+    }
+    p.setClipRect(0, headerHeight_, headerWidth_, size.height());
+    for (const Strip& r : paint.rows) {
+        const QRectF rr(0, r.start, headerWidth_, r.size);
+        if (r.index >= sel.row1 && r.index <= sel.row2) p.fillRect(rr, headerSelected);
+        p.setPen(headerLine);
+        p.drawLine(rr.bottomLeft(), rr.bottomRight());
+        p.setPen(Qt::black);
+        p.drawText(rr, Qt::AlignCenter, QString::number(r.index));
+    }
+    p.setClipping(false);
+    p.setPen(headerLine);
+    p.drawLine(0, headerHeight_ - 1, size.width(), headerHeight_ - 1);
+    p.drawLine(headerWidth_ - 1, 0, headerWidth_ - 1, size.height());
+}
+
+void GridView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void GridView::scrollContentsBy(int, int)
+{
+    if (book_->isOpen() && sheet().id() == shownSheet_)
+        sheet().view().topLeft = {rowAtY(verticalScrollBar()->value()),
+                                  colAtX(horizontalScrollBar()->value())};
+    if (editing()) placeEditor();
+    viewport()->update();
+}
+
+void GridView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !book_->isOpen()) return;
+    if (editing() && !commitEditing()) return;
+    setFocus();
+    const QPoint pt = event->position().toPoint();
+    const bool extend = event->modifiers() & Qt::ShiftModifier;
+    const calc::SheetView& view = sheet().view();
+    const int sx = horizontalScrollBar()->value();
+    const int sy = verticalScrollBar()->value();
+    if (pt.x() < headerWidth_ && pt.y() < headerHeight_) {
+        drag_ = Drag::None;
+        select(calc::Range::sheet(), view.activeCell);
+        return;
+    }
+    if (pt.y() < headerHeight_) {
+        const int col = colAtX(pt.x() - headerWidth_ + sx);
+        const int from = extend ? anchor_.col : col;
+        if (!extend) anchor_ = {rowAtY(sy), col};
+        drag_ = Drag::Cols;
+        select(calc::Range::cols(std::min(from, col), std::max(from, col)), {rowAtY(sy), from});
+        return;
+    }
+    if (pt.x() < headerWidth_) {
+        const int row = rowAtY(pt.y() - headerHeight_ + sy);
+        const int from = extend ? anchor_.row : row;
+        if (!extend) anchor_ = {row, colAtX(sx)};
+        drag_ = Drag::Rows;
+        select(calc::Range::rows(std::min(from, row), std::max(from, row)), {from, colAtX(sx)});
+        return;
+    }
+    const auto cell = cellAt(pt);
+    if (!cell) return;
+    drag_ = Drag::Cells;
+    anchorEnd_ = *cell;
+    if (extend) {
+        select(withMerges(sheet(), spanOf(anchor_, *cell)), view.activeCell);
+        return;
+    }
+    anchor_ = *cell;
+    const calc::Range area = withMerges(sheet(), calc::Range::cell(*cell));
+    select(area, area.topLeft());
+}
+
+void GridView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton) || drag_ == Drag::None || !book_->isOpen()) return;
+    const QPoint pt = event->position().toPoint();
+    const CellPos at{rowAtY(std::max(0, pt.y() - headerHeight_) + verticalScrollBar()->value()),
+                     colAtX(std::max(0, pt.x() - headerWidth_) + horizontalScrollBar()->value())};
+    const CellPos active = sheet().view().activeCell;
+    switch (drag_) {
+    case Drag::Cells:
+        anchorEnd_ = at;
+        select(withMerges(sheet(), spanOf(anchor_, at)), active);
+        break;
+    case Drag::Rows:
+        select(calc::Range::rows(std::min(anchor_.row, at.row), std::max(anchor_.row, at.row)), active);
+        break;
+    case Drag::Cols:
+        select(calc::Range::cols(std::min(anchor_.col, at.col), std::max(anchor_.col, at.col)), active);
+        break;
+    case Drag::None:
+        break;
+    }
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (cellAt(event->position().toPoint())) startEditing({}, false);
+}
+
+void GridView::moveActive(int dRow, int dCol, bool extend)
+{
+    const calc::Sheet& s = sheet();
+    CellPos from = extend ? anchorEnd_ : s.view().activeCell;
+    if (!extend) {
+        // step out of a merged area from its far edge
+        if (auto m = s.mergeAt(from)) {
+            if (dRow > 0) from.row = m->row2;
+            if (dCol > 0) from.col = m->col2;
+        }
+    }
+    CellPos to = from;
+    do {
+        to.row = std::clamp(to.row + dRow, 1, kMaxRows);
+        to.col = std::clamp(to.col + dCol, 1, kMaxCols);
+    } while ((dRow && s.rowHidden(to.row) && to.row > 1 && to.row < kMaxRows) ||
+             (dCol && s.columnHidden(to.col) && to.col > 1 && to.col < kMaxCols));
+    if (extend) {
+        anchorEnd_ = to;
+        select(withMerges(s, spanOf(anchor_, to)), s.view().activeCell);
+    } else {
+        anchor_ = anchorEnd_ = to;
+        const calc::Range area = withMerges(s, calc::Range::cell(to));
+        select(area, area.topLeft());
+    }
+    scrollTo(to);
+}
+
+void GridView::keyPressEvent(QKeyEvent* event)
+{
+    if (!book_->isOpen()) return;
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        moveActive(-1, 0, shift);
+        return;
+    case Qt::Key_Down:
+        moveActive(1, 0, shift);
+        return;
+    case Qt::Key_Left:
+        moveActive(0, -1, shift);
+        return;
+    case Qt::Key_Right:
+        moveActive(0, 1, shift);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        moveActive(shift ? -1 : 1, 0, false);
+        return;
+    case Qt::Key_Tab:
+        moveActive(0, 1, false);
+        return;
+    case Qt::Key_Backtab:
+        moveActive(0, -1, false);
+        return;
+    case Qt::Key_PageDown:
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        return;
+    case Qt::Key_Home: {
+        // Home: the row's first column; Ctrl+Home: A1
+        const CellPos at = sheet().view().activeCell;
+        moveActive(ctrl ? 1 - at.row : 0, 1 - at.col, false);
+        return;
+    }
+    case Qt::Key_PageUp:
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+        return;
+    case Qt::Key_Delete:
+        clearSelection();
+        return;
+    case Qt::Key_F2:
+        startEditing({}, false);
+        return;
+    default:
+        break;
+    }
+    if (ctrl && event->key() == Qt::Key_C) {
+        copySelection();
+        return;
+    }
+    if (ctrl && event->key() == Qt::Key_V) {
+        paste();
+        return;
+    }
+    const QString text = event->text();
+    if (!ctrl && !text.isEmpty() && text.at(0).isPrint()) {
+        startEditing(text, true);
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void GridView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!book_->isOpen()) return;
+    QMenu menu(this);
+    // each item is an event of its own: it catches here, inside the menu's loop
+    auto item = [&](const char* text, void (GridView::*action)()) {
+        menu.addAction(text, [this, action] {
+            try {
+                if (book_->isOpen()) (this->*action)();
+            } catch (const std::exception& e) {
+                if (onRefused_) onRefused_(e.what());
+            }
+        });
+    };
+    item("复制(&C)", &GridView::copySelection);
+    item("粘贴(&P)", &GridView::paste);
+    menu.addSeparator();
+    item("插入(&I)", &GridView::insertRowsOrColumns);
+    item("删除(&D)", &GridView::deleteRowsOrColumns);
+    item("清除内容(&N)", &GridView::clearSelection);
+    menu.exec(event->globalPos());
+}
+
+bool GridView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == editor_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (commitEditing()) moveActive(key->modifiers() & Qt::ShiftModifier ? -1 : 1, 0, false);
+            return true;
+        case Qt::Key_Tab:
+            if (commitEditing()) moveActive(0, 1, false);
+            return true;
+        case Qt::Key_Escape:
+            cancelEditing();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+ObjectRef GridView::rangeObject(const calc::Range& area) const
+{
+    const auto kind = area.wholeCols() && !area.wholeRows()   ? excel::Range::Kind::Columns
+                      : area.wholeRows() && !area.wholeCols() ? excel::Range::Kind::Rows
+                                                              : excel::Range::Kind::Cells;
+    return excel::make<excel::Range>(book_->sheetRef(sheet().id()), area, kind);
+}
+
+bool GridView::edit(const std::function<void()>& action)
+{
+    try {
+        book_->application().activate(book_);
+        action();
+    } catch (const std::exception& e) {
+        if (onRefused_) onRefused_(e.what());
+        refresh();
+        return false;
+    }
+    refresh();
+    if (onChanged_) onChanged_();
+    return true;
+}
+
+void GridView::placeEditor()
+{
+    const QRect r = cellRect(sheet().view().activeCell);
+    editor_->setGeometry(
+        r.adjusted(1, 1, -1, -1).united(QRect(r.topLeft(), QSize(std::max(r.width(), 120), r.height()))));
+}
+
+void GridView::startEditing(const QString& initial, bool replace)
+{
+    const calc::Sheet& s = sheet();
+    const CellPos at = s.view().activeCell;
+    // a locked cell of a protected sheet refuses before anything is typed
+    if (!s.protection().mayWriteCell(book_->model().styles().get(s.styleAt(at)).locked)) {
+        if (onRefused_) onRefused_(std::string(calc::why::ProtectedCell));
+        return;
+    }
+    QString text = initial;
+    if (!replace) {
+        try {
+            const calc::Range area = calc::Range::cell(s.mergeAt(at) ? s.mergeAt(at)->topLeft() : at);
+            text = QString::fromStdString(vb::CStr(xl::Range(rangeObject(area)).Formula()));
+        } catch (const std::exception&) {
+            text.clear();
+        }
+    }
+    editor_->setFont(cellFont(book_->model().styles().get(s.styleAt(at)).font, unitsPerPoint()));
+    editor_->setText(text);
+    placeEditor();
+    editor_->show();
+    editor_->setFocus();
+    if (onChanged_) onChanged_();
+}
+
+bool GridView::commitEditing()
+{
+    if (!editing()) return true;
+    const std::string text = editor_->text().toStdString();
+    const CellPos at = sheet().view().activeCell;
+    if (!edit([&] { xl::Range(rangeObject(calc::Range::cell(at))).setValue(text); })) {
+        editor_->setFocus();
+        return false;
+    }
+    editor_->hide();
+    setFocus();
+    return true;
+}
+
+void GridView::cancelEditing()
+{
+    editor_->hide();
+    setFocus();
+    if (onChanged_) onChanged_();
+}
+
+void GridView::enter(const QString& text)
+{
+    const CellPos at = sheet().view().activeCell;
+    edit([&] { xl::Range(rangeObject(calc::Range::cell(at))).setValue(text.toStdString()); });
+}
+
+void GridView::clearSelection()
+{
+    const auto& view = sheet().view();
+    const calc::Range area =
+        view.selection.empty() ? calc::Range::cell(view.activeCell) : view.selection.front();
+    edit([&] { xl::Range(rangeObject(area)).ClearContents(); });
+}
+
+void GridView::copySelection()
+{
+    const auto& view = sheet().view();
+    const calc::Range area =
+        view.selection.empty() ? calc::Range::cell(view.activeCell) : view.selection.front();
+    edit([&] { xl::Range(rangeObject(area)).Copy(); });
+}
+
+void GridView::paste()
+{
+    if (!book_->application().clipboard()) return; // nothing copied: nothing to paste
+    const CellPos at = sheet().view().activeCell;
+    edit([&] {
+        xl::Worksheet(excel::make<excel::Worksheet>(book_->sheetRef(sheet().id())))
+            .Paste(xl::Range(rangeObject(calc::Range::cell(at))));
+    });
+}
+
+void GridView::insertRowsOrColumns()
+{
+    const auto& view = sheet().view();
+    const calc::Range sel =
+        view.selection.empty() ? calc::Range::cell(view.activeCell) : view.selection.front();
+    const calc::Range area =
+        sel.wholeCols() && !sel.wholeRows() ? sel : calc::Range::rows(sel.row1, sel.row2);
+    edit([&] { xl::Range(rangeObject(area)).Insert(); });
+}
+
+void GridView::deleteRowsOrColumns()
+{
+    const auto& view = sheet().view();
+    const calc::Range sel =
+        view.selection.empty() ? calc::Range::cell(view.activeCell) : view.selection.front();
+    const calc::Range area =
+        sel.wholeCols() && !sel.wholeRows() ? sel : calc::Range::rows(sel.row1, sel.row2);
+    edit([&] { xl::Range(rangeObject(area)).Delete(); });
+}
+
+} // namespace office::windows

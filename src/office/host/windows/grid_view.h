@@ -1,0 +1,115 @@
+#pragma once
+// The grid of a workbook window: a virtual view of the active sheet (only the rows and columns in
+// sight are drawn), with row and column headers, the selection and the cell editor. Everything the
+// user does goes through the object model, so protection refuses here exactly as it refuses a
+// command; the selection is written to the sheet's view, where ActiveCell and Selection read it.
+
+#include "office/calc/workbook.h"
+#include "office/excel/workbook.h"
+
+#include <QAbstractScrollArea>
+#include <QLineEdit>
+#include <QPixmap>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace office::windows {
+
+class GridView : public QAbstractScrollArea
+{
+  public:
+    explicit GridView(std::shared_ptr<excel::Workbook> book, QWidget* parent = nullptr);
+
+    // Measures the sheet again and repaints (after the model changed).
+    void refresh();
+    // The cell that the view shows at a point of the viewport; nullopt on a header or beyond.
+    std::optional<calc::CellPos> cellAt(QPoint viewportPoint) const;
+    QRect cellRect(calc::CellPos pos) const; // in viewport coordinates
+    void select(const calc::Range& area, calc::CellPos active);
+    void scrollTo(calc::CellPos pos);
+
+    // Edits of the user, through the object model; a refusal is shown to the user and changes
+    // nothing.
+    void startEditing(const QString& initial, bool replace);
+    bool commitEditing(); // false when the entry was refused (the editor stays open)
+    void cancelEditing();
+    bool editing() const { return editor_->isVisible(); }
+    QLineEdit* editor() const { return editor_; }
+    void enter(const QString& text); // what Enter does with a typed text: write it to the active cell
+    void clearSelection();
+    void copySelection();
+    void paste();
+    void insertRowsOrColumns();
+    void deleteRowsOrColumns();
+
+    // Called after the model changed through this view or the selection moved.
+    void setOnChanged(std::function<void()> f) { onChanged_ = std::move(f); }
+    // Shows an error of the model to the user.
+    void setOnRefused(std::function<void(const std::string&)> f) { onRefused_ = std::move(f); }
+
+    int headerWidth() const { return headerWidth_; }
+    int headerHeight() const { return headerHeight_; }
+
+  protected:
+    // Every event is handled at its boundary: what the model throws is told, never let through.
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // What the grid shows, to tell whether a sync needs a repaint.
+    struct Picture
+    {
+        calc::SheetId sheet = 0;
+        calc::SheetView view;
+        calc::Range drawn;
+        std::vector<double> rowTops, colLefts;
+        std::vector<std::pair<Variant, calc::StyleId>> cells;
+        std::vector<calc::Range> merges;
+        bool operator==(const Picture&) const = default;
+    };
+    Picture picture() const;
+    // The rows and columns in sight, widened to whole merged areas.
+    calc::Range drawnRange() const;
+    calc::Sheet& sheet() const;
+    void paintFrame(QPainter& painter);
+    double unitsPerPoint() const;
+    void measure();
+    void updateScrollBars();
+    int rowAtY(double y) const; // y in sheet pixels
+    int colAtX(double x) const;
+    void moveActive(int dRow, int dCol, bool extend);
+    void placeEditor();
+    // Runs an edit of the user at its boundary: a failure is told and changes nothing.
+    bool edit(const std::function<void()>& action);
+    ObjectRef rangeObject(const calc::Range& area) const;
+
+    std::shared_ptr<excel::Workbook> book_;
+    std::vector<double> rowTop_; // sheet pixels; index r is the top of row r, [kMaxRows+1] the end
+    std::vector<double> colLeft_;
+    int headerWidth_ = 46;
+    int headerHeight_ = 22;
+    calc::CellPos anchor_{1, 1};    // where a shift-extended selection starts
+    calc::CellPos anchorEnd_{1, 1}; // and where it ends
+    enum class Drag { None, Cells, Rows, Cols } drag_ = Drag::None;
+    QLineEdit* editor_;
+    std::function<void()> onChanged_;
+    std::function<void(const std::string&)> onRefused_;
+    QPixmap frame_;                // what was drawn last, shown again while screen updating is off
+    calc::SheetId shownSheet_ = 0; // the sheet the scroll position belongs to
+    Picture shown_;
+};
+
+} // namespace office::windows

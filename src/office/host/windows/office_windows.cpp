@@ -1,0 +1,262 @@
+#include "office/host/windows/office_windows.h"
+
+#include "office/excel/handles.h"
+#include "office/excel/worksheet.h"
+#include "office/host/windows/grid_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace office::windows {
+
+namespace {
+
+// The events that are the user's input; a locked window drops them.
+bool isUserInput(QEvent::Type t)
+{
+    switch (t) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+struct OfficeWindows::Watch : excel::ApplicationObserver
+{
+    Watch(OfficeWindows& owner, std::shared_ptr<excel::Application> app) : owner(owner), app(std::move(app))
+    {
+        this->app->addObserver(this);
+    }
+    ~Watch() override { app->removeObserver(this); }
+    void commandStateChanged(bool running) override
+    {
+        // the call may come from the thread that serves a program's calls
+        QMetaObject::invokeMethod(&owner, [this, running] { owner.commandStateChanged(*app, running); });
+    }
+    OfficeWindows& owner;
+    std::shared_ptr<excel::Application> app;
+};
+
+OfficeWindows::OfficeWindows(excel::Office& office)
+    : OfficeWindows(
+          Instances{[&office] { return office.instances(); },
+                    [&office](const std::shared_ptr<excel::Application>& app) { office.quit(app); }})
+{
+}
+
+OfficeWindows::OfficeWindows(Instances instances) : instances_(std::move(instances))
+{
+    qApp->installEventFilter(this);
+    timer_.setInterval(200);
+    connect(&timer_, &QTimer::timeout, this, [this] { sync(); });
+    timer_.start();
+    sync();
+}
+
+OfficeWindows::~OfficeWindows()
+{
+    qApp->removeEventFilter(this);
+    windows_.clear();
+    watches_.clear();
+}
+
+void OfficeWindows::watch(const std::shared_ptr<excel::Application>& app)
+{
+    if (!watches_.count(app.get())) watches_[app.get()] = std::make_unique<Watch>(*this, app);
+}
+
+void OfficeWindows::sync()
+{
+    if (syncing_) return;
+    syncing_ = true;
+    try {
+        syncWindows();
+    } catch (const std::exception&) {
+        // a workbook closing under the sync: the next one sees the model as it then stands
+    }
+    syncing_ = false;
+}
+
+void OfficeWindows::syncWindows()
+{
+    std::map<const excel::Workbook*, std::shared_ptr<excel::Workbook>> shown;
+    const auto instances = instances_.list();
+    for (const auto& app : instances) {
+        watch(app);
+        if (!app->visible()) continue;
+        for (const auto& book : app->workbooks())
+            if (book->isOpen()) shown[book.get()] = book;
+    }
+    // windows of workbooks that closed or whose instance was hidden or ended go
+    for (auto it = windows_.begin(); it != windows_.end();)
+        if (!shown.count(it->first)) {
+            it->second->hide();
+            it = windows_.erase(it);
+        } else
+            ++it;
+    for (auto& [key, book] : shown) {
+        auto& window = windows_[key];
+        const bool fresh = !window;
+        if (fresh) window = std::make_unique<WorkbookWindow>(book, *this);
+        excel::Application& app = book->application();
+        if (app.screenUpdating() && !fresh) window->sync();
+        if (app.commandRunning()) window->setCursor(Qt::BusyCursor);
+        if (fresh) {
+            window->show();
+            if (app.activeWorkbook() == book) window->raise();
+        }
+    }
+    for (auto it = watches_.begin(); it != watches_.end();) {
+        const auto& list = instances;
+        if (std::none_of(list.begin(), list.end(), [&](const auto& a) { return a.get() == it->first; }))
+            it = watches_.erase(it);
+        else
+            ++it;
+    }
+}
+
+WorkbookWindow* OfficeWindows::windowOf(const excel::Workbook& book) const
+{
+    auto it = windows_.find(&book);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+std::vector<WorkbookWindow*> OfficeWindows::windows() const
+{
+    std::vector<WorkbookWindow*> out;
+    for (const auto& [_, w] : windows_)
+        out.push_back(w.get());
+    return out;
+}
+
+bool OfficeWindows::locked(const WorkbookWindow& window) const
+{
+    return window.book()->isOpen() && window.application().commandRunning();
+}
+
+WorkbookWindow* OfficeWindows::windowFor(QObject* object) const
+{
+    QWidget* widget = qobject_cast<QWidget*>(object);
+    if (!widget) {
+        // a shortcut goes to its action, whose parent is the window
+        if (auto* action = qobject_cast<QAction*>(object))
+            widget = qobject_cast<QWidget*>(action->parent());
+        else if (auto* window = qobject_cast<QWindow*>(object)) {
+            for (const auto& [_, w] : windows_)
+                if (w->windowHandle() == window) return w.get();
+            return nullptr;
+        }
+    }
+    if (!widget) return nullptr;
+    QWidget* top = widget->window();
+    for (const auto& [_, w] : windows_)
+        if (w.get() == top) return w.get();
+    return nullptr;
+}
+
+bool OfficeWindows::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!isUserInput(event->type()) && event->type() != QEvent::Close) return false;
+    WorkbookWindow* window = windowFor(watched);
+    if (!window || !locked(*window)) return false;
+    if (event->type() == QEvent::Close) {
+        // a window cannot be closed under a running command
+        if (watched == window) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+    event->accept();
+    return true;
+}
+
+void OfficeWindows::commandStateChanged(excel::Application& app, bool running)
+{
+    for (const auto& [_, w] : windows_) {
+        if (!w->book()->isOpen() || &w->application() != &app) continue;
+        if (running) {
+            if (w->grid().editing()) w->grid().cancelEditing();
+            w->setCursor(Qt::BusyCursor);
+        } else {
+            w->unsetCursor();
+        }
+    }
+    if (!running) sync();
+}
+
+void OfficeWindows::workbookClosed(WorkbookWindow& window)
+{
+    const auto book = window.book();
+    std::shared_ptr<excel::Application> app;
+    for (const auto& a : instances_.list())
+        if (std::find(a->workbooks().begin(), a->workbooks().end(), book) != a->workbooks().end() ||
+            a.get() == &book->application())
+            app = a;
+    // closing the last window of a visible instance ends that instance
+    if (app && app->visible() && app->workbooks().empty()) instances_.quit(app);
+    QMetaObject::invokeMethod(
+        this, [this] { sync(); }, Qt::QueuedConnection);
+}
+
+void OfficeWindows::changed()
+{
+    QMetaObject::invokeMethod(
+        this, [this] { sync(); }, Qt::QueuedConnection);
+}
+
+namespace {
+
+// The sheet of a workbook's window, as the object model's worksheet.
+xl::Worksheet activeWorksheet(excel::Workbook& book)
+{
+    return xl::Worksheet(excel::make<excel::Worksheet>(book.sheetRef(book.model().activeSheet().id())));
+}
+
+} // namespace
+
+void OfficeWindows::printPreview(excel::Workbook& book)
+{
+    activeWorksheet(book).PrintPreview();
+}
+
+void OfficeWindows::print(excel::Workbook& book)
+{
+    activeWorksheet(book).PrintOut();
+}
+
+std::unique_ptr<OfficeWindows> showOfficeWindows(excel::Office& office)
+{
+    return std::make_unique<OfficeWindows>(office);
+}
+
+std::unique_ptr<OfficeWindows> showOfficeWindows(Instances instances)
+{
+    return std::make_unique<OfficeWindows>(std::move(instances));
+}
+
+} // namespace office::windows

@@ -1,0 +1,91 @@
+#pragma once
+// The office's windows: one WorkbookWindow per open workbook of every visible application
+// instance. They follow the model: workbooks opened or closed, Visible switched, sheets and cells
+// changed by a command show on the next sync (at once when a command ends; otherwise a timer takes
+// care of it), except while the instance's ScreenUpdating is off.
+//
+// While a program's command runs on an instance (Application::beginCommand … endCommand), that
+// instance's windows take no keyboard or mouse input: the input is dropped, not queued, and the
+// cursor shows that the office is busy. The windows still repaint and scroll with the wheel. The
+// office's own dialogs are windows of their own and take input as usual.
+//
+// The office process calls showOfficeWindows once its Office exists, and keeps the result for as
+// long as it runs; its instances print and preview through the Qt dialog host:
+//
+//     auto dialogs = std::make_shared<office::windows::QtDialogHost>();
+//     office::excel::OfficeServices services;
+//     services.dialogs = dialogs;
+//     office::excel::Office office(services);
+//     dialogs->setOffice(&office);
+//     auto windows = office::windows::showOfficeWindows(office);
+//     return app.exec();
+//
+// The program's calls must be served on the thread of the Qt event loop (a socket notifier), as
+// the windows read the model between events.
+
+#include "office/excel/office.h"
+#include "office/host/windows/workbook_window.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace office::windows {
+
+// Where the windows find the application instances, and how an instance is ended: an Office, or
+// whatever keeps the instances in the office process.
+struct Instances
+{
+    std::function<std::vector<std::shared_ptr<excel::Application>>()> list;
+    std::function<void(const std::shared_ptr<excel::Application>&)> quit;
+};
+
+class OfficeWindows : public QObject, public WorkbookWindow::Host
+{
+  public:
+    explicit OfficeWindows(excel::Office& office);
+    explicit OfficeWindows(Instances instances);
+    ~OfficeWindows() override;
+
+    // Brings the windows in line with the model now.
+    void sync();
+    // The window of a workbook; null when it has none (closed, or its instance is invisible).
+    WorkbookWindow* windowOf(const excel::Workbook& book) const;
+    std::vector<WorkbookWindow*> windows() const;
+    // Whether input to this window is refused now (a command runs on its instance).
+    bool locked(const WorkbookWindow& window) const;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // WorkbookWindow::Host
+    void workbookClosed(WorkbookWindow& window) override;
+    void changed() override;
+    void printPreview(excel::Workbook& book) override;
+    void print(excel::Workbook& book) override;
+
+  private:
+    struct Watch;
+    void syncWindows();
+    void commandStateChanged(excel::Application& app, bool running);
+    void watch(const std::shared_ptr<excel::Application>& app);
+    WorkbookWindow* windowFor(QObject* object) const;
+
+    Instances instances_;
+    QTimer timer_;
+    std::map<const excel::Workbook*, std::unique_ptr<WorkbookWindow>> windows_;
+    std::map<const excel::Application*, std::unique_ptr<Watch>> watches_;
+    bool syncing_ = false;
+};
+
+// The entry point of the office process: shows the windows of the visible instances and keeps
+// them in line with the model until the result is dropped.
+std::unique_ptr<OfficeWindows> showOfficeWindows(excel::Office& office);
+std::unique_ptr<OfficeWindows> showOfficeWindows(Instances instances);
+
+} // namespace office::windows

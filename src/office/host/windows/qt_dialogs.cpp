@@ -1,0 +1,200 @@
+#include "office/host/windows/qt_dialogs.h"
+
+#include "office/automation/error.h"
+#include "office/excel/workbook.h"
+#include "office/excel/worksheet.h"
+#include "office/host/windows/page_printer.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QStandardPaths>
+
+namespace office::windows {
+
+namespace {
+
+constexpr const char* kTitle = "weizhou-office";
+
+struct FoundSheet
+{
+    std::shared_ptr<excel::Workbook> book;
+    const calc::Sheet* sheet = nullptr;
+};
+
+FoundSheet findSheet(const std::function<std::vector<std::shared_ptr<excel::Application>>()>& instances,
+                     const std::string& workbook, const std::string& sheet)
+{
+    if (!instances) return {};
+    for (const auto& app : instances())
+        if (auto book = app->findWorkbook(workbook); book && book->isOpen())
+            if (const calc::Sheet* s = book->model().findSheet(sheet)) return {book, s};
+    return {};
+}
+
+// Shows the pages of a sheet until the user closes the preview.
+void preview(const SheetPrint& job, const QString& title)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog dialog(&printer);
+    dialog.setWindowTitle(title);
+    dialog.resize(900, 800);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&](QPrinter* p) { printSheet(*p, job); });
+    dialog.exec();
+}
+
+} // namespace
+
+QStringList qtFilters(const std::string& filter)
+{
+    QStringList out;
+    for (const auto& f : parseFileFilter(filter)) {
+        QString patterns = QString::fromStdString(f.patterns);
+        patterns.replace(';', ' ');
+        out << QString::fromStdString(f.description) + " (" + patterns + ")";
+    }
+    return out;
+}
+
+std::unique_ptr<QFileDialog> QtOfficeDialogs::makeFileDialog(const FileDialogRequest& request, bool save)
+{
+    auto dialog = std::make_unique<QFileDialog>();
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setWindowTitle(request.title.empty() ? QString(save ? "另存为" : "打开")
+                                                 : QString::fromStdString(request.title));
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // the object model asks its own replace question
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = qtFilters(request.filter);
+    if (!filters.isEmpty()) dialog->setNameFilters(filters);
+    if (!request.initialName.empty()) dialog->selectFile(QString::fromStdString(request.initialName));
+    return dialog;
+}
+
+std::unique_ptr<QMessageBox> QtOfficeDialogs::makeReplaceBox(const std::string& path)
+{
+    auto box = std::make_unique<QMessageBox>(
+        QMessageBox::Question, kTitle,
+        QString("此位置中已经存在名为“%1”的文件。是否替换该文件？").arg(QString::fromStdString(path)),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box->button(QMessageBox::Yes)->setText("是(&Y)");
+    box->button(QMessageBox::No)->setText("否(&N)");
+    box->button(QMessageBox::Cancel)->setText("取消");
+    box->setDefaultButton(QMessageBox::No);
+    return box;
+}
+
+std::optional<std::string> QtOfficeDialogs::openFile(const FileDialogRequest& request)
+{
+    auto dialog = makeFileDialog(request, false);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
+    return dialog->selectedFiles().front().toStdString();
+}
+
+std::optional<std::string> QtOfficeDialogs::saveAsFile(const FileDialogRequest& request)
+{
+    auto dialog = makeFileDialog(request, true);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
+    return dialog->selectedFiles().front().toStdString();
+}
+
+ReplaceAnswer QtOfficeDialogs::confirmReplace(const std::string& path)
+{
+    auto box = makeReplaceBox(path);
+    switch (box->exec()) {
+    case QMessageBox::Yes:
+        return ReplaceAnswer::Yes;
+    case QMessageBox::No:
+        return ReplaceAnswer::No;
+    default:
+        return ReplaceAnswer::Cancel;
+    }
+}
+
+void QtOfficeDialogs::printPreview(const PrintPreviewRequest& request)
+{
+    auto* sheet = dynamic_cast<excel::Worksheet*>(request.target.get());
+    if (!sheet) return;
+    const excel::SheetRef& ref = sheet->ref();
+    preview({&ref.model(), &ref.sheet(), ref.sheet().pageSetup(), ref.book->name()},
+            QString::fromStdString(request.title));
+}
+
+PrintSettings PrintSettings::fromEnvironment()
+{
+    const QString folder = qEnvironmentVariable("WZ_OFFICE_PDF_DIR");
+    return {!folder.isEmpty(), folder};
+}
+
+QtDialogHost::QtDialogHost(PrintSettings settings) : settings_(std::move(settings)) {}
+
+std::optional<std::string> QtDialogHost::openFile(const excel::FileDialogRequest& r)
+{
+    return dialogs_.openFile({r.initialName, r.filter, r.title});
+}
+
+std::optional<std::string> QtDialogHost::saveAsFile(const excel::FileDialogRequest& r)
+{
+    return dialogs_.saveAsFile({r.initialName, r.filter, r.title});
+}
+
+excel::ReplaceAnswer QtDialogHost::confirmReplace(const std::string& path)
+{
+    switch (dialogs_.confirmReplace(path)) {
+    case ReplaceAnswer::Yes:
+        return excel::ReplaceAnswer::Yes;
+    case ReplaceAnswer::No:
+        return excel::ReplaceAnswer::No;
+    case ReplaceAnswer::Cancel:
+        break;
+    }
+    return excel::ReplaceAnswer::Cancel;
+}
+
+std::optional<SheetPrint> QtDialogHost::jobOf(const excel::PrintRequest& request) const
+{
+    if (request.model && request.sheetModel)
+        return SheetPrint{request.model, request.sheetModel, request.pageSetup, request.workbook};
+    const FoundSheet found = findSheet(instances_, request.workbook, request.sheet);
+    if (!found.sheet) return std::nullopt;
+    return SheetPrint{&found.book->model(), found.sheet, request.pageSetup, request.workbook};
+}
+
+void QtDialogHost::printPreview(const excel::PrintRequest& request)
+{
+    if (const auto job = jobOf(request))
+        preview(*job, QString::fromStdString(request.workbook + " - " + request.sheet));
+}
+
+void QtDialogHost::printOut(const excel::PrintRequest& request)
+{
+    const auto found = jobOf(request);
+    if (!found) raise(err::ApplicationDefined, "The sheet to print is not open.");
+    const SheetPrint& job = *found;
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    if (!settings_.toPdf && !printer.isNull()) {
+        QPrinter device(printer, QPrinter::HighResolution);
+        device.setCopyCount(request.copies);
+        device.setCollateCopies(request.collate);
+        device.setDocName(QString::fromStdString(request.workbook + " - " + request.sheet));
+        if (!printSheet(device, job))
+            raise(err::ApplicationDefined, "PrintOut method of Worksheet class failed");
+        return;
+    }
+    QString folder = settings_.pdfFolder;
+    if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(folder);
+    QString name = QString::fromStdString(request.workbook + " - " + request.sheet);
+    name.replace('/', '_');
+    const QString path = QDir(folder).filePath(name + ".pdf");
+    if (!writePdf(job, path)) raise(err::ApplicationDefined, "PrintOut method of Worksheet class failed");
+    lastPdf_ = path;
+}
+
+} // namespace office::windows

@@ -1,0 +1,87 @@
+#pragma once
+// The office's own dialogs as Qt windows: the open and save-as file dialogs (with the callers'
+// filters and titles), the confirmation before a file is replaced, the print preview; and the
+// office's side of printing, which sends a sheet's pages to the default printer, or to a PDF file
+// when the office is told so or no printer exists.
+
+#include "office/automation/dialogs.h"
+#include "office/excel/office.h"
+#include "office/excel/services.h"
+#include "office/host/windows/page_printer.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QFileDialog;
+class QMessageBox;
+
+namespace office::windows {
+
+class QtOfficeDialogs : public OfficeDialogs
+{
+  public:
+    std::optional<std::string> openFile(const FileDialogRequest& request) override;
+    std::optional<std::string> saveAsFile(const FileDialogRequest& request) override;
+    ReplaceAnswer confirmReplace(const std::string& path) override;
+    // Previews the worksheet the request names (an object of the in-process model).
+    void printPreview(const PrintPreviewRequest& request) override;
+
+    // Built apart from running them, so that tests can look at them.
+    static std::unique_ptr<QFileDialog> makeFileDialog(const FileDialogRequest& request, bool save);
+    static std::unique_ptr<QMessageBox> makeReplaceBox(const std::string& path);
+};
+
+// The Qt names of an object-model filter: "excel(*.xls), *.xls" → "excel(*.xls) (*.xls)".
+QStringList qtFilters(const std::string& filter);
+
+// Where printing goes. With pdfFolder set, or when the machine has no printer, each job becomes
+// "<workbook> - <sheet>.pdf" in pdfFolder (the documents folder when empty).
+struct PrintSettings
+{
+    bool toPdf = false;
+    QString pdfFolder;
+    // WZ_OFFICE_PDF_DIR, when set, sends every job to PDF files in that folder.
+    static PrintSettings fromEnvironment();
+};
+
+// The spreadsheet model's dialog host in the office process: file dialogs and the replace
+// confirmation through QtOfficeDialogs, the preview and printing of the sheet a job names.
+class QtDialogHost : public excel::DialogHost
+{
+  public:
+    explicit QtDialogHost(PrintSettings settings = PrintSettings::fromEnvironment());
+    // The office whose workbooks the print jobs name; set once it exists.
+    void setOffice(excel::Office* office)
+    {
+        setInstances([office] {
+            return office ? office->instances() : std::vector<std::shared_ptr<excel::Application>>{};
+        });
+    }
+    // The same, for an office process that keeps its instances otherwise.
+    void setInstances(std::function<std::vector<std::shared_ptr<excel::Application>>()> list)
+    {
+        instances_ = std::move(list);
+    }
+    PrintSettings& settings() { return settings_; }
+    // The file the last PDF job wrote.
+    const QString& lastPdf() const { return lastPdf_; }
+
+    std::optional<std::string> openFile(const excel::FileDialogRequest& request) override;
+    std::optional<std::string> saveAsFile(const excel::FileDialogRequest& request) override;
+    excel::ReplaceAnswer confirmReplace(const std::string& path) override;
+    void printPreview(const excel::PrintRequest& request) override;
+    void printOut(const excel::PrintRequest& request) override;
+
+  private:
+    std::optional<SheetPrint> jobOf(const excel::PrintRequest& request) const;
+
+    QtOfficeDialogs dialogs_;
+    PrintSettings settings_;
+    std::function<std::vector<std::shared_ptr<excel::Application>>()> instances_;
+    QString lastPdf_;
+};
+
+} // namespace office::windows

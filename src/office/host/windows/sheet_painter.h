@@ -1,0 +1,48 @@
+#pragma once
+// Draws cells of a sheet as the user sees them, for the grid window and for printed pages alike:
+// fills, gridlines, merged areas, text by its number format, font and alignment (shrink to fit,
+// wrapping, overflow into empty neighbours) and borders. The caller lays out which rows and
+// columns are drawn where; everything is measured in the painter's units.
+
+#include "office/calc/workbook.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QString>
+
+#include <vector>
+
+namespace office::windows {
+
+// One row or column drawn: its index, where it starts and how long it is (units).
+struct Strip
+{
+    int index = 0;
+    double start = 0;
+    double size = 0;
+};
+
+struct SheetPaint
+{
+    const calc::Workbook* workbook = nullptr;
+    const calc::Sheet* sheet = nullptr;
+    std::vector<Strip> rows; // in order, hidden ones left out
+    std::vector<Strip> cols;
+    double unitsPerPoint = 1; // how many painter units a point is
+    bool gridlines = true;
+    bool displayZeros = true;
+    bool blackAndWhite = false; // printing without colours: no fills, black text and lines
+};
+
+void paintCells(QPainter& painter, const SheetPaint& paint);
+
+// The text a cell shows (its value through its number format); empty for a blank cell.
+QString displayText(const calc::Workbook& wb, const calc::Sheet& sheet, calc::CellPos pos,
+                    bool displayZeros = true);
+
+// A cell font in painter units: the face (with CJK fallbacks), pixel size, bold, italic, underline.
+QFont cellFont(const calc::Font& font, double unitsPerPoint);
+
+QColor paletteColor(int colorIndex, QColor automatic);
+
+} // namespace office::windows

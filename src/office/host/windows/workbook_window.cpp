@@ -1,0 +1,311 @@
+#include "office/host/windows/workbook_window.h"
+
+#include "office/automation/error.h"
+#include "office/automation/vb.h"
+#include "office/calc/errors.h"
+#include "office/excel/handles.h"
+#include "office/excel/range.h"
+#include "office/host/windows/grid_view.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace office::windows {
+
+namespace {
+
+constexpr const char* kTitle = "weizhou-office";
+constexpr const char* kWorkbookFilter = "Excel 工作簿 (*.xlsx;*.xls), *.xlsx;*.xls";
+constexpr const char* kOpenFilter =
+    "Excel 文件 (*.xlsx;*.xls;*.xlt;*.xltx), *.xlsx;*.xls;*.xlt;*.xltx, 所有文件 (*.*), *.*";
+
+// Runs one of the user's commands at its boundary: nothing it throws ends the office.
+template <class F> bool userCommand(WorkbookWindow& w, F&& f)
+{
+    try {
+        f();
+        return true;
+    } catch (const std::exception& e) {
+        w.refuse(e.what());
+    } catch (...) {
+        w.refuse("");
+    }
+    return false;
+}
+
+bool hasExtension(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    const auto dot = path.rfind('.');
+    return dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+}
+
+} // namespace
+
+std::string userMessage(const std::string& description)
+{
+    if (description == calc::why::ProtectedCell || description == calc::why::ProtectedSheet)
+        return "正在试图更改的单元格或图表受保护，因而是只读的。\n\n若要修改受保护单元格或图表，请先撤消工作"
+               "表保护。";
+    if (description == calc::why::PartialMerge) return "不能更改合并单元格的某一部分。";
+    if (description == calc::why::OffGrid) return "为了防止可能的数据丢失，不能移去工作表中的非空白单元格。";
+    if (description.empty()) return "操作未能完成。";
+    return description;
+}
+
+WorkbookWindow::WorkbookWindow(std::shared_ptr<excel::Workbook> book, Host& host)
+    : book_(std::move(book)), host_(host), grid_(new GridView(book_)), tabs_(new QTabBar),
+      status_(new QLabel), formula_(new QLineEdit), nameBox_(new QLabel)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    resize(1000, 700);
+    buildMenu();
+
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(4, 2, 4, 2);
+    nameBox_->setMinimumWidth(90);
+    nameBox_->setFrameShape(QFrame::StyledPanel);
+    bar->addWidget(nameBox_);
+    bar->addWidget(new QLabel("fx"));
+    bar->addWidget(formula_, 1);
+    layout->addLayout(bar);
+    layout->addWidget(grid_, 1);
+    tabs_->setShape(QTabBar::RoundedSouth);
+    tabs_->setExpanding(false);
+    tabs_->setDrawBase(false);
+    layout->addWidget(tabs_);
+    setCentralWidget(central);
+    statusBar()->addWidget(status_, 1);
+
+    grid_->setOnChanged([this] { syncBars(); });
+    grid_->setOnRefused([this](const std::string& d) { refuse(d); });
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int i) { tabChosen(i); });
+    connect(formula_, &QLineEdit::returnPressed, this, [this] { formulaEntered(); });
+    sync();
+}
+
+void WorkbookWindow::buildMenu()
+{
+    QMenu* file = menuBar()->addMenu("文件(&F)");
+    auto add = [this](QMenu* menu, const char* text, QKeySequence key, std::function<void()> f) {
+        QAction* a = menu->addAction(text);
+        a->setShortcut(key);
+        connect(a, &QAction::triggered, this, [this, f = std::move(f)] { userCommand(*this, f); });
+        return a;
+    };
+    add(file, "新建(&N)", QKeySequence::New, [this] { newWorkbook(); });
+    add(file, "打开(&O)...", QKeySequence::Open, [this] { openWorkbook(); });
+    add(file, "关闭(&C)", QKeySequence(), [this] { closeWorkbook(); });
+    file->addSeparator();
+    add(file, "保存(&S)", QKeySequence::Save, [this] { save(); });
+    add(file, "另存为(&A)...", QKeySequence(), [this] { saveAs(); });
+    file->addSeparator();
+    add(file, "打印预览(&V)", QKeySequence(),
+        [this] { userCommand(*this, [&] { host_.printPreview(*book_); }); });
+    add(file, "打印(&P)...", QKeySequence::Print,
+        [this] { userCommand(*this, [&] { host_.print(*book_); }); });
+
+    QMenu* edit = menuBar()->addMenu("编辑(&E)");
+    add(edit, "复制(&C)", QKeySequence(), [this] { grid_->copySelection(); });
+    add(edit, "粘贴(&P)", QKeySequence(), [this] { grid_->paste(); });
+    add(edit, "清除内容(&A)", QKeySequence(), [this] { grid_->clearSelection(); });
+    add(edit, "删除(&D)", QKeySequence(), [this] { grid_->deleteRowsOrColumns(); });
+    QMenu* insert = menuBar()->addMenu("插入(&I)");
+    add(insert, "行或列(&R)", QKeySequence(), [this] { grid_->insertRowsOrColumns(); });
+}
+
+void WorkbookWindow::sync()
+{
+    if (!book_->isOpen()) return;
+    syncing_ = true;
+    setWindowTitle(QString::fromStdString(book_->name()));
+    syncTabs();
+    syncing_ = false;
+    grid_->refresh();
+    // a cell a command selected comes into sight
+    const calc::Sheet& sheet = book_->model().activeSheet();
+    const std::pair<calc::SheetId, calc::CellPos> active{sheet.id(), sheet.view().activeCell};
+    if (active != lastActive_) {
+        lastActive_ = active;
+        grid_->scrollTo(active.second);
+    }
+    syncBars();
+}
+
+void WorkbookWindow::syncTabs()
+{
+    const calc::Workbook& wb = book_->model();
+    QStringList names;
+    std::vector<calc::SheetId> ids;
+    for (int i = 0; i < wb.sheetCount(); ++i)
+        if (wb.sheetAt(i).visible()) {
+            names << QString::fromStdString(wb.sheetAt(i).name());
+            ids.push_back(wb.sheetAt(i).id());
+        }
+    bool same = tabs_->count() == names.size();
+    for (int i = 0; same && i < names.size(); ++i)
+        same =
+            tabs_->tabText(i) == names[i] && tabs_->tabData(i).toUInt() == ids[static_cast<std::size_t>(i)];
+    if (!same) {
+        while (tabs_->count())
+            tabs_->removeTab(0);
+        for (int i = 0; i < names.size(); ++i) {
+            tabs_->addTab(names[i]);
+            tabs_->setTabData(i, ids[static_cast<std::size_t>(i)]);
+        }
+    }
+    const calc::SheetId active = wb.activeSheet().id();
+    for (int i = 0; i < tabs_->count(); ++i)
+        if (tabs_->tabData(i).toUInt() == active) tabs_->setCurrentIndex(i);
+}
+
+void WorkbookWindow::syncBars()
+{
+    if (!book_->isOpen()) return;
+    const Variant& text = application().statusBar();
+    status_->setText(text.isBoolean() && !text.boolean() ? QString("就绪")
+                                                         : QString::fromStdString(vb::CStr(text)));
+    const calc::Sheet& sheet = book_->model().activeSheet();
+    const calc::CellPos at = sheet.view().activeCell;
+    nameBox_->setText(QString::fromStdString(calc::formatA1(calc::Range::cell(at))));
+    if (!formula_->hasFocus()) {
+        QString shown;
+        try {
+            const calc::CellPos anchor = sheet.mergeAt(at) ? sheet.mergeAt(at)->topLeft() : at;
+            const calc::Cell* cell = sheet.cell(anchor);
+            const bool hidden = cell && cell->hasFormula() && sheet.protection().isProtected() &&
+                                book_->model().styles().get(sheet.styleAt(anchor)).formulaHidden;
+            if (!hidden)
+                shown = QString::fromStdString(
+                    vb::CStr(xl::Range(excel::make<excel::Range>(book_->sheetRef(sheet.id()),
+                                                                 calc::Range::cell(anchor)))
+                                 .Formula()));
+        } catch (const std::exception&) {
+        }
+        formula_->setText(shown);
+    }
+}
+
+void WorkbookWindow::tabChosen(int index)
+{
+    if (syncing_ || index < 0 || !book_->isOpen()) return;
+    if (grid_->editing() && !grid_->commitEditing()) return;
+    userCommand(*this, [&] {
+        book_->application().activate(book_);
+        book_->model().activate(tabs_->tabData(index).toUInt());
+    });
+    sync();
+}
+
+void WorkbookWindow::formulaEntered()
+{
+    grid_->enter(formula_->text());
+    grid_->setFocus();
+    syncBars();
+}
+
+void WorkbookWindow::refuse(const std::string& description)
+{
+    QMessageBox box(QMessageBox::Warning, kTitle, QString::fromStdString(userMessage(description)),
+                    QMessageBox::Ok, this);
+    box.exec();
+}
+
+void WorkbookWindow::newWorkbook()
+{
+    userCommand(*this, [&] { xl::Application(application().self()).Workbooks().Add(); });
+    host_.changed();
+}
+
+void WorkbookWindow::openWorkbook()
+{
+    excel::Application& app = application();
+    const auto path = app.services().dialogs->openFile({{}, kOpenFilter, {}});
+    if (!path) return;
+    userCommand(*this, [&] { xl::Application(app.self()).Workbooks().Open(*path); });
+    host_.changed();
+}
+
+bool WorkbookWindow::save()
+{
+    if (book_->path().empty()) return saveAs();
+    const bool done = userCommand(*this, [&] { book_->save(); });
+    sync();
+    return done;
+}
+
+bool WorkbookWindow::saveAs()
+{
+    excel::Application& app = application();
+    auto path = app.services().dialogs->saveAsFile({book_->name(), kWorkbookFilter, {}});
+    if (!path) return false;
+    if (!hasExtension(*path)) *path += ".xlsx";
+    bool done = false;
+    try {
+        book_->saveAs(*path);
+        done = true;
+    } catch (const std::exception& e) {
+        // a replacement the user declined is no failure to report
+        if (!app.services().files->exists(*path) || *path == book_->fullName()) refuse(e.what());
+    }
+    sync();
+    host_.changed();
+    return done;
+}
+
+bool WorkbookWindow::closeWorkbook()
+{
+    if (!book_->isOpen()) return true;
+    if (!book_->saved()) {
+        QMessageBox box(QMessageBox::Question, kTitle,
+                        QString("是否保存对“%1”的更改？").arg(QString::fromStdString(book_->name())),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+        box.button(QMessageBox::Yes)->setText("是(&Y)");
+        box.button(QMessageBox::No)->setText("否(&N)");
+        box.button(QMessageBox::Cancel)->setText("取消");
+        box.setDefaultButton(QMessageBox::Yes);
+        const int answer = box.exec();
+        if (answer == QMessageBox::Cancel) return false;
+        if (answer == QMessageBox::Yes && !save()) return false;
+    }
+    userCommand(*this, [&] { book_->application().closeWorkbook(*book_); });
+    host_.workbookClosed(*this);
+    return true;
+}
+
+void WorkbookWindow::closeEvent(QCloseEvent* event)
+{
+    if (closing_ || !book_->isOpen()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    closing_ = true;
+    closeWorkbook();
+    closing_ = false;
+}
+
+void WorkbookWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // the window the user works in is the active workbook of its instance
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && book_->isOpen() &&
+        !application().commandRunning() && application().activeWorkbook() != book_) {
+        userCommand(*this, [&] { application().activate(book_); });
+        host_.changed();
+    }
+}
+
+} // namespace office::windows

@@ -1,0 +1,127 @@
+#pragma once
+// An in-process office with one visible instance and its windows on the offscreen platform, and
+// helpers that act as the user does: clicks and keys go through Qt's event delivery, so the
+// office's input lock sees them as it sees a real user's.
+
+#include "forms/qt/qt_app.h"
+#include "office/excel/handles.h"
+#include "office/excel/office.h"
+#include "office/host/windows/grid_view.h"
+#include "office/host/windows/office_windows.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace wintest {
+
+using namespace office;
+namespace xl = office::xl;
+using office::windows::GridView;
+using office::windows::OfficeWindows;
+using office::windows::WorkbookWindow;
+
+struct Office
+{
+    excel::Office office;
+    std::shared_ptr<excel::Application> app = office.create();
+    xl::Application xl{app};
+    std::unique_ptr<OfficeWindows> windows;
+
+    Office()
+    {
+        app->setVisible(true);
+        xl.Workbooks().Add();
+        windows = windows::showOfficeWindows(office);
+        settle();
+    }
+    ~Office()
+    {
+        windows.reset();
+        forms::testing::flushDeletes();
+    }
+
+    WorkbookWindow& window() { return *windows->windowOf(*app->activeWorkbook()); }
+    GridView& grid() { return window().grid(); }
+    xl::Worksheet sheet() { return xl.ActiveSheet(); }
+    Variant value(const char* a1) { return sheet().Range(a1).Value(); }
+
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    calc::CellPos at(const char* a1) { return calc::parseA1(a1)->topLeft(); }
+    void click(const char* a1, Qt::KeyboardModifiers mods = {})
+    {
+        QTest::mouseClick(grid().viewport(), Qt::LeftButton, mods, grid().cellRect(at(a1)).center());
+    }
+    void clickRowHeader(int row)
+    {
+        const QRect r = grid().cellRect({row, 1});
+        QTest::mouseClick(grid().viewport(), Qt::LeftButton, {},
+                          QPoint(grid().headerWidth() / 2, r.center().y()));
+    }
+    void clickColumnHeader(int col)
+    {
+        const QRect r = grid().cellRect({1, col});
+        QTest::mouseClick(grid().viewport(), Qt::LeftButton, {},
+                          QPoint(r.center().x(), grid().headerHeight() / 2));
+    }
+    // Types into the cell under the cursor and presses Enter, as a user types into the grid.
+    void type(const char* a1, const QString& text)
+    {
+        click(a1);
+        keys(grid().viewport(), text.left(1)); // the first key opens the editor
+        if (grid().editing()) {
+            keys(grid().editor(), text.mid(1));
+            QTest::keyClick(grid().editor(), Qt::Key_Return);
+        }
+    }
+    // Key presses that carry text, Chinese included (QTest's keyClicks knows ASCII alone).
+    static void keys(QWidget* target, const QString& text)
+    {
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(target, &release);
+        }
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(grid().viewport(), k, mods); }
+};
+
+// Runs `action`, answering the message box it shows with `button`; the box's text, or "" when none
+// showed.
+inline std::string answeringBox(const std::function<void()>& action,
+                                QMessageBox::StandardButton button = QMessageBox::Ok)
+{
+    std::string text;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            text = box->text().toStdString();
+            if (auto* b = box->button(button))
+                b->click();
+            else
+                box->reject();
+        }
+    });
+    timer.start();
+    action();
+    timer.stop();
+    return text;
+}
+
+} // namespace wintest

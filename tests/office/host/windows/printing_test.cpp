@@ -1,0 +1,257 @@
+// Printing: PrintOut through the office's dialog host writes the pages the pagination gives, with
+// the header and footer codes expanded; LibreOffice, reading the same saved file, makes as many
+// pages.
+
+#include "office/calc/pagination.h"
+#include "office/excel/handles.h"
+#include "office/excel/office.h"
+#include "office/excel/workbook.h"
+#include "office/files/workbook_file.h"
+#include "office/host/windows/page_printer.h"
+#include "office/host/windows/qt_dialogs.h"
+
+#include "forms/qt/qt_app.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QImage>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+using namespace office;
+
+namespace {
+
+struct Output
+{
+    int status = -1;
+    std::string text;
+};
+
+Output run(const std::string& command)
+{
+    Output out;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        out.text.append(buffer, n);
+    out.status = pclose(pipe);
+    return out;
+}
+
+bool have(const char* program)
+{
+    return run(std::string("command -v ") + program).status == 0;
+}
+
+int pdfPages(const std::string& pdf)
+{
+    const Output info = run("pdfinfo '" + pdf + "'");
+    const auto at = info.text.find("Pages:");
+    return at == std::string::npos ? -1 : std::stoi(info.text.substr(at + 6));
+}
+
+// An office whose print jobs become PDF files in a scratch folder.
+struct PrintingOffice
+{
+    QTemporaryDir dir;
+    std::shared_ptr<windows::QtDialogHost> host =
+        std::make_shared<windows::QtDialogHost>(windows::PrintSettings{true, dir.path()});
+    excel::Office office{
+        excel::OfficeServices{excel::formulaEngineServices(), excel::diskWorkbookFiles(), host, "11.0"}};
+    std::shared_ptr<excel::Application> app = office.create();
+    xl::Application xl{app};
+    PrintingOffice() { host->setOffice(&office); }
+};
+
+// A table of 90 rows under two title rows, its footer counting pages.
+void fillTable(xl::Worksheet s)
+{
+    s.Range("A1").setValue("明细表");
+    s.Range("A2:D2").setValue("项目");
+    s.Range("A3:D92").setValue("数据");
+    s.Range("A3:D92").setRowHeight(20);
+    auto ps = s.PageSetup();
+    ps.setPrintArea("$A$3:$D$92");
+    ps.setPrintTitleRows("$1:$2");
+    ps.setCenterHeader("&A");
+    ps.setRightFooter("第&P页  共&N页");
+}
+
+} // namespace
+
+TEST(Printing, PrintOutWritesThePagesWithHeadersAndFooters)
+{
+    if (!have("pdfinfo") || !have("pdftotext")) GTEST_SKIP() << "no poppler-utils";
+    forms::testing::qtApp();
+    PrintingOffice o;
+    o.xl.Workbooks().Add();
+    auto s = o.xl.ActiveSheet();
+    s.setName("机器设备");
+    fillTable(s);
+    s.HPageBreaks().Add(s.Range("A30"));
+    const int expected = calc::paginate(o.app->activeWorkbook()->model().activeSheet()).pageCount();
+    ASSERT_EQ(expected, 3); // rows 3–29 to the break, then 30–62 and 63–92 by height
+
+    s.PrintOut();
+    const std::string pdf = o.host->lastPdf().toStdString();
+    ASSERT_FALSE(pdf.empty());
+    EXPECT_EQ(pdfPages(pdf), expected);
+    // extracted text keeps the characters, not the spacing
+    std::string text = run("pdftotext '" + pdf + "' -").text;
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+    // the CJK face maps 页 to its radical form in the text layer
+    for (std::size_t at; (at = text.find("⻚")) != std::string::npos;)
+        text.replace(at, std::string("⻚").size(), "页");
+    for (int page = 1; page <= expected; ++page)
+        EXPECT_NE(text.find("第" + std::to_string(page) + "页共3页"), std::string::npos) << page << "\n"
+                                                                                         << text;
+    EXPECT_NE(text.find("机器设备"), std::string::npos) << "&A";
+    EXPECT_NE(text.find("明细表"), std::string::npos) << "the title rows";
+}
+
+TEST(Printing, PageCountsMatchLibreOfficeForTheSameFile)
+{
+    if (!have("soffice") || !have("pdfinfo")) GTEST_SKIP() << "no LibreOffice or poppler-utils";
+    forms::testing::qtApp();
+    struct Case
+    {
+        const char* name;
+        std::function<void(xl::Worksheet&)> setup;
+    };
+    const std::vector<Case> cases = {
+        {"breaks_from_heights", [](xl::Worksheet&) {}},
+        {"manual_breaks",
+         [](xl::Worksheet& s) {
+             s.HPageBreaks().Add(s.Range("A20"));
+             s.HPageBreaks().Add(s.Range("A30"));
+         }},
+        {"landscape_zoom",
+         [](xl::Worksheet& s) {
+             s.PageSetup().setOrientation(2);
+             s.PageSetup().setZoom(70L);
+         }},
+        {"margins_and_hidden_rows",
+         [](xl::Worksheet& s) {
+             s.PageSetup().setTopMargin(144);
+             s.PageSetup().setBottomMargin(144);
+             s.Rows("10:25").setHidden(true);
+         }},
+    };
+    QTemporaryDir dir;
+    PrintingOffice o;
+    std::vector<int> ours;
+    std::string files;
+    for (const auto& k : cases) {
+        o.xl.Workbooks().Add();
+        auto s = o.xl.ActiveSheet();
+        fillTable(s);
+        k.setup(s);
+        ours.push_back(calc::paginate(o.app->activeWorkbook()->model().activeSheet()).pageCount());
+        // one sheet a file: LibreOffice prints every sheet of a workbook
+        while (o.xl.ActiveWorkbook().Worksheets().Count() > 1)
+            o.xl.ActiveWorkbook().Worksheets(2L).Delete();
+        const std::string path = dir.filePath(k.name).toStdString() + ".xlsx";
+        o.xl.ActiveWorkbook().SaveAs(path);
+        files += " '" + path + "'";
+    }
+    const std::string dirPath = dir.path().toStdString();
+    const Output converted =
+        run("cd '" + dirPath + "' && soffice -env:UserInstallation=file://" + dirPath +
+            "/profile --headless --norestore --convert-to pdf --outdir '" + dirPath + "/lo'" + files);
+    ASSERT_EQ(converted.status, 0) << converted.text;
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(pdfPages(dirPath + "/lo/" + cases[i].name + ".pdf"), ours[i]) << cases[i].name;
+}
+
+TEST(Printing, PreviewShowsThePagesAndReturnsWhenClosed)
+{
+    forms::testing::qtApp();
+    PrintingOffice o;
+    o.xl.Workbooks().Add();
+    auto s = o.xl.ActiveSheet();
+    fillTable(s);
+    const int expected = calc::paginate(o.app->activeWorkbook()->model().activeSheet()).pageCount();
+    int shown = -1;
+    std::string title;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        auto* view = dialog->findChild<QPrintPreviewWidget*>();
+        if (!view || view->pageCount() == 0) return;
+        shown = view->pageCount();
+        title = dialog->windowTitle().toStdString();
+        dialog->close();
+    });
+    poll.start();
+    s.PrintPreview();
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(title, "Book1 - Sheet1");
+}
+
+TEST(OfficeDialogs, FileDialogsTakeTheCallersFiltersAndTitles)
+{
+    forms::testing::qtApp();
+    using windows::QtOfficeDialogs;
+    const auto open = QtOfficeDialogs::makeFileDialog(
+        {"", "excel(*.xls), *.xls, 全部文件 (*.*), *.*", "选择项目表"}, false);
+    EXPECT_EQ(open->nameFilters(), (QStringList{"excel(*.xls) (*.xls)", "全部文件 (*.*) (*.*)"}));
+    EXPECT_EQ(open->windowTitle().toStdString(), "选择项目表");
+    EXPECT_EQ(open->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(open->fileMode(), QFileDialog::ExistingFile);
+
+    const auto save = QtOfficeDialogs::makeFileDialog(
+        {"评估项目表1.xls", "Excel 文件 (*.xls;*.xlsx), *.xls;*.xlsx", ""}, true);
+    EXPECT_EQ(save->nameFilters(), (QStringList{"Excel 文件 (*.xls;*.xlsx) (*.xls *.xlsx)"}));
+    EXPECT_EQ(save->windowTitle().toStdString(), "另存为");
+    EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_TRUE(save->testOption(QFileDialog::DontConfirmOverwrite)) << "the object model asks itself";
+
+    const auto replace = QtOfficeDialogs::makeReplaceBox("/home/u/项目.xlsx");
+    EXPECT_TRUE(replace->text().contains("/home/u/项目.xlsx"));
+    EXPECT_EQ(static_cast<QAbstractButton*>(replace->defaultButton()), replace->button(QMessageBox::No));
+    EXPECT_EQ(replace->button(QMessageBox::Cancel)->text().toStdString(), "取消");
+}
+
+TEST(Printing, BlackAndWhiteLeavesFillsAndColoursOut)
+{
+    forms::testing::qtApp();
+    excel::Office office;
+    xl::Application x(office.create());
+    x.Workbooks().Add();
+    auto s = x.ActiveSheet();
+    s.Range("A1:C3").setValue("x");
+    s.Range("A1:C3").Interior().setColorIndex(3); // red
+    s.Range("A1:C3").Interior().setPattern(1);
+    const auto& model = office.instances().front()->activeWorkbook()->model();
+    for (bool mono : {false, true}) {
+        windows::SheetPrint job{&model, &model.activeSheet(), model.activeSheet().pageSetup(), "Book1"};
+        job.setup.blackAndWhite = mono;
+        const auto layout = calc::paginate(*job.sheet, job.setup);
+        QImage page(static_cast<int>(layout.paperWidth), static_cast<int>(layout.paperHeight),
+                    QImage::Format_RGB32);
+        QPainter p(&page);
+        p.scale(0.1, 0.1); // a point a pixel
+        windows::paintPage(p, job, layout, 0);
+        p.end();
+        const QColor inside = page.pixelColor(static_cast<int>(job.setup.leftMargin) + 40,
+                                              static_cast<int>(job.setup.topMargin) + 20);
+        EXPECT_EQ(inside == QColor(Qt::red), !mono) << mono;
+    }
+}
