@@ -77,10 +77,17 @@ Operand Abs(ArgList& args, EvalContext& cx)
     return x ? Operand(std::fabs(*x)) : Operand(x.error());
 }
 
+// INT and TRUNC both read the number at 15 significant digits first, as the spreadsheet shows it:
+// 0.29*100 is 28.999999999999996 in binary, and both give 29.
 Operand Int(ArgList& args, EvalContext& cx)
 {
     auto x = numberArg(args, 0, cx);
-    return x ? Operand(std::floor(*x)) : Operand(x.error());
+    if (!x)
+        return x.error();
+    if (*x == 0 || !std::isfinite(*x))
+        return number(*x);
+    const double y = std::fabs(*x) < 1e15 ? scaled(*x, 0) : *x;
+    return number(std::floor(y));
 }
 
 Operand Mod(ArgList& args, EvalContext& cx)
@@ -97,6 +104,13 @@ Operand Mod(ArgList& args, EvalContext& cx)
     double r = std::fmod(*a, *b);
     if (r != 0 && (r < 0) != (*b < 0))
         r += *b;
+    // A remainder within a few units in the last place of 0 or of the divisor is the binary
+    // residue of a division that comes out even in decimals: MOD(2, 0.1) is 0, not
+    // 0.0999999999999999. A remainder farther off is kept as the division left it (MOD(5, 1E-10)
+    // is 9.99998178390134E-11 in the spreadsheet too).
+    const double slack = std::fabs(*b) * 4e-15;
+    if (std::fabs(r) <= slack || std::fabs(*b - r) <= slack)
+        r = 0;
     return number(r);
 }
 
