@@ -429,10 +429,11 @@ std::string general(double value)
     if (!std::isfinite(value)) return "#NUM!";
     const Decimal d = toDecimal(value, 15);
     if (d.isZero()) return "0";
-    // Fixed notation from 1E-04 up to the last 15-digit integer, E notation outside: 1/12 is
-    // "0.0833333333333333", 0.00001 is "1E-05" and 1E+15 is "1E+15", as VB's CStr switches too.
+    // Fixed notation from 1E-09 up to the last 15-digit integer, E notation outside, whatever the
+    // length: 1/12 is "0.0833333333333333", 7.123456E-09 is "0.000000007123456", 1E-10 is "1E-10"
+    // and 1E+15 is "1E+15".
     const int exponent = d.pointPos - 1;
-    if (exponent >= 15 || exponent < -4) return scientificText(d);
+    if (exponent >= 15 || exponent < -9) return scientificText(d);
     return fixedText(d);
 }
 
@@ -440,6 +441,16 @@ bool isDateFormat(std::string_view code)
 {
     const auto sections = parseCode(code);
     return !sections.empty() && sections[0].isDate();
+}
+
+bool mixesDatesAndDigits(std::string_view code)
+{
+    for (const auto& section : parseCode(code)) {
+        if (!section.isDate()) continue;
+        for (const auto& t : section.tokens)
+            if (t.kind == Tok::Digit && t.text != "0") return true;
+    }
+    return false;
 }
 
 } // namespace office::numfmt

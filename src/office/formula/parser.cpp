@@ -6,11 +6,26 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <span>
 #include <vector>
 
 namespace office::formula {
 namespace {
+
+// Files name the functions added after the first OOXML version with a prefix ("_xlfn.XOR",
+// "_xlfn._xlws.SORT"); the grid shows and looks them up without it.
+std::string_view withoutFilePrefix(std::string_view name)
+{
+    for (std::string_view prefix : {"_xlfn.", "_xlws."})
+        if (name.size() > prefix.size() &&
+            std::equal(prefix.begin(), prefix.end(), name.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            }))
+            name.remove_prefix(prefix.size());
+    return name;
+}
 
 std::size_t countChars(std::string_view s)
 {
@@ -344,7 +359,7 @@ private:
     {
         Node n;
         n.kind = NodeKind::Function;
-        n.fn = findFunction(tok_.str);
+        n.fn = findFunction(withoutFilePrefix(tok_.str));
         n.text = f_.addText(n.fn ? std::string(n.fn->name) : std::move(tok_.str));
         if (n.fn && n.fn->isVolatile)
             f_.setVolatile(true);

@@ -3,7 +3,7 @@
 // implement are skipped. A sheet counts as passing when every compared cell matches; the sheets
 // recorded in oracle_passing.txt (beside this file) must keep passing. Run with
 // WZ_ORACLE_RECORD=1 to rewrite that list after adding functions, WZ_ORACLE_VERBOSE=1 to see the
-// first difference of every sheet that does not pass.
+// first difference of every sheet that does not pass (WZ_ORACLE_VERBOSE=all: every difference).
 #include "office/calc/formula_engine.h"
 #include "office/files/workbook_file.h"
 #include "office/formula/formula.h"
@@ -24,7 +24,11 @@ using namespace office;
 using namespace office::calc;
 namespace fs = std::filesystem;
 
-const fs::path kHere = fs::path(__FILE__).parent_path();
+// This test's folder. __FILE__ is relative to the build folder, so ctest's WZ_SOURCE_DIR comes
+// first; by hand, run the program from the build folder.
+const fs::path kHere = std::getenv("WZ_SOURCE_DIR")
+                           ? fs::path(std::getenv("WZ_SOURCE_DIR")) / "tests" / "office" / "files"
+                           : fs::absolute(fs::path(__FILE__)).parent_path();
 
 fs::path oracleDir()
 {
@@ -159,6 +163,10 @@ TEST(OracleRunner, RecordedSheetsKeepPassing)
                 std::string first = r.mismatches.empty() ? "no cell compared" : r.mismatches.front();
                 ADD_FAILURE() << unit << " no longer passes (" << r.mismatches.size()
                               << " cells), first: " << first;
+                if (std::getenv("WZ_ORACLE_VERBOSE") &&
+                    std::string(std::getenv("WZ_ORACLE_VERBOSE")) == "all")
+                    for (const auto& m : r.mismatches)
+                        std::printf("  %s: %s\n", unit.c_str(), m.c_str());
             }
         }
     }

@@ -33,7 +33,7 @@ void expectAll(std::initializer_list<Case> cases)
     }
 }
 
-TEST(ExcelResults, NumberToTextUsesFixedNotationDownTo1E04)
+TEST(ExcelResults, NumberToTextUsesFixedNotationDownTo1E09)
 {
     expectAll({
         {"=1/12&\"\"", "0.0833333333333333"},
@@ -43,8 +43,10 @@ TEST(ExcelResults, NumberToTextUsesFixedNotationDownTo1E04)
         {"=MID(2/3,3,3)", "666"},
         {"=1/3000&\"\"", "0.000333333333333333"},
         {"=0.0001&\"\"", "0.0001"},
-        {"=0.00001&\"\"", "1E-05"},
-        {"=-1/30000&\"\"", "-3.33333333333333E-05"},
+        {"=0.00001&\"\"", "0.00001"},
+        {"=-1/30000&\"\"", "-0.0000333333333333333"},
+        {"=VALUETOTEXT(7.123456E-09)", "0.000000007123456"},
+        {"=1/3*1E-9&\"\"", "3.33333333333333E-10"},
         {"=123456789012345&\"\"", "123456789012345"},
         {"=1E+15&\"\"", "1E+15"},
         {"=2^60&\"\"", "1.15292150460685E+18"},
