@@ -24,8 +24,8 @@ Fraction nearest(double x, std::int64_t maxDen)
     double rest = x;
     for (int i = 0; i < 64; ++i) {
         const double a = std::floor(rest);
-        if (a > 1e15) break;
-        const auto ai = static_cast<std::int64_t>(a);
+        // A term beyond the bound needs no exact product: the denominator would pass it anyway.
+        const auto ai = a > static_cast<double>(maxDen) ? maxDen + 1 : static_cast<std::int64_t>(a);
         const std::int64_t q2 = q0 + ai * q1;
         if (q2 > maxDen) {
             const std::int64_t k = (maxDen - q0) / q1; // the best semiconvergent
@@ -75,7 +75,8 @@ std::optional<std::string> renderFraction(double value, const std::vector<Token>
             slash = i;
             break;
         }
-    if (slash == tokens.size()) return std::nullopt;
+    // Numbers too large for whole parts and numerators in 64 bits are shown as plain numbers.
+    if (slash == tokens.size() || !(value < 1e12)) return std::nullopt;
     for (const auto& t : tokens)
         if (t.kind == Tok::Point || t.kind == Tok::Exponent) return std::nullopt;
 

@@ -64,6 +64,7 @@ Operand HLookup(ArgList&, EvalContext&);
 Operand Lookup(ArgList&, EvalContext&);
 Operand Offset(ArgList&, EvalContext&);
 Operand Address(ArgList&, EvalContext&);
+Operand Single(ArgList&, EvalContext&);
 Operand Row(ArgList&, EvalContext&);
 Operand Column(ArgList&, EvalContext&);
 Operand Rows(ArgList&, EvalContext&);

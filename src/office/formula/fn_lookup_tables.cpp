@@ -112,8 +112,13 @@ Operand Lookup(ArgList& args, EvalContext& cx)
     if (results->rows() != 1 && results->cols() != 1) return CellError::NA;
     const bool resultsByRow = results->rows() == 1;
     if (hit > (resultsByRow ? results->cols() : results->rows())) {
-        // A result range shorter than the lookup line reads on past its end, as a reference does.
+        // A result range shorter than the lookup line reads on past its end, as a reference does,
+        // as far as the grid goes.
         if (!results->area) return CellError::NA;
+        const Area& a = *results->area;
+        if (!onGrid(resultsByRow ? a.top : a.top + static_cast<int>(hit) - 1,
+                    resultsByRow ? a.left + static_cast<int>(hit) - 1 : a.left))
+            return CellError::NA;
     }
     return resultsByRow ? results->at(cx, 1, hit) : results->at(cx, hit, 1);
 }

@@ -1,4 +1,5 @@
-// OFFSET and ADDRESS: references moved and resized, and references written as text.
+// OFFSET, ADDRESS and SINGLE: references moved and resized, references written as text, and the
+// one value of a range.
 
 #include "office/formula/fn_common.h"
 #include "office/formula/fn_list.h"
@@ -81,5 +82,12 @@ Operand Address(ArgList& args, EvalContext& cx)
     }
     return out;
 }
+
+} // namespace office::formula::fn
+
+namespace office::formula::fn {
+
+// SINGLE(range), written @range in the grid: the one value implicit intersection gives.
+Operand Single(ArgList& args, EvalContext& cx) { return scalarOf(args.eval(0), cx); }
 
 } // namespace office::formula::fn

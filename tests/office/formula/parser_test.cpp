@@ -139,6 +139,28 @@ TEST(ParseA1, CopiesOfAFormulaAreTheSameTree)
     EXPECT_EQ(d7.formula().toR1C1(), c3.formula().toR1C1());
 }
 
+TEST(ParseA1, FilePrefixesOfNewerFunctionsComeAndGo)
+{
+    // Files write "_xlfn." before the functions added after their format; the grid shows none.
+    struct Case {
+        const char* file;
+        const char* shown;
+        const char* saved;
+    } cases[] = {
+        {"_xlfn.XOR(A1,B1)", "=XOR(A1,B1)", "_xlfn.XOR(A1,B1)"},
+        {"_XLFN.concat(A1:C1)", "=CONCAT(A1:C1)", "_xlfn.CONCAT(A1:C1)"},
+        {"IF(_xlfn.IFNA(A1,0),SUMIFS(A:A,B:B,1))", "=IF(IFNA(A1,0),SUMIFS(A:A,B:B,1))",
+         "IF(_xlfn.IFNA(A1,0),SUMIFS(A:A,B:B,1))"},
+        {"_xlfn.NOSUCH(1)", "=_xlfn.NOSUCH(1)", "_xlfn.NOSUCH(1)"},
+    };
+    for (const auto& c : cases) {
+        const auto r = parseA1(c.file, {1, 1});
+        ASSERT_TRUE(r) << c.file;
+        EXPECT_EQ(r.formula().toA1({1, 1}), c.shown);
+        EXPECT_EQ(r.formula().toFileA1({1, 1}), c.saved);
+    }
+}
+
 TEST(ParseFormula, NamesItsSheetsAndBooks)
 {
     auto r = parseA1("='C:\\d\\[x.xls]S 1'!A1+[y.xls]T!B2+参数!C3", {1, 1});
