@@ -145,7 +145,7 @@ std::optional<std::string> renderFraction(double value, const std::vector<Token>
         for (std::size_t i = wholeEnd; i < numStart; ++i)
             out += tokens[i].text;
     }
-    if (mixed && f.num == 0 && whole != 0) {
+    if (mixed && f.num == 0) {
         // A whole number: the fraction's place is left blank.
         out += std::string(numHolders.size() + 1 +
                                (fixedDen > 0 ? slashText.size() - 1 - slashRest.size() : denHolders.size()),

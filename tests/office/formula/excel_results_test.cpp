@@ -102,6 +102,7 @@ TEST(ExcelResults, TextCodesWithoutIntegerPlaceholdersAndFractions)
         {"=TEXT(2,\"# ?/?\")", "2    "},
         {"=TEXT(-2.5,\"# ?/?\")", "-2 1/2"},
         {"=TEXT(0.999,\"# ?/?\")", "1    "},
+        {"=TEXT(0,\"# ?/?\")", "0    "},
         {"=TEXT(1.5,\"0 ?\?/?\?\")", "1  1/2 "},
     });
 }
