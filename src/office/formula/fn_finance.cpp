@@ -4,7 +4,6 @@
 #include "office/formula/fn_common.h"
 #include "office/formula/fn_list.h"
 
-#include <tuple>
 #include <vector>
 
 namespace office::formula::fn {
@@ -92,7 +91,7 @@ Operand Fv(ArgList& args, EvalContext& cx)
 {
     auto v = numberArgs(args, 0, 5, cx);
     if (!v) return v.error();
-    const auto& [rate, nper, pmt, pv, type] = std::tie((*v)[0], (*v)[1], (*v)[2], (*v)[3], (*v)[4]);
+    const double rate = (*v)[0], nper = (*v)[1], pmt = (*v)[2], pv = (*v)[3], type = (*v)[4];
     const Growth g = growth(rate, nper);
     return number(-(pv * g.compound + pmt * (1 + rate * (startOfPeriod(type) ? 1 : 0)) * g.annuity));
 }
@@ -102,7 +101,7 @@ Operand Pv(ArgList& args, EvalContext& cx)
 {
     auto v = numberArgs(args, 0, 5, cx);
     if (!v) return v.error();
-    const auto& [rate, nper, pmt, fv, type] = std::tie((*v)[0], (*v)[1], (*v)[2], (*v)[3], (*v)[4]);
+    const double rate = (*v)[0], nper = (*v)[1], pmt = (*v)[2], fv = (*v)[3], type = (*v)[4];
     const Growth g = growth(rate, nper);
     return number(-(fv + pmt * (1 + rate * (startOfPeriod(type) ? 1 : 0)) * g.annuity) / g.compound);
 }
@@ -112,7 +111,7 @@ Operand Pmt(ArgList& args, EvalContext& cx)
 {
     auto v = numberArgs(args, 0, 5, cx);
     if (!v) return v.error();
-    const auto& [rate, nper, pv, fv, type] = std::tie((*v)[0], (*v)[1], (*v)[2], (*v)[3], (*v)[4]);
+    const double rate = (*v)[0], nper = (*v)[1], pv = (*v)[2], fv = (*v)[3], type = (*v)[4];
     if (nper == 0) return CellError::Num;
     const Growth g = growth(rate, nper);
     return number(-(fv + pv * g.compound) / ((1 + rate * (startOfPeriod(type) ? 1 : 0)) * g.annuity));
@@ -123,7 +122,7 @@ Operand NPer(ArgList& args, EvalContext& cx)
 {
     auto v = numberArgs(args, 0, 5, cx);
     if (!v) return v.error();
-    const auto& [rate, pmt, pv, fv, type] = std::tie((*v)[0], (*v)[1], (*v)[2], (*v)[3], (*v)[4]);
+    const double rate = (*v)[0], pmt = (*v)[1], pv = (*v)[2], fv = (*v)[3], type = (*v)[4];
     if (rate == 0) {
         if (pmt == 0) return CellError::Num;
         return number(-(pv + fv) / pmt);
@@ -139,7 +138,7 @@ Operand Rate(ArgList& args, EvalContext& cx)
 {
     auto v = numberArgs(args, 0, 5, cx);
     if (!v) return v.error();
-    const auto& [nper, pmt, pv, fv, type] = std::tie((*v)[0], (*v)[1], (*v)[2], (*v)[3], (*v)[4]);
+    const double nper = (*v)[0], pmt = (*v)[1], pv = (*v)[2], fv = (*v)[3], type = (*v)[4];
     double guess = 0.1;
     if (hasArg(args, 5)) {
         auto g = numberArg(args, 5, cx);
