@@ -114,6 +114,14 @@ Operand Evaluator::operand(std::uint32_t id)
         return *a;
     }
     case NodeKind::Missing: return Missing{};
+    case NodeKind::Array: {
+        const auto kids = f_.childrenOf(n);
+        const long cols = static_cast<long>(n.number), rows = static_cast<long>(kids.size()) / cols;
+        Array a(rows, cols);
+        for (long i = 0; i < rows * cols; ++i)
+            a(i / cols + 1, i % cols + 1) = value(kids[static_cast<std::size_t>(i)]);
+        return a;
+    }
     case NodeKind::Paren: return operand(f_.childrenOf(n)[0]);
     case NodeKind::Function: return call(n);
     case NodeKind::Union: {

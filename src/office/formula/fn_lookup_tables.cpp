@@ -7,7 +7,8 @@
 namespace office::formula::fn {
 namespace {
 
-// A table argument as a rectangle of a sheet or an array.
+// A table argument as a rectangle of a sheet or an array (borrowed from the operand, which must
+// outlive it).
 struct Table
 {
     std::optional<Area> area;
@@ -97,7 +98,8 @@ Operand Lookup(ArgList& args, EvalContext& cx)
     const Variant wanted = scalarArg(args, 0, cx);
     if (wanted.isError()) return wanted.error();
     if (wanted.isEmpty()) return CellError::NA;
-    auto table = tableOf(args.eval(1));
+    const Operand source = args.eval(1); // the table may point into it
+    auto table = tableOf(source);
     if (!table) return table.error();
     const bool byRow = table->cols() > table->rows();
     auto keys = lineOf(table->line(byRow, 1), cx);
@@ -107,7 +109,8 @@ Operand Lookup(ArgList& args, EvalContext& cx)
     const long hit = static_cast<long>(*at) + 1;
     if (!hasArg(args, 2))
         return byRow ? table->at(cx, table->rows(), hit) : table->at(cx, hit, table->cols());
-    auto results = tableOf(args.eval(2));
+    const Operand resultSource = args.eval(2);
+    auto results = tableOf(resultSource);
     if (!results) return results.error();
     if (results->rows() != 1 && results->cols() != 1) return CellError::NA;
     const bool resultsByRow = results->rows() == 1;

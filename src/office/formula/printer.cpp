@@ -116,6 +116,17 @@ private:
             out_ += ')';
             break;
         case NodeKind::Union: list(kids); break;
+        case NodeKind::Array: {
+            const auto cols = static_cast<std::size_t>(n.number);
+            out_ += '{';
+            for (std::size_t i = 0; i < kids.size(); ++i) {
+                if (i > 0)
+                    out_ += i % cols == 0 ? ';' : ',';
+                print(kids[i]);
+            }
+            out_ += '}';
+            break;
+        }
         }
     }
 

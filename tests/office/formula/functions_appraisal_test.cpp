@@ -164,7 +164,13 @@ TEST(AppraisalFunctions, LookupsRanksAndPowers)
     cells.set("J2", "甲"), cells.set("K2", 100.0);
     cells.set("J3", "乙"), cells.set("K3", 200.0);
     expectAll(cells, {
-                         {"=HLOOKUP(\"Axles\",A1:C4,2,TRUE)", 4.0},
+                         {"=LOOKUP(75,{0,60,80},{\"差\",\"中\",\"优\"})", "中"},
+        {"=LOOKUP(-1,{0,60,80},{\"差\",\"中\",\"优\"})", CellError::NA},
+        {"=INDEX({1,2;3,4},2,1)", 3.0},
+        {"=SUMPRODUCT({1,2,3},{4,5,6})", 32.0},
+        {"=SUM({1,2,3})", 6.0},
+        {"=VLOOKUP(2,{1,\"a\";2,\"b\"},2,FALSE)", "b"},
+        {"=HLOOKUP(\"Axles\",A1:C4,2,TRUE)", 4.0},
                          {"=HLOOKUP(\"Bearings\",A1:C4,3,FALSE)", 7.0},
                          {"=HLOOKUP(\"B\",A1:C4,3,TRUE)", 5.0},
                          {"=HLOOKUP(\"Bolts\",A1:C4,4)", 11.0},

@@ -161,6 +161,17 @@ TEST(ParseA1, FilePrefixesOfNewerFunctionsComeAndGo)
     }
 }
 
+TEST(ParseA1, ArrayConstantsPrintBack)
+{
+    for (const char* text : {"={1,2,3}", "={1;2;3}", "={1,2;3,4}", "={-1.5,\"甲\";TRUE,#N/A}",
+                             "=LOOKUP(A1,{0,60,80},{\"差\",\"中\",\"优\"})"}) {
+        const auto r = parseA1(text, {1, 1});
+        ASSERT_TRUE(r) << text;
+        EXPECT_EQ(r.formula().toA1({1, 1}), text);
+    }
+    EXPECT_EQ(parseA1("={ -1 , +2 }", {1, 1}).formula().toA1({1, 1}), "={-1,2}");
+}
+
 TEST(ParseFormula, NamesItsSheetsAndBooks)
 {
     auto r = parseA1("='C:\\d\\[x.xls]S 1'!A1+[y.xls]T!B2+参数!C3", {1, 1});
@@ -176,7 +187,7 @@ TEST(ParseFormula, RejectsWhatIsNoFormula)
 {
     const char* cases[] = {
         "=", "=1+", "=SUM(1", "=(1", "=1)", "=\"abc", "='abc!A1", "=Sheet1!", "=Sheet1!+1", "=#FOO!",
-        "={1,2}", "=A1:", "=1 2", "=IF(", "=SUM(1,,", "=A1:1", "=$", "=[a.xls", "=''!A1", "='[]S'!A1",
+        "={1,2;3}", "={}", "={A1}", "={1+2}", "={-\"a\"}", "={1,2", "={1;;2}", "=A1:", "=1 2", "=IF(", "=SUM(1,,", "=A1:1", "=$", "=[a.xls", "=''!A1", "='[]S'!A1",
         "=ROUND(1)", "=1:", "=A$", "=$A$", "=IW1", "=A65537", "=RC", "=AA", "=iv+1", "=(1,2)",
         "='/d[/x/a[b.xls]S'!A1", "=1.2.3", "=1e999",
         "=2A", "=@", "=SUM(1;2)",
