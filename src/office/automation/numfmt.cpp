@@ -178,6 +178,9 @@ std::string renderNumber(double value, std::vector<Token> tokens, bool& isZero)
             out += '%';
             break;
         case Tok::Point:
+            // A code without integer placeholders (".00") still shows the integer part.
+            if (l.intDigits == 0 && !l.exponent)
+                out += integer;
             out += '.';
             break;
         case Tok::Exponent:
@@ -386,7 +389,8 @@ std::string renderValue(double x, bool oleDate, const std::vector<Section>& all)
     if (chosen->isDate()) return renderDate(x, oleDate, chosen->tokens);
     if (!chosen->hasDigits() && chosen->tokens.empty()) return {};
     bool isZero = true;
-    std::string text = renderNumber(std::fabs(x), chosen->tokens, isZero);
+    auto fraction = renderFraction(std::fabs(x), chosen->tokens, isZero);
+    std::string text = fraction ? std::move(*fraction) : renderNumber(std::fabs(x), chosen->tokens, isZero);
     bool hasDigits = false;
     for (const auto& t : chosen->tokens)
         hasDigits |= t.kind == Tok::Digit;
@@ -425,9 +429,11 @@ std::string general(double value)
     if (!std::isfinite(value)) return "#NUM!";
     const Decimal d = toDecimal(value, 15);
     if (d.isZero()) return "0";
+    // Fixed notation from 1E-09 up to the last 15-digit integer, E notation outside, whatever the
+    // length: 1/12 is "0.0833333333333333", 7.123456E-09 is "0.000000007123456", 1E-10 is "1E-10"
+    // and 1E+15 is "1E+15".
     const int exponent = d.pointPos - 1;
-    const long fractionDigits = static_cast<long>(d.digits.size()) - d.pointPos;
-    if (exponent >= 15 || fractionDigits > 15) return scientificText(d);
+    if (exponent >= 15 || exponent < -9) return scientificText(d);
     return fixedText(d);
 }
 
@@ -435,6 +441,16 @@ bool isDateFormat(std::string_view code)
 {
     const auto sections = parseCode(code);
     return !sections.empty() && sections[0].isDate();
+}
+
+bool mixesDatesAndDigits(std::string_view code)
+{
+    for (const auto& section : parseCode(code)) {
+        if (!section.isDate()) continue;
+        for (const auto& t : section.tokens)
+            if (t.kind == Tok::Digit && t.text != "0") return true;
+    }
+    return false;
 }
 
 } // namespace office::numfmt

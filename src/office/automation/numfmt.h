@@ -24,10 +24,14 @@ namespace office::numfmt {
 std::string format(const Variant& value, std::string_view code);
 
 // A number as text with up to 15 significant digits: what "&" and the conversion of a cell value
-// to text give ("0.333333333333333", "1E+15", "-2.5").
+// to text give ("0.333333333333333", "0.0833333333333333", "1E+15", "1E-10", "-2.5").
 std::string general(double value);
 
 // Whether the code shows its value as a date or time (its first section has date parts).
 bool isDateFormat(std::string_view code);
+
+// Whether a section mixes date parts with the digit placeholders # and ? ("mm###"): a code the
+// spreadsheet refuses (TEXT gives #VALUE!) while the renderer still shows something.
+bool mixesDatesAndDigits(std::string_view code);
 
 } // namespace office::numfmt

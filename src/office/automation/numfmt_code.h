@@ -55,3 +55,12 @@ struct Section
 std::vector<Section> parseCode(std::string_view code);
 
 } // namespace office::numfmt::detail
+
+namespace office::numfmt::detail {
+
+// Fraction codes ("# ?/?", "?/8", "0 ??/100"): the number (already non-negative) as an optional
+// whole part and the nearest fraction whose denominator has as many digits as the placeholders
+// after "/" allow, or the fixed denominator written there. nullopt when the section is no fraction.
+std::optional<std::string> renderFraction(double value, const std::vector<Token>& tokens, bool& isZero);
+
+} // namespace office::numfmt::detail

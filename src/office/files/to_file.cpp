@@ -59,7 +59,7 @@ class Links
         bool external = false;
         for (const auto& n : names)
             external = external || !n.book.empty();
-        if (!external) return f.toA1({at.row, at.col}).substr(1);
+        if (!external) return f.toFileA1({at.row, at.col});
         // The printer quotes "[1]Sheet" for the digit; a placeholder that is a plain word keeps the
         // quotes to the sheet names that need them, as other programs write link references.
         formula::Formula copy = f;
@@ -73,7 +73,7 @@ class Links
         for (const auto& node : f.nodes())
             if (node.sheet >= 0 && !names[static_cast<std::size_t>(node.sheet)].book.empty())
                 remember(names[static_cast<std::size_t>(node.sheet)], node, at);
-        std::string text = copy.toA1({at.row, at.col}).substr(1);
+        std::string text = copy.toFileA1({at.row, at.col});
         for (int n : used) {
             const std::string from = "[" + placeholder(n) + "]", to = "[" + std::to_string(n) + "]";
             for (auto p = text.find(from); p != std::string::npos; p = text.find(from, p + to.size()))

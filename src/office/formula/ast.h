@@ -65,6 +65,7 @@ enum class NodeKind : std::uint8_t {
     Binary,   // op; two children
     Paren,    // one child, kept so that printing gives the text back
     Union,    // two or more reference children, written inside parentheses: (A1,B2:C3)
+    Array,    // an array constant {1,2;3,4}: number = columns; children: the elements row by row
 };
 
 enum class Op : std::uint8_t { None, Add, Sub, Mul, Div, Pow, Concat, Eq, Ne, Lt, Gt, Le, Ge, Range, Neg, Plus };

@@ -1,6 +1,6 @@
 #include "office/formula/compare.h"
 
-#include "office/formula/text_units.h"
+#include "office/formula/collation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,7 +65,7 @@ int compareValues(const Variant& a, const Variant& b)
     case Rank::Number:
         return compareNumbers(a.number(), b.number());
     case Rank::Text:
-        return compareTextIgnoringCase(a.string(), b.string());
+        return compareTextInOrder(a.string(), b.string());
     case Rank::Logical:
         return static_cast<int>(a.boolean()) - static_cast<int>(b.boolean());
     case Rank::Error:

@@ -2,7 +2,7 @@
 // The spreadsheet's comparison of two values (the operators = <> < > <= >=, MATCH, criteria):
 //  - a blank takes the kind of the other side: it equals 0, "" and FALSE;
 //  - values of different kinds are never equal, and order number < text < logical;
-//  - text compares ignoring case.
+//  - text compares ignoring case, ordered by the zh-CN collation (pinyin): "北京" < "上海".
 // Errors are the caller's: an operator gives the first error operand before comparing.
 
 #include "office/automation/variant.h"

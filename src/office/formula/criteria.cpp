@@ -1,6 +1,7 @@
 #include "office/formula/criteria.h"
 
 #include "office/formula/coerce.h"
+#include "office/formula/collation.h"
 #include "office/formula/compare.h"
 #include "office/automation/utf16.h"
 #include "office/formula/text_units.h"
@@ -148,7 +149,7 @@ bool Criterion::orderedMatch(const Variant& cell) const
     case Kind::Text:
         if (!cell.isString())
             return false;
-        c = compareTextIgnoringCase(cell.string(), text_);
+        c = compareTextInOrder(cell.string(), text_);
         break;
     case Kind::Logical:
         if (!cell.isBoolean())

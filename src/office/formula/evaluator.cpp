@@ -27,6 +27,7 @@ public:
     std::size_t size() const override { return kids_.size(); }
     bool isMissing(std::size_t i) const override { return ev_.isMissingNode(kids_[i]); }
     Operand eval(std::size_t i) override { return ev_.operand(kids_[i]); }
+    Operand evalArray(std::size_t i) override { return ev_.arrayOperand(kids_[i]); }
 
 private:
     Evaluator& ev_;
@@ -113,6 +114,14 @@ Operand Evaluator::operand(std::uint32_t id)
         return *a;
     }
     case NodeKind::Missing: return Missing{};
+    case NodeKind::Array: {
+        const auto kids = f_.childrenOf(n);
+        const long cols = static_cast<long>(n.number), rows = static_cast<long>(kids.size()) / cols;
+        Array a(rows, cols);
+        for (long i = 0; i < rows * cols; ++i)
+            a(i / cols + 1, i % cols + 1) = value(kids[static_cast<std::size_t>(i)]);
+        return a;
+    }
     case NodeKind::Paren: return operand(f_.childrenOf(n)[0]);
     case NodeKind::Function: return call(n);
     case NodeKind::Union: {
@@ -250,6 +259,76 @@ Variant Evaluator::arithmetic(Op op, const Variant& l, const Variant& r)
         return numberResult(std::pow(*a, *b));
     default: return CellError::Value;
     }
+}
+
+// The most cells an array context reads from one range: whole columns of our grid fit.
+constexpr std::size_t kMaxArrayCells = std::size_t{1} << 20;
+
+std::optional<Array> Evaluator::asArray(const Operand& op)
+{
+    if (op.isArray()) return op.array();
+    if (!op.isReference()) return std::nullopt;
+    const auto& areas = op.reference().areas;
+    if (areas.size() != 1 || areas.front().size() > kMaxArrayCells) return std::nullopt;
+    const Area& a = areas.front();
+    Array out(a.rows(), a.cols());
+    forEachValue(a, [&](const CellAddress& at, const Variant& v) {
+        out(at.row - a.top + 1, at.col - a.left + 1) = normalized(v);
+        return true;
+    });
+    return out;
+}
+
+Operand Evaluator::arrayOperand(std::uint32_t id)
+{
+    const Node& n = f_.node(id);
+    const bool elementwise = (n.kind == NodeKind::Binary && n.op != Op::Range) || n.kind == NodeKind::Unary ||
+                             n.kind == NodeKind::Percent;
+    if (n.kind == NodeKind::Paren) return arrayOperand(f_.childrenOf(n)[0]);
+    if (!elementwise) return operand(id);
+    const auto kids = f_.childrenOf(n);
+    std::vector<Operand> sides;
+    for (std::uint32_t k : kids)
+        sides.push_back(arrayOperand(k));
+    std::vector<std::optional<Array>> arrays;
+    long rows = 1, cols = 1;
+    bool anyArray = false;
+    for (const Operand& o : sides) {
+        arrays.push_back(asArray(o));
+        if (!arrays.back() && o.isReference() && o.reference().areas.size() != 1) return CellError::Value;
+        if (arrays.back()) {
+            anyArray = true;
+            rows = std::max(rows, arrays.back()->rows()), cols = std::max(cols, arrays.back()->cols());
+        }
+    }
+    if (!anyArray) return value(id);
+    // One element of a side: a scalar everywhere, a single row or column repeated, #N/A past
+    // the end of a smaller array.
+    auto element = [&](std::size_t i, long r, long c) -> Variant {
+        if (!arrays[i]) return normalized(scalarOf(sides[i], *this));
+        const Array& a = *arrays[i];
+        const long rr = a.rows() == 1 ? 1 : r, cc = a.cols() == 1 ? 1 : c;
+        if (rr > a.rows() || cc > a.cols()) return CellError::NA;
+        return a(a.lowerRow() + rr - 1, a.lowerCol() + cc - 1);
+    };
+    Array out(rows, cols);
+    for (long r = 1; r <= rows; ++r)
+        for (long c = 1; c <= cols; ++c) {
+            if (n.kind == NodeKind::Binary) {
+                out(r, c) = arithmetic(n.op, element(0, r, c), element(1, r, c));
+                continue;
+            }
+            const Variant v = element(0, r, c);
+            if (v.isError() || (n.kind == NodeKind::Unary && n.op == Op::Plus)) {
+                out(r, c) = v;
+                continue;
+            }
+            const auto x = toNumber(v);
+            out(r, c) = !x                            ? Variant(x.error())
+                        : n.kind == NodeKind::Percent ? Variant(*x / 100.0)
+                                                      : Variant(-*x);
+        }
+    return out;
 }
 
 Operand Evaluator::call(const Node& n)

@@ -20,6 +20,9 @@ public:
     Operand operand(std::uint32_t id);
     // The single value of a node (references read, implicitly intersected).
     Variant value(std::uint32_t id);
+    // The operand of a node in an array context: operators work element by element over ranges
+    // and arrays, giving an Array; everything else as operand().
+    Operand arrayOperand(std::uint32_t id);
 
     // The rectangle a reference node names from this cell, nullopt when its sheet is unknown.
     std::optional<Area> areaOf(const Node& n);
@@ -42,6 +45,7 @@ private:
     std::optional<SheetId> sheetOf(const Node& n);
     Variant arithmetic(Op op, const Variant& l, const Variant& r);
     Operand call(const Node& n);
+    std::optional<Array> asArray(const Operand& op);
 
     const Formula& f_;
     CellAddress at_;

@@ -1,4 +1,5 @@
-// ISERROR, ISNUMBER, ISTEXT, ISBLANK, N: questions about a value's kind.
+// ISERROR, ISERR, ISNA, ISNUMBER, ISTEXT, ISNONTEXT, ISLOGICAL, ISBLANK, N, NA: questions about a
+// value's kind.
 
 #include "office/formula/fn_common.h"
 #include "office/formula/fn_list.h"
@@ -8,6 +9,21 @@ namespace office::formula::fn {
 Operand IsError(ArgList& args, EvalContext& cx) { return scalarArg(args, 0, cx).isError(); }
 Operand IsNumber(ArgList& args, EvalContext& cx) { return scalarArg(args, 0, cx).isNumber(); }
 Operand IsText(ArgList& args, EvalContext& cx) { return scalarArg(args, 0, cx).isString(); }
+Operand IsLogical(ArgList& args, EvalContext& cx) { return scalarArg(args, 0, cx).isBoolean(); }
+Operand IsNonText(ArgList& args, EvalContext& cx) { return !scalarArg(args, 0, cx).isString(); }
+Operand Na(ArgList&, EvalContext&) { return CellError::NA; }
+
+Operand IsErr(ArgList& args, EvalContext& cx)
+{
+    const Variant v = scalarArg(args, 0, cx);
+    return v.isError() && v.error() != CellError::NA;
+}
+
+Operand IsNa(ArgList& args, EvalContext& cx)
+{
+    const Variant v = scalarArg(args, 0, cx);
+    return v.isError() && v.error() == CellError::NA;
+}
 
 // Only an empty cell is blank: a formula's "" or a typed "" is text.
 Operand IsBlank(ArgList& args, EvalContext& cx)

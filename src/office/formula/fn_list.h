@@ -7,6 +7,16 @@
 namespace office::formula::fn {
 
 // math
+Operand Pi(ArgList&, EvalContext&);
+Operand Sqrt(ArgList&, EvalContext&);
+Operand Exp(ArgList&, EvalContext&);
+Operand Ln(ArgList&, EvalContext&);
+Operand Log(ArgList&, EvalContext&);
+Operand Log10(ArgList&, EvalContext&);
+Operand Power(ArgList&, EvalContext&);
+Operand Quotient(ArgList&, EvalContext&);
+Operand MRound(ArgList&, EvalContext&);
+Operand SumProduct(ArgList&, EvalContext&);
 Operand Sum(ArgList&, EvalContext&);
 Operand Product(ArgList&, EvalContext&);
 Operand Abs(ArgList&, EvalContext&);
@@ -17,6 +27,16 @@ Operand RoundUp(ArgList&, EvalContext&);
 Operand RoundDown(ArgList&, EvalContext&);
 Operand Trunc(ArgList&, EvalContext&);
 // statistics
+Operand AverageA(ArgList&, EvalContext&);
+Operand AverageIf(ArgList&, EvalContext&);
+Operand SumIfs(ArgList&, EvalContext&);
+Operand CountIfs(ArgList&, EvalContext&);
+Operand AverageIfs(ArgList&, EvalContext&);
+Operand MaxIfs(ArgList&, EvalContext&);
+Operand MinIfs(ArgList&, EvalContext&);
+Operand Large(ArgList&, EvalContext&);
+Operand Small(ArgList&, EvalContext&);
+Operand Rank(ArgList&, EvalContext&);
 Operand Count(ArgList&, EvalContext&);
 Operand CountA(ArgList&, EvalContext&);
 Operand CountBlank(ArgList&, EvalContext&);
@@ -26,6 +46,11 @@ Operand Average(ArgList&, EvalContext&);
 Operand Max(ArgList&, EvalContext&);
 Operand Min(ArgList&, EvalContext&);
 // logic
+Operand Xor(ArgList&, EvalContext&);
+Operand IfNa(ArgList&, EvalContext&);
+Operand Ifs(ArgList&, EvalContext&);
+Operand Switch(ArgList&, EvalContext&);
+Operand Choose(ArgList&, EvalContext&);
 Operand If(ArgList&, EvalContext&);
 Operand And(ArgList&, EvalContext&);
 Operand Or(ArgList&, EvalContext&);
@@ -34,6 +59,12 @@ Operand IfError(ArgList&, EvalContext&);
 Operand True(ArgList&, EvalContext&);
 Operand False(ArgList&, EvalContext&);
 // lookup and reference
+Operand VLookup(ArgList&, EvalContext&);
+Operand HLookup(ArgList&, EvalContext&);
+Operand Lookup(ArgList&, EvalContext&);
+Operand Offset(ArgList&, EvalContext&);
+Operand Address(ArgList&, EvalContext&);
+Operand Single(ArgList&, EvalContext&);
 Operand Row(ArgList&, EvalContext&);
 Operand Column(ArgList&, EvalContext&);
 Operand Rows(ArgList&, EvalContext&);
@@ -42,6 +73,8 @@ Operand Index(ArgList&, EvalContext&);
 Operand Match(ArgList&, EvalContext&);
 Operand Indirect(ArgList&, EvalContext&);
 // text
+Operand Concat(ArgList&, EvalContext&);
+Operand ValueToText(ArgList&, EvalContext&);
 Operand Value(ArgList&, EvalContext&);
 Operand Text(ArgList&, EvalContext&);
 Operand Concatenate(ArgList&, EvalContext&);
@@ -58,17 +91,38 @@ Operand Search(ArgList&, EvalContext&);
 Operand Exact(ArgList&, EvalContext&);
 Operand T(ArgList&, EvalContext&);
 // information
+Operand IsErr(ArgList&, EvalContext&);
+Operand IsNa(ArgList&, EvalContext&);
+Operand IsLogical(ArgList&, EvalContext&);
+Operand IsNonText(ArgList&, EvalContext&);
+Operand Na(ArgList&, EvalContext&);
 Operand IsError(ArgList&, EvalContext&);
 Operand IsNumber(ArgList&, EvalContext&);
 Operand IsText(ArgList&, EvalContext&);
 Operand IsBlank(ArgList&, EvalContext&);
 Operand N(ArgList&, EvalContext&);
 // dates
+Operand EDate(ArgList&, EvalContext&);
+Operand EOMonth(ArgList&, EvalContext&);
+Operand Time(ArgList&, EvalContext&);
+Operand Days(ArgList&, EvalContext&);
+Operand DateDif(ArgList&, EvalContext&);
+Operand NetworkDays(ArgList&, EvalContext&);
+Operand YearFrac(ArgList&, EvalContext&);
 Operand Date(ArgList&, EvalContext&);
 Operand Year(ArgList&, EvalContext&);
 Operand Month(ArgList&, EvalContext&);
 Operand Day(ArgList&, EvalContext&);
 Operand Days360(ArgList&, EvalContext&);
 Operand Today(ArgList&, EvalContext&);
+
+// finance
+Operand Pv(ArgList&, EvalContext&);
+Operand Fv(ArgList&, EvalContext&);
+Operand Pmt(ArgList&, EvalContext&);
+Operand NPer(ArgList&, EvalContext&);
+Operand Rate(ArgList&, EvalContext&);
+Operand Npv(ArgList&, EvalContext&);
+Operand Irr(ArgList&, EvalContext&);
 
 } // namespace office::formula::fn

@@ -4,6 +4,7 @@
 #include "office/formula/criteria.h"
 #include "office/formula/fn_common.h"
 #include "office/formula/fn_list.h"
+#include "office/formula/fn_lookup.h"
 #include "office/automation/utf16.h"
 #include "office/formula/text_units.h"
 
@@ -29,6 +30,14 @@ OrError<double> wholeNumberArg(ArgList& args, std::size_t i, EvalContext& cx, do
         return d;
     return std::trunc(*d);
 }
+
+bool sameKind(const Variant& a, const Variant& b)
+{
+    auto rank = [](const Variant& v) { return v.isString() ? 1 : v.isBoolean() ? 2 : v.isError() ? 3 : 0; };
+    return rank(a) == rank(b);
+}
+
+} // namespace
 
 // The values of a one-row or one-column range or array, in order. A reference is read only up to
 // its sheet's used bounds: the positions after them are blank and never match.
@@ -65,13 +74,45 @@ OrError<std::vector<Variant>> lineOf(const Operand& op, EvalContext& cx)
     return out;
 }
 
-bool sameKind(const Variant& a, const Variant& b)
+std::optional<std::size_t> matchPosition(const std::vector<Variant>& values, const Variant& wanted, int type)
 {
-    auto rank = [](const Variant& v) { return v.isString() ? 1 : v.isBoolean() ? 2 : v.isError() ? 3 : 0; };
-    return rank(a) == rank(b);
+    if (type == 0) {
+        // Exact: text ignoring case, with wildcards.
+        const bool wildcards = wanted.isString() && wanted.string().find_first_of("*?~") != std::string::npos;
+        const std::u16string pattern = wildcards ? upperUnits(toUtf16(wanted.string())) : std::u16string();
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const Variant& v = values[i];
+            if (!sameKind(v, wanted) || v.isEmpty()) continue;
+            const bool hit =
+                wildcards ? wildcardMatch(pattern, upperUnits(toUtf16(v.string()))) : valuesEqual(v, wanted);
+            if (hit) return i;
+        }
+        return std::nullopt;
+    }
+    // Sorted lookup by halving, as the spreadsheet does: values of another kind (and blanks) are
+    // stepped over; ascending (1) finds the last value <= wanted, descending (-1) the last >= it.
+    const bool ascending = type > 0;
+    std::optional<std::size_t> found;
+    std::size_t lo = 0, hi = values.size();
+    while (lo < hi) {
+        std::size_t mid = lo + (hi - lo) / 2;
+        std::size_t probe = mid;
+        while (probe < hi && (values[probe].isEmpty() || !sameKind(values[probe], wanted)))
+            ++probe;
+        if (probe == hi) {
+            hi = mid;
+            continue;
+        }
+        const int c = compareValues(values[probe], wanted);
+        if (ascending ? c <= 0 : c >= 0) {
+            found = probe;
+            lo = probe + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    return found;
 }
-
-} // namespace
 
 Operand Row(ArgList& args, EvalContext& cx)
 {
@@ -189,48 +230,10 @@ Operand Match(ArgList& args, EvalContext& cx)
     auto line = lineOf(args.eval(1), cx);
     if (!line)
         return line.error();
-    const auto& values = *line;
-
-    if (*type == 0) {
-        // Exact: text ignoring case, with wildcards.
-        const bool wildcards = wanted.isString() && wanted.string().find_first_of("*?~") != std::string::npos;
-        const std::u16string pattern = wildcards ? upperUnits(toUtf16(wanted.string())) : std::u16string();
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            const Variant& v = values[i];
-            if (!sameKind(v, wanted) || v.isEmpty())
-                continue;
-            const bool hit = wildcards ? wildcardMatch(pattern, upperUnits(toUtf16(v.string())))
-                                       : valuesEqual(v, wanted);
-            if (hit)
-                return static_cast<double>(i + 1);
-        }
+    const auto at = matchPosition(*line, wanted, static_cast<int>(std::max(-1.0, std::min(1.0, *type))));
+    if (!at)
         return CellError::NA;
-    }
-    // Sorted lookup by halving, as the spreadsheet does: values of another kind (and blanks) are
-    // stepped over; ascending (1) finds the last value <= wanted, descending (-1) the last >= it.
-    const bool ascending = *type > 0;
-    std::optional<std::size_t> found;
-    std::size_t lo = 0, hi = values.size();
-    while (lo < hi) {
-        std::size_t mid = lo + (hi - lo) / 2;
-        std::size_t probe = mid;
-        while (probe < hi && (values[probe].isEmpty() || !sameKind(values[probe], wanted)))
-            ++probe;
-        if (probe == hi) {
-            hi = mid;
-            continue;
-        }
-        const int c = compareValues(values[probe], wanted);
-        if (ascending ? c <= 0 : c >= 0) {
-            found = probe;
-            lo = probe + 1;
-        } else {
-            hi = mid;
-        }
-    }
-    if (!found)
-        return CellError::NA;
-    return static_cast<double>(*found + 1);
+    return static_cast<double>(*at + 1);
 }
 
 Operand Indirect(ArgList& args, EvalContext& cx)

@@ -4,6 +4,8 @@
 #include "office/formula/fn_common.h"
 #include "office/formula/fn_list.h"
 
+#include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace office::formula::fn {
@@ -149,6 +151,124 @@ Operand Min(ArgList& args, EvalContext& cx)
     if (auto e = foldNumbers(args, cx, [&](double d) { best = std::min(best, d); }))
         return *e;
     return std::isinf(best) ? 0.0 : best;
+}
+
+} // namespace office::formula::fn
+
+namespace office::formula::fn {
+namespace {
+
+// Every number an argument stands for, as SUM reads them; the first error stops.
+OrError<std::vector<double>> numbersOf(ArgList& args, std::size_t i, EvalContext& cx)
+{
+    std::vector<double> out;
+    std::optional<CellError> error;
+    forEachValue(args.eval(i), cx, [&](const Variant& v, bool direct) {
+        if (v.isError()) {
+            error = v.error();
+        } else if (direct) {
+            auto d = toNumber(v);
+            if (!d)
+                error = d.error();
+            else
+                out.push_back(*d);
+        } else if (v.isNumber()) {
+            out.push_back(v.number());
+        }
+        return !error;
+    });
+    if (error) return *error;
+    return out;
+}
+
+// LARGE and SMALL: the k-th largest or smallest number.
+Operand kth(ArgList& args, EvalContext& cx, bool largest)
+{
+    auto values = numbersOf(args, 0, cx);
+    if (!values) return values.error();
+    auto k = numberArg(args, 1, cx);
+    if (!k) return k.error();
+    const double n = std::ceil(*k);
+    std::vector<double> v = *values;
+    if (n < 1 || n > static_cast<double>(v.size())) return CellError::Num;
+    const auto at = v.begin() + static_cast<long>(n) - 1;
+    if (largest)
+        std::nth_element(v.begin(), at, v.end(), std::greater<>());
+    else
+        std::nth_element(v.begin(), at, v.end());
+    return *at;
+}
+
+} // namespace
+
+// Text and logicals in references count (text as 0, TRUE as 1); typed into the call they are
+// read as numbers, as AVERAGE reads them.
+Operand AverageA(ArgList& args, EvalContext& cx)
+{
+    double total = 0, n = 0;
+    std::optional<CellError> error;
+    for (std::size_t i = 0; i < args.size() && !error; ++i)
+        forEachValue(args.eval(i), cx, [&](const Variant& v, bool direct) {
+            if (v.isError()) {
+                error = v.error();
+            } else if (direct) {
+                auto d = toNumber(v);
+                if (!d)
+                    error = d.error();
+                else
+                    total += *d, ++n;
+            } else if (v.isNumber()) {
+                total += v.number(), ++n;
+            } else if (v.isBoolean()) {
+                total += v.boolean() ? 1 : 0, ++n;
+            } else if (v.isString()) {
+                ++n;
+            }
+            return !error;
+        });
+    if (error) return *error;
+    if (n == 0) return CellError::Div0;
+    return number(total / n);
+}
+
+Operand Large(ArgList& args, EvalContext& cx)
+{
+    return kth(args, cx, true);
+}
+Operand Small(ArgList& args, EvalContext& cx)
+{
+    return kth(args, cx, false);
+}
+
+// RANK(number, ref, [order]): 1 + how many numbers of ref are greater (order 0 or left out) or
+// smaller (any other order); #N/A when the number is not among them.
+Operand Rank(ArgList& args, EvalContext& cx)
+{
+    auto x = numberArg(args, 0, cx);
+    if (!x) return x.error();
+    const Operand ref = args.eval(1);
+    if (!ref.isReference())
+        return ref.isScalar() && ref.scalar().isError() ? Operand(ref.scalar().error())
+                                                        : Operand(CellError::Value);
+    bool ascending = false;
+    if (hasArg(args, 2)) {
+        auto o = numberArg(args, 2, cx);
+        if (!o) return o.error();
+        ascending = *o != 0;
+    }
+    double before = 0;
+    bool found = false;
+    forEachValue(ref, cx, [&](const Variant& v, bool) {
+        if (!v.isNumber()) return true;
+        const double d = v.number();
+        if (d == *x)
+            found = true;
+        else if (ascending ? d < *x : d > *x)
+            ++before;
+        return true;
+    });
+    if (!found) return CellError::NA;
+    return before + 1;
 }
 
 } // namespace office::formula::fn

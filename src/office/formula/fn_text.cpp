@@ -262,3 +262,45 @@ Operand T(ArgList& args, EvalContext& cx)
 }
 
 } // namespace office::formula::fn
+
+namespace office::formula::fn {
+
+// CONCAT: every value of every argument joined, ranges cell by cell (blanks add nothing).
+Operand Concat(ArgList& args, EvalContext& cx)
+{
+    std::string out;
+    std::optional<CellError> error;
+    for (std::size_t i = 0; i < args.size() && !error; ++i)
+        forEachValue(args.eval(i), cx, [&](const Variant& v, bool) {
+            auto t = toText(v);
+            if (!t) {
+                error = t.error();
+                return false;
+            }
+            out += *t;
+            if (out.size() > 4 * kMaxTextUnits) error = CellError::Value;
+            return !error;
+        });
+    if (error) return *error;
+    return boundedText(std::move(out));
+}
+
+// VALUETOTEXT(value, [format]): concise (0) gives text as is and errors as their text; strict (1)
+// puts text in quotes.
+Operand ValueToText(ArgList& args, EvalContext& cx)
+{
+    const Variant v = scalarArg(args, 0, cx);
+    double format = 0;
+    if (hasArg(args, 1)) {
+        auto f = numberArg(args, 1, cx);
+        if (!f) return f.error();
+        format = std::trunc(*f);
+    }
+    if (format != 0 && format != 1) return CellError::Value;
+    if (v.isError()) return std::string(errorText(v.error()));
+    if (v.isString()) return format == 1 ? "\"" + v.string() + "\"" : v.string();
+    auto t = toText(v);
+    return t ? Operand(*t) : Operand(t.error());
+}
+
+} // namespace office::formula::fn

@@ -21,6 +21,8 @@ Operand Text(ArgList& args, EvalContext& cx)
     else if (v.isString())
         if (auto d = parseNumberText(v.string()))
             v = *d;
+    if (numfmt::mixesDatesAndDigits(*code))
+        return CellError::Value;
     // A date outside the calendar has no text (the grid shows "########", TEXT an error).
     if (v.isNumber() && numfmt::isDateFormat(*code) && !(v.number() >= 0 && v.number() < 2958466))
         return CellError::Value;

@@ -46,6 +46,9 @@ public:
     // "=…" in A1 style as seen from the cell at `at`, and in R1C1 style (the same from every cell).
     std::string toA1(GridPos at) const;
     std::string toR1C1() const;
+    // The A1 text a file stores (no "="): functions newer than the file format carry the "_xlfn."
+    // prefix that other programs expect ("_xlfn.XOR(A1,B1)").
+    std::string toFileA1(GridPos at) const;
 
     // --- calculation
     // The value of the formula in the cell `at`: a Double, String, Boolean or Error (a reference

@@ -92,6 +92,9 @@ public:
     // Whether argument i was left out (F(a,,b)), without evaluating it.
     virtual bool isMissing(std::size_t i) const = 0;
     virtual Operand eval(std::size_t i) = 0;
+    // Argument i evaluated as an array formula would: operators applied element by element over
+    // ranges and arrays ((A1:A3>1)*B1:B3 gives three values). SUMPRODUCT reads its arguments so.
+    virtual Operand evalArray(std::size_t i) { return eval(i); }
 };
 
 // ArgList over values already computed (constant arguments, tests).

@@ -18,6 +18,8 @@ struct FunctionInfo {
     // for argument i, bit 31 for every argument from 31 on.
     unsigned referenceArgs = 0;
     FunctionImpl impl = nullptr;
+    // Added to the spreadsheet after the first file format: files name it "_xlfn.NAME".
+    bool filePrefixed = false;
 
     static constexpr int kVariadic = 255;
     bool takesReference(std::size_t i) const { return (referenceArgs >> (i < 31 ? i : 31)) & 1u; }

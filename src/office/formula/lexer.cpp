@@ -386,6 +386,9 @@ std::optional<SyntaxError> Lexer::next(Token& out)
     case ')': out.kind = Tok::RParen; break;
     case ',': out.kind = Tok::Comma; break;
     case ':': out.kind = Tok::Colon; break;
+    case '{': out.kind = Tok::LBrace; break;
+    case '}': out.kind = Tok::RBrace; break;
+    case ';': out.kind = Tok::Semicolon; break;
     case '=': out.kind = Tok::Eq; break;
     case '<':
         if (p_ < s_.size() && s_[p_] == '=') {
@@ -407,7 +410,7 @@ std::optional<SyntaxError> Lexer::next(Token& out)
         }
         break;
     default:
-        return fail(out.offset, c == '{' ? "array constants are not supported" : "unexpected character");
+        return fail(out.offset, "unexpected character");
     }
     return std::nullopt;
 }

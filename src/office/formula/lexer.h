@@ -22,6 +22,7 @@ enum class Tok : std::uint8_t {
     Function, // str: a name directly followed by "("; the "(" is consumed
     Plus, Minus, Star, Slash, Caret, Amp, Eq, Ne, Lt, Gt, Le, Ge, Percent,
     LParen, RParen, Comma, Colon,
+    LBrace, RBrace, Semicolon, // array constants: {1,2;3,4}
 };
 
 struct Token {

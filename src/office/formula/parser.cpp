@@ -6,11 +6,26 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <span>
 #include <vector>
 
 namespace office::formula {
 namespace {
+
+// Files name the functions added after the first OOXML version with a prefix ("_xlfn.XOR",
+// "_xlfn._xlws.SORT"); the grid shows and looks them up without it.
+std::string_view withoutFilePrefix(std::string_view name)
+{
+    for (std::string_view prefix : {"_xlfn.", "_xlws."})
+        if (name.size() > prefix.size() &&
+            std::equal(prefix.begin(), prefix.end(), name.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            }))
+            name.remove_prefix(prefix.size());
+    return name;
+}
 
 std::size_t countChars(std::string_view s)
 {
@@ -285,6 +300,8 @@ private:
             return call();
         case Tok::LParen:
             return parenthesised();
+        case Tok::LBrace:
+            return arrayConstant();
         case Tok::End:
             return fail("formula ends where a value is expected");
         case Tok::RParen:
@@ -309,6 +326,74 @@ private:
                 return false;
         }
         return true;
+    }
+
+    // After "{": rows of constants, "," between columns and ";" between rows, every row as long
+    // as the first: {1,2;3,4}, {"甲","乙"}, {-1,TRUE,#N/A}.
+    Id arrayConstant()
+    {
+        std::vector<Id> items;
+        std::size_t cols = 0, inRow = 0;
+        for (;;) {
+            if (!advance())
+                return 0;
+            Node e;
+            double sign = 1;
+            while (tok_.kind == Tok::Minus || tok_.kind == Tok::Plus) {
+                if (tok_.kind == Tok::Minus)
+                    sign = -sign;
+                if (!advance())
+                    return 0;
+            }
+            const bool signed_ = sign < 0;
+            switch (tok_.kind) {
+            case Tok::Number:
+                e.kind = NodeKind::Number;
+                e.number = sign * tok_.number;
+                break;
+            case Tok::String:
+                e.kind = NodeKind::Text;
+                e.text = f_.addText(std::move(tok_.str));
+                break;
+            case Tok::Name:
+                if (tok_.sheet || (!equalsUpper(tok_.str, "TRUE") && !equalsUpper(tok_.str, "FALSE")))
+                    return fail("an array constant holds numbers, text, TRUE, FALSE or errors");
+                e.kind = NodeKind::Logical;
+                e.number = equalsUpper(tok_.str, "TRUE") ? 1 : 0;
+                break;
+            case Tok::ErrorLit:
+                if (tok_.sheet)
+                    return fail("an array constant holds numbers, text, TRUE, FALSE or errors");
+                e.kind = NodeKind::Error;
+                e.number = static_cast<double>(static_cast<int>(tok_.error));
+                break;
+            default:
+                return fail("an array constant holds numbers, text, TRUE, FALSE or errors");
+            }
+            if (signed_ && e.kind != NodeKind::Number)
+                return fail("only numbers take a sign in an array constant");
+            items.push_back(make(e));
+            ++inRow;
+            if (!advance())
+                return 0;
+            if (tok_.kind == Tok::Comma)
+                continue;
+            if (tok_.kind != Tok::Semicolon && tok_.kind != Tok::RBrace)
+                return fail("\",\", \";\" or \"}\" expected in an array constant");
+            if (cols == 0)
+                cols = inRow;
+            else if (inRow != cols)
+                return fail("the rows of an array constant differ in length");
+            inRow = 0;
+            if (tok_.kind == Tok::RBrace)
+                break;
+        }
+        Node n;
+        n.kind = NodeKind::Array;
+        n.number = static_cast<double>(cols);
+        const Id id = make(n, items);
+        advance();
+        return id;
     }
 
     // After "(": one expression, or a union of references (A1,B2:C3).
@@ -344,7 +429,7 @@ private:
     {
         Node n;
         n.kind = NodeKind::Function;
-        n.fn = findFunction(tok_.str);
+        n.fn = findFunction(withoutFilePrefix(tok_.str));
         n.text = f_.addText(n.fn ? std::string(n.fn->name) : std::move(tok_.str));
         if (n.fn && n.fn->isVolatile)
             f_.setVolatile(true);

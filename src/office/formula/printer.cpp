@@ -1,6 +1,7 @@
 // Formula text from the tree. Parentheses are nodes of their own, so the tree prints as it was
 // written without any precedence reasoning here.
 #include "office/formula/formula.h"
+#include "office/formula/functions.h"
 #include "office/formula/sheet_text.h"
 
 #include <charconv>
@@ -39,7 +40,10 @@ void appendNumber(std::string& out, double v)
 
 class Printer {
 public:
-    Printer(const Formula& f, Notation notation, GridPos at) : f_(f), notation_(notation), at_(at) {}
+    Printer(const Formula& f, Notation notation, GridPos at, bool forFile = false)
+        : f_(f), notation_(notation), at_(at), forFile_(forFile)
+    {
+    }
 
     std::string run()
     {
@@ -80,6 +84,8 @@ private:
             out_ += f_.text(n);
             break;
         case NodeKind::Function:
+            if (forFile_ && n.fn && n.fn->filePrefixed)
+                out_ += "_xlfn.";
             out_ += f_.text(n);
             out_ += '(';
             list(kids);
@@ -110,6 +116,17 @@ private:
             out_ += ')';
             break;
         case NodeKind::Union: list(kids); break;
+        case NodeKind::Array: {
+            const auto cols = static_cast<std::size_t>(n.number);
+            out_ += '{';
+            for (std::size_t i = 0; i < kids.size(); ++i) {
+                if (i > 0)
+                    out_ += i % cols == 0 ? ';' : ',';
+                print(kids[i]);
+            }
+            out_ += '}';
+            break;
+        }
         }
     }
 
@@ -215,12 +232,17 @@ private:
     const Formula& f_;
     Notation notation_;
     GridPos at_;
+    bool forFile_ = false;
     std::string out_;
 };
 
 } // namespace
 
 std::string Formula::toA1(GridPos at) const { return Printer(*this, Notation::A1, at).run(); }
+std::string Formula::toFileA1(GridPos at) const
+{
+    return Printer(*this, Notation::A1, at, true).run().substr(1);
+}
 std::string Formula::toR1C1() const { return Printer(*this, Notation::R1C1, {}).run(); }
 
 } // namespace office::formula

@@ -1,9 +1,10 @@
 // Excel's own results for the worksheet functions: each file is loaded with the values Excel
 // saved, recalculated by our engine and compared cell by cell. Formulas using a function we do not
-// implement are skipped. A sheet counts as passing when every compared cell matches; the sheets
+// implement are skipped, and so are the cells listed in oracle_out_of_scope.txt (a larger grid,
+// spilled arrays, another locale). A sheet counts as passing when every compared cell matches; the sheets
 // recorded in oracle_passing.txt (beside this file) must keep passing. Run with
 // WZ_ORACLE_RECORD=1 to rewrite that list after adding functions, WZ_ORACLE_VERBOSE=1 to see the
-// first difference of every sheet that does not pass.
+// first difference of every sheet that does not pass (WZ_ORACLE_VERBOSE=all: every difference).
 #include "office/calc/formula_engine.h"
 #include "office/files/workbook_file.h"
 #include "office/formula/formula.h"
@@ -24,7 +25,11 @@ using namespace office;
 using namespace office::calc;
 namespace fs = std::filesystem;
 
-const fs::path kHere = fs::path(__FILE__).parent_path();
+// This test's folder. __FILE__ is relative to the build folder, so ctest's WZ_SOURCE_DIR comes
+// first; by hand, run the program from the build folder.
+const fs::path kHere = std::getenv("WZ_SOURCE_DIR")
+                           ? fs::path(std::getenv("WZ_SOURCE_DIR")) / "tests" / "office" / "files"
+                           : fs::absolute(fs::path(__FILE__)).parent_path();
 
 fs::path oracleDir()
 {
@@ -67,13 +72,23 @@ std::string show(const Variant& v)
     return "empty";
 }
 
+// "file/sheet!A1" of every cell that is not compared.
+std::set<std::string> outOfScope()
+{
+    std::set<std::string> cells;
+    std::ifstream in(kHere / "oracle_out_of_scope.txt");
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line.front() != '#') cells.insert(line.substr(0, line.rfind(' ')));
+    return cells;
+}
+
 struct SheetResult
 {
-    int compared = 0, skipped = 0;
+    int compared = 0, skipped = 0, outOfScope = 0;
     std::vector<std::string> mismatches;
 };
 
-std::map<std::string, SheetResult> runFile(const fs::path& path)
+std::map<std::string, SheetResult> runFile(const fs::path& path, const std::set<std::string>& excluded)
 {
     std::map<std::string, SheetResult> out;
     auto engine = std::make_shared<FormulaEngine>();
@@ -111,6 +126,10 @@ std::map<std::string, SheetResult> runFile(const fs::path& path)
             ++r.skipped;
             continue;
         }
+        if (excluded.count(path.filename().string() + "/" + s.name() + "!" + formatA1(Range::cell(e.pos)))) {
+            ++r.outOfScope;
+            continue;
+        }
         ++r.compared;
         const Variant actual = engine->value(*wb, e.sheet, e.pos);
         if (!same(e.value, actual))
@@ -138,12 +157,13 @@ TEST(OracleRunner, RecordedSheetsKeepPassing)
             if (!line.empty() && line.front() != '#') recorded.insert(line);
     }
 
+    const std::set<std::string> excluded = outOfScope();
     std::vector<std::string> passing;
-    int compared = 0, skipped = 0, failedCells = 0;
+    int compared = 0, skipped = 0, failedCells = 0, notCompared = 0;
     for (const auto& path : files) {
         std::map<std::string, SheetResult> results;
         try {
-            results = runFile(path);
+            results = runFile(path, excluded);
         } catch (const std::exception& e) {
             ADD_FAILURE() << path.filename() << ": " << e.what();
             continue;
@@ -152,6 +172,7 @@ TEST(OracleRunner, RecordedSheetsKeepPassing)
             const std::string unit = path.filename().string() + "/" + sheet;
             compared += r.compared;
             skipped += r.skipped;
+            notCompared += r.outOfScope;
             failedCells += static_cast<int>(r.mismatches.size());
             if (r.compared > 0 && r.mismatches.empty())
                 passing.push_back(unit);
@@ -159,11 +180,17 @@ TEST(OracleRunner, RecordedSheetsKeepPassing)
                 std::string first = r.mismatches.empty() ? "no cell compared" : r.mismatches.front();
                 ADD_FAILURE() << unit << " no longer passes (" << r.mismatches.size()
                               << " cells), first: " << first;
+                if (std::getenv("WZ_ORACLE_VERBOSE") &&
+                    std::string(std::getenv("WZ_ORACLE_VERBOSE")) == "all")
+                    for (const auto& m : r.mismatches)
+                        std::printf("  %s: %s\n", unit.c_str(), m.c_str());
             }
         }
     }
-    std::printf("oracle: %zu sheets pass; %d cells compared, %d differ, %d skipped (unknown functions)\n",
-                passing.size(), compared, failedCells, skipped);
+    std::printf(
+        "oracle: %zu sheets pass; %d cells compared, %d differ, %d skipped (unknown functions), %d out "
+        "of scope\n",
+        passing.size(), compared, failedCells, skipped, notCompared);
     if (std::getenv("WZ_ORACLE_RECORD")) {
         std::ofstream out(kHere / "oracle_passing.txt");
         out << "# Sheets of the function oracle whose every compared cell matches Excel (file/sheet).\n";

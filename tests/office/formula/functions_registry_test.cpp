@@ -10,7 +10,11 @@ TEST(FunctionRegistry, EveryFunctionTheWorkbooksUseIsThere)
           "COUNT", "COUNTA", "COUNTIF", "COUNTBLANK", "SUMIF", "AVERAGE", "MAX", "MIN", "PRODUCT", "ABS", "INT",
           "MOD", "ROUND", "ROUNDUP", "ROUNDDOWN", "TRUNC", "VALUE", "TEXT", "CONCATENATE", "SUBSTITUTE", "LEN",
           "LEFT", "RIGHT", "MID", "TRIM", "UPPER", "LOWER", "FIND", "SEARCH", "EXACT", "ISERROR", "ISNUMBER",
-          "ISTEXT", "ISBLANK", "IFERROR", "N", "T", "DATE", "YEAR", "MONTH", "DAY", "DAYS360", "TODAY", "TRUE", "FALSE"}) {
+          "ISTEXT", "ISBLANK", "IFERROR", "N", "T", "DATE", "YEAR", "MONTH", "DAY", "DAYS360", "TODAY", "TRUE", "FALSE",
+          // what appraisers' own sheets use
+          "VLOOKUP", "HLOOKUP", "SUMPRODUCT", "SUMIFS", "COUNTIFS", "AVERAGEIFS", "MAXIFS", "MINIFS", "POWER",
+          "LN", "EXP", "LOG", "LOG10", "RANK", "LARGE", "SMALL", "EOMONTH", "NETWORKDAYS", "YEARFRAC",
+          "DATEDIF", "PV", "FV", "PMT", "NPV", "IRR", "RATE", "NPER"}) {
         const FunctionInfo* f = findFunction(name);
         ASSERT_NE(f, nullptr) << name;
         EXPECT_EQ(f->name, name);
@@ -21,7 +25,7 @@ TEST(FunctionRegistry, LookupIgnoresCaseAndKnowsNothingElse)
 {
     EXPECT_EQ(findFunction("days360"), findFunction("DAYS360"));
     EXPECT_EQ(findFunction("CountIf"), findFunction("COUNTIF"));
-    for (const char* unknown : {"", "FILEEXISTS", "SUMM", "SU", "COUNTIFS", "ZZZ", "A"})
+    for (const char* unknown : {"", "FILEEXISTS", "SUMM", "SU", "COUNTIFSS", "ZZZ", "A", "_xlfn."})
         EXPECT_EQ(findFunction(unknown), nullptr) << unknown;
 }
 
@@ -29,6 +33,7 @@ TEST(FunctionRegistry, VolatilityAndReferenceArguments)
 {
     EXPECT_TRUE(findFunction("INDIRECT")->isVolatile);
     EXPECT_TRUE(findFunction("TODAY")->isVolatile);
+    EXPECT_TRUE(findFunction("OFFSET")->isVolatile);
     EXPECT_FALSE(findFunction("SUM")->isVolatile);
     EXPECT_TRUE(findFunction("ROW")->takesReference(0));
     EXPECT_TRUE(findFunction("SUM")->takesReference(40));

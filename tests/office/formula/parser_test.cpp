@@ -139,6 +139,39 @@ TEST(ParseA1, CopiesOfAFormulaAreTheSameTree)
     EXPECT_EQ(d7.formula().toR1C1(), c3.formula().toR1C1());
 }
 
+TEST(ParseA1, FilePrefixesOfNewerFunctionsComeAndGo)
+{
+    // Files write "_xlfn." before the functions added after their format; the grid shows none.
+    struct Case {
+        const char* file;
+        const char* shown;
+        const char* saved;
+    } cases[] = {
+        {"_xlfn.XOR(A1,B1)", "=XOR(A1,B1)", "_xlfn.XOR(A1,B1)"},
+        {"_XLFN.concat(A1:C1)", "=CONCAT(A1:C1)", "_xlfn.CONCAT(A1:C1)"},
+        {"IF(_xlfn.IFNA(A1,0),SUMIFS(A:A,B:B,1))", "=IF(IFNA(A1,0),SUMIFS(A:A,B:B,1))",
+         "IF(_xlfn.IFNA(A1,0),SUMIFS(A:A,B:B,1))"},
+        {"_xlfn.NOSUCH(1)", "=_xlfn.NOSUCH(1)", "_xlfn.NOSUCH(1)"},
+    };
+    for (const auto& c : cases) {
+        const auto r = parseA1(c.file, {1, 1});
+        ASSERT_TRUE(r) << c.file;
+        EXPECT_EQ(r.formula().toA1({1, 1}), c.shown);
+        EXPECT_EQ(r.formula().toFileA1({1, 1}), c.saved);
+    }
+}
+
+TEST(ParseA1, ArrayConstantsPrintBack)
+{
+    for (const char* text : {"={1,2,3}", "={1;2;3}", "={1,2;3,4}", "={-1.5,\"甲\";TRUE,#N/A}",
+                             "=LOOKUP(A1,{0,60,80},{\"差\",\"中\",\"优\"})"}) {
+        const auto r = parseA1(text, {1, 1});
+        ASSERT_TRUE(r) << text;
+        EXPECT_EQ(r.formula().toA1({1, 1}), text);
+    }
+    EXPECT_EQ(parseA1("={ -1 , +2 }", {1, 1}).formula().toA1({1, 1}), "={-1,2}");
+}
+
 TEST(ParseFormula, NamesItsSheetsAndBooks)
 {
     auto r = parseA1("='C:\\d\\[x.xls]S 1'!A1+[y.xls]T!B2+参数!C3", {1, 1});
@@ -154,7 +187,7 @@ TEST(ParseFormula, RejectsWhatIsNoFormula)
 {
     const char* cases[] = {
         "=", "=1+", "=SUM(1", "=(1", "=1)", "=\"abc", "='abc!A1", "=Sheet1!", "=Sheet1!+1", "=#FOO!",
-        "={1,2}", "=A1:", "=1 2", "=IF(", "=SUM(1,,", "=A1:1", "=$", "=[a.xls", "=''!A1", "='[]S'!A1",
+        "={1,2;3}", "={}", "={A1}", "={1+2}", "={-\"a\"}", "={1,2", "={1;;2}", "=A1:", "=1 2", "=IF(", "=SUM(1,,", "=A1:1", "=$", "=[a.xls", "=''!A1", "='[]S'!A1",
         "=ROUND(1)", "=1:", "=A$", "=$A$", "=IW1", "=A65537", "=RC", "=AA", "=iv+1", "=(1,2)",
         "='/d[/x/a[b.xls]S'!A1", "=1.2.3", "=1e999",
         "=2A", "=@", "=SUM(1;2)",
