@@ -107,7 +107,7 @@ TEST(Templates, SettingsRowOfATable)
     EXPECT_EQ(formula(wb, "cs", "U54"),
               "=IF(COUNTA('在建（设备）'!B8:C33)>0,COUNTA('在建（设备）'!B8:C33),\"\")");
     EXPECT_EQ(formula(wb, "cs", "U4"), "=IF(SUM(U$9:U$88)>0,1,\"\")");
-    EXPECT_EQ(formula(wb, "cs", "U89"), "=IF(COUNT(资产减值准备!C8:D34)>0,1,\"\")");
+    EXPECT_EQ(formula(wb, "cs", "U89"), "=IF(COUNT(资产减值准备!C8:D20,资产减值准备!C22:D34)>0,1,\"\")");
     EXPECT_EQ(formula(wb, "cs", "U90"), "");
     // The first page numbers follow the tables in use: 现金 starts after the five summary sheets.
     EXPECT_EQ(value(wb, "cs", "S9"), office::Variant(6.0));
