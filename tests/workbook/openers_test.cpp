@@ -202,6 +202,37 @@ TEST(TemplateOpeners, SkippingOpenersStartAnOfficeWhenNoneRunsAndShowItWhenTheTe
     }
 }
 
+// The user ended the spreadsheet application while the program still held it: nothing opens into
+// the instance that is gone, where nobody would ever see it.
+TEST(TemplateOpeners, NothingOpensIntoAQuitInstance)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(shell::Context&)> run;
+    };
+    std::vector<Case> cases;
+    for (const auto& o : allOpeners())
+        cases.push_back({o.procedure, o.run});
+    cases.push_back({"OpenExistingWorkbook", workbook::OpenExistingWorkbook});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DiskWorld w(programFolder().path());
+        w.cx.attachExcel();
+        auto& quit = dynamic_cast<office::excel::Application&>(*w.app.object());
+        w.office.quit(w.office.attach());
+        c.run(w.cx);
+        EXPECT_TRUE(quit.workbooks().empty());
+        try {
+            w.cx.excelApp().Workbooks().Count();
+            ADD_FAILURE() << "the quit instance still answers";
+        } catch (const office::Error& e) {
+            EXPECT_EQ(e.number(), office::err::ServerGone);
+        }
+        EXPECT_TRUE(w.ui.shown().empty());
+    }
+}
+
 TEST(TemplateOpeners, SheetGeneratorOpenersPassTheirFailureToTheCaller)
 {
     const std::vector<std::pair<const char*, void (*)(shell::Context&)>> openers{
