@@ -402,7 +402,8 @@ ooxml::Workbook toFileModel(const calc::Workbook& wb, const SaveOptions& options
     // folder of the user's and the files still find each other when moved together.
     for (auto& l : out.externalLinks)
         if (wb.links().relativeTarget(l.target) && !options.folder.empty()) {
-            const auto relative = std::filesystem::path(l.target).lexically_relative(options.folder);
+            const auto relative = std::filesystem::path(l.target).lexically_normal().lexically_relative(
+                std::filesystem::path(options.folder).lexically_normal());
             if (!relative.empty()) l.target = relative.generic_string();
         }
     if (auto* c = dynamic_cast<const CarriedBook*>(wb.carried().get())) {

@@ -132,6 +132,20 @@ TEST(Links, FormulaWrittenAfterwardsReadsItsFile)
     EXPECT_EQ(text(book, "B1"), "the user's secret");
 }
 
+// Saved into another folder, a relative link still names the same file, relative to the new folder.
+TEST(Links, RelativeTargetFollowsTheFolderSavedInto)
+{
+    Folders f;
+    Office o;
+    o.answers->links = {false};
+    auto book = o.app.Workbooks().Open(f.incoming());
+    const std::string moved = (f.root / "mail" / "kept.xlsx").string();
+    book.SaveAs(moved);
+    const auto file = ooxml::loadWorkbook(moved);
+    ASSERT_EQ(file.externalLinks.size(), 1u);
+    EXPECT_EQ(file.externalLinks[0].target, "../secret.xlsx");
+}
+
 // A workbook without links asks nothing.
 TEST(Links, WorkbookWithoutLinksAsksNothing)
 {
