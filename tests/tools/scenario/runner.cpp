@@ -846,10 +846,9 @@ void Harness::Steps::set(const Words& w)
 bool Harness::Steps::expectMore(const Words& w)
 {
     const Word& what = w[1];
-    auto a = app();
     if (what.is("status-bar")) {
         need(w, 3, "expect status-bar TEXT|default");
-        const Variant bar = a.StatusBar();
+        const Variant bar = app().StatusBar();
         const bool isDefault = bar.isBoolean() && !bar.boolean();
         if (!w[2].quoted && (w[2].is("default") || w[2].is("false"))) {
             if (!isDefault)
@@ -861,7 +860,7 @@ bool Harness::Steps::expectMore(const Words& w)
     }
     if (what.is("screen-updating")) {
         need(w, 3, "expect screen-updating on|off");
-        const bool on = a.ScreenUpdating();
+        const bool on = app().ScreenUpdating();
         if (on != yesNo(w[2]))
             failStep(std::string("screen updating is ") + (on ? "on" : "off"));
         return true;
@@ -892,7 +891,7 @@ bool Harness::Steps::expectMore(const Words& w)
     }
     if (what.is("sheet-order")) {
         need(w, 3, "expect sheet-order SHEET …");
-        auto sheets = a.ActiveWorkbook().Sheets();
+        auto sheets = app().ActiveWorkbook().Sheets();
         std::string actual, expected;
         for (long i = 1; i <= sheets.Count(); ++i)
             actual += (i > 1 ? " " : "") + sheets.Item(i).Name();
