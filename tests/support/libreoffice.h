@@ -28,7 +28,7 @@ struct LibreOfficeRun
 inline LibreOfficeRun runLibreOffice(const std::string& command, const std::filesystem::path& expected)
 {
     constexpr int kAttempts = 2;
-    constexpr const char* kTimeLimit = "timeout 300 ";
+    constexpr const char* kTimeLimit = "timeout 120 "; // a run takes seconds; two fit in CTest's limit
     LibreOfficeRun r;
     const auto lockPath = std::filesystem::temp_directory_path() / "wz-libreoffice-tests.lock";
     const int lock = ::open(lockPath.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
