@@ -210,17 +210,21 @@ TEST(TemplateOpeners, NothingOpensIntoAQuitInstance)
     {
         const char* what;
         std::function<void(shell::Context&)> run;
+        bool asks = false; // the consolidation asks first; the user says Yes
     };
     std::vector<Case> cases;
     for (const auto& o : allOpeners())
         cases.push_back({o.procedure, o.run});
     cases.push_back({"OpenExistingWorkbook", workbook::OpenExistingWorkbook});
+    cases.push_back(
+        {"StartConsolidation", [](shell::Context& cx) { workbook::StartConsolidation(cx, {}); }, true});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         DiskWorld w(programFolder().path());
         w.cx.attachExcel();
         auto& quit = dynamic_cast<office::excel::Application&>(*w.app.object());
         w.office.quit(w.office.attach());
+        if (c.asks) w.ui.answerMsgBox(forms::vbYes);
         c.run(w.cx);
         EXPECT_TRUE(quit.workbooks().empty());
         try {
@@ -229,7 +233,7 @@ TEST(TemplateOpeners, NothingOpensIntoAQuitInstance)
         } catch (const office::Error& e) {
             EXPECT_EQ(e.number(), office::err::ServerGone);
         }
-        EXPECT_TRUE(w.ui.shown().empty());
+        EXPECT_EQ(w.ui.shown().size(), c.asks ? 1u : 0u);
     }
 }
 
