@@ -39,6 +39,7 @@ std::string hasDataFormula(const TableList& list, const TableEntry& e)
         const auto area = quoted(e.tab) + "!B8:C" + std::to_string(geometryOf(e).totalRow());
         return "=IF(COUNTA(" + area + ")>0,COUNTA(" + area + "),\"\")";
     }
+    // The input blocks only: C21:D21 hold the 小计 sums, numbers in every project.
     if (e.tab == "资产减值准备") return "=IF(COUNT(资产减值准备!C8:D20,资产减值准备!C22:D34)>0,1,\"\")";
     if (e.tab == "评估分析") return {}; // stays hidden whatever the data
     // Summary and working sheets, and 目录, count as holding data while any table does.

@@ -45,6 +45,7 @@ std::string_view shownKindName(ShownKind kind)
     case ShownKind::SaveAsFile: return "SaveAsFile";
     case ShownKind::ConfirmReplace: return "ConfirmReplace";
     case ShownKind::PrintPreview: return "PrintPreview";
+    case ShownKind::UpdateLinks: return "UpdateLinks";
     }
     return "?";
 }
@@ -89,6 +90,8 @@ void ScriptedUi::answerSaveAs(std::string path) { queue_.emplace_back(FileAnswer
 void ScriptedUi::cancelSaveAs() { queue_.emplace_back(FileAnswer{true, std::nullopt}); }
 void ScriptedUi::answerReplace(office::ReplaceAnswer answer) { queue_.emplace_back(answer); }
 
+void ScriptedUi::answerUpdateLinks(bool update) { queue_.emplace_back(LinksAnswer{update}); }
+
 void ScriptedUi::onModalForm(std::string formName, std::function<void(Form&)> action)
 {
     queue_.emplace_back(FormAction{std::move(formName), std::move(action)});
@@ -115,7 +118,8 @@ T ScriptedUi::take(const std::string& what)
                            return std::string(f.save ? "a save-as dialog answer" : "an open dialog answer");
                        },
                        [](const office::ReplaceAnswer&) { return std::string("a replace confirmation answer"); },
-                       [](const FormAction& f) { return "an action for form " + f.formName; }},
+                       [](const FormAction& f) { return "an action for form " + f.formName; },
+                       [](const LinksAnswer&) { return std::string("an answer to the update-links question"); }},
             queue_.front());
         fail(what + " was shown, but the next queued answer is " + next);
     }
@@ -224,6 +228,14 @@ office::ReplaceAnswer ScriptedUi::confirmReplace(const std::string& path)
     const auto answer = take<office::ReplaceAnswer>("replace confirmation for " + quoted(path));
     shown_.back().answer = answer == office::ReplaceAnswer::Yes ? "Yes" : answer == office::ReplaceAnswer::No ? "No" : "Cancel";
     return answer;
+}
+
+bool ScriptedUi::updateLinks(const std::string& workbook)
+{
+    shown_.push_back({ShownKind::UpdateLinks, std::string(office::kUpdateLinksQuestion), workbook, 0, {}, {}});
+    const bool update = take<LinksAnswer>("the update-links question for " + quoted(workbook)).update;
+    shown_.back().answer = update ? "是" : "否";
+    return update;
 }
 
 void ScriptedUi::printPreview(const office::PrintPreviewRequest& request)

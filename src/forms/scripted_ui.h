@@ -30,7 +30,17 @@ struct ScriptFailure {
     std::string message;
 };
 
-enum class ShownKind { MsgBox, InputBox, Form, FormForward, OpenFile, SaveAsFile, ConfirmReplace, PrintPreview };
+enum class ShownKind {
+    MsgBox,
+    InputBox,
+    Form,
+    FormForward,
+    OpenFile,
+    SaveAsFile,
+    ConfirmReplace,
+    PrintPreview,
+    UpdateLinks
+};
 std::string_view shownKindName(ShownKind kind);
 
 // One thing the program showed, and the answer it got.
@@ -64,6 +74,8 @@ public:
     void answerSaveAs(std::string path);
     void cancelSaveAs();
     void answerReplace(office::ReplaceAnswer answer);
+    // 是 or 否 to "update the links of the workbook just opened?".
+    void answerUpdateLinks(bool update);
     // What the user does in a form shown modally (by its class name); the form must be hidden or
     // unloaded when the action ends.
     void onModalForm(std::string formName, std::function<void(Form&)> action);
@@ -110,6 +122,7 @@ public:
     std::optional<std::string> openFile(const office::FileDialogRequest& request) override;
     std::optional<std::string> saveAsFile(const office::FileDialogRequest& request) override;
     office::ReplaceAnswer confirmReplace(const std::string& path) override;
+    bool updateLinks(const std::string& workbook) override;
     void printPreview(const office::PrintPreviewRequest& request) override;
 
 protected:
@@ -123,7 +136,8 @@ private:
     struct InputAnswer { std::optional<std::string> text; bool acceptDefault = false; };
     struct FileAnswer { bool save; std::optional<std::string> path; };
     struct FormAction { std::string formName; std::function<void(Form&)> action; };
-    using Answer = std::variant<MsgAnswer, InputAnswer, FileAnswer, office::ReplaceAnswer, FormAction>;
+    struct LinksAnswer { bool update; };
+    using Answer = std::variant<MsgAnswer, InputAnswer, FileAnswer, office::ReplaceAnswer, FormAction, LinksAnswer>;
 
     [[noreturn]] void fail(std::string message);
     // The next answer if it is of kind T; a script failure naming what is shown otherwise.

@@ -16,6 +16,7 @@ public:
     std::optional<std::string> openFile(const office::excel::FileDialogRequest& request) override;
     std::optional<std::string> saveAsFile(const office::excel::FileDialogRequest& request) override;
     office::excel::ReplaceAnswer confirmReplace(const std::string& path) override;
+    bool updateLinks(const std::string& workbook) override { return dialogs_.updateLinks(workbook); }
     void printPreview(const office::excel::PrintRequest& request) override;
     // Printing has no counterpart in the dialogs; the object model's own rule applies (no printer).
 

@@ -11,12 +11,14 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tables {
 
 namespace xl = office::xl;
 using office::holds;
 using office::skip;
+using office::Variant;
 using namespace workbook;
 
 namespace {
@@ -43,6 +45,49 @@ constexpr ColumnEdit kDelete{
     forms::vbOKCancel | forms::vbExclamation | forms::vbDefaultButton1, "警告",
     "对不起！光标所在列系统不允许删除，系统只允许在Ｃ列之后进行删除。请重新定位删除点。", false};
 
+// The system cells of row 1 that the page commands and the sheet generators read at their
+// addresses: total row, pages, the building sheet's choice, subtotals, last-row pointers and the
+// count of generation marks. A column edit right of C would move those right of the selection (and
+// push IV1 off the grid), so they are put back once the columns have moved.
+constexpr std::string_view kSystemCells[] = {"A1", "B1", "D1", "Q1", "R1", "S1", "IV1"};
+
+struct SystemCell
+{
+    long column = 0;
+    Variant formula; // as it stood before the edit: the value or formula the page commands expect
+};
+
+std::vector<SystemCell> readSystemCells(const xl::Worksheet& sheet)
+{
+    std::vector<SystemCell> cells;
+    for (std::string_view address : kSystemCells)
+        skip([&] {
+            auto cell = sheet.Range(std::string(address));
+            Variant f = cell.Formula();
+            if (!workbook::isBlank(f)) cells.push_back({cell.Column(), std::move(f)});
+        });
+    return cells;
+}
+
+// After `count` columns were inserted (or deleted) from `first` on: the copies that moved are
+// cleared, then each system cell is written back at its own address (count 0: nothing moved).
+void restoreSystemCells(const xl::Worksheet& sheet, const std::vector<SystemCell>& cells, long first,
+                        long count, bool inserted)
+{
+    constexpr long kLastColumn = 256;
+    for (const auto& c : cells) {
+        long moved = 0;
+        if (inserted && c.column >= first)
+            moved = c.column + count;
+        else if (!inserted && c.column >= first + count)
+            moved = c.column - count;
+        if (count > 0 && moved >= 1 && moved <= kLastColumn)
+            skip([&] { sheet.Cells(1, moved).ClearContents(); });
+    }
+    for (const auto& c : cells)
+        skip([&] { sheet.Cells(1, c.column).setFormula(c.formula); });
+}
+
 void editColumns(shell::Context& cx, const ColumnEdit& edit)
 {
     auto app = cx.attachExcel();
@@ -65,15 +110,28 @@ void editColumns(shell::Context& cx, const ColumnEdit& edit)
     }
 
     skip([&] { app.setScreenUpdating(false); });
-    skip([&] { unprotectSheet(app.ActiveSheet()); });
+    xl::Worksheet sheet;
+    skip([&] { sheet = app.ActiveSheet(); });
+    skip([&] { unprotectSheet(sheet); });
+    const auto system = readSystemCells(sheet);
+    long first = 0, count = 0;
+    bool moved = false;
+    skip([&] {
+        auto columns = app.Selection().EntireColumn();
+        first = columns.Column();
+        count = columns.Columns().Count();
+    });
     if (edit.insert) {
         // A pending copy would be inserted in place of blank columns.
         skip([&] { app.setCutCopyMode(false); });
-        skip([&] { app.Selection().EntireColumn().Insert({}, xl::FormatFromLeftOrAbove); });
+        // IV1 is put back below; left in place it would refuse the insertion as data pushed off the grid.
+        skip([&] { sheet.Range("IV1").ClearContents(); });
+        moved = skip([&] { app.Selection().EntireColumn().Insert({}, xl::FormatFromLeftOrAbove); });
     } else {
-        skip([&] { app.Selection().EntireColumn().Delete(); });
+        moved = skip([&] { app.Selection().EntireColumn().Delete(); });
     }
-    skip([&] { protectSheetPasswordOnly(app.ActiveSheet()); });
+    restoreSystemCells(sheet, system, first, moved ? count : 0, edit.insert);
+    skip([&] { protectSheetPasswordOnly(sheet); });
     skip([&] { app.setScreenUpdating(true); });
     cx.releaseExcel();
 }

@@ -29,6 +29,7 @@ constexpr std::string_view kNameBlanks = "评估表名称的首尾不能有空�
 constexpr std::string_view kNameTooLong = "评估表名称不能超过31个字符！";
 constexpr std::string_view kNameBadCharacter = "评估表名称不能含有以下字符：: \\ / ? * [ ]";
 constexpr std::string_view kNameBadStart = "评估表名称不能以“=”或“'”开头！";
+constexpr std::string_view kNameBadEnd = "评估表名称不能以“'”结尾！";
 constexpr std::string_view kNameTaken = "已有同名的工作表或评估表，请换一个名称！";
 constexpr std::string_view kColumnCount = "列数应为1至26之间的数！";
 constexpr std::string_view kLabelColumn = "合计占用列应为A至最后一列之间的列字母！";
@@ -73,6 +74,7 @@ std::string checkName(const std::string& name)
     if (vb::Len(name) > 31) return std::string(kNameTooLong);
     if (name.find_first_of(":\\/?*[]") != std::string::npos) return std::string(kNameBadCharacter);
     if (name.front() == '=' || name.front() == '\'') return std::string(kNameBadStart);
+    if (name.back() == '\'') return std::string(kNameBadEnd); // the office refuses it as a sheet name
     return {};
 }
 
@@ -82,8 +84,9 @@ std::string checkLayout(const CustomTableFields& f, CustomTable& table)
     if (auto refusal = checkName(f.name); !refusal.empty()) return refusal;
     table.name = f.name;
 
-    const double n = vb::roundHalfEven(vb::Val(f.columns));
-    if (n < 1 || n > 26) return std::string(kColumnCount);
+    // A number too large for a Double (a long run of nines) is out of range like any other.
+    const double n = office::valueOr([&] { return vb::roundHalfEven(vb::Val(f.columns)); }, 0.0);
+    if (!(n >= 1 && n <= 26)) return std::string(kColumnCount);
     table.lastColumn = static_cast<char>('A' + static_cast<int>(n) - 1);
 
     const std::string labels = vb::UCase(vb::Trim(f.labelColumns));
@@ -106,9 +109,16 @@ std::string checkLayout(const CustomTableFields& f, CustomTable& table)
 
 bool nameTaken(const xl::Application& app, const std::string& name)
 {
+    // The office finds a sheet by its own comparison of names (case-blind beyond ASCII as well), so
+    // a name it would refuse as a duplicate is refused here.
     auto sheets = app.ActiveWorkbook().Sheets();
-    for (long i = 1; i <= sheets.Count(); ++i)
-        if (sameName(sheets.Item(i).Name(), name)) return true;
+    if (office::valueOr(
+            [&] {
+                sheets.Item(name);
+                return true;
+            },
+            false))
+        return true;
     auto params = paramSheet(app);
     for (long r = workbook::kFirstListRow; r <= workbook::kLastLookupRow; ++r) {
         const Variant listed = params.Range("B" + std::to_string(r)).Value();

@@ -74,12 +74,22 @@ void setPageHeights(const xl::Worksheet& sheet, const TableShape& shape)
 
 bool gridHasRoom(const xl::Worksheet& sheet, long count)
 {
+    // The office's own rule: an insertion is refused only when cells holding something (or merged
+    // areas) would be pushed off the grid. A cell typed into and cleared again does not count.
     constexpr long kGridRows = 65536;
+    if (count <= 0) return true;
+    if (count > kGridRows) return false;
     return office::valueOr(
         [&] {
-            const auto used = sheet.UsedRange();
-            const long lastUsed = used.Row() + used.Rows().Count() - 1;
-            return lastUsed + count <= kGridRows;
+            const auto tail = rowsOf(sheet, kGridRows - count + 1, kGridRows);
+            const Variant merged = tail.MergeCells(); // False, or True / Null when a merge reaches in
+            if (!merged.isBoolean() || merged.boolean()) return false;
+            const Variant values = tail.Value();
+            const auto& cells = values.array();
+            for (long r = cells.lowerRow(); r <= cells.upperRow(); ++r)
+                for (long c = cells.lowerCol(); c <= cells.upperCol(); ++c)
+                    if (!cells(r, c).isEmpty()) return false;
+            return true;
         },
         false);
 }

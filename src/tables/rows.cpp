@@ -61,11 +61,26 @@ struct RowCommand
     xl::Worksheet sheet;
     long row = 0;
     TableShape shape;
+    bool needsPage = false; // the insertion pushes a row in use out of the last page
 };
+
+// Whether an insertion can be done whole, judged before its first change: the last row of the last
+// page (above its subtotal row while subtotals are present) decides whether a page comes first, and
+// the grid must take what is added less the subtotal rows the conversion removes. Otherwise the
+// subtotals would be gone and the row still not inserted.
+bool insertionFits(shell::Context& cx, RowCommand& rc)
+{
+    const bool subtotals = settingIsTrue(cx, "K");
+    const long pages = rc.shape.pages;
+    const long lastRow = subtotals ? 6 + kPageRowsWithSubtotal * pages : 7 + kPageRows * pages;
+    rc.needsPage = holds([&] { return rowInUse(rc.sheet, lastRow, rc.shape.lastColumn); });
+    const long added = (rc.needsPage ? kPageRows : 0) + 1 - (subtotals ? pages : 0);
+    return gridHasRoom(rc.sheet, added);
+}
 
 // Steps 1 to the conversion, common to both commands: the gates, the cursor row and the 25-row
 // layout. False when the command ends here, screen updating on and nothing changed.
-bool prepare(shell::Context& cx, RowCommand& rc)
+bool prepare(shell::Context& cx, RowCommand& rc, bool inserting)
 {
     rc.app = cx.attachExcel();
     if (notProjectOrLetters(rc.app)) return false;
@@ -82,6 +97,7 @@ bool prepare(shell::Context& cx, RowCommand& rc)
     rc.shape.pageRows = kPageRows;
     const long lastRow = kPageRows * rc.shape.pages + 7;
     if (rc.row < kFirstDataRow || rc.row > lastRow) return end();
+    if (inserting && !insertionFits(cx, rc)) return end();
     if (settingIsTrue(cx, "K")) {
         RemovePageSubtotals(cx);
         // Where the subtotals stay (income and market projects, A1 below 33), 25-row arithmetic on
@@ -98,14 +114,13 @@ bool prepare(shell::Context& cx, RowCommand& rc)
 void InsertTableRow(shell::Context& cx)
 {
     RowCommand rc;
-    if (!prepare(cx, rc)) return;
+    if (!prepare(cx, rc, true)) return;
     auto& app = rc.app;
     auto& sheet = rc.sheet;
     auto& shape = rc.shape;
     skip([&] { WriteLastRowPointers(cx); });
 
-    const long lastData = office::valueOr([&] { return vb::CLng(sheet.Range("S1").Value()); }, 0L);
-    if (holds([&] { return rowInUse(sheet, lastData, shape.lastColumn); })) {
+    if (rc.needsPage) {
         // Without the new page the row pushed out would take its data with it.
         if (!AddPage(cx)) {
             skip([&] { app.setScreenUpdating(true); });
@@ -141,7 +156,7 @@ void InsertTableRow(shell::Context& cx)
 void DeleteTableRow(shell::Context& cx)
 {
     RowCommand rc;
-    if (!prepare(cx, rc)) return;
+    if (!prepare(cx, rc, false)) return;
     auto& app = rc.app;
     auto& sheet = rc.sheet;
     auto& shape = rc.shape;

@@ -26,7 +26,9 @@ struct Wizard
 
 void run(shell::Context& cx, const Wizard& w)
 {
-    auto app = cx.attachExcel();
+    // Without a running spreadsheet application the kind test cannot read "cs"!D1 and refuses.
+    xl::Application app;
+    skip([&] { app = cx.attachExcel(); });
     if (holds([&] { return !isProjectWorkbook(app); })) {
         ShowNonStandardProjectMsg(cx);
         return;

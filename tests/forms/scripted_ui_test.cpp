@@ -219,9 +219,13 @@ TEST(ScriptedUi, AnswersTheOfficeDialogs)
     ui.answerSaveAs("/tmp/申报表.xls");
     ui.answerReplace(office::ReplaceAnswer::No);
     ui.cancelOpenFile();
+    ui.answerUpdateLinks(false);
     EXPECT_EQ(dialogs.saveAsFile({"项目.xls", "excel(*.xls), *.xls", ""}), "/tmp/申报表.xls");
     EXPECT_EQ(dialogs.confirmReplace("/tmp/申报表.xls"), office::ReplaceAnswer::No);
     EXPECT_EQ(dialogs.openFile({"", "工作表 (*.xls), *.xls", ""}), std::nullopt);
+    EXPECT_FALSE(dialogs.updateLinks("汇总.xls"));
+    EXPECT_EQ(ui.shown().back().text, "此工作簿包含到其他文件的链接。是否更新这些链接？");
+    EXPECT_EQ(ui.shown().back().answer, "否");
     dialogs.printPreview({"项目.xls - 机器设备", nullptr});
 
     ui.answerOpenFile("/tmp/a.xls");
@@ -232,5 +236,6 @@ TEST(ScriptedUi, AnswersTheOfficeDialogs)
     for (const auto& s : ui.shown())
         kinds.push_back(s.kind);
     EXPECT_EQ(kinds, (std::vector<ShownKind>{ShownKind::SaveAsFile, ShownKind::ConfirmReplace, ShownKind::OpenFile,
-                                             ShownKind::PrintPreview, ShownKind::SaveAsFile}));
+                                             ShownKind::UpdateLinks, ShownKind::PrintPreview,
+                                             ShownKind::SaveAsFile}));
 }

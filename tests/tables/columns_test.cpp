@@ -3,6 +3,8 @@
 #include "forms/constants.h"
 #include "tables/columns.h"
 #include "tables/form3.h"
+#include "tables/pages.h"
+#include "tables/subtotals.h"
 #include "workbook/registry.h"
 
 #include <string>
@@ -241,6 +243,83 @@ TEST(InsertTableColumn, BuildingsTableWithColumnIVInUseStaysAsItWas)
     EXPECT_EQ(w.value("房屋建筑物", "E8"), Variant("keep"));
     EXPECT_EQ(w.value("房屋建筑物", "IV8"), Variant("√"));
     EXPECT_NE(projtest::guardOf(w.protection("房屋建筑物")), Guard::Off);
+}
+
+// Row 1 as the page commands read it, cell by cell: formulas as written, values as typed.
+std::string systemRow(World& w, const std::string& sheet)
+{
+    std::string s;
+    for (const char* c : {"A1", "B1", "D1", "P1", "Q1", "R1", "S1", "T1", "U1", "V1", "IU1", "IV1"})
+        s += std::string(c) + "=" + office::vb::CStr(w.sheet(sheet).Range(c).Formula()) + " ";
+    return s;
+}
+
+// The hidden system row stays where the page commands read it, whichever columns move, with the
+// states users have: two pages with page subtotals, the building sheet's choice in D1.
+TEST(ColumnCommands, SystemRowStaysAtItsAddresses)
+{
+    struct Case
+    {
+        const char* what;
+        void (*command)(shell::Context&);
+        std::string sheet, selection;
+    };
+    const std::vector<Case> cases{
+        {"insert at D", tables::InsertTableColumn, kTable, "D12"},
+        {"insert D to F", tables::InsertTableColumn, kTable, "D12:F12"},
+        {"delete D", tables::DeleteTableColumn, kTable, "D12"},
+        {"delete Q and R, under the system cells", tables::DeleteTableColumn, kTable, "Q12:R12"},
+        {"insert on the buildings table", tables::InsertTableColumn, "房屋建筑物", "E12"},
+        {"delete on the buildings table", tables::DeleteTableColumn, "房屋建筑物", "D12"},
+    };
+    for (const auto& c : cases) {
+        World w;
+        w.open();
+        w.select(c.sheet, "C8");
+        EXPECT_TRUE(tables::AddPage(w.cx)) << c.what;
+        tables::AddPageSubtotals(w.cx);
+        if (c.sheet == "房屋建筑物") w.poke(c.sheet, "D1", "2");
+        const std::string before = systemRow(w, c.sheet);
+        w.select(c.sheet, c.selection);
+        w.okTo();
+        c.command(w.cx);
+        EXPECT_EQ(systemRow(w, c.sheet), before) << c.what;
+        EXPECT_EQ(w.value(c.sheet, "Q1"), Variant(true)) << c.what;
+        EXPECT_EQ(w.value(c.sheet, "R1"), Variant(w.value(c.sheet, "A1").number() - 2)) << c.what;
+        EXPECT_EQ(projtest::guardOf(w.protection(c.sheet)), Guard::PasswordOnly) << c.what;
+    }
+}
+
+// After 插入列 the page commands still find the last data row: a page with data is not deleted
+// without the question, and page subtotals survive for the next page.
+TEST(ColumnCommands, PageCommandsStillWorkAfterAColumnEdit)
+{
+    World w;
+    w.open();
+    w.select(kTable, "C8");
+    EXPECT_TRUE(tables::AddPage(w.cx));
+    w.poke(kTable, "B40", "page two");
+    w.select(kTable, "D12");
+    w.okTo();
+    tables::InsertTableColumn(w.cx);
+    w.ui.answerInputBox("1");
+    w.ui.answerMsgBox(forms::vbCancel);
+    tables::DeletePages(w.cx);
+    ASSERT_FALSE(w.ui.shown().empty());
+    EXPECT_EQ(w.ui.shown().back().text, "拟删除的最后一页存在数据，继续删除吗？  ");
+    EXPECT_EQ(w.value(kTable, "B40"), Variant("page two"));
+    EXPECT_EQ(w.value(kTable, "B1"), Variant(2.0));
+
+    tables::AddPageSubtotals(w.cx);
+    w.select(kTable, "D12");
+    w.okTo();
+    tables::InsertTableColumn(w.cx);
+    w.select(kTable, "C8");
+    EXPECT_TRUE(tables::AddPage(w.cx));
+    const double a1 = w.value(kTable, "A1").number();
+    EXPECT_EQ(a1, 8 + 26 * 3);
+    EXPECT_EQ(w.value(kTable, "R1"), Variant(a1 - 2)) << "the last data row sits above the last subtotal row";
+    EXPECT_EQ(w.value(kTable, "Q1"), Variant(true));
 }
 
 // ---- Form3 ----

@@ -1,6 +1,7 @@
 #include "table_fixture.h"
 
 #include "tables/pages.h"
+#include "tables/rows.h"
 #include "tables/subtotals.h"
 
 #include <vector>
@@ -159,6 +160,42 @@ TEST(AddPages, StopsWhenTheGridIsFull)
     EXPECT_EQ(t.a1(), 83);
     EXPECT_EQ(t.printArea(), "$A$8:$I$83");
     EXPECT_EQ(t.guard(), Guard::Options);
+}
+
+// A far-away cell the user typed into and cleared again takes no room: the commands that add rows
+// go by what the office would push off the grid, not by the used range.
+TEST(PageCommands, ClearedFarCellLeavesRoom)
+{
+    struct Case
+    {
+        const char* what;
+        void (*run)(Table&);
+        long totalRow;
+    };
+    const std::vector<Case> cases{
+        {"增加页数",
+         [](Table& t) {
+             t.w.ui.answerInputBox("1");
+             tables::AddPages(t.w.cx);
+         },
+         58},
+        {"增加小计", [](Table& t) { tables::AddPageSubtotals(t.w.cx); }, 34},
+        {"Ctrl+E with the last row in use",
+         [](Table& t) {
+             t.put("B32", "last row");
+             t.at("B10");
+             tables::InsertTableRow(t.w.cx);
+         },
+         58},
+    };
+    for (const auto& c : cases) {
+        Table t;
+        workbook::unprotectSheet(t.sheet()); // the user lifted the protection and typed far below
+        t.sheet().Range("IV65536").setValue("x");
+        t.sheet().Range("IV65536").ClearContents();
+        c.run(t);
+        EXPECT_EQ(t.a1(), c.totalRow) << c.what;
+    }
 }
 
 TEST(PageCommands, RefuseOtherWorkbooksAndSheets)

@@ -182,6 +182,36 @@ TEST(RowCommands, SubtotalsThatStayStopTheCommand)
     }
 }
 
+// Ctrl+E on a table with page subtotals and its last row in use needs a page; where the grid has no
+// room for it, nothing changes: the subtotals stay and the rows stay where they were.
+TEST(InsertTableRow, DecidesBeforeRemovingTheSubtotals)
+{
+    struct Case
+    {
+        const char* what;
+        const char* bottom; // a cell the user filled far below the table
+        bool inserted;
+    };
+    const std::vector<Case> cases{
+        {"no room for the page", "A65526", false},
+        {"room for the page", "A65500", true},
+    };
+    for (const auto& c : cases) {
+        Table t;
+        tables::AddPageSubtotals(t.w.cx);
+        t.put("B32", "last row");
+        t.put("B10", "row ten");
+        t.put(c.bottom, "far below");
+        t.at("B10");
+        tables::InsertTableRow(t.w.cx);
+        EXPECT_EQ(t.subtotals(), !c.inserted) << c.what;
+        EXPECT_EQ(t.value("B10"), c.inserted ? Variant() : Variant("row ten")) << c.what;
+        EXPECT_EQ(t.a1(), c.inserted ? 58 : 34) << c.what;
+        EXPECT_EQ(office::vb::isTrue(t.value("Q1")), !c.inserted) << c.what;
+        EXPECT_TRUE(t.w.ui.shown().empty()) << c.what;
+    }
+}
+
 TEST(RowCommands, RefuseSilently)
 {
     struct Case

@@ -3,6 +3,8 @@
 #include "table_fixture.h"
 
 #include "office/files/workbook_file.h"
+#include "support/files_of_the_project.h"
+#include "support/libreoffice.h"
 #include "tables/pages.h"
 #include "tables/rows.h"
 #include "tables/subtotals.h"
@@ -21,11 +23,7 @@ namespace fs = std::filesystem;
 
 std::string loRecalc()
 {
-    for (fs::path up = fs::path(__FILE__).parent_path(); !up.empty() && up != up.parent_path();
-         up = up.parent_path())
-        if (fs::exists(up / "shared" / "tools" / "lo-recalc"))
-            return (up / "shared" / "tools" / "lo-recalc").string();
-    return {};
+    return testsupport::sharedPath("tools/lo-recalc").string();
 }
 
 int run(const std::string& command)
@@ -82,7 +80,10 @@ TEST(SavedTable, LibreOfficeGetsTheSameTotals)
     const auto path = (dir / "paged.xlsx").string();
     auto book = t.w.app.ActiveWorkbook();
     office::files::saveWorkbookFile(dynamic_cast<office::excel::Workbook&>(*book.object()).model(), path);
-    ASSERT_EQ(run("'" + loRecalc() + "' '" + path + "' '" + (dir / "out").string() + "'"), 0);
+    const auto recalc =
+        testsupport::runLibreOffice("'" + loRecalc() + "' '" + path + "' '" + (dir / "out").string() + "'",
+                                    dir / "out" / "paged-应收账款.csv");
+    ASSERT_EQ(recalc.status, 0) << recalc.output;
 
     std::ifstream csv(dir / "out" / "paged-应收账款.csv");
     std::vector<std::vector<std::string>> rows;

@@ -202,6 +202,41 @@ TEST(TemplateOpeners, SkippingOpenersStartAnOfficeWhenNoneRunsAndShowItWhenTheTe
     }
 }
 
+// The user ended the spreadsheet application while the program still held it: nothing opens into
+// the instance that is gone, where nobody would ever see it.
+TEST(TemplateOpeners, NothingOpensIntoAQuitInstance)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(shell::Context&)> run;
+        bool asks = false; // the consolidation asks first; the user says Yes
+    };
+    std::vector<Case> cases;
+    for (const auto& o : allOpeners())
+        cases.push_back({o.procedure, o.run});
+    cases.push_back({"OpenExistingWorkbook", workbook::OpenExistingWorkbook});
+    cases.push_back(
+        {"StartConsolidation", [](shell::Context& cx) { workbook::StartConsolidation(cx, {}); }, true});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DiskWorld w(programFolder().path());
+        w.cx.attachExcel();
+        auto& quit = dynamic_cast<office::excel::Application&>(*w.app.object());
+        w.office.quit(w.office.attach());
+        if (c.asks) w.ui.answerMsgBox(forms::vbYes);
+        c.run(w.cx);
+        EXPECT_TRUE(quit.workbooks().empty());
+        try {
+            w.cx.excelApp().Workbooks().Count();
+            ADD_FAILURE() << "the quit instance still answers";
+        } catch (const office::Error& e) {
+            EXPECT_EQ(e.number(), office::err::ServerGone);
+        }
+        EXPECT_EQ(w.ui.shown().size(), c.asks ? 1u : 0u);
+    }
+}
+
 TEST(TemplateOpeners, SheetGeneratorOpenersPassTheirFailureToTheCaller)
 {
     const std::vector<std::pair<const char*, void (*)(shell::Context&)>> openers{

@@ -87,4 +87,23 @@ TEST(ProtectionWizards, RefuseWorkbooksWithoutTheMarker)
     }
 }
 
+// With no spreadsheet application running the kind test cannot be read: the refusal is shown, as
+// for any workbook without the marker, rather than the command ending without a word.
+TEST(ProtectionWizards, RefuseWhenNoSpreadsheetApplicationRuns)
+{
+    const std::vector<std::pair<const char*, std::function<void(shell::Context&)>>> wizards{
+        {"sheet", workbook::RunSheetProtectionWizard}, {"workbook", workbook::RunWorkbookProtectionWizard}};
+    for (const auto& [what, wizard] : wizards) {
+        World w;
+        w.open();
+        w.office.quit(w.office.attach());
+        w.okTo();
+        wizard(w.cx);
+        ASSERT_EQ(w.ui.shown().size(), 1u) << what;
+        EXPECT_EQ(w.ui.shown()[0].text, " 非标准项目表！  ") << what;
+        EXPECT_EQ(w.ui.shown()[0].title, "提示") << what;
+        EXPECT_FALSE(w.office.isRunning()) << what;
+    }
+}
+
 } // namespace

@@ -243,6 +243,32 @@ TEST(ChooseDetailTables, WithDataSelectsTablesWhoseSettingsSayTheyHoldData)
     EXPECT_EQ(d.selected(), expected);
 }
 
+// 资产减值准备 counts as holding data only for amounts typed into its input blocks: its 小计 row
+// sums them in every project.
+TEST(ChooseDetailTables, WithDataCountsTheImpairmentTableByItsInputBlocks)
+{
+    int row = 0;
+    ASSERT_NE(templates::projectTables().find("资产减值准备", &row), nullptr);
+    struct Case
+    {
+        const char* what;
+        const char* cell;
+        bool selected;
+    };
+    const std::vector<Case> cases{
+        {"a new project", nullptr, false},
+        {"an amount in the first block", "C8", true},
+        {"an amount in the second block", "D30", true},
+    };
+    for (const auto& c : cases) {
+        Dialog d([&](World& w) {
+            if (c.cell) w.poke("资产减值准备", c.cell, 1200.0);
+        });
+        d.w.ui.tick(d.form->Check1, true);
+        EXPECT_EQ(d.form->List1.selected(row - 4), c.selected) << c.what;
+    }
+}
+
 TEST(ChooseDetailTables, OkWritesTheChoiceAndProtectsAgain)
 {
     const auto on = firstDetail(true);

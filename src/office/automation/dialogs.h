@@ -60,6 +60,9 @@ struct FileDialogRequest {
     std::string title;       // empty: the dialog's own title
 };
 
+// What the office asks when a workbook with links to other files is opened (buttons 是 and 否).
+inline constexpr std::string_view kUpdateLinksQuestion = "此工作簿包含到其他文件的链接。是否更新这些链接？";
+
 // The answer to "a file of that name already exists: replace it?".
 enum class ReplaceAnswer { Yes, No, Cancel };
 
@@ -78,6 +81,13 @@ public:
     virtual std::optional<std::string> saveAsFile(const FileDialogRequest& request) = 0;
     // Before SaveAs writes over an existing file.
     virtual ReplaceAnswer confirmReplace(const std::string& path) = 0;
+    // A workbook with links to other files was opened: kUpdateLinksQuestion, true for 是. Until the
+    // links are updated the workbook reads none of those files. The default keeps the saved values.
+    virtual bool updateLinks(const std::string& workbook)
+    {
+        (void)workbook;
+        return false;
+    }
     // Shows the preview; returns when the user has closed it.
     virtual void printPreview(const PrintPreviewRequest& request) = 0;
 };

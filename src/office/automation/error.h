@@ -36,11 +36,14 @@ inline constexpr int NoSuchMember = 438;         // "Object doesn't support this
 inline constexpr int NamedArgumentNotFound = 448;
 inline constexpr int ArgumentNotOptional = 449;
 inline constexpr int WrongNumberOfArguments = 450;
+inline constexpr int ServerGone = 462;           // "The remote server machine does not exist or is unavailable"
 inline constexpr int ApplicationDefined = 1004;  // what the spreadsheet object model raises
 } // namespace err
 
 [[noreturn]] void raise(int number, std::string description);
 [[noreturn]] void raiseTypeMismatch();
 [[noreturn]] void raiseOverflow();
+// Error 462: the server an object lived in has ended (the application quit, the office died).
+[[noreturn]] void raiseServerGone();
 
 } // namespace office

@@ -111,6 +111,22 @@ Variant MemberTable::invoke(Object& self, CallKind kind, std::string_view name, 
     return Variant();
 }
 
+Variant Object::invokeAlive(CallKind kind, std::string_view member, const Args& args, const Variant* value)
+{
+    if (lifeline_ && lifeline_->ended())
+        raiseServerGone();
+    return invoke(kind, member, args, value);
+}
+
+Variant Object::handOut(Variant result) const
+{
+    if (!lifeline_ || !result.isObject())
+        return result;
+    if (Object* handed = result.isNothing() ? nullptr : result.object().get(); handed && !handed->lifeline_)
+        handed->lifeline_ = lifeline_;
+    return result;
+}
+
 Object& Handle::target() const
 {
     if (!object_)

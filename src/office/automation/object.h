@@ -140,16 +140,41 @@ private:
     }
 };
 
+// Whether the server that made an object still runs: an application instance until it quits, an
+// office process until its connection is lost. The server ends it once; copies share the state.
+class Lifeline {
+public:
+    Lifeline() : ended_(std::make_shared<bool>(false)) {}
+    void end() const { *ended_ = true; }
+    bool ended() const { return *ended_; }
+
+private:
+    std::shared_ptr<bool> ended_;
+};
+
 class Object : public std::enable_shared_from_this<Object> {
 public:
     virtual ~Object() = default;
 
-    Variant get(std::string_view member, const Args& args = {}) { return invoke(CallKind::Get, member, args, nullptr); }
+    // get, put and call are where every use of an object passes, local or remote. An object tied to
+    // a lifeline fails them all with error 462 once its server has ended, and the objects its
+    // members hand out are tied to the same lifeline, so that none of them goes on answering.
+    Variant get(std::string_view member, const Args& args = {})
+    {
+        return handOut(invokeAlive(CallKind::Get, member, args, nullptr));
+    }
     void put(std::string_view member, const Variant& value, const Args& args = {})
     {
-        invoke(CallKind::Put, member, args, &value);
+        invokeAlive(CallKind::Put, member, args, &value);
     }
-    Variant call(std::string_view member, const Args& args = {}) { return invoke(CallKind::Method, member, args, nullptr); }
+    Variant call(std::string_view member, const Args& args = {})
+    {
+        return handOut(invokeAlive(CallKind::Method, member, args, nullptr));
+    }
+
+    // Ties the object to its server's lifeline (the root object of a server: its application).
+    void tieTo(const Lifeline& lifeline) { lifeline_ = lifeline; }
+    const std::optional<Lifeline>& lifeline() const { return lifeline_; }
 
     // The one entry point: a local object dispatches through its member table; a proxy forwards.
     virtual Variant invoke(CallKind kind, std::string_view member, const Args& args, const Variant* value)
@@ -159,6 +184,12 @@ public:
 
     virtual const MemberTable& members() const = 0;
     std::string_view className() const { return members().className(); }
+
+private:
+    Variant invokeAlive(CallKind kind, std::string_view member, const Args& args, const Variant* value);
+    Variant handOut(Variant result) const;
+
+    std::optional<Lifeline> lifeline_;
 };
 
 // The base of typed handles (xl::Range, wd::Document …): thin one-liners over get/put/call.

@@ -59,6 +59,7 @@ std::optional<CellError> parseErrorText(std::string_view text)
 void raise(int number, std::string description) { throw Error(number, std::move(description)); }
 void raiseTypeMismatch() { raise(err::TypeMismatch, "Type mismatch"); }
 void raiseOverflow() { raise(err::Overflow, "Overflow"); }
+void raiseServerGone() { raise(err::ServerGone, "The remote server machine does not exist or is unavailable"); }
 
 Variant::Variant(Array a) : v_(std::make_shared<Array>(std::move(a))) {}
 
@@ -102,6 +103,12 @@ CellError Variant::error() const
     if (auto p = std::get_if<CellError>(&v_))
         return *p;
     raiseTypeMismatch();
+}
+
+bool Variant::isNothing() const
+{
+    auto p = std::get_if<ObjectRef>(&v_);
+    return p && !*p;
 }
 
 const ObjectRef& Variant::object() const

@@ -60,6 +60,7 @@ public:
     bool isString() const { return kind() == Kind::String; }
     bool isError() const { return kind() == Kind::Error; }
     bool isObject() const { return kind() == Kind::Object; }
+    bool isNothing() const; // an Object that refers to nothing
     bool isArray() const { return kind() == Kind::Array; }
     bool isDate() const { return kind() == Kind::Date; }
     // Integer, Double or Date: a value that is a number without conversion.

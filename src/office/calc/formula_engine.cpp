@@ -131,7 +131,7 @@ std::string FormulaEngine::State::nameOf(const Workbook& wb) const
     return {};
 }
 
-std::optional<fx::SheetId> FormulaEngine::State::external(std::string_view bookName,
+std::optional<fx::SheetId> FormulaEngine::State::external(std::uint32_t from, std::string_view bookName,
                                                           std::string_view sheetName)
 {
     const bool hasFolder = bookName.find('/') != std::string_view::npos;
@@ -148,11 +148,17 @@ std::optional<fx::SheetId> FormulaEngine::State::external(std::string_view bookN
         if (full == bookName || (!hasFolder && file == bookName)) return inBook(*b.wb, b.id);
     }
     if (!hasFolder) return std::nullopt;
-    auto it =
-        std::find_if(closed.begin(), closed.end(), [&](const ClosedBook& c) { return c.path == bookName; });
+    // A held workbook reads no file: a link reads the values saved with it, anything else nothing.
+    const auto* host = findOpen(from);
+    const bool held = host && host->wb->links().blocks(bookName);
+    const std::uint32_t owner = held ? from : 0;
+    auto it = std::find_if(closed.begin(), closed.end(),
+                           [&](const ClosedBook& c) { return c.path == bookName && c.heldBy == owner; });
     if (it == closed.end()) {
-        ClosedBook c{std::string(bookName), files ? files->load(std::string(bookName)) : nullptr,
-                     nextBookId++};
+        auto wb = held    ? host->wb->links().savedValues(bookName)
+                  : files ? files->load(std::string(bookName))
+                          : nullptr;
+        ClosedBook c{std::string(bookName), std::move(wb), nextBookId++, owner};
         closed.push_back(std::move(c));
         it = closed.end() - 1;
     }
@@ -176,7 +182,10 @@ void FormulaEngine::detach(const Workbook& wb)
     if (!b) return;
     // what was read of its file before it was opened is older than what it may have saved since
     const std::string name = b->fullName;
-    std::erase_if(s_->closed, [&](const State::ClosedBook& c) { return !name.empty() && c.path == name; });
+    const std::uint32_t id = b->id;
+    std::erase_if(s_->closed, [&](const State::ClosedBook& c) {
+        return (!name.empty() && c.path == name) || c.heldBy == id;
+    });
     std::erase_if(s_->open, [&](const State::OpenBook& o) { return o.wb == &wb; });
     s_->stale = true;
 }
@@ -283,13 +292,20 @@ void FormulaEngine::setClock(std::function<double()> now)
 
 // --- hooks
 
-FormulaPtr FormulaEngine::parse(const Workbook&, SheetId, CellPos at, std::string_view text,
+FormulaPtr FormulaEngine::parse(const Workbook& wb, SheetId, CellPos at, std::string_view text,
                                 Notation notation)
 {
     auto r = fx::parseFormula(text, notation == Notation::A1 ? fx::Notation::A1 : fx::Notation::R1C1,
                               {at.row, at.col});
     if (!r) raise(err::ApplicationDefined, "The formula you typed contains an error: " + r.error().message);
-    return std::make_shared<const fx::Formula>(std::move(r).formula());
+    auto f = std::make_shared<const fx::Formula>(std::move(r).formula());
+    // A file that a written formula names is read, even in a workbook whose links wait for an update.
+    for (const auto& name : f->sheetNames())
+        if (!name.book.empty() && wb.links().blocks(name.book)) {
+            wb.links().trust(name.book);
+            s_->stale = true;
+        }
+    return f;
 }
 
 FormulaPtr FormulaEngine::adjust(const Workbook& wb, const fx::Formula& formula, SheetId host, CellPos before,

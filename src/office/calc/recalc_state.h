@@ -47,6 +47,7 @@ struct FormulaEngine::State
         std::string path;
         std::shared_ptr<const Workbook> wb; // null: missing or unreadable
         std::uint32_t id = 0;
+        std::uint32_t heldBy = 0; // the open workbook whose saved link values these are; 0: the file
     };
     std::vector<OpenBook> open;
     std::vector<ClosedBook> closed;
@@ -119,7 +120,9 @@ struct FormulaEngine::State
     const Workbook* book(std::uint32_t id) const;
     const Sheet* sheet(const fx::SheetId& id) const;
     Sheet* openSheet(const fx::SheetId& id);
-    std::optional<fx::SheetId> external(std::string_view book, std::string_view sheet);
+    // `from` is the workbook whose formula names the other one: a held workbook reads its saved
+    // link values instead of files (see WorkbookLinks).
+    std::optional<fx::SheetId> external(std::uint32_t from, std::string_view book, std::string_view sheet);
     std::string nameOf(const Workbook& wb) const;
 
     // the graph (recalc.cpp)

@@ -4,6 +4,7 @@
 // ones: each fails with office::Error before any change when it cannot be done whole.
 
 #include "office/calc/formula_hooks.h"
+#include "office/calc/links.h"
 #include "office/calc/protection.h"
 #include "office/calc/sheet.h"
 #include "office/calc/style.h"
@@ -88,6 +89,10 @@ class Workbook
     const CarriedPtr& carried() const { return carried_; }
     void setCarried(CarriedPtr c) { carried_ = std::move(c); }
 
+    // Links to other files as the file named them, and whether they may be read yet.
+    WorkbookLinks& links() { return links_; }
+    const WorkbookLinks& links() const { return links_; }
+
     // For a file loader: appends a sheet as saved, without checks and without activating it.
     Sheet& appendSheetAsLoaded(std::string_view name, Visibility v = Visibility::Visible);
     void setActiveAsLoaded(SheetId id) { active_ = id; }
@@ -107,6 +112,7 @@ class Workbook
     StyleTable styles_;
     WorkbookProtection protection_;
     CarriedPtr carried_;
+    WorkbookLinks links_;
 };
 
 } // namespace office::calc

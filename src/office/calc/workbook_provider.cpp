@@ -96,10 +96,10 @@ std::optional<fx::SheetId> WorkbookProvider::findSheet(fx::SheetId from, std::st
     return std::nullopt;
 }
 
-std::optional<fx::SheetId> WorkbookProvider::findExternalSheet(fx::SheetId, std::string_view book,
+std::optional<fx::SheetId> WorkbookProvider::findExternalSheet(fx::SheetId from, std::string_view book,
                                                                std::string_view sheet)
 {
-    return s_.external(book, sheet);
+    return s_.external(from.book, book, sheet);
 }
 
 std::optional<fx::Area> WorkbookProvider::findName(fx::SheetId from, std::string_view name)

@@ -9,6 +9,7 @@ namespace office::excel {
 
 Application::Application(OfficeServices services) : services_(std::move(services))
 {
+    tieTo(lifeline_);
     if (!services_.engine)
         services_.engine = formulaEngineServices();
     if (!services_.files)
@@ -143,7 +144,8 @@ PathParts splitPath(const std::string& path)
 
 } // namespace
 
-std::shared_ptr<Workbook> Application::openWorkbook(const std::string& path, bool forceTemplate)
+std::shared_ptr<Workbook> Application::openWorkbook(const std::string& path, bool forceTemplate,
+                                                  std::optional<bool> updateLinks)
 {
     if (path.empty())
         failApp("'' could not be found.");
@@ -168,6 +170,15 @@ std::shared_ptr<Workbook> Application::openWorkbook(const std::string& path, boo
     else
         book = adopt(std::move(loaded.book), parts.file, parts.folder);
     book->setSaved(true);
+    calc::Workbook& model = book->model();
+    if (!model.links().links().empty()) {
+        if (!updateLinks)
+            updateLinks = services_.dialogs->updateLinks(book->name());
+        if (*updateLinks) {
+            model.links().release();
+            services_.engine->linksUpdated(model);
+        }
+    }
     return book;
 }
 

@@ -42,7 +42,11 @@ public:
     // as itself. Fails (the previous workbook stays active) when the file is missing or a workbook
     // of the same name is open.
     // Workbooks.Add(Template) opens any file as a template.
-    std::shared_ptr<Workbook> openWorkbook(const std::string& path, bool forceTemplate = false);
+    // A workbook with links to other files keeps the values saved with them unless its links are
+    // updated: `updateLinks` says whether (Workbooks.Open's UpdateLinks); without it the user is
+    // asked, as when a workbook is opened by hand.
+    std::shared_ptr<Workbook> openWorkbook(const std::string& path, bool forceTemplate = false,
+                                           std::optional<bool> updateLinks = std::nullopt);
     void closeWorkbook(Workbook& book);
     // SaveAs renames an open workbook; another open workbook of that name refuses it.
     void requireUniqueName(std::string_view name, const Workbook* except) const;
@@ -51,6 +55,10 @@ public:
     const calc::CopySnapshot* clipboard() const { return clipboard_ ? &*clipboard_ : nullptr; }
     void setClipboard(calc::CopySnapshot snapshot) { clipboard_ = std::move(snapshot); }
     void clearClipboard() { clipboard_.reset(); }
+
+    // Application.Quit: from now on every call of this instance's objects fails with error 462.
+    void end() { lifeline_.end(); }
+    bool ended() const { return lifeline_.ended(); }
 
     int calculation() const { return calculation_; }
     void setCalculation(int mode);
@@ -77,6 +85,7 @@ private:
     std::string nextTemplateName(const std::string& base);
 
     OfficeServices services_;
+    Lifeline lifeline_;
     std::vector<std::shared_ptr<Workbook>> workbooks_;
     std::weak_ptr<Workbook> active_;
     std::optional<calc::CopySnapshot> clipboard_;

@@ -17,9 +17,10 @@ void DiskWorkbookFiles::save(const calc::Workbook& wb, const std::string& path, 
     files::SaveOptions options;
     options.asTemplate = asTemplate;
     if (closed_)
-        options.externalValues = [closed = closed_](const std::string& book, const std::string& sheet,
-                                                    int row, int col) -> Variant {
-            auto other = closed->load(book);
+        options.externalValues = [closed = closed_, &wb](const std::string& book, const std::string& sheet,
+                                                         int row, int col) -> Variant {
+            // A workbook whose links wait for an update saves the values it was opened with.
+            auto other = wb.links().blocks(book) ? wb.links().savedValues(book) : closed->load(book);
             const calc::Sheet* s = other ? other->findSheet(sheet) : nullptr;
             return s ? s->value({row, col}) : Variant{};
         };

@@ -52,3 +52,13 @@ void FormulaEngineServices::renamed(const calc::Workbook& wb, const std::string&
 }
 
 } // namespace office::excel
+
+namespace office::excel {
+
+void FormulaEngineServices::linksUpdated(calc::Workbook&)
+{
+    // Closed files are read afresh, and every formula that reads them is calculated again.
+    engine_->calculateFull();
+}
+
+} // namespace office::excel

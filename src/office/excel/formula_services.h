@@ -20,6 +20,7 @@ public:
     void opened(calc::Workbook& wb, const std::string& fullName) override;
     void closing(const calc::Workbook& wb) override;
     void renamed(const calc::Workbook& wb, const std::string& fullName) override;
+    void linksUpdated(calc::Workbook& wb) override;
 
     calc::FormulaEngine& engine() { return *engine_; }
 

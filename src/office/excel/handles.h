@@ -306,6 +306,11 @@ public:
     Workbook Add() const { return callAs<Workbook>("Add"); }
     Workbook Add(const Variant& templ) const { return callAs<Workbook>("Add", {templ}); }
     Workbook Open(const std::string& filename) const { return callAs<Workbook>("Open", {filename}); }
+    // UpdateLinks 0 keeps the values saved with the links, 3 updates them.
+    Workbook Open(const std::string& filename, long updateLinks) const
+    {
+        return callAs<Workbook>("Open", {filename, updateLinks});
+    }
 };
 
 class Window : public Handle {
@@ -342,6 +347,7 @@ public:
     std::string Version() const { return get("Version").string(); }
     Variant Visible() const { return get("Visible"); }
     void setVisible(bool v) const { put("Visible", v); }
+    bool ScreenUpdating() const { return get("ScreenUpdating").boolean(); }
     void setScreenUpdating(bool v) const { put("ScreenUpdating", v); }
     void setDisplayAlerts(bool v) const { put("DisplayAlerts", v); }
     Variant StatusBar() const { return get("StatusBar"); }

@@ -26,6 +26,7 @@ void Office::quit(const std::shared_ptr<Application>& app)
         return;
     while (!app->workbooks().empty())
         app->closeWorkbook(*app->workbooks().back());
+    app->end();
     std::erase(instances_, app);
 }
 

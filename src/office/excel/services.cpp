@@ -61,6 +61,11 @@ ReplaceAnswer DialogHost::confirmReplace(const std::string&)
     return ReplaceAnswer::No;
 }
 
+bool DialogHost::updateLinks(const std::string&)
+{
+    return false;
+}
+
 void DialogHost::printPreview(const PrintRequest&) {}
 
 void DialogHost::printOut(const PrintRequest&)
@@ -86,6 +91,11 @@ std::optional<std::string> PrintRecorder::saveAsFile(const FileDialogRequest& re
 ReplaceAnswer PrintRecorder::confirmReplace(const std::string& path)
 {
     return inner_->confirmReplace(path);
+}
+
+bool PrintRecorder::updateLinks(const std::string& workbook)
+{
+    return inner_->updateLinks(workbook);
 }
 
 void PrintRecorder::printPreview(const PrintRequest& request)

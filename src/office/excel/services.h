@@ -32,6 +32,8 @@ public:
     virtual void opened(calc::Workbook&, const std::string& /*fullName*/) {}
     virtual void closing(const calc::Workbook&) {}
     virtual void renamed(const calc::Workbook&, const std::string& /*fullName*/) {}
+    // The workbook's links were updated: what its formulas read of other files is read again.
+    virtual void linksUpdated(calc::Workbook&) {}
 };
 
 struct LoadedWorkbook {
@@ -85,6 +87,9 @@ public:
     virtual std::optional<std::string> openFile(const FileDialogRequest& request);
     virtual std::optional<std::string> saveAsFile(const FileDialogRequest& request);
     virtual ReplaceAnswer confirmReplace(const std::string& path);
+    // A workbook opened with links to other files: whether to update them (read those files now).
+    // The default keeps the values saved with the links.
+    virtual bool updateLinks(const std::string& workbook);
     // Returns when the user has closed the preview.
     virtual void printPreview(const PrintRequest& request);
     virtual void printOut(const PrintRequest& request);
@@ -104,6 +109,7 @@ public:
     std::optional<std::string> openFile(const FileDialogRequest& request) override;
     std::optional<std::string> saveAsFile(const FileDialogRequest& request) override;
     ReplaceAnswer confirmReplace(const std::string& path) override;
+    bool updateLinks(const std::string& workbook) override;
     void printPreview(const PrintRequest& request) override;
     void printOut(const PrintRequest& request) override;
 

@@ -218,7 +218,14 @@ const MemberTable& Workbooks::members() const
                 {"Template"})
             .method(
                 "Open",
-                [](C& c, const Params& p) { return Variant(ObjectRef(c.app_->openWorkbook(argText(p[0])))); },
+                [](C& c, const Params& p) {
+                    // UpdateLinks 0 keeps the saved link values, any other value updates them;
+                    // omitted, the user is asked.
+                    std::optional<bool> update;
+                    if (p.has(1) && !p[1].isEmpty())
+                        update = argLong(p[1]) != 0;
+                    return Variant(ObjectRef(c.app_->openWorkbook(argText(p[0]), false, update)));
+                },
                 {"Filename", "UpdateLinks", "ReadOnly", "Format", "Password"})
             .method("Close", [](C& c, const Params&) {
                 while (!c.app_->workbooks().empty())

@@ -62,8 +62,12 @@ class Reader
     void read()
     {
         styles_ = readStyles(file_.styles, wb_.styles());
-        for (const auto& link : file_.externalLinks)
+        for (const auto& link : file_.externalLinks) {
             books_.push_back(bookName(link.target));
+            wb_.links().add({books_.back(), link.target, savedValues(link)});
+        }
+        // Nothing a file's formulas name is read before the user agrees to update its links.
+        wb_.links().hold();
         // a workbook shows at least one sheet: a file that hides them all shows its first
         const bool anyVisible =
             std::any_of(file_.sheets.begin(), file_.sheets.end(),
@@ -84,6 +88,20 @@ class Reader
     }
 
   private:
+    // The values the file saved for a link, as a workbook of values that formulas can read.
+    static std::shared_ptr<const Workbook> savedValues(const ooxml::ExternalLink& link)
+    {
+        auto book = std::make_shared<Workbook>();
+        for (const auto& cache : link.sheets) {
+            if (book->findSheet(cache.name)) continue;
+            Sheet& sheet = book->appendSheetAsLoaded(cache.name);
+            for (const auto& c : cache.cells)
+                if (onGrid(c.row, c.col) && !c.value.isEmpty())
+                    sheet.cells().put({c.row, c.col}, Cell{c.value, nullptr});
+        }
+        return book;
+    }
+
     // How formulas name a linked workbook: its path, made absolute against the file's folder.
     std::string bookName(std::string target) const
     {

@@ -8,6 +8,7 @@
 #include "office/formula/formula.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -397,6 +398,14 @@ ooxml::Workbook toFileModel(const calc::Workbook& wb, const SaveOptions& options
     out.protection.structure = wb.protection().structureLocked();
     out.protection.password = out.protection.structure ? hash4(wb.protection().lock().hash()) : "";
     out.externalLinks = links.take();
+    // A link the opened file wrote relative to its folder stays relative, so that saving shows no
+    // folder of the user's and the files still find each other when moved together.
+    for (auto& l : out.externalLinks)
+        if (wb.links().relativeTarget(l.target) && !options.folder.empty()) {
+            const auto relative = std::filesystem::path(l.target).lexically_normal().lexically_relative(
+                std::filesystem::path(options.folder).lexically_normal());
+            if (!relative.empty()) l.target = relative.generic_string();
+        }
     if (auto* c = dynamic_cast<const CarriedBook*>(wb.carried().get())) {
         out.carriedParts = c->parts;
         out.carriedLinks = c->links;

@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 namespace office::files {
 
 LoadedFile loadWorkbookFile(const std::string& path, std::shared_ptr<calc::FormulaHooks> hooks)
@@ -19,7 +21,9 @@ LoadedFile loadWorkbookFile(const std::string& path, std::shared_ptr<calc::Formu
 
 void saveWorkbookFile(const calc::Workbook& wb, const std::string& path, const SaveOptions& options)
 {
-    ooxml::saveWorkbook(toFileModel(wb, options), path);
+    SaveOptions withFolder = options;
+    if (withFolder.folder.empty()) withFolder.folder = std::filesystem::path(path).parent_path().string();
+    ooxml::saveWorkbook(toFileModel(wb, withFolder), path);
 }
 
 bool regularFileExists(const std::string& path)

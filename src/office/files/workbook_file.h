@@ -22,6 +22,9 @@ struct SaveOptions
 {
     bool asTemplate = false;
     ExternalValues externalValues; // may be empty: links are then saved without cached values
+    // The folder the file is saved into: a link the opened file named relative to its own folder
+    // is written relative to this one. Empty: links are written as formulas name them.
+    std::string folder;
 };
 
 ooxml::Workbook toFileModel(const calc::Workbook& wb, const SaveOptions& options = {});

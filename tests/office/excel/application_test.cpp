@@ -27,6 +27,34 @@ TEST(Office, AttachGivesTheRunningInstanceCreateASeparateOne)
     EXPECT_EQ(xl::Application(configured.create()).Version(), "14.0");
 }
 
+// A quit instance is gone for everything that still refers to it: the application, its
+// collections, its workbooks, sheets and ranges all fail with the error of a vanished server.
+TEST(Office, QuitInstanceFailsEveryLaterCallWithError462)
+{
+    Office office;
+    xl::Application app(office.create());
+    auto book = app.Workbooks().Add();
+    auto workbooks = app.Workbooks();
+    auto sheet = book.Worksheets(1);
+    auto cell = sheet.Range("B2");
+    cell.setValue(5.0);
+    xl::Application other(office.create());
+    office.quit(std::static_pointer_cast<excel::Application>(app.object()));
+
+    const std::vector<std::pair<const char*, std::function<void()>>> uses{
+        {"Application.Visible", [&] { app.setVisible(true); }},
+        {"Workbooks.Add", [&] { app.Workbooks().Add(); }},
+        {"a Workbooks object taken before", [&] { workbooks.Count(); }},
+        {"Workbook.Name", [&] { book.Name(); }},
+        {"Worksheet.Name", [&] { sheet.Name(); }},
+        {"Range.Value", [&] { cell.Value(); }},
+    };
+    for (const auto& [what, use] : uses)
+        EXPECT_EQ(errorOf(use), err::ServerGone) << what;
+    EXPECT_EQ(other.Workbooks().Count(), 0) << "another instance goes on";
+    EXPECT_TRUE(xl::Application(office.attach()).is(other));
+}
+
 TEST(Application, MatchReturnsAnErrorValueInsteadOfFailing)
 {
     Xl x;

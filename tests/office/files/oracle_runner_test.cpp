@@ -9,6 +9,7 @@
 #include "office/files/workbook_file.h"
 #include "office/formula/formula.h"
 #include "office/formula/functions.h"
+#include "support/files_of_the_project.h"
 
 #include <gtest/gtest.h>
 
@@ -25,19 +26,11 @@ using namespace office;
 using namespace office::calc;
 namespace fs = std::filesystem;
 
-// This test's folder. __FILE__ is relative to the build folder, so ctest's WZ_SOURCE_DIR comes
-// first; by hand, run the program from the build folder.
-const fs::path kHere = std::getenv("WZ_SOURCE_DIR")
-                           ? fs::path(std::getenv("WZ_SOURCE_DIR")) / "tests" / "office" / "files"
-                           : fs::absolute(fs::path(__FILE__)).parent_path();
+const fs::path kHere = testsupport::sourceDir() / "tests" / "office" / "files";
 
 fs::path oracleDir()
 {
-    // the shared folder lies beside the project, or beside the folder of work trees
-    for (fs::path up = kHere; !up.empty() && up != up.parent_path(); up = up.parent_path())
-        if (fs::is_directory(up / "shared" / "oracle" / "excel-functions"))
-            return up / "shared" / "oracle" / "excel-functions";
-    return {};
+    return testsupport::sharedPath("oracle/excel-functions");
 }
 
 bool usesUnknownFunction(const formula::Formula& f)

@@ -1,6 +1,8 @@
 // Files we save, read by other software: LibreOffice recalculates them to our values, openpyxl
 // reads what we wrote, and we read LibreOffice's own save of them back.
 #include "support.h"
+#include "support/files_of_the_project.h"
+#include "support/libreoffice.h"
 
 #include "office/calc/cell_edits.h"
 #include "office/files/workbook_file.h"
@@ -18,14 +20,9 @@ using namespace office::calc;
 using namespace filestest;
 namespace fs = std::filesystem;
 
-const fs::path kHere = fs::path(__FILE__).parent_path();
-
 std::string loRecalc()
 {
-    for (fs::path up = kHere; !up.empty() && up != up.parent_path(); up = up.parent_path())
-        if (fs::exists(up / "shared" / "tools" / "lo-recalc"))
-            return (up / "shared" / "tools" / "lo-recalc").string();
-    return {};
+    return testsupport::sharedPath("tools/lo-recalc").string();
 }
 
 bool haveLibreOffice()
@@ -124,7 +121,8 @@ TEST(OtherSoftware, LibreOfficeRecalculatesOurFilesToOurValues)
     buildCheckWorkbook(b);
     const auto path = dir.file("check.xlsx");
     files::saveWorkbookFile(*b.wb, path);
-    const auto result = run("'" + loRecalc() + "' '" + path + "' '" + dir.file("out") + "'");
+    const auto result = testsupport::runLibreOffice("'" + loRecalc() + "' '" + path + "' '" + dir.file("out") + "'",
+                                                    dir.file("out/check-汇总.csv"));
     ASSERT_EQ(result.status, 0) << result.output;
 
     int compared = 0;
@@ -210,10 +208,11 @@ TEST(OtherSoftware, WeReadLibreOfficesSaveOfOurFile)
     buildCheckWorkbook(b);
     const auto path = dir.file("ours.xlsx");
     files::saveWorkbookFile(*b.wb, path);
-    const auto result = run("cd '" + dir.path().string() + "' && soffice -env:UserInstallation=file://" +
-                            dir.file("profile") +
-                            " --headless --norestore --convert-to xlsx:'Calc MS Excel 2007 XML' --outdir '" +
-                            dir.file("lo") + "' '" + path + "'");
+    const auto result = testsupport::runLibreOffice(
+        "soffice -env:UserInstallation=file://" + dir.file("profile") +
+            " --headless --norestore --convert-to xlsx:'Calc MS Excel 2007 XML' --outdir '" + dir.file("lo") +
+            "' '" + path + "'",
+        dir.file("lo/ours.xlsx"));
     ASSERT_EQ(result.status, 0) << result.output;
     auto theirs = files::loadWorkbookFile(dir.file("lo/ours.xlsx"), std::make_shared<FormulaHooks>()).book;
     ASSERT_EQ(theirs->sheetCount(), 2);

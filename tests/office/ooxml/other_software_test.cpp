@@ -3,6 +3,7 @@
 #include "office/ooxml/xlsx.h"
 #include "office/ooxml/xml.h"
 #include "support.h"
+#include "support/libreoffice.h"
 
 #include <gtest/gtest.h>
 
@@ -288,7 +289,9 @@ TEST(OtherSoftware, LibreOfficeRecalculatesOurFileToOurValues)
     saveWorkbook(wb, dir.file("calc.xlsx"));
     const auto recalc = sharedDir() / "tools" / "lo-recalc";
     if (!std::filesystem::exists(recalc)) GTEST_SKIP() << "no " << recalc;
-    const auto result = run(recalc.string() + " " + dir.file("calc.xlsx") + " " + dir.file("out"));
+    const auto result = testsupport::runLibreOffice(recalc.string() + " " + dir.file("calc.xlsx") + " " +
+                                                        dir.file("out"),
+                                                    dir.file("out/calc-汇总.csv"));
     ASSERT_EQ(result.status, 0) << result.output;
     const std::string csv = readFile(dir.file("out/calc-汇总.csv"));
     ASSERT_FALSE(csv.empty()) << result.output;
@@ -319,9 +322,10 @@ TEST(OtherSoftware, WeReadWhatLibreOfficeSavesFromOurFile)
         wb.sheets[0].cells.end());
     saveWorkbook(wb, dir.file("ours.xlsx"));
     std::filesystem::create_directories(dir.file("lo"));
-    const auto result = run("soffice -env:UserInstallation=file://" + dir.file("profile") +
-                            " --headless --norestore --convert-to xlsx --outdir " + dir.file("lo") + " " +
-                            dir.file("ours.xlsx"));
+    const auto result = testsupport::runLibreOffice("soffice -env:UserInstallation=file://" + dir.file("profile") +
+                                                        " --headless --norestore --convert-to xlsx --outdir " +
+                                                        dir.file("lo") + " " + dir.file("ours.xlsx"),
+                                                    dir.file("lo/ours.xlsx"));
     ASSERT_EQ(result.status, 0) << result.output;
     const Workbook lo = loadWorkbook(dir.file("lo/ours.xlsx"));
     ASSERT_EQ(lo.sheets.size(), wb.sheets.size());

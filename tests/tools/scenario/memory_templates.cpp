@@ -10,8 +10,9 @@ void MemoryTemplates::add(std::string path, Builder build)
 office::excel::LoadedWorkbook MemoryTemplates::load(const std::string& path,
                                                     std::shared_ptr<office::calc::FormulaHooks> hooks)
 {
+    // The shipped template file when the program folder has it; built in memory only without it.
     auto it = builders_.find(path);
-    if (it == builders_.end())
+    if (it == builders_.end() || files_->exists(path))
         return files_->load(path, std::move(hooks));
     return {it->second(std::move(hooks)), office::excel::isTemplatePath(path)};
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Workbook files with some templates built in code: a path registered here loads from its
-// builder; every other path, and every save, goes to the files underneath (the xlsx layer once it
-// is plugged in). Scenarios name templates by file name in the program folder either way.
+// builder while no file lies there (a shipped template file wins); every other path, and every
+// save, goes to the files underneath. Scenarios name templates by file name in the program folder
+// either way.
 
 #include "office/excel/services.h"
 

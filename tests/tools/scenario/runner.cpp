@@ -1,17 +1,20 @@
 #include "runner.h"
 
+#include "forms/list_controls.h"
 #include "forms/message_box.h"
 #include "inspector.h"
 #include "office/automation/error.h"
 #include "office/automation/vb.h"
 #include "office/calc/protection.h"
 #include "office/excel/workbook.h"
+#include "office/excel/application.h"
 #include "office/excel/worksheet.h"
 #include "shell/dialog_host.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -187,6 +190,16 @@ private:
     void expectMessage(const Words& w);
     void expectProtection(const Words& w);
     void expectWorkbookProtection(const Words& w);
+    // Steps and expectations of the user's own actions, forms and print jobs.
+    void copy(const Words& w);
+    void protect(const Words& w, bool on);
+    void rename(const Words& w);
+    void showSheet(const Words& w, bool visible);
+    void close(const Words& w);
+    void set(const Words& w);
+    bool expectMore(const Words& w);
+    void expectFormDetail(const Words& w);
+    void expectPrintJob(const Words& w, office::excel::PrintRecorder::Kind kind);
 
     // Entries of ui().shown() that a step added, for the transcript.
     void reportShown(std::size_t from);
@@ -195,6 +208,8 @@ private:
     std::ostream* out_ = nullptr; // the transcript of the scenario running
     std::size_t messageCursor_ = 0; // index into shown(): message boxes before it are accounted for
     std::size_t inputCursor_ = 0;
+    std::size_t printCursor_ = 0;   // print jobs before it are accounted for
+    std::size_t previewCursor_ = 0; // previews likewise
     std::vector<std::string> actionFailures_; // failures inside queued form actions
 };
 
@@ -260,7 +275,11 @@ void Harness::Steps::need(const Words& w, std::size_t count, std::string_view fo
 
 void Harness::Steps::step(const Step& s, const Script& script, std::size_t& index)
 {
-    const Words& w = s.words;
+    // $SCRATCH names the run's own scratch folder, in paths and in formula text alike.
+    Words w = s.words;
+    for (Word& word : w)
+        for (auto at = word.text.find("$SCRATCH"); at != std::string::npos; at = word.text.find("$SCRATCH", at))
+            word.text.replace(at, 8, h_.scratch());
     const Word& verb = w.front();
     if (h_.documentSteps_->handles(w))
         h_.documentSteps_->run(w, out());
@@ -297,6 +316,18 @@ void Harness::Steps::step(const Step& s, const Script& script, std::size_t& inde
         office(w);
     else if (verb.is("expect"))
         expect(w);
+    else if (verb.is("copy"))
+        copy(w);
+    else if (verb.is("protect") || verb.is("unprotect"))
+        protect(w, verb.is("protect"));
+    else if (verb.is("rename"))
+        rename(w);
+    else if (verb.is("show") || verb.is("hide"))
+        showSheet(w, verb.is("show"));
+    else if (verb.is("close"))
+        close(w);
+    else if (verb.is("set"))
+        set(w);
     else
         failStep("unknown step " + verb.text);
 }
@@ -337,11 +368,15 @@ void Harness::Steps::activate(const Words& w)
 
 void Harness::Steps::select(const Words& w)
 {
-    need(w, 2, "select SHEET [CELLS]");
+    need(w, 2, "select SHEET [CELLS [active CELL]]");
     auto sheet = sheetOf(w[1].text);
     sheet.Select();
     if (w.size() > 2)
         sheet.Range(w[2].text).Select();
+    if (w.size() > 4 && w[3].is("active"))
+        sheet.Range(w[4].text).Activate(); // the cursor moves inside the selection
+    else if (w.size() > 3)
+        failStep("select SHEET CELLS takes `active CELL` after the cells");
 }
 
 void Harness::Steps::type(const Words& w, bool refused)
@@ -405,8 +440,10 @@ void Harness::Steps::answer(const Words& w)
             ui.answerReplace(office::ReplaceAnswer::Cancel);
         else
             failStep("answer replace takes yes, no or cancel");
-    } else
-        failStep("no answer kind " + kind.text + "; use msgbox, inputbox, open, saveas or replace");
+    } else if (kind.is("links"))
+        ui.answerUpdateLinks(yesNo(a));
+    else
+        failStep("no answer kind " + kind.text + "; use msgbox, inputbox, open, saveas, replace or links");
 }
 
 // Consecutive `modal FORM ACTION …` lines for the same form make one queued answer: what the user
@@ -594,6 +631,12 @@ void Harness::Steps::expect(const Words& w)
         expectWorkbookProtection(w);
         return;
     }
+    if (expectMore(w))
+        return;
+    if (what.is("form") && w.size() > 3 && !w[3].is("open") && !w[3].is("closed")) {
+        expectFormDetail(w);
+        return;
+    }
     if (what.is("form")) {
         need(w, 4, "expect form FORM open|closed");
         const bool open = h_.ui_.findByName(w[2].text) != nullptr;
@@ -662,7 +705,7 @@ void Harness::Steps::expect(const Words& w)
 // yet accounted for.
 void Harness::Steps::expectMessage(const Words& w)
 {
-    need(w, 3, "expect message TEXT [title TITLE] [buttons BUTTONS] [icon ICON]");
+    need(w, 3, "expect message TEXT [title TITLE] [buttons BUTTONS] [icon ICON] [default N] [answer A]");
     const auto& shown = h_.ui_.shown();
     while (messageCursor_ < shown.size() && shown[messageCursor_].kind != forms::ShownKind::MsgBox)
         ++messageCursor_;
@@ -683,8 +726,10 @@ void Harness::Steps::expectMessage(const Words& w)
             actual = box.icon() == forms::MsgIcon::None ? "none" : std::string(forms::iconName(box.icon()));
         else if (key.is("answer"))
             actual = box.answer;
+        else if (key.is("default"))
+            actual = std::to_string((box.style & 0xF00) / 256 + 1); // vbDefaultButton1 … 4
         else
-            failStep("a message has a title, buttons, icon or answer, not " + key.text);
+            failStep("a message has a title, buttons, icon, default or answer, not " + key.text);
         if (actual != want)
             failStep("the message " + quote(box.text) + " has " + key.text + " " + quote(actual) + ", expected " +
                      quote(want));
@@ -743,14 +788,239 @@ office::Array Harness::Steps::inspect(std::string_view what, const office::Handl
     return inspector->call(what, {target.asVariant()}).array();
 }
 
+// ---- the user's own actions ----
+
+// copy CELLS: Range.Copy, the copy stays pending (copy mode) until something ends it.
+void Harness::Steps::copy(const Words& w)
+{
+    need(w, 2, "copy CELLS");
+    cellOf(w[1].text).Copy();
+}
+
+// protect SHEET [password PW] / unprotect SHEET [password PW]: what the user does through the
+// office's own protection dialog. Unprotecting without a password uses the project's sheet password,
+// which is how a user of the program lifts it (the protection wizard).
+void Harness::Steps::protect(const Words& w, bool on)
+{
+    need(w, 2, on ? "protect SHEET [password PW]" : "unprotect SHEET [password PW]");
+    auto sheet = sheetOf(w[1].text);
+    std::string password = on ? std::string() : std::string("7747fcsl59lxp7nk");
+    if (w.size() > 3 && w[2].is("password"))
+        password = w[3].text;
+    else if (w.size() > 2)
+        failStep("protection takes `password PW`, not " + w[2].text);
+    if (on)
+        sheet.Protect(password);
+    else
+        sheet.Unprotect(password);
+}
+
+// rename SHEET NAME: the user renames a tab; a workbook whose structure is protected refuses it.
+void Harness::Steps::rename(const Words& w)
+{
+    need(w, 3, "rename SHEET NAME");
+    sheetOf(w[1].text).setName(w[2].text);
+}
+
+// show SHEET / hide SHEET: the office's Unhide and Hide of a sheet tab.
+void Harness::Steps::showSheet(const Words& w, bool visible)
+{
+    need(w, 2, visible ? "show SHEET" : "hide SHEET");
+    sheetOf(w[1].text).setVisible(visible ? Variant(-1L) : Variant(0L));
+}
+
+// close [WORKBOOK]: closes the active (or named) workbook without saving it.
+void Harness::Steps::close(const Words& w)
+{
+    auto book = w.size() > 1 ? app().Workbooks(w[1].text) : app().ActiveWorkbook();
+    const std::string name = book.Name();
+    book.Close(false);
+    out() << "  closed " << name << "\n";
+}
+
+// set version V: Application.Version of the running instance and of instances made from now on.
+void Harness::Steps::set(const Words& w)
+{
+    need(w, 3, "set version VERSION");
+    if (!w[1].is("version"))
+        failStep("set takes version");
+    h_.office_.services().version = w[2].text;
+    if (h_.office_.isRunning())
+        h_.office_.attach()->services().version = w[2].text;
+}
+
+// The expectations of the user's view: status bar, screen updating, cells, page setup, sheets,
+// print jobs. False when `w` is none of them.
+bool Harness::Steps::expectMore(const Words& w)
+{
+    const Word& what = w[1];
+    if (what.is("status-bar")) {
+        need(w, 3, "expect status-bar TEXT|default");
+        const Variant bar = app().StatusBar();
+        const bool isDefault = bar.isBoolean() && !bar.boolean();
+        if (!w[2].quoted && (w[2].is("default") || w[2].is("false"))) {
+            if (!isDefault)
+                failStep("the status bar reads " + show(bar));
+        } else if (isDefault || office::vb::CStr(bar) != w[2].text)
+            failStep("the status bar reads " + (isDefault ? std::string("the office's own text") : show(bar)) +
+                     ", expected " + quote(w[2].text));
+        return true;
+    }
+    if (what.is("screen-updating")) {
+        need(w, 3, "expect screen-updating on|off");
+        const bool on = app().ScreenUpdating();
+        if (on != yesNo(w[2]))
+            failStep(std::string("screen updating is ") + (on ? "on" : "off"));
+        return true;
+    }
+    if (what.is("locked")) {
+        need(w, 4, "expect locked CELL yes|no");
+        const Variant locked = cellOf(w[2].text).Locked();
+        if (!locked.isBoolean() || locked.boolean() != yesNo(w[3]))
+            failStep(w[2].text + " is " + (locked.isBoolean() ? (locked.boolean() ? "locked" : "not locked")
+                                                              : "partly locked"));
+        return true;
+    }
+    if (what.is("font-colour")) {
+        need(w, 4, "expect font-colour CELL N");
+        const Variant colour = cellOf(w[2].text).Font().ColorIndex();
+        if (!sameValue(colour, w[3]))
+            failStep("the font colour of " + w[2].text + " is " + show(colour) + ", expected " + w[3].text);
+        return true;
+    }
+    if (what.is("page-setup")) {
+        need(w, 5, "expect page-setup SHEET FIELD VALUE");
+        // FIELD is the PageSetup property: Orientation, Zoom, LeftMargin, CenterHeader, PrintTitleRows …
+        const Variant actual = sheetOf(w[2].text).PageSetup().object()->get(w[3].text);
+        if (!sameValue(actual, w[4]))
+            failStep("the page setup of " + w[2].text + " has " + w[3].text + " " + show(actual) + ", expected " +
+                     (w[4].quoted ? quote(w[4].text) : w[4].text));
+        return true;
+    }
+    if (what.is("sheet-order")) {
+        need(w, 3, "expect sheet-order SHEET …");
+        auto sheets = app().ActiveWorkbook().Sheets();
+        std::string actual, expected;
+        for (long i = 1; i <= sheets.Count(); ++i)
+            actual += (i > 1 ? " " : "") + sheets.Item(i).Name();
+        for (std::size_t i = 2; i < w.size(); ++i)
+            expected += (i > 2 ? " " : "") + w[i].text;
+        if (actual != expected)
+            failStep("the sheets are in the order " + actual);
+        return true;
+    }
+    if (what.is("no-sheet")) {
+        need(w, 3, "expect no-sheet NAME");
+        bool found = true;
+        try {
+            sheetOf(w[2].text);
+        } catch (const office::Error&) {
+            found = false;
+        }
+        if (found)
+            failStep("the workbook has a sheet " + w[2].text);
+        return true;
+    }
+    if (what.is("printed") || what.is("previewed")) {
+        expectPrintJob(w, what.is("printed") ? office::excel::PrintRecorder::Kind::Print
+                                             : office::excel::PrintRecorder::Kind::Preview);
+        return true;
+    }
+    return false;
+}
+
+// expect form FORM caption TEXT | enabled CONTROL yes|no | text CONTROL TEXT | list CONTROL E… |
+// selected CONTROL E…
+void Harness::Steps::expectFormDetail(const Words& w)
+{
+    need(w, 5, "expect form FORM caption|enabled|text|list|selected …");
+    forms::Form* form = h_.ui_.findByName(w[2].text);
+    if (!form)
+        failStep("form " + w[2].text + " is not open");
+    const Word& what = w[3];
+    if (what.is("caption")) {
+        if (form->caption() != w[4].text)
+            failStep("the caption is " + quote(form->caption()));
+        return;
+    }
+    forms::Control* c = form->find(w[4].text);
+    if (!c)
+        failStep("form " + w[2].text + " has no control " + w[4].text);
+    if (what.is("enabled")) {
+        need(w, 6, "expect form FORM enabled CONTROL yes|no");
+        if (c->enabled() != yesNo(w[5]))
+            failStep(w[4].text + (c->enabled() ? " is enabled" : " is disabled"));
+        return;
+    }
+    if (what.is("text")) {
+        need(w, 6, "expect form FORM text CONTROL TEXT");
+        std::string actual;
+        if (auto* box = dynamic_cast<forms::TextBox*>(c))
+            actual = box->text();
+        else if (auto* combo = dynamic_cast<forms::ComboBox*>(c))
+            actual = combo->text();
+        else
+            failStep(w[4].text + " holds no text");
+        if (actual != w[5].text)
+            failStep(w[4].text + " holds " + quote(actual));
+        return;
+    }
+    auto* list = dynamic_cast<forms::ListControl*>(c);
+    if (!list)
+        failStep(w[4].text + " is not a list");
+    std::vector<std::string> actual;
+    for (int i = 0; i < list->listCount(); ++i) {
+        bool chosen = true;
+        if (what.is("selected")) {
+            if (auto* box = dynamic_cast<forms::ListBox*>(c))
+                chosen = box->selected(i);
+            else
+                chosen = list->listIndex() == i;
+        } else if (!what.is("list"))
+            failStep("a form has caption, enabled, text, list or selected, not " + what.text);
+        if (chosen)
+            actual.push_back(list->list(i));
+    }
+    std::vector<std::string> expected;
+    for (std::size_t i = 5; i < w.size(); ++i)
+        expected.push_back(w[i].text);
+    if (actual != expected) {
+        std::string shownEntries;
+        for (const auto& e : actual)
+            shownEntries += " " + quote(e);
+        failStep(w[4].text + (what.is("list") ? " lists" : " has selected") +
+                 (shownEntries.empty() ? std::string(" nothing") : shownEntries));
+    }
+}
+
+// expect printed SHEET [copies N] / expect previewed SHEET: the next print job (or preview) not yet
+// accounted for is of that sheet of the active workbook.
+void Harness::Steps::expectPrintJob(const Words& w, office::excel::PrintRecorder::Kind kind)
+{
+    const bool print = kind == office::excel::PrintRecorder::Kind::Print;
+    need(w, 3, print ? "expect printed SHEET [copies N]" : "expect previewed SHEET");
+    const auto jobs = h_.printer_->jobs(kind);
+    std::size_t& cursor = print ? printCursor_ : previewCursor_;
+    if (cursor >= jobs.size())
+        failStep(std::string("no further ") + (print ? "print job" : "preview") + " was sent");
+    const auto& job = jobs[cursor++];
+    if (job.sheet != w[2].text)
+        failStep(std::string(print ? "printed " : "previewed ") + quote(job.sheet) + ", expected " + quote(w[2].text));
+    if (w.size() > 4 && w[3].is("copies")) {
+        const auto n = integerWord(w[4]);
+        if (!n || *n != job.copies)
+            failStep(std::to_string(job.copies) + " copies were printed, expected " + w[4].text);
+    }
+}
+
 // ---- the harness ----
 
 Harness::Harness(const shell::CommandTable& commands, HarnessOptions options)
     : clock_(options.now),
       files_(std::make_shared<MemoryTemplates>(options.files ? options.files : office::excel::diskWorkbookFiles())),
+      printer_(std::make_shared<office::excel::PrintRecorder>(std::make_shared<shell::OfficeDialogHost>(ui_))),
       office_(office::excel::OfficeServices{options.engine ? options.engine : office::excel::formulaEngineServices(),
-                                            files_,
-                                            std::make_shared<shell::OfficeDialogHost>(ui_), "11.0"}),
+                                            files_, printer_, "11.0"}),
       word_(office::word::WordServices{office::word::spreadsheetLinks(office_)}),
       connection_(office_, &word_),
       remote_(options.remoteOfficeProgram.empty()
@@ -771,7 +1041,24 @@ Harness::Harness(const shell::CommandTable& commands, HarnessOptions options)
         connection_.create();
 }
 
-Harness::~Harness() = default;
+Harness::~Harness()
+{
+    if (!scratch_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch_, ignored);
+    }
+}
+
+const std::string& Harness::scratch()
+{
+    if (scratch_.empty()) {
+        std::string name = (std::filesystem::temp_directory_path() / "wz-scenario-XXXXXX").string();
+        if (!::mkdtemp(name.data()))
+            failStep("no scratch folder can be made");
+        scratch_ = name;
+    }
+    return scratch_;
+}
 
 void Harness::addTemplate(std::string_view fileName, MemoryTemplates::Builder build)
 {

@@ -76,12 +76,18 @@ public:
     // second script goes on in the same office, with what the first left open.
     ScenarioResult run(const Script& script, std::ostream& transcript);
 
+    // The run's own folder for files a scenario saves ($SCRATCH in a step), made on first use and
+    // removed with the harness.
+    const std::string& scratch();
+
 private:
     class Steps;
 
     shell::FixedClock clock_;
     forms::ScriptedUi ui_;
     std::shared_ptr<MemoryTemplates> files_;
+    // Keeps every preview and print job, for `expect printed` and `expect previewed`.
+    std::shared_ptr<office::excel::PrintRecorder> printer_;
     office::excel::Office office_;
     office::word::Office word_;
     shell::InProcessOffice connection_;
@@ -91,6 +97,7 @@ private:
     HarnessOptions options_;
     std::unique_ptr<Steps> steps_; // lives as long as the answers it queued
     std::unique_ptr<DocumentSteps> documentSteps_;
+    std::string scratch_;
 };
 
 } // namespace scenario
