@@ -188,10 +188,17 @@ public:
     void setAlignMarginsHeaderFooter(bool v) const { put("AlignMarginsHeaderFooter", v); }
 };
 
+class HPageBreak : public Handle {
+public:
+    using Handle::Handle;
+    xl::Range Location() const;
+};
+
 class HPageBreaks : public Handle {
 public:
     using Handle::Handle;
     long Count() const { return static_cast<long>(get("Count").number()); }
+    HPageBreak Item(long index) const { return getAs<HPageBreak>("Item", {index}); }
     void Add(const Range& before) const { call("Add", Args().named("Before", before.asVariant())); }
 };
 
@@ -385,6 +392,11 @@ public:
 inline Application Range::application() const
 {
     return getAs<Application>("Application");
+}
+
+inline xl::Range HPageBreak::Location() const
+{
+    return getAs<xl::Range>("Location");
 }
 
 inline xl::Worksheet Range::Worksheet() const

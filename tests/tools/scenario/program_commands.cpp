@@ -1,6 +1,7 @@
 #include "program_commands.h"
 
 #include "exchange/commands.h"
+#include "letters/commands.h"
 #include "tables/commands.h"
 #include "workbook/commands.h"
 
@@ -11,6 +12,7 @@ void registerProgramCommands(shell::CommandTable& table)
     workbook::registerCommands(table);
     tables::registerCommands(table);
     exchange::registerCommands(table);
+    letters::registerCommands(table);
 }
 
 } // namespace scenario

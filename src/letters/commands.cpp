@@ -1,0 +1,17 @@
+#include "letters/commands.h"
+
+#include "letters/counterparties.h"
+#include "letters/letters.h"
+
+namespace letters {
+
+void registerCommands(shell::CommandTable& table)
+{
+    table.add("NewLetterWorkbook", NewLetterWorkbook);
+    table.add("SelectAllCounterparties", SelectAllCounterparties);
+    table.add("NumberMarkedCounterparties", NumberMarkedCounterparties);
+    table.add("GenerateConfirmationLetters", GenerateConfirmationLetters);
+    table.add("ClearConfirmationLetters", ClearConfirmationLetters);
+}
+
+} // namespace letters
