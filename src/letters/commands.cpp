@@ -1,6 +1,7 @@
 #include "letters/commands.h"
 
 #include "letters/counterparties.h"
+#include "letters/declaration.h"
 #include "letters/letters.h"
 
 namespace letters {
@@ -12,6 +13,8 @@ void registerCommands(shell::CommandTable& table)
     table.add("NumberMarkedCounterparties", NumberMarkedCounterparties);
     table.add("GenerateConfirmationLetters", GenerateConfirmationLetters);
     table.add("ClearConfirmationLetters", ClearConfirmationLetters);
+    table.add("ConvertProjectToDeclaration", ConvertProjectToDeclaration);
+    table.add("ConfirmConvertToProject", ConfirmConvertToProject);
 }
 
 } // namespace letters

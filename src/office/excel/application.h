@@ -66,6 +66,7 @@ private:
     Variant statusBar_ = Variant(false);
     int nextBook_ = 1;
     std::map<std::string, int> templateCounters_;
+    ObjectRef fileSearch_; // one object, so that its FileName stays between calls
 
     friend struct ApplicationMembers;
 };

@@ -343,6 +343,13 @@ public:
     double RoundUp(double x, long digits) const { return call("RoundUp", {x, digits}).number(); }
 };
 
+class FileSearch : public Handle {
+public:
+    using Handle::Handle;
+    void setFileName(const std::string& v) const { put("FileName", v); }
+    long Execute() const { return static_cast<long>(call("Execute").number()); }
+};
+
 class Application : public Handle {
 public:
     using Handle::Handle;
@@ -380,6 +387,7 @@ public:
         return call("Match", {value, within, type});
     }
     xl::WorksheetFunction WorksheetFunction() const { return getAs<xl::WorksheetFunction>("WorksheetFunction"); }
+    xl::FileSearch FileSearch() const { return getAs<xl::FileSearch>("FileSearch"); }
     // A path, or False on Cancel.
     Variant GetOpenFilename(const std::string& filter) const { return call("GetOpenFilename", {filter}); }
     Variant GetSaveAsFilename(const std::string& initialName, const std::string& filter) const
