@@ -1,8 +1,10 @@
 #include "letters/commands.h"
 
+#include "letters/aging.h"
 #include "letters/counterparties.h"
 #include "letters/declaration.h"
 #include "letters/letters.h"
+#include "letters/reclassification.h"
 
 namespace letters {
 
@@ -15,6 +17,8 @@ void registerCommands(shell::CommandTable& table)
     table.add("ClearConfirmationLetters", ClearConfirmationLetters);
     table.add("ConvertProjectToDeclaration", ConvertProjectToDeclaration);
     table.add("ConfirmConvertToProject", ConfirmConvertToProject);
+    table.add("StartReclassification", StartReclassification);
+    table.add("StartAgingAnalysis", StartAgingAnalysis);
 }
 
 } // namespace letters
