@@ -98,6 +98,7 @@ private:
     std::map<std::string, int> templateCounters_;
     int commandDepth_ = 0;
     std::vector<ApplicationObserver*> observers_;
+    ObjectRef fileSearch_; // one object, so that its FileName stays between calls
 
     friend struct ApplicationMembers;
 };

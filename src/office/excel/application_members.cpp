@@ -1,5 +1,6 @@
 #include "office/excel/application.h"
 #include "office/excel/dialogs.h"
+#include "office/excel/file_search.h"
 #include "office/excel/names.h"
 #include "office/excel/range.h"
 #include "office/excel/windows.h"
@@ -183,6 +184,11 @@ const MemberTable& ApplicationMembers::table()
                 "Match", [](A&, const Params& p) { return match(p.valueOr(0, Variant()), p.valueOr(1, Variant()), p.valueOr(2, Variant())); },
                 {"Arg1", "Arg2", "Arg3"})
             .property("WorksheetFunction", [](A&, const Params&) { return Variant(make<WorksheetFunction>()); })
+            .property("FileSearch",
+                      [](A& a, const Params&) {
+                          if (!a.fileSearch_) a.fileSearch_ = make<FileSearch>(a.self());
+                          return Variant(a.fileSearch_);
+                      })
             .method(
                 "GetOpenFilename",
                 [](A& a, const Params& p) {

@@ -188,10 +188,17 @@ public:
     void setAlignMarginsHeaderFooter(bool v) const { put("AlignMarginsHeaderFooter", v); }
 };
 
+class HPageBreak : public Handle {
+public:
+    using Handle::Handle;
+    xl::Range Location() const;
+};
+
 class HPageBreaks : public Handle {
 public:
     using Handle::Handle;
     long Count() const { return static_cast<long>(get("Count").number()); }
+    HPageBreak Item(long index) const { return getAs<HPageBreak>("Item", {index}); }
     void Add(const Range& before) const { call("Add", Args().named("Before", before.asVariant())); }
 };
 
@@ -341,6 +348,13 @@ public:
     double RoundUp(double x, long digits) const { return call("RoundUp", {x, digits}).number(); }
 };
 
+class FileSearch : public Handle {
+public:
+    using Handle::Handle;
+    void setFileName(const std::string& v) const { put("FileName", v); }
+    long Execute() const { return static_cast<long>(call("Execute").number()); }
+};
+
 class Application : public Handle {
 public:
     using Handle::Handle;
@@ -379,6 +393,7 @@ public:
         return call("Match", {value, within, type});
     }
     xl::WorksheetFunction WorksheetFunction() const { return getAs<xl::WorksheetFunction>("WorksheetFunction"); }
+    xl::FileSearch FileSearch() const { return getAs<xl::FileSearch>("FileSearch"); }
     // A path, or False on Cancel.
     Variant GetOpenFilename(const std::string& filter) const { return call("GetOpenFilename", {filter}); }
     Variant GetSaveAsFilename(const std::string& initialName, const std::string& filter) const
@@ -391,6 +406,11 @@ public:
 inline Application Range::application() const
 {
     return getAs<Application>("Application");
+}
+
+inline xl::Range HPageBreak::Location() const
+{
+    return getAs<xl::Range>("Location");
 }
 
 inline xl::Worksheet Range::Worksheet() const

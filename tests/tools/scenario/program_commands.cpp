@@ -2,6 +2,7 @@
 
 #include "exchange/commands.h"
 #include "sheets/commands.h"
+#include "letters/commands.h"
 #include "tables/commands.h"
 #include "workbook/commands.h"
 
@@ -13,6 +14,7 @@ void registerProgramCommands(shell::CommandTable& table)
     tables::registerCommands(table);
     exchange::registerCommands(table);
     sheets::registerCommands(table);
+    letters::registerCommands(table);
 }
 
 } // namespace scenario
