@@ -30,7 +30,9 @@ template <class F> void forReaders(State& s, const fx::Area& area, F&& f)
 {
     const RowAxis* axis = s.axis(area.sheet);
     auto key = [&](int row) { return axis ? axis->key(row) : row; };
-    auto overlaps = [&](const fx::Area& keyedArea) { return intersects(s.currentArea(keyedArea), area); };
+    auto overlaps = [&](const fx::Area& keyedArea) {
+        return intersects(State::currentArea(keyedArea, axis), area);
+    };
     if (area.size() <= kProbeLimit) {
         for (int r = area.top; r <= area.bottom; ++r) {
             const int k = key(r);
@@ -40,10 +42,22 @@ template <class F> void forReaders(State& s, const fx::Area& area, F&& f)
                         f(reader);
         }
     } else if (auto cells = s.readCells.find(area.sheet); cells != s.readCells.end()) {
-        for (const auto& cell : cells->second)
-            if (area.contains(axis ? s.current(cell) : cell))
-                for (const auto& reader : s.cellReaders.at(cell))
-                    f(reader);
+        auto readersOfRow = [&](int k, const std::vector<std::uint16_t>& cols) {
+            for (auto c : cols)
+                if (c >= area.left && c <= area.right)
+                    for (const auto& reader : s.cellReaders.at({area.sheet, k, c}))
+                        f(reader);
+        };
+        // a few rows of a wide area row by row, a tall one by a scan of what is read
+        if (std::size_t(area.rows()) <= kProbeLimit) {
+            for (int r = area.top; r <= area.bottom; ++r)
+                if (auto it = cells->second.find(key(r)); it != cells->second.end())
+                    readersOfRow(it->first, it->second);
+        } else {
+            for (const auto& [k, cols] : cells->second)
+                if (const int r = axis ? axis->row(k) : k; r >= area.top && r <= area.bottom)
+                    readersOfRow(k, cols);
+        }
     }
     if (std::size_t(area.cols()) <= s.columnReaders.size()) {
         for (int c = area.left; c <= area.right; ++c)
@@ -192,7 +206,11 @@ fx::Area State::keyedArea(const fx::Area& area) const
 
 fx::Area State::currentArea(const fx::Area& key) const
 {
-    const RowAxis* a = axis(key.sheet);
+    return currentArea(key, axis(key.sheet));
+}
+
+fx::Area State::currentArea(const fx::Area& key, const RowAxis* a)
+{
     const RowAxis identity;
     const RowAxis& ax = a ? *a : identity;
     fx::Area area = key;
@@ -245,7 +263,7 @@ void State::addNode(const fx::CellAddress& key, FormulaPtr formula)
         if (a.bottom == RowAxis::kBottom) openEnded[a.sheet].insert(key);
         if (a.isCell()) {
             auto& readers = cellReaders[a.topLeft()];
-            if (readers.empty()) readCells[a.sheet].insert(a.topLeft());
+            if (readers.empty()) readCells[a.sheet][a.top].push_back(static_cast<std::uint16_t>(a.left));
             readers.push_back(self);
         }
         else if (a.cols() <= kColumnIndexed)
@@ -270,7 +288,10 @@ void State::removeNode(const fx::CellAddress& at)
                 if (r->second.empty()) {
                     cellReaders.erase(r);
                     if (auto k = readCells.find(a.sheet); k != readCells.end()) {
-                        k->second.erase(a.topLeft());
+                        if (auto row = k->second.find(a.top); row != k->second.end()) {
+                            std::erase(row->second, static_cast<std::uint16_t>(a.left));
+                            if (row->second.empty()) k->second.erase(row);
+                        }
                         if (k->second.empty()) readCells.erase(k);
                     }
                 }

@@ -92,7 +92,8 @@ struct FormulaEngine::State
     std::unordered_map<fx::CellAddress, Node, AddressHash> nodes; // by keyed address
     std::unordered_map<fx::CellAddress, std::vector<Reader>, AddressHash> cellReaders;
     // The keys of cellReaders by sheet, for areas too large to look up cell by cell.
-    std::unordered_map<fx::SheetId, std::unordered_set<fx::CellAddress, AddressHash>> readCells;
+    // by sheet and row key, their columns
+    std::unordered_map<fx::SheetId, std::unordered_map<int, std::vector<std::uint16_t>>> readCells;
     std::unordered_map<std::uint64_t, std::vector<AreaReader>> columnReaders; // key: sheet and column
     std::unordered_map<fx::SheetId, std::vector<AreaReader>> wideReaders;
     std::unordered_set<fx::CellAddress, AddressHash> alwaysDirty;
@@ -172,6 +173,7 @@ struct FormulaEngine::State
     fx::CellAddress current(const fx::CellAddress& key) const;
     fx::Area keyedArea(const fx::Area& area) const;
     fx::Area currentArea(const fx::Area& key) const;
+    static fx::Area currentArea(const fx::Area& key, const RowAxis* axis);
 
     // the graph (recalc.cpp); nodes are given by keyed address
     void addNode(const fx::CellAddress& key, FormulaPtr formula);
