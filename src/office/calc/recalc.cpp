@@ -244,10 +244,10 @@ void State::addNode(const fx::CellAddress& key, FormulaPtr formula)
         const RowAxis identity;
         const RowAxis* a = axis(sheet);
         const RowAxis& ax = a ? *a : identity;
-        crossings[sheet].list.push_back(
-            {key, lo == 1 ? RowAxis::kTop : ax.key(lo), ax.bottomKey(hi), n.serial});
-        if (std::find(n.crossedSheets.begin(), n.crossedSheets.end(), sheet) == n.crossedSheets.end())
-            n.crossedSheets.push_back(sheet);
+        CrossingList& list = crossings[sheet];
+        compact(list);
+        list.list.push_back({key, lo == 1 ? RowAxis::kTop : ax.key(lo), ax.bottomKey(hi), n.serial});
+        n.crossedSheets.push_back(sheet);
     };
     forCrossings(*n.formula, at, cells, cross);
     // An area whose ends move apart or together keeps its text where one end is absolute and the
@@ -313,7 +313,7 @@ void State::removeNode(const fx::CellAddress& at)
         }
         if (h->second.empty()) rowNodes.erase(h);
     }
-    // the crossings stay behind, told apart by the serial; counted so that the list is compacted
+    // the crossings stay behind, told apart by the serial; counted so that the lists are compacted
     for (const auto& sheet : it->second.crossedSheets)
         ++crossings[sheet].dead;
     positional.erase(at);
@@ -322,20 +322,27 @@ void State::removeNode(const fx::CellAddress& at)
     nodes.erase(it);
 }
 
+bool State::crossingAlive(const Crossing& c) const
+{
+    auto n = nodes.find(c.node);
+    return n != nodes.end() && n->second.serial == c.serial;
+}
+
+void State::compact(CrossingList& crossings)
+{
+    if (crossings.dead <= 64 || crossings.dead <= crossings.list.size() / 2) return;
+    std::erase_if(crossings.list, [&](const Crossing& c) { return !crossingAlive(c); });
+    crossings.dead = 0;
+}
+
 std::vector<fx::CellAddress> State::crossing(const fx::SheetId& sheet, const StructuralEdit& edit)
 {
     std::vector<fx::CellAddress> out;
     auto it = crossings.find(sheet);
     if (it == crossings.end()) return out;
-    auto& [list, dead] = it->second;
-    auto alive = [&](const Crossing& c) {
-        auto n = nodes.find(c.node);
-        return n != nodes.end() && n->second.serial == c.serial;
-    };
-    if (dead > 64 && dead > list.size() / 2) {
-        std::erase_if(list, [&](const Crossing& c) { return !alive(c); });
-        dead = 0;
-    }
+    compact(it->second);
+    const auto& list = it->second.list;
+    auto alive = [&](const Crossing& c) { return crossingAlive(c); };
     const RowAxis identity;
     const RowAxis* a = axis(sheet);
     const RowAxis& ax = a ? *a : identity;

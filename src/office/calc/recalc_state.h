@@ -75,7 +75,7 @@ struct FormulaEngine::State
         bool inCycle = false;     // met during the calculation under way
         Visit visit = Visit::Idle;
         std::uint32_t serial = 0;              // tells it from a node indexed later at its address
-        std::vector<fx::SheetId> crossedSheets; // where it has crossings
+        std::vector<fx::SheetId> crossedSheets; // the sheet of each of its crossings
     };
     // A formula that reads a cell (its keyed address); the node's address is stable while it is
     // indexed.
@@ -122,6 +122,9 @@ struct FormulaEngine::State
         std::size_t dead = 0;
     };
     std::unordered_map<fx::SheetId, CrossingList> crossings;
+    bool crossingAlive(const Crossing& c) const;
+    // Drops the entries of removed nodes once they are half the list.
+    void compact(CrossingList& crossings);
     std::uint32_t nextSerial = 1;
     // Formulas whose result depends on where cells are (ROW(), COLUMN()), those that read defined
     // names (whose areas an edit may change), and those that read areas reaching the grid's bottom

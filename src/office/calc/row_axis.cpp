@@ -9,7 +9,8 @@ int RowAxis::row(int key) const
     if (key == kTop) return 1;
     if (key == kBottom) return kMaxRows;
     if (rows_.empty()) return key >= 1 && key <= kMaxRows ? key : 0;
-    return key >= 1 && static_cast<std::size_t>(key) < rows_.size() ? rows_[static_cast<std::size_t>(key)] : 0;
+    return key >= 1 && static_cast<std::size_t>(key) < rows_.size() ? rows_[static_cast<std::size_t>(key)]
+                                                                    : 0;
 }
 
 int RowAxis::topKey(int top, int bottom) const
