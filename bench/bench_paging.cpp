@@ -53,7 +53,13 @@ void InsertTableRow(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(InsertTableRow)->Arg(10)->Arg(100)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(InsertTableRow)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(400)
+    ->Arg(800)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 // "99999" pages asked for on a one-page table: pages are added until the grid is full.
 void AddPagesUntilGridFull(benchmark::State& state)

@@ -84,8 +84,8 @@ class FormulaEngine : public FormulaHooks
     FormulaPtr adjust(const Workbook& wb, const office::formula::Formula& formula, SheetId host,
                       CellPos before, CellPos after, const StructuralEdit& edit) override;
     bool mayReach(const Workbook& wb, SheetId host, SheetId edited) override;
-    std::optional<std::vector<std::pair<SheetId, CellPos>>> formulasToAdjust(const Workbook& wb,
-                                                                             const StructuralEdit& edit) override;
+    std::optional<std::vector<std::pair<SheetId, CellPos>>>
+    formulasToAdjust(const Workbook& wb, const StructuralEdit& edit) override;
     FormulaPtr adjustName(const Workbook& wb, const office::formula::Formula& formula,
                           const StructuralEdit& edit) override;
     FormulaPtr rebase(const FormulaPtr& formula, const PasteSource& from, const Workbook& dest,

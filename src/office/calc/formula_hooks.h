@@ -64,8 +64,8 @@ class FormulaHooks
     // The formula cells (positions before the edit) whose text the edit may change, when the layer
     // can tell: adjust() is then called for these alone, as every other formula keeps its text.
     // nullopt, as the base answers: adjust() is called for every formula that mayReach() allows.
-    virtual std::optional<std::vector<std::pair<SheetId, CellPos>>> formulasToAdjust(const Workbook& wb,
-                                                                                     const StructuralEdit& edit);
+    virtual std::optional<std::vector<std::pair<SheetId, CellPos>>>
+    formulasToAdjust(const Workbook& wb, const StructuralEdit& edit);
     // The same for the formula of a defined name.
     virtual FormulaPtr adjustName(const Workbook& wb, const office::formula::Formula& formula,
                                   const StructuralEdit& edit);

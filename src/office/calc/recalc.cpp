@@ -107,8 +107,9 @@ bool readsPositions(const fx::Formula& f)
         if (n.kind == fx::NodeKind::Function) {
             const std::string& name = f.text(n);
             for (std::string_view p : {"ROW", "COLUMN", "CELL", "OFFSET"})
-                if (std::equal(name.begin(), name.end(), p.begin(), p.end(),
-                               [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; }))
+                if (std::equal(name.begin(), name.end(), p.begin(), p.end(), [](char a, char b) {
+                        return std::toupper(static_cast<unsigned char>(a)) == b;
+                    }))
                     return true;
         }
     return false;
@@ -265,8 +266,7 @@ void State::addNode(const fx::CellAddress& key, FormulaPtr formula)
             auto& readers = cellReaders[a.topLeft()];
             if (readers.empty()) readCells[a.sheet][a.top].push_back(static_cast<std::uint16_t>(a.left));
             readers.push_back(self);
-        }
-        else if (a.cols() <= kColumnIndexed)
+        } else if (a.cols() <= kColumnIndexed)
             for (int c = a.left; c <= a.right; ++c)
                 columnReaders[columnKey(a.sheet, c)].push_back({a, self});
         else
@@ -467,10 +467,12 @@ void State::cellsChanged(const fx::SheetId& id, const Range& area)
         };
         if (std::size_t(area.row2 - area.row1 + 1) <= kProbeLimit) {
             for (int r = area.row1; r <= area.row2; ++r)
-                if (auto it = here->second.find(key(r)); it != here->second.end()) checkRow(it->first, it->second, r);
+                if (auto it = here->second.find(key(r)); it != here->second.end())
+                    checkRow(it->first, it->second, r);
         } else {
             for (const auto& [k, cols] : here->second)
-                if (const int r = axis ? axis->row(k) : k; r >= area.row1 && r <= area.row2) checkRow(k, cols, r);
+                if (const int r = axis ? axis->row(k) : k; r >= area.row1 && r <= area.row2)
+                    checkRow(k, cols, r);
         }
     }
     for (const auto& k : gone)

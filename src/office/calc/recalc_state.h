@@ -74,7 +74,7 @@ struct FormulaEngine::State
         bool circular = false;    // its last calculation met itself (its result shows 0)
         bool inCycle = false;     // met during the calculation under way
         Visit visit = Visit::Idle;
-        std::uint32_t serial = 0;              // tells it from a node indexed later at its address
+        std::uint32_t serial = 0;               // tells it from a node indexed later at its address
         std::vector<fx::SheetId> crossedSheets; // the sheet of each of its crossings
     };
     // A formula that reads a cell (its keyed address); the node's address is stable while it is
