@@ -427,8 +427,8 @@ void FormulaEngine::structureChanged(Workbook& wb, const StructuralEdit& edit)
     std::vector<fx::CellAddress> keys; // indexed again, and their results may change
     if (rows) {
         // The rows that move keep their keys: what the graph holds about them stays as it is. The
-        // formulas of the rows that leave go, and those whose text may have changed (found by the
-        // plan) are indexed again, with those that read names (their areas may have changed).
+        // formulas of the rows that leave go, and those whose text or cells may have changed (found
+        // by the plan through their crossings) are indexed again.
         if (edit.insert)
             s.removeRows(edited, fx::kMaxRow - edit.count + 1, fx::kMaxRow);
         else
@@ -439,7 +439,6 @@ void FormulaEngine::structureChanged(Workbook& wb, const StructuralEdit& edit)
         else
             axis.erase(edit.first, edit.count);
         keys = std::move(*candidates);
-        keys.insert(keys.end(), s.nameReaders.begin(), s.nameReaders.end());
     } else {
         // Columns are not keyed: the formulas right of the edit are indexed again where they land.
         std::vector<fx::CellAddress> moved;
@@ -464,19 +463,12 @@ void FormulaEngine::structureChanged(Workbook& wb, const StructuralEdit& edit)
     }
     s.forget(edited);
     // Results that may change: the formulas just indexed, those whose result depends on where
-    // cells are (ROW() and the like), and what reads areas whose cells shift inside them (whole
-    // columns; with columns moving, whatever reads the cells that moved).
+    // cells are (ROW() and the like) and, with columns moving, whatever reads the cells that moved.
     for (const auto& k : keys)
         s.markDirty(k);
     for (const auto& k : std::vector(s.positional.begin(), s.positional.end()))
         s.markDirty(k);
-    if (rows) {
-        if (auto open = s.openEnded.find(edited); open != s.openEnded.end())
-            for (const auto& k : std::vector(open->second.begin(), open->second.end()))
-                s.markDirty(k);
-    } else {
-        s.markReaders(fx::Area{edited, 1, edit.first, fx::kMaxRow, fx::kMaxCol});
-    }
+    if (!rows) s.markReaders(fx::Area{edited, 1, edit.first, fx::kMaxRow, fx::kMaxCol});
     s.markAlwaysDirty();
 }
 

@@ -115,12 +115,6 @@ bool readsPositions(const fx::Formula& f)
     return false;
 }
 
-bool readsNames(const fx::Formula& f)
-{
-    return std::any_of(f.nodes().begin(), f.nodes().end(),
-                       [](const fx::Node& n) { return n.kind == fx::NodeKind::Name; });
-}
-
 // The stretches of rows where an inserted or deleted row changes how the formula at `at` (current)
 // writes its references, by the sheet whose rows they are (current rows). A reference changes when
 // its target moves and the formula does not move with it: an absolute row whenever rows before it
@@ -251,17 +245,15 @@ void State::addNode(const fx::CellAddress& key, FormulaPtr formula)
         n.crossedSheets.push_back(sheet);
     };
     forCrossings(*n.formula, at, cells, cross);
-    // An area whose ends move apart or together keeps its text where one end is absolute and the
-    // other moves with the formula, but not its cells.
+    // Rows inserted or deleted inside an area it reads change the area's cells, even where the
+    // text stays (one end absolute, the other moving with the formula; a whole column; a name).
     for (const auto& a : n.precedents)
         if (a.top < a.bottom) cross(a.sheet, a.top + 1, a.bottom);
     for (auto& a : n.precedents)
         a = keyedArea(a);
     if (readsPositions(*n.formula)) positional.insert(key);
-    if (readsNames(*n.formula)) nameReaders.insert(key);
     const Reader self{key, &n};
     for (const auto& a : n.precedents) {
-        if (a.bottom == RowAxis::kBottom) openEnded[a.sheet].insert(key);
         if (a.isCell()) {
             auto& readers = cellReaders[a.topLeft()];
             if (readers.empty()) readCells[a.sheet][a.top].push_back(static_cast<std::uint16_t>(a.left));
@@ -280,8 +272,6 @@ void State::removeNode(const fx::CellAddress& at)
     auto it = nodes.find(at);
     if (it == nodes.end()) return;
     for (const auto& a : it->second.precedents) {
-        if (a.bottom == RowAxis::kBottom)
-            if (auto o = openEnded.find(a.sheet); o != openEnded.end()) o->second.erase(at);
         if (a.isCell()) {
             if (auto r = cellReaders.find(a.topLeft()); r != cellReaders.end()) {
                 eraseReader(r->second, at);
@@ -317,7 +307,6 @@ void State::removeNode(const fx::CellAddress& at)
     for (const auto& sheet : it->second.crossedSheets)
         ++crossings[sheet].dead;
     positional.erase(at);
-    nameReaders.erase(at);
     alwaysDirty.erase(at);
     nodes.erase(it);
 }
@@ -390,8 +379,6 @@ void State::rebuild()
     axes.clear();
     crossings.clear();
     positional.clear();
-    nameReaders.clear();
-    openEnded.clear();
     planned.reset();
     stale = false;
     for (const auto& b : std::vector(open)) {

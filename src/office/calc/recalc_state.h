@@ -12,7 +12,8 @@
 // below): inserting or deleting rows moves the keys, and nothing that only moved is touched. Each
 // node also lists the stretches of rows where an inserted or deleted row changes the text of one
 // of its references (its crossings): a row edit rewrites and re-indexes only the formulas whose
-// crossings hold the edit, and marks only what its cells' moving can change.
+// crossings hold the edit, and marks only what its cells' moving can change. The rows inside an area
+// a node reads count as crossings too: an edit there changes the area's cells.
 
 #include "office/calc/formula_engine.h"
 #include "office/calc/row_axis.h"
@@ -126,12 +127,9 @@ struct FormulaEngine::State
     // Drops the entries of removed nodes once they are half the list.
     void compact(CrossingList& crossings);
     std::uint32_t nextSerial = 1;
-    // Formulas whose result depends on where cells are (ROW(), COLUMN()), those that read defined
-    // names (whose areas an edit may change), and those that read areas reaching the grid's bottom
-    // (whole columns: their cells shift inside them): what a row edit marks besides the rewritten.
+    // Formulas whose result depends on where cells are (ROW(), COLUMN()): a structural edit
+    // marks them all.
     std::unordered_set<fx::CellAddress, AddressHash> positional;
-    std::unordered_set<fx::CellAddress, AddressHash> nameReaders;
-    std::unordered_map<fx::SheetId, std::unordered_set<fx::CellAddress, AddressHash>> openEnded;
     // The formulas found by the last plan of a row edit (keyed), re-indexed when it is applied.
     struct PlannedRowEdit
     {
