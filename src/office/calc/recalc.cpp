@@ -100,7 +100,8 @@ template <class F> void forFormulaPrecedents(State& s, const State::Node& n, F&&
     }
 }
 
-// Names of functions whose result depends on where cells are, not only on what they hold.
+// Whether the formula calls a function whose result depends on where cells are, not only on what
+// they hold.
 bool readsPositions(const fx::Formula& f)
 {
     for (const auto& n : f.nodes())
@@ -331,7 +332,6 @@ std::vector<fx::CellAddress> State::crossing(const fx::SheetId& sheet, const Str
     if (it == crossings.end()) return out;
     compact(it->second);
     const auto& list = it->second.list;
-    auto alive = [&](const Crossing& c) { return crossingAlive(c); };
     const RowAxis identity;
     const RowAxis* a = axis(sheet);
     const RowAxis& ax = a ? *a : identity;
@@ -342,7 +342,7 @@ std::vector<fx::CellAddress> State::crossing(const fx::SheetId& sheet, const Str
     for (const auto& c : list) {
         const int lo = ax.row(c.lo), hi = ax.row(c.hi);
         const bool hit = lo < 1 || hi < 1 || (first <= hi && lo <= reach) || hi >= pushedOff;
-        if (hit && alive(c)) out.push_back(c.node);
+        if (hit && crossingAlive(c)) out.push_back(c.node);
     }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
