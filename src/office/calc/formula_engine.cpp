@@ -6,6 +6,7 @@
 #include "office/formula/adjust.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace office::calc {
 
@@ -74,6 +75,26 @@ std::optional<fx::Formula> adjustExternal(const fx::Formula& f, std::string_view
     for (std::size_t i = 0; i < f.sheetNames().size(); ++i)
         out->mutableSheet(static_cast<std::int32_t>(i)) = f.sheetNames()[i];
     return out;
+}
+
+// Which of the formula's sheet names name `edited`, told by the sheets its node found when it was
+// indexed (comparing identities, not names); null when that is not known: no node for the cell,
+// another formula, a name that found no sheet.
+std::unique_ptr<bool[]> namesByIdentity(const FormulaEngine::State& s, const fx::CellAddress& key,
+                                        const fx::Formula& formula, const fx::SheetId& edited)
+{
+    auto it = s.nodes.find(key);
+    if (it == s.nodes.end() || it->second.formula.get() != &formula) return nullptr;
+    const auto& named = it->second.named;
+    const auto& names = formula.sheetNames();
+    auto flags = std::make_unique<bool[]>(names.size());
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!names[i].book.empty()) continue;
+        if (j >= named.size() || named[j].sheet == 0) return nullptr;
+        flags[i] = named[j++] == edited;
+    }
+    return flags;
 }
 
 } // namespace
@@ -296,13 +317,26 @@ FormulaPtr FormulaEngine::adjust(const Workbook& wb, const fx::Formula& formula,
                                  CellPos after, const StructuralEdit& edit)
 {
     if (host != edit.sheet && formula.sheetNames().empty()) return nullptr;
+    const auto* b = s_->findOpen(wb);
     const std::string& edited = wb.sheet(edit.sheet).name();
-    if (host != edit.sheet && !namesSheet(formula, edited)) return nullptr;
     const fx::GridEdit e{kindOf(edit), edited, edit.first, edit.count};
-    const std::string& site = host == edit.sheet ? edited : wb.sheet(host).name();
-    auto out = share(fx::adjustForEdit(formula, {site, {before.row, before.col}}, e));
-    if (out)
-        if (const auto* b = s_->findOpen(wb)) s_->adjustedAt.push_back({{b->id, host}, after.row, after.col});
+    std::optional<fx::Formula> adjusted;
+    const auto names = b ? namesByIdentity(*s_, s_->keyed({{b->id, host}, before.row, before.col}), formula,
+                                           {b->id, edit.sheet})
+                         : nullptr;
+    const std::size_t count = formula.sheetNames().size();
+    if (names) {
+        if (host != edit.sheet && std::none_of(names.get(), names.get() + count, [](bool x) { return x; }))
+            return nullptr;
+        adjusted =
+            fx::adjustForEdit(formula, {before.row, before.col}, host == edit.sheet, {names.get(), count}, e);
+    } else {
+        if (host != edit.sheet && !namesSheet(formula, edited)) return nullptr;
+        const std::string& site = host == edit.sheet ? edited : wb.sheet(host).name();
+        adjusted = fx::adjustForEdit(formula, {site, {before.row, before.col}}, e);
+    }
+    auto out = share(std::move(adjusted));
+    if (out && b) s_->adjustedAt.push_back({{b->id, host}, after.row, after.col});
     return out;
 }
 
