@@ -1,6 +1,6 @@
-// The paging engine in-process on a real template table: adding pages (one block copy and one
-// insertion each) and inserting a row into a table of 100 pages. Neither should grow with the size
-// of the grid.
+// The paging engine in-process on a real template table: adding a page (one block copy and one
+// insertion) and inserting a row, each on tables of 10, 100, 400 and 800 pages, and a mistyped page
+// count that adds pages until the grid is full. None of them should grow with the size of the table.
 #include "support/project_world.h"
 
 #include "tables/pages.h"
@@ -14,41 +14,34 @@
 
 namespace {
 
-std::unique_ptr<projtest::World> tableWorld(const std::string& table)
+// A table of `pages` pages, the cursor on its first row.
+std::unique_ptr<projtest::World> tableWorld(const std::string& table, int pages)
 {
     auto w = std::make_unique<projtest::World>();
     w->open();
     w->select(table, "A8");
+    if (pages > 1) {
+        w->ui.answerInputBox(std::to_string(pages - 1));
+        tables::AddPages(w->cx);
+    }
     return w;
 }
 
-// Time per page: AddPages of 100 pages, each iteration on a fresh one-page table.
-void AddPages100(benchmark::State& state)
+// Time per page added to a table of range(0) pages (the table grows by one page an iteration).
+void AddPage(benchmark::State& state)
 {
-    constexpr int kPages = 100;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto w = tableWorld("机器设备");
-        w->ui.answerInputBox(std::to_string(kPages));
-        state.ResumeTiming();
-        tables::AddPages(w->cx);
-        state.PauseTiming();
-        w.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * kPages);
-    state.counters["per_page"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * kPages),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    auto w = tableWorld("机器设备", static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        tables::AddPage(w->cx);
+    state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(AddPages100)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(AddPage)->Arg(10)->Arg(100)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// Time per row: InsertTableRow at a row of page 1 of a 100-page table with a filled first page.
-void InsertTableRowOn100Pages(benchmark::State& state)
+// Time per row: InsertTableRow at a row of page 1 of a table of range(0) pages whose first page is
+// filled.
+void InsertTableRow(benchmark::State& state)
 {
-    auto w = tableWorld("机器设备");
-    w->ui.answerInputBox("99");
-    tables::AddPages(w->cx);
+    auto w = tableWorld("机器设备", static_cast<int>(state.range(0)));
     auto sheet = w->sheet("机器设备");
     workbook::unprotectSheet(sheet);
     for (int r = 8; r <= 32; ++r)
@@ -60,6 +53,28 @@ void InsertTableRowOn100Pages(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(InsertTableRowOn100Pages)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(InsertTableRow)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(400)
+    ->Arg(800)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+// "99999" pages asked for on a one-page table: pages are added until the grid is full.
+void AddPagesUntilGridFull(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = tableWorld("现金", 1);
+        w->ui.answerInputBox("99999");
+        state.ResumeTiming();
+        tables::AddPages(w->cx);
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(AddPagesUntilGridFull)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace

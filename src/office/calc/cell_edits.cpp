@@ -430,16 +430,14 @@ void setRowHeight(Workbook&, Sheet& sheet, int first, int last, double height)
         }
         return;
     }
-    for (int r = first; r <= last; ++r) {
-        RowProps p = sheet.rowProps(r);
+    sheet.cells().changeRowProps(first, last, [&](RowProps& p) {
         if (height == 0) {
             p.hidden = true;
         } else {
             p.height = height;
             p.hidden = false;
         }
-        sheet.setRowProps(r, p);
-    }
+    });
 }
 
 void setRowsHidden(Workbook&, Sheet& sheet, int first, int last, bool hidden)

@@ -43,6 +43,29 @@ class CellStore
     // Replaces the formula of an existing formula cell, keeping its cached value and format.
     void replaceFormula(CellPos p, FormulaPtr formula);
     void setRowProps(int index, const RowProps& props);
+    // Gives `change` the properties of every row first…last in turn (a row that does not exist
+    // yet starts from the defaults): one walk along the rows instead of a search for each.
+    template <class F> void changeRowProps(int first, int last, F&& change)
+    {
+        auto it = rows_.begin() + (lowerRow(first) - rows_.cbegin());
+        for (int r = first; r <= last; ++r) {
+            if (it == rows_.end() || it->index != r) {
+                RowProps p;
+                change(p);
+                if (p.isDefault()) continue;
+                it = rows_.insert(it, Row{});
+                it->index = r;
+                it->props = p;
+            } else {
+                change(it->props);
+                if (it->cells.empty() && it->props.isDefault()) {
+                    it = rows_.erase(it);
+                    continue;
+                }
+            }
+            ++it;
+        }
+    }
 
     // The rows from `first` to `last`, in order (those that exist).
     template <class F> void forRows(int first, int last, F&& f) const

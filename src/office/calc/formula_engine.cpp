@@ -6,6 +6,7 @@
 #include "office/formula/adjust.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace office::calc {
 
@@ -74,6 +75,26 @@ std::optional<fx::Formula> adjustExternal(const fx::Formula& f, std::string_view
     for (std::size_t i = 0; i < f.sheetNames().size(); ++i)
         out->mutableSheet(static_cast<std::int32_t>(i)) = f.sheetNames()[i];
     return out;
+}
+
+// Which of the formula's sheet names name `edited`, told by the sheets its node found when it was
+// indexed (comparing identities, not names); null when that is not known: no node for the cell,
+// another formula, a name that found no sheet.
+std::unique_ptr<bool[]> namesByIdentity(const FormulaEngine::State& s, const fx::CellAddress& key,
+                                        const fx::Formula& formula, const fx::SheetId& edited)
+{
+    auto it = s.nodes.find(key);
+    if (it == s.nodes.end() || it->second.formula.get() != &formula) return nullptr;
+    const auto& named = it->second.named;
+    const auto& names = formula.sheetNames();
+    auto flags = std::make_unique<bool[]>(names.size());
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!names[i].book.empty()) continue;
+        if (j >= named.size() || named[j].sheet == 0) return nullptr;
+        flags[i] = named[j++] == edited;
+    }
+    return flags;
 }
 
 } // namespace
@@ -263,7 +284,7 @@ void FormulaEngine::refresh(const Workbook& wb, SheetId sheet, const Range& area
         if (row.formulas == 0) return;
         for (const auto& e : row.cells)
             if (e.col >= area.col1 && e.col <= area.col2 && e.cell.formula)
-                wanted.push_back({id, row.index, e.col});
+                wanted.push_back(s.keyed({id, row.index, e.col}));
     });
     for (const auto& at : wanted)
         s.ensure(at);
@@ -281,7 +302,7 @@ std::vector<CircularCell> FormulaEngine::circularReferences() const
     for (const auto& [at, node] : s_->nodes)
         if (node.circular)
             if (const auto* b = s_->findOpen(at.sheet.book))
-                out.push_back({b->wb, at.sheet.sheet, posOf(at)});
+                out.push_back({b->wb, at.sheet.sheet, posOf(s_->current(at))});
     return out;
 }
 
@@ -312,13 +333,26 @@ FormulaPtr FormulaEngine::adjust(const Workbook& wb, const fx::Formula& formula,
                                  CellPos after, const StructuralEdit& edit)
 {
     if (host != edit.sheet && formula.sheetNames().empty()) return nullptr;
+    const auto* b = s_->findOpen(wb);
     const std::string& edited = wb.sheet(edit.sheet).name();
-    if (host != edit.sheet && !namesSheet(formula, edited)) return nullptr;
     const fx::GridEdit e{kindOf(edit), edited, edit.first, edit.count};
-    const std::string& site = host == edit.sheet ? edited : wb.sheet(host).name();
-    auto out = share(fx::adjustForEdit(formula, {site, {before.row, before.col}}, e));
-    if (out)
-        if (const auto* b = s_->findOpen(wb)) s_->adjustedAt.push_back({{b->id, host}, after.row, after.col});
+    std::optional<fx::Formula> adjusted;
+    const auto names = b ? namesByIdentity(*s_, s_->keyed({{b->id, host}, before.row, before.col}), formula,
+                                           {b->id, edit.sheet})
+                         : nullptr;
+    const std::size_t count = formula.sheetNames().size();
+    if (names) {
+        if (host != edit.sheet && std::none_of(names.get(), names.get() + count, [](bool x) { return x; }))
+            return nullptr;
+        adjusted =
+            fx::adjustForEdit(formula, {before.row, before.col}, host == edit.sheet, {names.get(), count}, e);
+    } else {
+        if (host != edit.sheet && !namesSheet(formula, edited)) return nullptr;
+        const std::string& site = host == edit.sheet ? edited : wb.sheet(host).name();
+        adjusted = fx::adjustForEdit(formula, {site, {before.row, before.col}}, e);
+    }
+    auto out = share(std::move(adjusted));
+    if (out && b) s_->adjustedAt.push_back({{b->id, host}, after.row, after.col});
     return out;
 }
 
@@ -366,6 +400,27 @@ void FormulaEngine::cellsChanged(Workbook& wb, SheetId sheet, const Range& area)
     s.cellsChanged({id, sheet}, area);
 }
 
+std::optional<std::vector<std::pair<SheetId, CellPos>>>
+FormulaEngine::formulasToAdjust(const Workbook& wb, const StructuralEdit& edit)
+{
+    State& s = *s_;
+    s.planned.reset();
+    const auto* b = s.findOpen(wb);
+    if (edit.axis != Axis::Rows || !b || s.stale) return std::nullopt;
+    auto keys = s.crossing({b->id, edit.sheet}, edit);
+    // formulas naming a sheet that did not exist when they were indexed may name this one now
+    for (const auto& k : s.alwaysDirty)
+        if (k.sheet.book == b->id) keys.push_back(k);
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    std::vector<std::pair<SheetId, CellPos>> out;
+    for (const auto& k : keys)
+        if (const fx::CellAddress at = s.current(k); k.sheet.book == b->id && at.row >= 1)
+            out.emplace_back(k.sheet.sheet, posOf(at));
+    s.planned = State::PlannedRowEdit{&wb, edit, std::move(keys)};
+    return out;
+}
+
 void FormulaEngine::structureChanged(Workbook& wb, const StructuralEdit& edit)
 {
     State& s = *s_;
@@ -373,57 +428,97 @@ void FormulaEngine::structureChanged(Workbook& wb, const StructuralEdit& edit)
     const std::uint32_t id = s.idOf(wb);
     const fx::SheetId edited{id, edit.sheet};
     const bool rows = edit.axis == Axis::Rows;
+    // what the plan of this edit found through the crossings
+    std::optional<std::vector<fx::CellAddress>> candidates;
+    if (s.planned && s.planned->wb == &wb && s.planned->edit.sheet == edit.sheet &&
+        s.planned->edit.axis == edit.axis && s.planned->edit.insert == edit.insert &&
+        s.planned->edit.first == edit.first && s.planned->edit.count == edit.count)
+        candidates = std::move(s.planned->candidates);
+    s.planned.reset();
+    const bool onlyCandidates = rows && candidates && !wasStale && !s.stale;
 
     // formulas of other open workbooks that name the edited sheet
     const std::string bookName = s.nameOf(wb);
     if (!bookName.empty()) {
         const fx::GridEdit e{kindOf(edit), wb.sheet(edit.sheet).name(), edit.first, edit.count};
-        for (auto& other : s.open) {
-            if (other.wb == &wb) continue;
-            forEachFormula(*other.wb, [&](Sheet& sh, CellPos pos, const FormulaPtr& f) {
-                if (auto out = share(adjustExternal(*f, bookName, e.sheet, {pos.row, pos.col}, e))) {
-                    sh.cells().replaceFormula(pos, out);
-                    s.adjustedAt.push_back({{other.id, sh.id()}, pos.row, pos.col});
-                }
-            });
+        auto adjustOne = [&](std::uint32_t book, Sheet& sh, CellPos pos, const FormulaPtr& f) {
+            if (auto out = share(adjustExternal(*f, bookName, e.sheet, {pos.row, pos.col}, e))) {
+                sh.cells().replaceFormula(pos, out);
+                s.adjustedAt.push_back({{book, sh.id()}, pos.row, pos.col});
+            }
+        };
+        if (onlyCandidates) {
+            for (const auto& k : *candidates) {
+                Sheet* sh = k.sheet.book == id ? nullptr : s.openSheet(k.sheet);
+                const fx::CellAddress at = s.current(k);
+                if (!sh || at.row < 1) continue;
+                if (const Cell* c = sh->cell(posOf(at)); c && c->formula)
+                    adjustOne(k.sheet.book, *sh, posOf(at), c->formula);
+            }
+        } else {
+            for (auto& other : s.open) {
+                if (other.wb == &wb) continue;
+                forEachFormula(*other.wb, [&](Sheet& sh, CellPos pos, const FormulaPtr& f) {
+                    adjustOne(other.id, sh, pos, f);
+                });
+            }
         }
     }
     std::vector<fx::CellAddress> changed = std::move(s.adjustedAt);
     s.adjustedAt.clear();
-    if (wasStale || s.stale) {
+    if (wasStale || s.stale || (rows && !onlyCandidates)) {
         s.rebuild();
         for (const auto& [at, node] : s.nodes)
-            changed.push_back(at);
-    } else {
-        // Only the formulas that moved and those whose text changed are indexed again: every other
-        // formula reads the same cells as before. Those that moved are all taken out before any is
-        // put back, as one may land where another was.
-        std::vector<fx::CellAddress> moved;
-        if (auto here = s.sheetNodes.find(edited); here != s.sheetNodes.end())
-            for (const auto& at : here->second)
-                if ((rows ? at.row : at.col) >= edit.first) moved.push_back(at);
-        for (const auto& at : moved) {
-            s.removeNode(at);
-            fx::CellAddress now = at;
-            if (const auto m = edit.map(rows ? at.row : at.col)) {
-                (rows ? now.row : now.col) = *m;
-                changed.push_back(now);
-            }
-        }
-        for (const auto& at : changed) {
-            s.removeNode(at);
-            if (const Sheet* sheet = s.sheet(at.sheet))
-                if (const Cell* c = sheet->cell(posOf(at)); c && c->formula) s.addNode(at, c->formula);
-        }
-        s.forget(edited);
+            s.markDirty(at);
+        s.markAlwaysDirty();
+        return;
     }
-    // Results that may change: the formulas just indexed (moved ones too: ROW() and the like), and
-    // whatever reads the cells that moved (INDEX over a whole column, say).
+
+    std::vector<fx::CellAddress> keys; // indexed again, and their results may change
+    if (rows) {
+        // The rows that move keep their keys: what the graph holds about them stays as it is. The
+        // formulas of the rows that leave go, and those whose text or cells may have changed (found
+        // by the plan through their crossings) are indexed again.
+        if (edit.insert)
+            s.removeRows(edited, fx::kMaxRow - edit.count + 1, fx::kMaxRow);
+        else
+            s.removeRows(edited, edit.first, edit.first + edit.count - 1);
+        RowAxis& axis = s.axes[edited];
+        if (edit.insert)
+            axis.insert(edit.first, edit.count);
+        else
+            axis.erase(edit.first, edit.count);
+        keys = std::move(*candidates);
+    } else {
+        // Columns are not keyed: the formulas right of the edit are indexed again where they land.
+        std::vector<fx::CellAddress> moved;
+        if (auto here = s.rowNodes.find(edited); here != s.rowNodes.end())
+            for (const auto& [k, cols] : here->second)
+                for (auto col : cols)
+                    if (col >= edit.first) moved.push_back({edited, k, col});
+        for (const auto& k : moved) {
+            s.removeNode(k);
+            if (const auto m = edit.map(k.col); m && *m <= fx::kMaxCol) keys.push_back({edited, k.row, *m});
+        }
+    }
     for (const auto& at : changed)
-        s.markDirty(at);
-    const fx::Area movedArea = rows ? fx::Area{edited, edit.first, 1, fx::kMaxRow, fx::kMaxCol}
-                                    : fx::Area{edited, 1, edit.first, fx::kMaxRow, fx::kMaxCol};
-    s.markReaders(movedArea);
+        keys.push_back(s.keyed(at));
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    for (const auto& k : keys) {
+        s.removeNode(k);
+        const fx::CellAddress at = s.current(k);
+        if (const Sheet* sheet = at.row >= 1 ? s.sheet(at.sheet) : nullptr)
+            if (const Cell* c = sheet->cell(posOf(at)); c && c->formula) s.addNode(k, c->formula);
+    }
+    s.forget(edited);
+    // Results that may change: the formulas just indexed, those whose result depends on where
+    // cells are (ROW() and the like) and, with columns moving, whatever reads the cells that moved.
+    for (const auto& k : keys)
+        s.markDirty(k);
+    for (const auto& k : std::vector(s.positional.begin(), s.positional.end()))
+        s.markDirty(k);
+    if (!rows) s.markReaders(fx::Area{edited, 1, edit.first, fx::kMaxRow, fx::kMaxCol});
     s.markAlwaysDirty();
 }
 

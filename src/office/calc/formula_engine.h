@@ -42,7 +42,7 @@ struct CircularCell
     friend bool operator==(const CircularCell&, const CircularCell&) = default;
 };
 
-class FormulaEngine final : public FormulaHooks
+class FormulaEngine : public FormulaHooks
 {
   public:
     FormulaEngine();
@@ -84,6 +84,8 @@ class FormulaEngine final : public FormulaHooks
     FormulaPtr adjust(const Workbook& wb, const office::formula::Formula& formula, SheetId host,
                       CellPos before, CellPos after, const StructuralEdit& edit) override;
     bool mayReach(const Workbook& wb, SheetId host, SheetId edited) override;
+    std::optional<std::vector<std::pair<SheetId, CellPos>>>
+    formulasToAdjust(const Workbook& wb, const StructuralEdit& edit) override;
     FormulaPtr adjustName(const Workbook& wb, const office::formula::Formula& formula,
                           const StructuralEdit& edit) override;
     FormulaPtr rebase(const FormulaPtr& formula, const PasteSource& from, const Workbook& dest,

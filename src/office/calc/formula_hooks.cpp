@@ -23,6 +23,12 @@ FormulaPtr FormulaHooks::adjust(const Workbook&, const office::formula::Formula&
     return nullptr;
 }
 
+std::optional<std::vector<std::pair<SheetId, CellPos>>> FormulaHooks::formulasToAdjust(const Workbook&,
+                                                                                       const StructuralEdit&)
+{
+    return std::nullopt;
+}
+
 bool FormulaHooks::mayReach(const Workbook&, SheetId, SheetId)
 {
     return true;

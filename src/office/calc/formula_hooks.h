@@ -9,7 +9,10 @@
 #include "office/calc/cell.h"
 #include "office/calc/sheet.h"
 
+#include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace office::calc {
 
@@ -58,6 +61,11 @@ class FormulaHooks
     // the edit leave that sheet's formulas unvisited (adjust() would return null for every one);
     // a layer that cannot tell answers true, as the base does.
     virtual bool mayReach(const Workbook& wb, SheetId host, SheetId edited);
+    // The formula cells (positions before the edit) whose text the edit may change, when the layer
+    // can tell: adjust() is then called for these alone, as every other formula keeps its text.
+    // nullopt, as the base answers: adjust() is called for every formula that mayReach() allows.
+    virtual std::optional<std::vector<std::pair<SheetId, CellPos>>>
+    formulasToAdjust(const Workbook& wb, const StructuralEdit& edit);
     // The same for the formula of a defined name.
     virtual FormulaPtr adjustName(const Workbook& wb, const office::formula::Formula& formula,
                                   const StructuralEdit& edit);

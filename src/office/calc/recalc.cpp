@@ -4,6 +4,8 @@
 #include "office/calc/workbook_provider.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
 namespace office::calc {
 
@@ -22,55 +24,134 @@ bool intersects(const fx::Area& a, const fx::Area& b)
            b.left <= a.right;
 }
 
-// The readers of `area`, each given once per index that holds it (duplicates are harmless).
+// The readers of `area` (current rows), each given once per index that holds it (duplicates are
+// harmless).
 template <class F> void forReaders(State& s, const fx::Area& area, F&& f)
 {
+    const RowAxis* axis = s.axis(area.sheet);
+    auto key = [&](int row) { return axis ? axis->key(row) : row; };
+    auto overlaps = [&](const fx::Area& keyedArea) {
+        return intersects(State::currentArea(keyedArea, axis), area);
+    };
     if (area.size() <= kProbeLimit) {
-        for (int r = area.top; r <= area.bottom; ++r)
+        for (int r = area.top; r <= area.bottom; ++r) {
+            const int k = key(r);
             for (int c = area.left; c <= area.right; ++c)
-                if (auto it = s.cellReaders.find({area.sheet, r, c}); it != s.cellReaders.end())
+                if (auto it = s.cellReaders.find({area.sheet, k, c}); it != s.cellReaders.end())
                     for (const auto& reader : it->second)
                         f(reader);
+        }
     } else if (auto cells = s.readCells.find(area.sheet); cells != s.readCells.end()) {
-        for (const auto& cell : cells->second)
-            if (area.contains(cell))
-                for (const auto& reader : s.cellReaders.at(cell))
-                    f(reader);
+        auto readersOfRow = [&](int k, const std::vector<std::uint16_t>& cols) {
+            for (auto c : cols)
+                if (c >= area.left && c <= area.right)
+                    for (const auto& reader : s.cellReaders.at({area.sheet, k, c}))
+                        f(reader);
+        };
+        // a few rows of a wide area row by row, a tall one by a scan of what is read
+        if (std::size_t(area.rows()) <= kProbeLimit) {
+            for (int r = area.top; r <= area.bottom; ++r)
+                if (auto it = cells->second.find(key(r)); it != cells->second.end())
+                    readersOfRow(it->first, it->second);
+        } else {
+            for (const auto& [k, cols] : cells->second)
+                if (const int r = axis ? axis->row(k) : k; r >= area.top && r <= area.bottom)
+                    readersOfRow(k, cols);
+        }
     }
     if (std::size_t(area.cols()) <= s.columnReaders.size()) {
         for (int c = area.left; c <= area.right; ++c)
             if (auto it = s.columnReaders.find(columnKey(area.sheet, c)); it != s.columnReaders.end())
                 for (const auto& ar : it->second)
-                    if (intersects(ar.area, area)) f(ar.reader);
+                    if (overlaps(ar.area)) f(ar.reader);
     } else {
         // fewer indexed columns than the area is wide (a whole row, everything below a row)
-        for (const auto& [key, readers] : s.columnReaders)
+        for (const auto& [k, readers] : s.columnReaders)
             for (const auto& ar : readers)
-                if (intersects(ar.area, area)) f(ar.reader);
+                if (ar.area.sheet == area.sheet && overlaps(ar.area)) f(ar.reader);
     }
     if (s.wideReaders.empty()) return;
     if (auto it = s.wideReaders.find(area.sheet); it != s.wideReaders.end())
         for (const auto& ar : it->second)
-            if (intersects(ar.area, area)) f(ar.reader);
+            if (overlaps(ar.area)) f(ar.reader);
 }
 
-// The formula cells a node reads as written.
+// The formula cells a node reads as written, with their keyed addresses.
 template <class F> void forFormulaPrecedents(State& s, const State::Node& n, F&& f)
 {
-    for (const auto& a : n.precedents) {
-        if (a.isCell()) {
-            if (auto it = s.nodes.find(a.topLeft()); it != s.nodes.end()) f(it->first, it->second);
+    for (const auto& k : n.precedents) {
+        if (k.isCell()) {
+            if (auto it = s.nodes.find(k.topLeft()); it != s.nodes.end()) f(it->first, it->second);
             continue;
         }
-        const Sheet* sheet = s.findOpen(a.sheet.book) ? s.sheet(a.sheet) : nullptr;
+        const Sheet* sheet = s.findOpen(k.sheet.book) ? s.sheet(k.sheet) : nullptr;
         if (!sheet || sheet->cells().formulaCount() == 0) continue;
+        const fx::Area a = s.currentArea(k);
+        if (a.top < 1) continue; // an end was deleted: the formula is being rewritten
+        const RowAxis* axis = s.axis(a.sheet);
         sheet->cells().forRows(a.top, a.bottom, [&](const CellStore::Row& row) {
             if (row.formulas == 0) return;
+            const int key = axis ? axis->key(row.index) : row.index;
             for (const auto& e : row.cells)
                 if (e.col >= a.left && e.col <= a.right && e.cell.formula)
-                    if (auto it = s.nodes.find({a.sheet, row.index, e.col}); it != s.nodes.end())
+                    if (auto it = s.nodes.find({a.sheet, key, e.col}); it != s.nodes.end())
                         f(it->first, it->second);
         });
+    }
+}
+
+// Whether the formula calls a function whose result depends on where cells are, not only on what
+// they hold.
+bool readsPositions(const fx::Formula& f)
+{
+    for (const auto& n : f.nodes())
+        if (n.kind == fx::NodeKind::Function) {
+            const std::string& name = f.text(n);
+            for (std::string_view p : {"ROW", "COLUMN", "CELL", "OFFSET"})
+                if (std::equal(name.begin(), name.end(), p.begin(), p.end(), [](char a, char b) {
+                        return std::toupper(static_cast<unsigned char>(a)) == b;
+                    }))
+                    return true;
+        }
+    return false;
+}
+
+// The stretches of rows where an inserted or deleted row changes how the formula at `at` (current)
+// writes its references, by the sheet whose rows they are (current rows). A reference changes when
+// its target moves and the formula does not move with it: an absolute row whenever rows before it
+// move; a relative one when exactly one of the formula and the target moves. An edit at row e
+// inserted, or rows e…l deleted, changes the reference when e ≤ hi and lo ≤ max(e, l + 1).
+template <class F>
+void forCrossings(const fx::Formula& f, const fx::CellAddress& at, fx::CellProvider& cells, F&& add)
+{
+    for (const auto& n : f.nodes()) {
+        if (n.kind != fx::NodeKind::Cell && n.kind != fx::NodeKind::Area) continue;
+        if (n.kind == fx::NodeKind::Area && n.shape == fx::AreaShape::Cols) continue;
+        const fx::SheetName* name = f.sheetOf(n);
+        std::optional<fx::SheetId> target = at.sheet;
+        if (name)
+            target = name->book.empty() ? cells.findSheet(at.sheet, name->sheet)
+                                        : cells.findExternalSheet(at.sheet, name->book, name->sheet);
+        if (!target) continue; // no such sheet: nothing of it can be edited
+        const bool here = *target == at.sheet;
+        const int ends = n.kind == fx::NodeKind::Cell ? 1 : 2;
+        for (int i = 0; i < ends; ++i) {
+            const fx::Coord c = i == 0 ? n.a.row : n.b.row;
+            const int x = c.resolve(at.row, fx::kMaxRow);
+            if (c.absolute || !here) add(*target, 1, x);
+            if (c.absolute) continue;
+            if (!here) {
+                add(at.sheet, 1, at.row); // the formula moves away from its target
+                continue;
+            }
+            const int raw = at.row + c.value;
+            if (raw < 1 || raw > fx::kMaxRow)
+                add(at.sheet, 1, fx::kMaxRow); // it wraps round the grid: any edit
+            else if (x < at.row)
+                add(at.sheet, x + 1, at.row);
+            else if (x > at.row)
+                add(at.sheet, at.row + 1, x);
+        }
     }
 }
 
@@ -86,11 +167,62 @@ template <class V> void eraseReader(V& readers, const fx::CellAddress& at)
 
 } // namespace
 
-void State::addNode(const fx::CellAddress& at, FormulaPtr formula)
+const RowAxis* State::axis(const fx::SheetId& sheet) const
 {
-    removeNode(at);
-    Node& n = nodes[at];
+    auto it = axes.find(sheet);
+    return it == axes.end() ? nullptr : &it->second;
+}
+
+fx::CellAddress State::keyed(const fx::CellAddress& at) const
+{
+    const RowAxis* a = axis(at.sheet);
+    return a ? fx::CellAddress{at.sheet, a->key(at.row), at.col} : at;
+}
+
+fx::CellAddress State::current(const fx::CellAddress& key) const
+{
+    const RowAxis* a = axis(key.sheet);
+    return a ? fx::CellAddress{key.sheet, a->row(key.row), key.col} : key;
+}
+
+fx::Area State::keyedArea(const fx::Area& area) const
+{
+    const RowAxis* a = axis(area.sheet);
+    fx::Area k = area;
+    if (area.isCell()) {
+        if (a) k.top = k.bottom = a->key(area.top);
+        return k;
+    }
+    const RowAxis identity;
+    const RowAxis& ax = a ? *a : identity;
+    k.top = ax.topKey(area.top, area.bottom);
+    k.bottom = ax.bottomKey(area.bottom);
+    return k;
+}
+
+fx::Area State::currentArea(const fx::Area& key) const
+{
+    return currentArea(key, axis(key.sheet));
+}
+
+fx::Area State::currentArea(const fx::Area& key, const RowAxis* a)
+{
+    const RowAxis identity;
+    const RowAxis& ax = a ? *a : identity;
+    fx::Area area = key;
+    area.top = ax.row(key.top);
+    area.bottom = ax.row(key.bottom);
+    if (area.top < 1 || area.bottom < 1) area.top = area.bottom = 0; // an end was deleted
+    return area;
+}
+
+void State::addNode(const fx::CellAddress& key, FormulaPtr formula)
+{
+    removeNode(key);
+    const fx::CellAddress at = current(key);
+    Node& n = nodes[key];
     n.formula = std::move(formula);
+    n.serial = nextSerial++;
     WorkbookProvider cells(*this);
     n.precedents = n.formula->precedents(at, cells);
     n.alwaysDirty = n.formula->isVolatile();
@@ -103,21 +235,37 @@ void State::addNode(const fx::CellAddress& at, FormulaPtr formula)
     }
     for (const auto& target : n.named)
         ++naming[{at.sheet, target}];
-    sheetNodes[at.sheet].insert(at);
-    const Reader self{at, &n};
+    rowNodes[key.sheet][key.row].push_back(static_cast<std::uint16_t>(key.col));
+    auto cross = [&](const fx::SheetId& sheet, int lo, int hi) {
+        const RowAxis identity;
+        const RowAxis* a = axis(sheet);
+        const RowAxis& ax = a ? *a : identity;
+        CrossingList& list = crossings[sheet];
+        compact(list);
+        list.list.push_back({key, lo == 1 ? RowAxis::kTop : ax.key(lo), ax.bottomKey(hi), n.serial});
+        n.crossedSheets.push_back(sheet);
+    };
+    forCrossings(*n.formula, at, cells, cross);
+    // Rows inserted or deleted inside an area it reads change the area's cells, even where the
+    // text stays (one end absolute, the other moving with the formula; a whole column; a name).
+    for (const auto& a : n.precedents)
+        if (a.top < a.bottom) cross(a.sheet, a.top + 1, a.bottom);
+    for (auto& a : n.precedents)
+        a = keyedArea(a);
+    if (readsPositions(*n.formula)) positional.insert(key);
+    const Reader self{key, &n};
     for (const auto& a : n.precedents) {
         if (a.isCell()) {
             auto& readers = cellReaders[a.topLeft()];
-            if (readers.empty()) readCells[a.sheet].insert(a.topLeft());
+            if (readers.empty()) readCells[a.sheet][a.top].push_back(static_cast<std::uint16_t>(a.left));
             readers.push_back(self);
-        }
-        else if (a.cols() <= kColumnIndexed)
+        } else if (a.cols() <= kColumnIndexed)
             for (int c = a.left; c <= a.right; ++c)
                 columnReaders[columnKey(a.sheet, c)].push_back({a, self});
         else
             wideReaders[a.sheet].push_back({a, self});
     }
-    if (n.alwaysDirty) alwaysDirty.insert(at);
+    if (n.alwaysDirty) alwaysDirty.insert(key);
 }
 
 void State::removeNode(const fx::CellAddress& at)
@@ -131,7 +279,10 @@ void State::removeNode(const fx::CellAddress& at)
                 if (r->second.empty()) {
                     cellReaders.erase(r);
                     if (auto k = readCells.find(a.sheet); k != readCells.end()) {
-                        k->second.erase(a.topLeft());
+                        if (auto row = k->second.find(a.top); row != k->second.end()) {
+                            std::erase(row->second, static_cast<std::uint16_t>(a.left));
+                            if (row->second.empty()) k->second.erase(row);
+                        }
                         if (k->second.empty()) readCells.erase(k);
                     }
                 }
@@ -146,12 +297,72 @@ void State::removeNode(const fx::CellAddress& at)
     }
     for (const auto& target : it->second.named)
         if (auto c = naming.find({at.sheet, target}); c != naming.end() && --c->second <= 0) naming.erase(c);
-    if (auto h = sheetNodes.find(at.sheet); h != sheetNodes.end()) {
-        h->second.erase(at);
-        if (h->second.empty()) sheetNodes.erase(h);
+    if (auto h = rowNodes.find(at.sheet); h != rowNodes.end()) {
+        if (auto r = h->second.find(at.row); r != h->second.end()) {
+            std::erase(r->second, static_cast<std::uint16_t>(at.col));
+            if (r->second.empty()) h->second.erase(r);
+        }
+        if (h->second.empty()) rowNodes.erase(h);
     }
+    // the crossings stay behind, told apart by the serial; counted so that the lists are compacted
+    for (const auto& sheet : it->second.crossedSheets)
+        ++crossings[sheet].dead;
+    positional.erase(at);
     alwaysDirty.erase(at);
     nodes.erase(it);
+}
+
+bool State::crossingAlive(const Crossing& c) const
+{
+    auto n = nodes.find(c.node);
+    return n != nodes.end() && n->second.serial == c.serial;
+}
+
+void State::compact(CrossingList& crossings)
+{
+    if (crossings.dead <= 64 || crossings.dead <= crossings.list.size() / 2) return;
+    std::erase_if(crossings.list, [&](const Crossing& c) { return !crossingAlive(c); });
+    crossings.dead = 0;
+}
+
+std::vector<fx::CellAddress> State::crossing(const fx::SheetId& sheet, const StructuralEdit& edit)
+{
+    std::vector<fx::CellAddress> out;
+    auto it = crossings.find(sheet);
+    if (it == crossings.end()) return out;
+    compact(it->second);
+    const auto& list = it->second.list;
+    const RowAxis identity;
+    const RowAxis* a = axis(sheet);
+    const RowAxis& ax = a ? *a : identity;
+    const int first = edit.first;
+    const int reach = edit.insert ? first : first + edit.count; // the last row that changes
+    // rows pushed off the grid by an insertion turn references to them into #REF!
+    const int pushedOff = edit.insert ? fx::kMaxRow - edit.count + 1 : fx::kMaxRow + 1;
+    for (const auto& c : list) {
+        const int lo = ax.row(c.lo), hi = ax.row(c.hi);
+        const bool hit = lo < 1 || hi < 1 || (first <= hi && lo <= reach) || hi >= pushedOff;
+        if (hit && crossingAlive(c)) out.push_back(c.node);
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+void State::removeRows(const fx::SheetId& sheet, int first, int last)
+{
+    auto h = rowNodes.find(sheet);
+    if (h == rowNodes.end()) return;
+    const RowAxis* a = axis(sheet);
+    std::vector<fx::CellAddress> gone;
+    for (int r = first; r <= last; ++r) {
+        const int key = a ? a->key(r) : r;
+        if (auto it = h->second.find(key); it != h->second.end())
+            for (auto col : it->second)
+                gone.push_back({sheet, key, col});
+    }
+    for (const auto& k : gone)
+        removeNode(k);
 }
 
 void State::rebuild()
@@ -162,9 +373,13 @@ void State::rebuild()
     columnReaders.clear();
     wideReaders.clear();
     alwaysDirty.clear();
-    sheetNodes.clear();
+    rowNodes.clear();
     naming.clear();
     usedCache.clear();
+    axes.clear();
+    crossings.clear();
+    positional.clear();
+    planned.reset();
     stale = false;
     for (const auto& b : std::vector(open)) {
         for (int i = 0; i < b.wb->sheetCount(); ++i) {
@@ -189,9 +404,9 @@ void State::markReaders(const fx::Area& area)
     };
     forReaders(*this, area, mark);
     while (!work.empty()) {
-        const fx::CellAddress at = work.back();
+        const fx::CellAddress at = current(work.back());
         work.pop_back();
-        forReaders(*this, fx::Area::cell(at), mark);
+        if (at.row >= 1) forReaders(*this, fx::Area::cell(at), mark);
     }
 }
 
@@ -201,10 +416,10 @@ bool State::mayName(const fx::SheetId& host, const fx::SheetId& edited) const
     return naming.contains({host, edited}) || naming.contains({host, fx::SheetId{host.book, 0}});
 }
 
-void State::markDirty(const fx::CellAddress& at)
+void State::markDirty(const fx::CellAddress& key)
 {
-    if (auto it = nodes.find(at); it != nodes.end()) it->second.dirty = true;
-    markReaders(fx::Area::cell(at));
+    if (auto it = nodes.find(key); it != nodes.end()) it->second.dirty = true;
+    if (const fx::CellAddress at = current(key); at.row >= 1) markReaders(fx::Area::cell(at));
 }
 
 void State::markAlwaysDirty()
@@ -221,48 +436,59 @@ void State::cellsChanged(const fx::SheetId& id, const Range& area)
     const fx::Area changed{id, area.row1, area.col1, area.row2, area.col2};
 
     // nodes whose cell no longer holds their formula
+    const RowAxis* axis = this->axis(id);
+    auto key = [&](int row) { return axis ? axis->key(row) : row; };
     std::vector<fx::CellAddress> gone;
-    auto check = [&](const fx::CellAddress& at, Node& n) {
-        const Cell* c = sheet->cell(posOf(at));
-        if (!c || c->formula != n.formula) gone.push_back(at);
+    auto check = [&](const fx::CellAddress& k, int row) {
+        Node& n = nodes.at(k);
+        const Cell* c = sheet->cell({row, k.col});
+        if (!c || c->formula != n.formula) gone.push_back(k);
         // the same formula written again (a paste of a shared formula) brings the copied result
         // with it, not this cell's
         n.dirty = true;
     };
-    if (changed.size() <= kProbeLimit) {
-        for (int r = area.row1; r <= area.row2; ++r)
-            for (int c = area.col1; c <= area.col2; ++c)
-                if (auto it = nodes.find({id, r, c}); it != nodes.end()) check(it->first, it->second);
-    } else if (auto here = sheetNodes.find(id); here != sheetNodes.end()) {
-        for (const auto& at : here->second)
-            if (changed.contains(at)) check(at, nodes.at(at));
+    if (auto here = rowNodes.find(id); here != rowNodes.end()) {
+        auto checkRow = [&](int k, const std::vector<std::uint16_t>& cols, int row) {
+            for (auto col : std::vector(cols))
+                if (col >= area.col1 && col <= area.col2) check({id, k, col}, row);
+        };
+        if (std::size_t(area.row2 - area.row1 + 1) <= kProbeLimit) {
+            for (int r = area.row1; r <= area.row2; ++r)
+                if (auto it = here->second.find(key(r)); it != here->second.end())
+                    checkRow(it->first, it->second, r);
+        } else {
+            for (const auto& [k, cols] : here->second)
+                if (const int r = axis ? axis->row(k) : k; r >= area.row1 && r <= area.row2)
+                    checkRow(k, cols, r);
+        }
     }
-    for (const auto& at : gone)
-        removeNode(at);
+    for (const auto& k : gone)
+        removeNode(k);
 
     // formulas written there
     std::vector<std::pair<fx::CellAddress, FormulaPtr>> added;
     sheet->cells().forRows(area.row1, area.row2, [&](const CellStore::Row& row) {
         if (row.formulas == 0) return;
+        const int k = key(row.index);
         for (const auto& e : row.cells)
-            if (e.col >= area.col1 && e.col <= area.col2 && e.cell.formula &&
-                !nodes.contains({id, row.index, e.col}))
-                added.emplace_back(fx::CellAddress{id, row.index, e.col}, e.cell.formula);
+            if (e.col >= area.col1 && e.col <= area.col2 && e.cell.formula && !nodes.contains({id, k, e.col}))
+                added.emplace_back(fx::CellAddress{id, k, e.col}, e.cell.formula);
     });
-    for (auto& [at, f] : added)
-        addNode(at, std::move(f));
+    for (auto& [k, f] : added)
+        addNode(k, std::move(f));
     if (mode == CalculationMode::Manual)
-        for (const auto& [at, f] : added)
-            if (auto it = nodes.find(at); it != nodes.end()) evaluateNode(at, it->second);
+        for (const auto& [k, f] : added)
+            if (auto it = nodes.find(k); it != nodes.end()) evaluateNode(k, it->second);
 
     markReaders(changed);
     markAlwaysDirty();
 }
 
-void State::evaluateNode(const fx::CellAddress& at, Node& node)
+void State::evaluateNode(const fx::CellAddress& key, Node& node)
 {
-    Sheet* sheet = openSheet(at.sheet);
-    if (!sheet) return;
+    Sheet* sheet = openSheet(key.sheet);
+    const fx::CellAddress at = current(key);
+    if (!sheet || at.row < 1) return;
     WorkbookProvider cells(*this);
     node.visit = Visit::Evaluating;
     path.push_back(&node);
@@ -322,11 +548,11 @@ void State::ensure(const fx::CellAddress& root)
                 if (nesting > 1) throw; // the outermost calculation takes it on its stack
                 // a chain found only while evaluating ran too deep: calculate it from here, then
                 // this formula again
-                auto it = nodes.find(first.cell);
+                auto it = nodes.find(keyed(first.cell));
                 if (it == nodes.end()) throw; // not a formula of ours: cannot happen
                 waiting.insert(at);
                 stack.emplace_back(at, node);
-                stack.emplace_back(first.cell, &it->second);
+                stack.emplace_back(it->first, &it->second);
             }
         }
     } catch (...) {

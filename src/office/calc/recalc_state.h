@@ -7,8 +7,16 @@
 // cells by address, areas by the columns they cover (wide areas per sheet). A write marks the
 // readers of the written cells dirty, transitively; reading a dirty cell calculates it, its dirty
 // precedents first, with an explicit stack so that a chain of 200,000 formulas does not recurse.
+//
+// Rows are stored as keys of the sheet's RowAxis, not as indices ("keyed" addresses and areas
+// below): inserting or deleting rows moves the keys, and nothing that only moved is touched. Each
+// node also lists the stretches of rows where an inserted or deleted row changes the text of one
+// of its references (its crossings): a row edit rewrites and re-indexes only the formulas whose
+// crossings hold the edit, and marks only what its cells' moving can change. The rows inside an area
+// a node reads count as crossings too: an edit there changes the area's cells.
 
 #include "office/calc/formula_engine.h"
+#include "office/calc/row_axis.h"
 #include "office/formula/formula.h"
 
 #include <cstdint>
@@ -59,7 +67,7 @@ struct FormulaEngine::State
     struct Node
     {
         FormulaPtr formula;
-        std::vector<fx::Area> precedents;
+        std::vector<fx::Area> precedents; // keyed
         bool dirty = true;
         // The sheets of its own workbook that its references name, as found when it was indexed
         // (sheet 0: a name that found no sheet).
@@ -68,8 +76,11 @@ struct FormulaEngine::State
         bool circular = false;    // its last calculation met itself (its result shows 0)
         bool inCycle = false;     // met during the calculation under way
         Visit visit = Visit::Idle;
+        std::uint32_t serial = 0;               // tells it from a node indexed later at its address
+        std::vector<fx::SheetId> crossedSheets; // the sheet of each of its crossings
     };
-    // A formula that reads a cell; the node's address is stable while it is indexed.
+    // A formula that reads a cell (its keyed address); the node's address is stable while it is
+    // indexed.
     struct Reader
     {
         fx::CellAddress at;
@@ -80,19 +91,54 @@ struct FormulaEngine::State
         fx::Area area;
         Reader reader;
     };
-    std::unordered_map<fx::CellAddress, Node, AddressHash> nodes;
+    std::unordered_map<fx::CellAddress, Node, AddressHash> nodes; // by keyed address
     std::unordered_map<fx::CellAddress, std::vector<Reader>, AddressHash> cellReaders;
     // The keys of cellReaders by sheet, for areas too large to look up cell by cell.
-    std::unordered_map<fx::SheetId, std::unordered_set<fx::CellAddress, AddressHash>> readCells;
+    // by sheet and row key, their columns
+    std::unordered_map<fx::SheetId, std::unordered_map<int, std::vector<std::uint16_t>>> readCells;
     std::unordered_map<std::uint64_t, std::vector<AreaReader>> columnReaders; // key: sheet and column
     std::unordered_map<fx::SheetId, std::vector<AreaReader>> wideReaders;
     std::unordered_set<fx::CellAddress, AddressHash> alwaysDirty;
-    // The formulas of each sheet, and how many formulas of a sheet name another one (key: the
-    // formula's sheet, the named one): a structural edit visits only the sheets that can be reached.
-    std::unordered_map<fx::SheetId, std::unordered_set<fx::CellAddress, AddressHash>> sheetNodes;
+    // The formulas of each sheet by row key (their columns), and how many formulas of a sheet name
+    // another one (key: the formula's sheet, the named one): a structural edit visits only the
+    // sheets that can be reached.
+    std::unordered_map<fx::SheetId, std::unordered_map<int, std::vector<std::uint16_t>>> rowNodes;
     std::map<std::pair<fx::SheetId, fx::SheetId>, int> naming;
     std::unordered_map<fx::SheetId, std::optional<fx::Area>> usedCache;
     bool stale = false; // the graph no longer matches the cells: rebuild before use
+
+    // --- rows and row edits
+    std::unordered_map<fx::SheetId, RowAxis> axes;
+    // Rows lo…hi (keys) of a sheet where an inserted or deleted row changes the text of the
+    // formula at `node`; entries of nodes removed since stay until the list is compacted.
+    struct Crossing
+    {
+        fx::CellAddress node;
+        int lo;
+        int hi;
+        std::uint32_t serial;
+    };
+    struct CrossingList
+    {
+        std::vector<Crossing> list;
+        std::size_t dead = 0;
+    };
+    std::unordered_map<fx::SheetId, CrossingList> crossings;
+    bool crossingAlive(const Crossing& c) const;
+    // Drops the entries of removed nodes once they are half the list.
+    void compact(CrossingList& crossings);
+    std::uint32_t nextSerial = 1;
+    // Formulas whose result depends on where cells are (ROW(), COLUMN()): a structural edit
+    // marks them all.
+    std::unordered_set<fx::CellAddress, AddressHash> positional;
+    // The formulas found by the last plan of a row edit (keyed), re-indexed when it is applied.
+    struct PlannedRowEdit
+    {
+        const Workbook* wb = nullptr;
+        StructuralEdit edit;
+        std::vector<fx::CellAddress> candidates;
+    };
+    std::optional<PlannedRowEdit> planned;
 
     // --- calculation
     CalculationMode mode = CalculationMode::Automatic;
@@ -110,7 +156,7 @@ struct FormulaEngine::State
     std::unordered_set<fx::CellAddress, AddressHash> waiting;
     std::function<double()> clock;
     // Where adjust() changed a formula during the current structural edit (the cell's position
-    // after the edit): it is indexed again and its result may change.
+    // after the edit, not keyed): it is indexed again and its result may change.
     std::vector<fx::CellAddress> adjustedAt;
 
     // registry.cpp-like helpers (formula_engine.cpp)
@@ -125,9 +171,21 @@ struct FormulaEngine::State
     std::optional<fx::SheetId> external(std::uint32_t from, std::string_view book, std::string_view sheet);
     std::string nameOf(const Workbook& wb) const;
 
-    // the graph (recalc.cpp)
-    void addNode(const fx::CellAddress& at, FormulaPtr formula);
-    void removeNode(const fx::CellAddress& at);
+    // rows (recalc.cpp): current addresses and areas to keyed ones and back (row 0: gone)
+    const RowAxis* axis(const fx::SheetId& sheet) const;
+    fx::CellAddress keyed(const fx::CellAddress& at) const;
+    fx::CellAddress current(const fx::CellAddress& key) const;
+    fx::Area keyedArea(const fx::Area& area) const;
+    fx::Area currentArea(const fx::Area& key) const;
+    static fx::Area currentArea(const fx::Area& key, const RowAxis* axis);
+
+    // the graph (recalc.cpp); nodes are given by keyed address
+    void addNode(const fx::CellAddress& key, FormulaPtr formula);
+    void removeNode(const fx::CellAddress& key);
+    // Keyed addresses of the formulas whose text a row edit of `sheet` may change.
+    std::vector<fx::CellAddress> crossing(const fx::SheetId& sheet, const StructuralEdit& edit);
+    // Rows `first`…`last` of the sheet leave the graph (their formulas are gone).
+    void removeRows(const fx::SheetId& sheet, int first, int last);
     void rebuild();
     void ensureFresh()
     {
@@ -135,16 +193,16 @@ struct FormulaEngine::State
     }
     // Marks dirty every formula that reads a cell of `area`, and their readers in turn.
     void markReaders(const fx::Area& area);
-    void markDirty(const fx::CellAddress& at);
+    void markDirty(const fx::CellAddress& key);
     void markAlwaysDirty();
     // Whether a formula on `host` may name `edited` (true while the graph is stale).
     bool mayName(const fx::SheetId& host, const fx::SheetId& edited) const;
     // Updates the nodes of `area` from the cells stored there, then marks what changed.
     void cellsChanged(const fx::SheetId& sheet, const Range& area);
-    // Brings one formula cell up to date (its dirty precedents first).
-    void ensure(const fx::CellAddress& at);
+    // Brings one formula cell (keyed) up to date (its dirty precedents first).
+    void ensure(const fx::CellAddress& key);
     // Calculates one node now, with the values as they stand (manual mode, a formula just entered).
-    void evaluateNode(const fx::CellAddress& at, Node& node);
+    void evaluateNode(const fx::CellAddress& key, Node& node);
     bool computes() const { return mode == CalculationMode::Automatic || calculating; }
     void forget(const fx::SheetId& sheet) { usedCache.erase(sheet); }
 };

@@ -69,25 +69,31 @@ EditPlan planStructuralEdit(const Workbook& wb, const StructuralEdit& edit)
 {
     EditPlan plan{edit, {}, {}};
     auto& hooks = wb.hooks();
-    for (int i = 0; i < wb.sheetCount(); ++i) {
-        const Sheet& s = wb.sheetAt(i);
-        if (s.cells().formulaCount() == 0) continue;
-        const bool here = s.id() == edit.sheet;
-        if (!here && !hooks.mayReach(wb, s.id(), edit.sheet)) continue;
-        for (const auto& row : s.cells().rows()) {
-            if (row.formulas == 0) continue;
-            for (const auto& e : row.cells) {
-                if (!e.cell.hasFormula()) continue;
-                const CellPos before{row.index, e.col};
-                CellPos after = before;
-                if (here) {
-                    const auto moved = edit.map(edit.axis == Axis::Rows ? before.row : before.col);
-                    if (!moved) continue; // the cell goes with the deleted rows
-                    (edit.axis == Axis::Rows ? after.row : after.col) = *moved;
-                    if (!validPos(after)) continue;
-                }
-                if (auto f = hooks.adjust(wb, *e.cell.formula, s.id(), before, after, edit))
-                    plan.formulas.push_back({s.id(), after, std::move(f)});
+    auto plan1 = [&](const Sheet& s, CellPos before, const FormulaPtr& formula) {
+        CellPos after = before;
+        if (s.id() == edit.sheet) {
+            const auto moved = edit.map(edit.axis == Axis::Rows ? before.row : before.col);
+            if (!moved) return; // the cell goes with the deleted rows
+            (edit.axis == Axis::Rows ? after.row : after.col) = *moved;
+            if (!validPos(after)) return;
+        }
+        if (auto f = hooks.adjust(wb, *formula, s.id(), before, after, edit))
+            plan.formulas.push_back({s.id(), after, std::move(f)});
+    };
+    if (const auto cells = hooks.formulasToAdjust(wb, edit)) {
+        for (const auto& [sheet, pos] : *cells)
+            if (wb.indexOf(sheet) >= 0)
+                if (const Cell* c = wb.sheet(sheet).cell(pos); c && c->formula)
+                    plan1(wb.sheet(sheet), pos, c->formula);
+    } else {
+        for (int i = 0; i < wb.sheetCount(); ++i) {
+            const Sheet& s = wb.sheetAt(i);
+            if (s.cells().formulaCount() == 0) continue;
+            if (s.id() != edit.sheet && !hooks.mayReach(wb, s.id(), edit.sheet)) continue;
+            for (const auto& row : s.cells().rows()) {
+                if (row.formulas == 0) continue;
+                for (const auto& e : row.cells)
+                    if (e.cell.hasFormula()) plan1(s, {row.index, e.col}, e.cell.formula);
             }
         }
     }

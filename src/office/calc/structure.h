@@ -3,7 +3,9 @@
 // properties, merged areas, manual breaks, the print area and titles move with them, and every
 // formula and name of the workbook is adjusted through the formula hooks. An edit that cannot be
 // done whole (protection; non-blank cells pushed off the grid) fails before any change.
-// Cost: the rows (or cells) that move and the formulas of the workbook, never the grid.
+// Cost: the rows (or cells) that move and, with a formula engine that indexes crossings, the
+// formulas whose references cross the edit line; a column edit adjusts every formula of the
+// workbook. Never the grid.
 
 #include "office/calc/workbook.h"
 

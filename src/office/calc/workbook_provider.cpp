@@ -28,7 +28,8 @@ Variant WorkbookProvider::value(const fx::CellAddress& cell)
 {
     const Sheet* sheet = s_.sheet(cell.sheet);
     if (!sheet) return CellError::Ref;
-    if (auto it = s_.nodes.find(cell); it != s_.nodes.end()) {
+    const fx::CellAddress key = s_.keyed(cell);
+    if (auto it = s_.nodes.find(key); it != s_.nodes.end()) {
         auto& node = it->second;
         if (node.visit != FormulaEngine::State::Visit::Idle) {
             // its calculation is under way further up: every formula from it to here is in a circle
@@ -41,7 +42,7 @@ Variant WorkbookProvider::value(const fx::CellAddress& cell)
             node.inCycle = true;
             return 0.0;
         }
-        if (node.dirty && s_.waiting.contains(cell)) {
+        if (node.dirty && s_.waiting.contains(key)) {
             // it waits for the calculation under way, which now waits for it: a circle through
             // everything being calculated
             for (auto* n : s_.path)
@@ -51,7 +52,7 @@ Variant WorkbookProvider::value(const fx::CellAddress& cell)
         }
         if (node.dirty && s_.computes()) {
             if (s_.nesting >= FormulaEngine::State::kMaxNesting) throw fx::CalculateFirst{cell};
-            s_.ensure(cell);
+            s_.ensure(key);
         }
     }
     return normalized(sheet->value(posOf(cell)));

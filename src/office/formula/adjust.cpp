@@ -3,6 +3,7 @@
 #include "office/formula/text_units.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace office::formula {
 namespace {
@@ -84,18 +85,27 @@ std::optional<GridPos> positionAfterEdit(std::string_view sheet, GridPos at, con
 
 std::optional<Formula> adjustForEdit(const Formula& f, const FormulaSite& site, const GridEdit& edit)
 {
-    const GridPos from = site.at;
-    // A formula in a deleted cell goes with it; its references are then read from where it was.
-    const GridPos to = positionAfterEdit(site.sheet, from, edit).value_or(from);
-    const bool rows = isRowEdit(edit.kind);
-    const int max = rows ? kMaxRow : kMaxCol;
-
     // Sheet names are compared once each, not once per reference.
-    const bool siteEdited = sameSheetName(site.sheet, edit.sheet);
-    std::vector<bool> namesEdited(f.sheetNames().size());
-    for (std::size_t i = 0; i < namesEdited.size(); ++i) {
+    const std::size_t count = f.sheetNames().size();
+    const auto namesEdited = std::make_unique<bool[]>(count);
+    for (std::size_t i = 0; i < count; ++i) {
         const SheetName& s = f.sheetNames()[i];
         namesEdited[i] = s.book.empty() && sameSheetName(s.sheet, edit.sheet);
+    }
+    return adjustForEdit(f, site.at, sameSheetName(site.sheet, edit.sheet), {namesEdited.get(), count}, edit);
+}
+
+std::optional<Formula> adjustForEdit(const Formula& f, GridPos at, bool siteEdited,
+                                     std::span<const bool> namesEdited, const GridEdit& edit)
+{
+    const GridPos from = at;
+    const bool rows = isRowEdit(edit.kind);
+    const int max = rows ? kMaxRow : kMaxCol;
+    // A formula in a deleted cell goes with it; its references are then read from where it was.
+    GridPos to = from;
+    if (siteEdited) {
+        int& x = rows ? to.row : to.col;
+        x = moveOne(x, edit, max).value_or(x);
     }
 
     std::optional<Formula> out; // copied at the first change only: most formulas do not change

@@ -7,6 +7,7 @@
 #include "office/formula/formula.h"
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace office::formula {
@@ -33,6 +34,12 @@ struct FormulaSite {
 // insertion point grows, one that ends just above it stays; a reference into deleted cells becomes
 // #REF!, a range partly deleted shrinks; references elsewhere keep pointing where they did.
 std::optional<Formula> adjustForEdit(const Formula& f, const FormulaSite& site, const GridEdit& edit);
+
+// The same for a caller that already knows which sheets are the edited one, by identity rather
+// than by name: `siteEdited`, whether the formula at `at` sits on it; `namesEdited[i]`, whether
+// the formula's i-th sheet name names it (one flag per sheetNames() entry).
+std::optional<Formula> adjustForEdit(const Formula& f, GridPos at, bool siteEdited,
+                                     std::span<const bool> namesEdited, const GridEdit& edit);
 
 // Where the cell at `at` of `sheet` lands after the edit; nullopt when it was deleted.
 std::optional<GridPos> positionAfterEdit(std::string_view sheet, GridPos at, const GridEdit& edit);

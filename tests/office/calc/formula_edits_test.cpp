@@ -218,3 +218,51 @@ TEST(FormulaPaste, PastingTheSameFormulaAgainRecalculates)
     EXPECT_EQ(b.a1("B2"), "=ROW(A4)");
     EXPECT_EQ(b.value("B2"), Variant(4.0));
 }
+
+// Results a row edit changes although the formula's text stays: the edit must mark them.
+TEST(FormulaEdits, RowEditsRecalculateWhatChangesWithoutTheTextChanging)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> cells;
+        std::function<void(Book&)> edit;
+        const char* read;
+        Variant expected;
+    };
+    const std::vector<Case> cases = {
+        {"an area from an absolute row to the formula's own row shrinks",
+         {{"A2", "1"}, {"A3", "1"}, {"A4", "1"}, {"A5", "1"}, {"B5", "=SUM($A$2:A5)"}},
+         [](Book& b) { deleteRows(b.wb, b.first(), 3, 1); }, "B4", Variant(3.0)},
+        {"a whole column's cells shift inside it",
+         {{"A1", "1"}, {"A2", "2"}, {"A3", "3"}, {"B1", "=INDEX(A:A,3)"}},
+         [](Book& b) { insertRows(b.wb, b.first(), 2, 1); }, "B1", Variant(2.0)},
+        {"ROW() of a formula that moves", {{"B7", "=ROW()"}},
+         [](Book& b) { insertRows(b.wb, b.first(), 2, 2); }, "B9", Variant(9.0)},
+        {"ROW() of a reference that moves", {{"B1", "=ROW(C7)"}},
+         [](Book& b) { deleteRows(b.wb, b.first(), 2, 2); }, "B1", Variant(5.0)},
+        {"a defined name's area grows",
+         {{"A2", "1"}, {"A3", "1"}, {"A4", "1"}, {"A5", "1"}, {"B1", "=SUM(Data)"}},
+         [](Book& b) {
+             insertRows(b.wb, b.first(), 3, 1);
+             b.set("A3", 10.0);
+         },
+         "B1", Variant(14.0)},
+        {"a defined name's area shrinks",
+         {{"A2", "1"}, {"A3", "1"}, {"A4", "1"}, {"A5", "1"}, {"B1", "=SUM(Data)"}},
+         [](Book& b) { deleteRows(b.wb, b.first(), 3, 2); }, "B1", Variant(2.0)},
+        {"a cell pushed off the grid", {{"B1", "=A65535"}},
+         [](Book& b) { insertRows(b.wb, b.first(), 2, 3); }, "B1", Variant(CellError::Ref)},
+    };
+    for (const auto& c : cases) {
+        Book b;
+        b.wb.defineName("Data", std::nullopt, "=Sheet1!$A$2:$A$5",
+                        b.engine->parse(b.wb, b.first().id(), {1, 1}, "=Sheet1!$A$2:$A$5", Notation::A1));
+        for (const auto& [cell, text] : c.cells)
+            b.set(cell, Variant(std::string(text)));
+        for (const auto& [cell, text] : c.cells) // everything calculated before the edit
+            b.value(cell);
+        c.edit(b);
+        EXPECT_EQ(b.value(c.read), c.expected) << c.name;
+    }
+}

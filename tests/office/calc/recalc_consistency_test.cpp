@@ -18,16 +18,19 @@ namespace {
 class Steps
 {
   public:
-    explicit Steps(unsigned seed) : rng_(seed) {}
+    // `edges`: rows at the bottom of the grid are read and edited too.
+    explicit Steps(unsigned seed, bool edges = false) : rng_(seed), edges_(edges) {}
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+
+    int row() { return edges_ && pick(8) == 0 ? kMaxRows - pick(3) : 1 + pick(kSize); }
 
     std::string ref(bool otherSheet)
     {
         std::string r = otherSheet && pick(3) == 0 ? "S2!" : "";
         const bool abs = pick(4) == 0;
         r += (abs ? "$" : "") + std::string(1, char('A' + pick(kSize)));
-        r += (abs ? "$" : "") + std::to_string(1 + pick(kSize));
+        r += (abs ? "$" : "") + std::to_string(row());
         return r;
     }
 
@@ -74,6 +77,7 @@ class Steps
 
   private:
     std::mt19937 rng_;
+    bool edges_;
 };
 
 // b is the workbook edited; c, another open workbook, reads it through external references and
@@ -81,7 +85,7 @@ class Steps
 void step(Book& b, Book& c, Steps& st)
 {
     Sheet& sheet = st.pick(3) == 0 ? b["S2"] : b["S1"];
-    const int k = 1 + st.pick(Steps::kSize);
+    const int k = st.row();
     const int n = 1 + st.pick(2);
     try {
         switch (st.pick(11)) {
@@ -98,12 +102,12 @@ void step(Book& b, Book& c, Steps& st)
             deleteColumns(b.wb, sheet, k, n);
             break;
         case 4: {
-            const CopySnapshot snap = copyRange(b.wb, sheet, Range::rows(k, k + n - 1));
+            const CopySnapshot snap = copyRange(b.wb, sheet, Range::rows(k, std::min(k + n - 1, kMaxRows)));
             insertCopiedRows(b.wb, sheet, 1 + st.pick(Steps::kSize), snap);
             break;
         }
         case 5: {
-            const CopySnapshot snap = copyRange(b.wb, sheet, Range{k, 1, k + n, 3});
+            const CopySnapshot snap = copyRange(b.wb, sheet, Range{k, 1, std::min(k + n, kMaxRows), 3});
             const CellPos to{1 + st.pick(Steps::kSize), 1 + st.pick(3)};
             if (st.pick(4) == 0)
                 paste(c.wb, c.first(), to, snap);
@@ -155,6 +159,54 @@ TEST(RecalcConsistency, LazyResultsMatchAFullRecalculation)
             if (circular || !b.engine->circularReferences().empty())
                 continue; // a circle's values depend on where its calculation started
             ASSERT_EQ(lazy, readAll(b, c)) << "seed " << seed << " step " << i;
+        }
+    }
+}
+
+namespace {
+
+// Plans every edit by adjusting every formula and rebuilds its graph after each: what the engine
+// does without the index of the references an edit crosses.
+class ScanningEngine : public FormulaEngine
+{
+  public:
+    std::optional<std::vector<std::pair<SheetId, CellPos>>> formulasToAdjust(const Workbook&,
+                                                                             const StructuralEdit&) override
+    {
+        return std::nullopt;
+    }
+};
+
+std::vector<std::string> formulasOf(Book& b, Book& other)
+{
+    std::vector<std::string> out;
+    for (Sheet* sheet : {&b["S1"], &b["S2"], &other.first()})
+        for (const auto& row : sheet->cells().rows())
+            for (const auto& e : row.cells)
+                out.push_back(std::to_string(row.index) + "," + std::to_string(e.col) + " " +
+                              formulaText(sheet == &other.first() ? other.wb : b.wb, *sheet,
+                                          {row.index, e.col}, Notation::R1C1));
+    return out;
+}
+
+} // namespace
+
+// Row edits rewrite only the formulas whose references cross the edit: the texts and results must
+// be those of an engine that looks at every formula.
+TEST(RecalcConsistency, RowEditsRewriteWhatAFullScanRewrites)
+{
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        Book b({"S1", "S2"}, "/d/a.xls");
+        Book c({"S1"}, "/d/b.xls", b.engine);
+        auto scanning = std::make_shared<ScanningEngine>();
+        Book sb({"S1", "S2"}, "/d/a.xls", scanning);
+        Book sc({"S1"}, "/d/b.xls", scanning);
+        Steps st(seed, true), ss(seed, true);
+        for (int i = 0; i < 60; ++i) {
+            step(b, c, st);
+            step(sb, sc, ss);
+            ASSERT_EQ(formulasOf(b, c), formulasOf(sb, sc)) << "seed " << seed << " step " << i;
+            ASSERT_EQ(readAll(b, c), readAll(sb, sc)) << "seed " << seed << " step " << i;
         }
     }
 }
