@@ -97,7 +97,9 @@ class Reader
     // Parses formula text of the file at `at`; link numbers ("[1]") become the linked paths.
     FormulaPtr parse(const std::string& text, CellPos at) const
     {
-        auto result = formula::parseA1(text, {at.row, at.col});
+        // The limits of text the engine wrote, not of typing: what it accepted once reads back
+        // after any edit made it longer.
+        auto result = formula::parseA1(text, {at.row, at.col}, formula::kStoredLimits);
         if (!result) return nullptr;
         formula::Formula f = std::move(result).formula();
         for (std::size_t i = 0; i < f.sheetNames().size(); ++i) {
@@ -148,7 +150,14 @@ class Reader
             // between the two systems, so that they show the same day.
             if (file_.date1904 && cell.value.isNumber() && isDateStyle(cell.style))
                 cell.value = Variant(cell.value.number() + 1462);
-            if (!c.formula.empty()) cell.formula = parse(c.formula, {c.row, c.col});
+            if (!c.formula.empty()) {
+                cell.formula = parse(c.formula, {c.row, c.col});
+                if (!cell.formula) { // shown as an error, never as a constant; saved back as read
+                    carried->unreadFormulas.emplace(std::pair{c.row, c.col},
+                                                    CarriedSheet::UnreadFormula{c.formula, c.value});
+                    cell.value = Variant(CellError::Name);
+                }
+            }
             if (cell.value.isEmpty() && !cell.formula && cell.style == kDefaultStyle) continue;
             sheet.cells().put({c.row, c.col}, std::move(cell));
             if (!c.richText.empty()) carried->richText.emplace(std::pair{c.row, c.col}, c.richText);

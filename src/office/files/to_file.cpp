@@ -163,11 +163,18 @@ void writeCells(const Sheet& sheet, ooxml::Sheet& out, Links& links)
             c.col = e.col;
             c.style = static_cast<int>(e.cell.style);
             c.value = fileValue(e.cell.value);
-            if (e.cell.formula)
+            if (e.cell.formula) {
                 c.formula = links.text(*e.cell.formula, {row.index, e.col});
-            else if (carried && c.value.isString())
+            } else if (carried && c.value.isString()) {
                 if (auto it = carried->richText.find({row.index, e.col}); it != carried->richText.end())
                     c.richText = it->second;
+            } else if (carried && c.value == Variant(CellError::Name)) {
+                if (auto it = carried->unreadFormulas.find({row.index, e.col});
+                    it != carried->unreadFormulas.end()) {
+                    c.formula = it->second.text;
+                    c.value = it->second.value;
+                }
+            }
             if (c.value.isEmpty() && c.formula.empty() && c.style == 0) continue;
             out.cells.push_back(std::move(c));
         }

@@ -21,6 +21,12 @@ inline constexpr std::string_view kXmlHeader =
 // but end alike ("…/worksheet").
 std::string_view relKind(std::string_view type);
 
+// Sheet names ordered case-blind, as the engine compares them ("Ärger" and "ärger" are one name).
+struct SheetNameLess
+{
+    bool operator()(const std::string& a, const std::string& b) const;
+};
+
 Color readColor(pugi::xml_node node);
 // Appends <name …/> for a set colour; nothing for Kind::None.
 void writeColor(std::string& out, std::string_view name, const Color& color);

@@ -113,7 +113,7 @@ class WorkbookReader
                     std::set<std::string>& modelled)
     {
         int fileIndex = -1;
-        std::set<std::string> names;
+        std::set<std::string, detail::SheetNameLess> names;
         std::vector<std::string> parts;
         for (pugi::xml_node s = child(root, "sheets").first_child(); s; s = s.next_sibling()) {
             if (localName(s.name()) != "sheet") continue;
@@ -129,7 +129,7 @@ class WorkbookReader
             sheet.name = textAttr(s, "name");
             if (!isValidSheetName(sheet.name))
                 fail("The file is damaged: \"" + sheet.name + "\" is not a valid sheet name.");
-            if (!names.insert(lowerAscii(sheet.name)).second)
+            if (!names.insert(sheet.name).second)
                 fail("The file is damaged: two sheets are named \"" + sheet.name + "\".");
             const std::string state = textAttr(s, "state");
             sheet.state = state == "hidden"       ? Sheet::State::Hidden

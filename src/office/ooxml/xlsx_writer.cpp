@@ -1,4 +1,5 @@
 // Writing the model as a workbook package.
+#include "office/formula/text_units.h"
 #include "office/ooxml/failure.h"
 #include "office/ooxml/parallel.h"
 #include "office/ooxml/xlsx.h"
@@ -36,23 +37,15 @@ std::size_t utf16Length(std::string_view s)
     return n;
 }
 
-std::string lowerAscii(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 void check(const Workbook& wb)
 {
     if (wb.sheets.empty()) fail("Cannot save a workbook without sheets.");
     if (wb.activeSheet < 0 || static_cast<std::size_t>(wb.activeSheet) >= wb.sheets.size())
         fail("Cannot save: the active sheet does not exist.");
-    std::set<std::string> names;
+    std::set<std::string, detail::SheetNameLess> names;
     for (const auto& s : wb.sheets) {
         if (!isValidSheetName(s.name)) fail("Cannot save: \"" + s.name + "\" is not a valid sheet name.");
-        if (!names.insert(lowerAscii(s.name)).second)
-            fail("Cannot save: two sheets are named \"" + s.name + "\".");
+        if (!names.insert(s.name).second) fail("Cannot save: two sheets are named \"" + s.name + "\".");
         for (const auto& c : s.cells)
             if (c.style < 0 || static_cast<std::size_t>(c.style) >= wb.styles.cellXfs.size())
                 fail("Cannot save: cell " + cellName({c.row, c.col}) + " of sheet \"" + s.name +
@@ -135,6 +128,11 @@ void addCarried(PackageWriter& pkg, const std::vector<CarriedPart>& parts)
 }
 
 } // namespace
+
+bool detail::SheetNameLess::operator()(const std::string& a, const std::string& b) const
+{
+    return formula::compareTextIgnoringCase(a, b) < 0;
+}
 
 bool isValidSheetName(std::string_view name)
 {

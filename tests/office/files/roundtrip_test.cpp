@@ -2,7 +2,10 @@
 #include "support.h"
 
 #include "office/automation/error.h"
+#include "office/calc/cell_edits.h"
+#include "office/calc/structure.h"
 #include "office/files/workbook_file.h"
+#include "office/formula/formula.h"
 #include "office/ooxml/xlsx.h"
 
 #include <gtest/gtest.h>
@@ -143,19 +146,65 @@ TEST(WorkbookLoad, AFileHidingEverySheetShowsItsFirst)
     EXPECT_EQ(wb->sheetAt(1).visibility(), Visibility::VeryHidden);
 }
 
-TEST(WorkbookLoad, FormulaTheEngineCannotReadKeepsItsCachedValue)
+// A formula that was accepted stays a formula through edits, saving and loading, however long its
+// text grew; one the engine cannot read is never turned into a constant.
+TEST(WorkbookLoad, FormulasOfAFileStayFormulas)
 {
+    // a chain longer than typing accepts, as other software writes it
+    std::string chain = "1";
+    for (int i = 1; i < 1500; ++i)
+        chain += "+1";
     ooxml::Workbook file;
     file.sheets.resize(1);
     file.sheets[0].name = "S";
-    auto& c = file.sheets[0].cell(1, 1);
-    c.formula = "SUM(1,";
-    c.value = Variant(7.0);
-    auto wb = files::fromFileModel(file, std::make_shared<FormulaHooks>());
-    const Cell* cell = wb->sheetAt(0).cell({1, 1});
-    ASSERT_NE(cell, nullptr);
-    EXPECT_FALSE(cell->hasFormula());
-    EXPECT_EQ(cell->value.number(), 7);
+    file.sheets[0].cell(1, 1).formula = chain;
+    file.sheets[0].cell(1, 1).value = Variant(1500.0);
+    Book loaded;
+    loaded.wb = files::fromFileModel(file, loaded.engine);
+    ASSERT_TRUE(loaded.wb->sheetAt(0).cell({1, 1})->hasFormula());
+    loaded.engine->calculateFull();
+    EXPECT_EQ(loaded.value("S", "A1").number(), 1500);
+
+    // typed just under the limit, then grown past it by an insertion that lengthens every reference
+    Book b;
+    Sheet& s = b.wb->addSheet(-1, "S");
+    std::string typed = "=0";
+    for (int k = 0; typed.size() < 8150; ++k) {
+        typed += "+SUM(";
+        for (int i = 0; i < 100 && typed.size() < 8180; ++i)
+            typed += (i ? ",B" : "B") + std::to_string(1000 + k * 100 + i);
+        typed += ")";
+    }
+    writeValue(*b.wb, s, Range::cell({1, 1}), Variant(typed));
+    insertRows(*b.wb, s, 2, 9000);
+    const std::string grown = formulaText(*b.wb, s, {1, 1}, Notation::A1);
+    ASSERT_GT(grown.size(), formula::kMaxFormulaChars);
+    ASSERT_GT(formulaText(*b.wb, s, {1, 1}, Notation::R1C1).size(), formula::kMaxFormulaChars);
+    auto back = reload(*b.wb, std::make_shared<FormulaHooks>());
+    ASSERT_TRUE(back->sheetAt(0).cell({1, 1})->hasFormula());
+    EXPECT_EQ(formulaText(*back, back->sheetAt(0), {1, 1}, Notation::A1), grown);
+
+    // what the engine cannot read shows as an error and is saved back as the file had it
+    ooxml::Workbook other;
+    other.sheets.resize(1);
+    other.sheets[0].name = "明细";
+    other.sheets[0].cell(3, 2).formula = "SUM({1,2,3})";
+    other.sheets[0].cell(3, 2).value = Variant(6.0);
+    other.sheets[0].cell(4, 2).formula = "SUM({1,2})";
+    other.sheets[0].cell(4, 2).value = Variant(3.0);
+    Book opened;
+    opened.wb = files::fromFileModel(other, opened.engine);
+    Sheet& sheet = opened.wb->sheetAt(0);
+    EXPECT_EQ(sheet.value({3, 2}), Variant(CellError::Name));
+    insertRows(*opened.wb, sheet, 1, 2);                   // B3 and B4 move to B5 and B6
+    writeValue(*opened.wb, sheet, Range::cell({6, 2}), 1); // the user overwrote this one
+    const auto saved = files::toFileModel(*opened.wb);
+    const ooxml::Cell* kept = saved.sheets[0].findCell(5, 2);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->formula, "SUM({1,2,3})");
+    EXPECT_EQ(kept->value, Variant(6.0));
+    ASSERT_NE(saved.sheets[0].findCell(6, 2), nullptr);
+    EXPECT_EQ(saved.sheets[0].findCell(6, 2)->formula, "");
 }
 
 struct BadFile

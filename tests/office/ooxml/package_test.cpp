@@ -7,7 +7,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace office;
 using namespace office::ooxml;
@@ -164,6 +167,12 @@ TEST(Package, DamagedOrIncompleteFilesAreClearErrors)
         {"row beyond the sheet",
          workbookWithSheet("<worksheet><sheetData><row r=\"1048577\"/></sheetData></worksheet>"),
          "out of bounds"},
+        {"two sheets differing only in the case of a non-ASCII letter",
+         workbookWithSheet(kPlainSheet, "<workbook xmlns:r=\"x\"><sheets>"
+                                        "<sheet name=\"Ärger\" sheetId=\"1\" r:id=\"rId1\"/>"
+                                        "<sheet name=\"ärger\" sheetId=\"2\" r:id=\"rId1\"/>"
+                                        "</sheets></workbook>"),
+         "two sheets are named \"ärger\""},
         {"shared string that does not exist",
          workbookWithSheet("<worksheet><sheetData><row r=\"1\"><c r=\"A1\" "
                            "t=\"s\"><v>5</v></c></row></sheetData></worksheet>"),
@@ -282,4 +291,30 @@ TEST(AtomicSave, AFailedSaveLeavesTheOldFileAndNoLitter)
         ++files;
     EXPECT_EQ(files, 2u); // book.xlsx and folder
     EXPECT_THAT(errorOf([&] { loadWorkbook(dir.file("missing.xlsx")); }), HasSubstr("missing.xlsx"));
+}
+
+TEST(AtomicSave, TheNextSaveRemovesTemporaryFilesOfKilledSaves)
+{
+    ooxml_test::ScratchDir dir;
+    const std::string stale = dir.file(".book.xlsx.0a1b2c3d.tmp"); // a save killed mid-write left it
+    const std::string staleOther = dir.file(".其他.xlsx.99999999.tmp");
+    const std::string busy = dir.file(".other.xlsx.11112222.tmp"); // another save, still writing
+    const std::vector<std::string> notOurs = {dir.file("notes.tmp"), dir.file(".book.xlsx.backup.tmp"),
+                                              dir.file("book.xlsx.0a1b2c3d.tmp")};
+    for (const auto& f : std::vector{stale, staleOther, busy})
+        ooxml_test::writeFile(f, "half a file");
+    for (const auto& f : notOurs)
+        ooxml_test::writeFile(f, "the user's");
+    const int busyFd = ::open(busy.c_str(), O_RDONLY);
+    ASSERT_GE(busyFd, 0);
+    ASSERT_EQ(::flock(busyFd, LOCK_EX), 0);
+
+    saveFileAtomically(dir.file("book.xlsx"), "saved");
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_FALSE(std::filesystem::exists(staleOther));
+    EXPECT_TRUE(std::filesystem::exists(busy));
+    for (const auto& f : notOurs)
+        EXPECT_TRUE(std::filesystem::exists(f)) << f;
+    ::close(busyFd);
+    EXPECT_EQ(ooxml_test::readFile(dir.file("book.xlsx")), "saved");
 }
