@@ -236,6 +236,8 @@ void FormulaEngine::calculate()
 
 void FormulaEngine::calculateFull()
 {
+    for (auto& b : s_->open)
+        b.wb->takeResultsFromFile(); // nothing saved is trusted
     s_->closed.clear();
     s_->rebuild();
     calculate();

@@ -7,10 +7,11 @@
 #include "office/automation/error.h"
 #include "office/automation/numfmt.h"
 #include "office/formula/formula.h"
+#include "office/ooxml/xlsx.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
+#include <set>
 
 namespace office::files {
 namespace {
@@ -51,36 +52,121 @@ StyleId styleOf(const std::vector<StyleId>& ids, int index)
                                                               : kDefaultStyle;
 }
 
-class Reader
+// Fills an engine workbook from the file model: begin() with everything but the sheets' content,
+// then each sheet (several at once, each on its own engine sheet), then finish().
+class Reader final : public ooxml::SheetConsumer
 {
   public:
-    Reader(const ooxml::Workbook& file, Workbook& wb, const std::string& folder)
-        : file_(file), wb_(wb), folder_(folder)
+    Reader(Workbook& wb, const std::string& folder, bool takeCells)
+        : wb_(wb), folder_(folder), takeCells_(takeCells)
     {
     }
 
-    void read()
+    void begin(const ooxml::Workbook& file) override
     {
-        styles_ = readStyles(file_.styles, wb_.styles());
-        for (const auto& link : file_.externalLinks)
+        date1904_ = file.date1904;
+        styles_ = readStyles(file.styles, wb_.styles());
+        if (date1904_)
+            for (StyleId id : styles_)
+                if (numfmt::isDateFormat(wb_.styles().get(id).numberFormat)) dateStyles_.insert(id);
+        for (const auto& link : file.externalLinks)
             books_.push_back(bookName(link.target));
         // a workbook shows at least one sheet: a file that hides them all shows its first
         const bool anyVisible =
-            std::any_of(file_.sheets.begin(), file_.sheets.end(),
+            std::any_of(file.sheets.begin(), file.sheets.end(),
                         [](const ooxml::Sheet& s) { return s.state == ooxml::Sheet::State::Visible; });
-        for (std::size_t i = 0; i < file_.sheets.size(); ++i)
-            readSheet(file_.sheets[i], !anyVisible && i == 0);
-        const int active = file_.activeSheet;
+        for (std::size_t i = 0; i < file.sheets.size(); ++i) {
+            const auto& s = file.sheets[i];
+            const Visibility v = !anyVisible && i == 0                        ? Visibility::Visible
+                                 : s.state == ooxml::Sheet::State::Hidden     ? Visibility::Hidden
+                                 : s.state == ooxml::Sheet::State::VeryHidden ? Visibility::VeryHidden
+                                                                              : Visibility::Visible;
+            sheets_.push_back(&wb_.appendSheetAsLoaded(s.name, v));
+        }
+    }
+
+    void sheetRead(std::size_t index, ooxml::Sheet& s) override
+    {
+        readSheet(s, *sheets_[index]);
+        if (takeCells_) std::vector<ooxml::Cell>().swap(s.cells);
+    }
+
+    void finish(const ooxml::Workbook& file)
+    {
+        const int active = file.activeSheet;
         if (active >= 0 && active < wb_.sheetCount() && wb_.sheetAt(active).visible())
             wb_.setActiveAsLoaded(wb_.sheetAt(active).id());
-        readNames();
-        wb_.protection().restore(file_.protection.structure, hashOf(file_.protection.password));
+        readNames(file);
+        wb_.protection().restore(file.protection.structure, hashOf(file.protection.password));
         auto carried = std::make_shared<CarriedBook>();
-        carried->parts = file_.carriedParts;
-        carried->links = file_.carriedLinks;
-        carried->dxfsXml = file_.styles.dxfsXml;
-        carried->tableStylesXml = file_.styles.tableStylesXml;
+        carried->parts = file.carriedParts;
+        carried->links = file.carriedLinks;
+        carried->dxfsXml = file.styles.dxfsXml;
+        carried->tableStylesXml = file.styles.tableStylesXml;
         wb_.setCarried(std::move(carried));
+        // A 1904-based file's results were calculated on dates we moved, and a file may ask to be
+        // calculated afresh: then nothing it saved is trusted.
+        wb_.setResultsFromFile(!file.date1904 && !file.fullCalcOnLoad);
+    }
+
+    // Fills `sheet` from the file's sheet; safe on several sheets at once.
+    void readSheet(const ooxml::Sheet& s, Sheet& sheet) const
+    {
+        sheet.setDefaultRowHeight(s.defaultRowHeight);
+        if (s.defaultColumnWidth) sheet.setDefaultColumnWidth(*s.defaultColumnWidth);
+        for (const auto& [index, info] : s.rows) {
+            if (index > kMaxRows) break;
+            RowProps p;
+            if (info.customHeight || (info.height > 0 && info.height != s.defaultRowHeight))
+                p.height = info.height;
+            p.hidden = info.hidden;
+            if (info.style >= 0) p.style = styleOf(styles_, info.style);
+            if (!p.isDefault()) sheet.setRowProps(index, p);
+        }
+        for (const auto& c : s.columns)
+            for (int col = c.min; col <= std::min(c.max, kMaxCols); ++col) {
+                ColProps p;
+                if (c.customWidth || (c.width > 0 && c.width != sheet.defaultColumnWidth()))
+                    p.width = c.width;
+                p.hidden = c.hidden;
+                if (c.style != 0) p.style = styleOf(styles_, c.style);
+                if (!p.isDefault()) sheet.setColProps(col, p);
+            }
+        auto carried = std::make_shared<CarriedSheet>();
+        for (const auto& c : s.cells) {
+            if (!onGrid(c.row, c.col)) continue;
+            Cell cell;
+            cell.style = styleOf(styles_, c.style);
+            cell.value = c.value;
+            // The engine counts dates from 1900: a 1904-based file's dates move by the 1,462 days
+            // between the two systems, so that they show the same day.
+            if (date1904_ && cell.value.isNumber() && dateStyles_.count(cell.style))
+                cell.value = Variant(cell.value.number() + 1462);
+            if (!c.formula.empty()) {
+                cell.formula = parse(c.formula, {c.row, c.col});
+                if (!cell.formula) { // shown as an error, never as a constant; saved back as read
+                    carried->unreadFormulas.emplace(std::pair{c.row, c.col},
+                                                    CarriedSheet::UnreadFormula{c.formula, c.value});
+                    cell.value = Variant(CellError::Name);
+                }
+            }
+            if (cell.value.isEmpty() && !cell.formula && cell.style == kDefaultStyle) continue;
+            sheet.cells().put({c.row, c.col}, std::move(cell));
+            if (!c.richText.empty()) carried->richText.emplace(std::pair{c.row, c.col}, c.richText);
+        }
+        for (const auto& m : s.merges)
+            if (auto r = gridRange(m); r && !r->isCell()) sheet.merges().push_back(*r);
+        for (int b : s.rowBreaks)
+            if (b + 1 <= kMaxRows) sheet.addRowBreak(b + 1);
+        readView(s, sheet);
+        readProtection(s.protection, sheet);
+        readPage(s, sheet.pageSetup());
+        carried->tabColor = s.tabColor;
+        carried->paneXml = s.view.paneXml;
+        carried->elements = s.carriedElements;
+        carried->relationships = s.carriedRelationships;
+        carried->parts = s.carriedParts;
+        sheet.setCarried(std::move(carried));
     }
 
   private:
@@ -111,77 +197,6 @@ class Reader
                 name.book = books_[static_cast<std::size_t>(n - 1)];
         }
         return std::make_shared<const formula::Formula>(std::move(f));
-    }
-
-    void readSheet(const ooxml::Sheet& s, bool forceVisible)
-    {
-        const Visibility v = forceVisible                                 ? Visibility::Visible
-                             : s.state == ooxml::Sheet::State::Hidden     ? Visibility::Hidden
-                             : s.state == ooxml::Sheet::State::VeryHidden ? Visibility::VeryHidden
-                                                                          : Visibility::Visible;
-        Sheet& sheet = wb_.appendSheetAsLoaded(s.name, v);
-        sheet.setDefaultRowHeight(s.defaultRowHeight);
-        if (s.defaultColumnWidth) sheet.setDefaultColumnWidth(*s.defaultColumnWidth);
-        for (const auto& [index, info] : s.rows) {
-            if (index > kMaxRows) break;
-            RowProps p;
-            if (info.customHeight || (info.height > 0 && info.height != s.defaultRowHeight))
-                p.height = info.height;
-            p.hidden = info.hidden;
-            if (info.style >= 0) p.style = styleOf(styles_, info.style);
-            if (!p.isDefault()) sheet.setRowProps(index, p);
-        }
-        for (const auto& c : s.columns)
-            for (int col = c.min; col <= std::min(c.max, kMaxCols); ++col) {
-                ColProps p;
-                if (c.customWidth || (c.width > 0 && c.width != sheet.defaultColumnWidth()))
-                    p.width = c.width;
-                p.hidden = c.hidden;
-                if (c.style != 0) p.style = styleOf(styles_, c.style);
-                if (!p.isDefault()) sheet.setColProps(col, p);
-            }
-        auto carried = std::make_shared<CarriedSheet>();
-        for (const auto& c : s.cells) {
-            if (!onGrid(c.row, c.col)) continue;
-            Cell cell;
-            cell.style = styleOf(styles_, c.style);
-            cell.value = c.value;
-            // The engine counts dates from 1900: a 1904-based file's dates move by the 1,462 days
-            // between the two systems, so that they show the same day.
-            if (file_.date1904 && cell.value.isNumber() && isDateStyle(cell.style))
-                cell.value = Variant(cell.value.number() + 1462);
-            if (!c.formula.empty()) {
-                cell.formula = parse(c.formula, {c.row, c.col});
-                if (!cell.formula) { // shown as an error, never as a constant; saved back as read
-                    carried->unreadFormulas.emplace(std::pair{c.row, c.col},
-                                                    CarriedSheet::UnreadFormula{c.formula, c.value});
-                    cell.value = Variant(CellError::Name);
-                }
-            }
-            if (cell.value.isEmpty() && !cell.formula && cell.style == kDefaultStyle) continue;
-            sheet.cells().put({c.row, c.col}, std::move(cell));
-            if (!c.richText.empty()) carried->richText.emplace(std::pair{c.row, c.col}, c.richText);
-        }
-        for (const auto& m : s.merges)
-            if (auto r = gridRange(m); r && !r->isCell()) sheet.merges().push_back(*r);
-        for (int b : s.rowBreaks)
-            if (b + 1 <= kMaxRows) sheet.addRowBreak(b + 1);
-        readView(s, sheet);
-        readProtection(s.protection, sheet);
-        readPage(s, sheet.pageSetup());
-        carried->tabColor = s.tabColor;
-        carried->paneXml = s.view.paneXml;
-        carried->elements = s.carriedElements;
-        carried->relationships = s.carriedRelationships;
-        carried->parts = s.carriedParts;
-        sheet.setCarried(std::move(carried));
-    }
-
-    bool isDateStyle(StyleId id)
-    {
-        auto [it, added] = dateStyles_.emplace(id, false);
-        if (added) it->second = numfmt::isDateFormat(wb_.styles().get(id).numberFormat);
-        return it->second;
     }
 
     static void readView(const ooxml::Sheet& s, Sheet& sheet)
@@ -282,9 +297,9 @@ class Reader
         return out;
     }
 
-    void readNames()
+    void readNames(const ooxml::Workbook& file)
     {
-        for (const auto& n : file_.definedNames) {
+        for (const auto& n : file.definedNames) {
             std::optional<SheetId> scope;
             if (n.sheet) {
                 if (*n.sheet < 0 || *n.sheet >= wb_.sheetCount()) continue;
@@ -309,12 +324,14 @@ class Reader
         }
     }
 
-    const ooxml::Workbook& file_;
     Workbook& wb_;
     std::string folder_;
+    bool takeCells_;
+    bool date1904_ = false;
     std::vector<StyleId> styles_;
+    std::set<StyleId> dateStyles_; // only for a 1904-based file
     std::vector<std::string> books_;
-    std::map<StyleId, bool> dateStyles_;
+    std::vector<Sheet*> sheets_;
 };
 
 } // namespace
@@ -324,8 +341,27 @@ std::unique_ptr<calc::Workbook> fromFileModel(const ooxml::Workbook& file,
                                               const std::string& folder)
 {
     auto wb = std::make_unique<Workbook>(std::move(hooks));
-    Reader(file, *wb, folder).read();
+    Reader reader(*wb, folder, false);
+    reader.begin(file);
+    for (std::size_t i = 0; i < file.sheets.size(); ++i)
+        reader.readSheet(file.sheets[i], wb->sheetAt(static_cast<int>(i)));
+    reader.finish(file);
     return wb;
+}
+
+LoadedFile loadWorkbookFile(const std::string& path, std::shared_ptr<calc::FormulaHooks> hooks)
+{
+    const auto slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    LoadedFile out;
+    out.book = std::make_unique<Workbook>(std::move(hooks));
+    // Each sheet goes into the engine as soon as it is read and its cells leave the file model:
+    // the workbook's cells are never held twice.
+    Reader reader(*out.book, folder, true);
+    const ooxml::Workbook file = ooxml::loadWorkbook(path, {}, {}, &reader);
+    reader.finish(file);
+    out.isTemplate = file.isTemplate;
+    return out;
 }
 
 } // namespace office::files

@@ -5,6 +5,7 @@
 #include "office/ooxml/package.h"
 #include "office/ooxml/xlsx_model.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,9 +16,34 @@ inline constexpr std::string_view kWorkbookContentType =
 inline constexpr std::string_view kTemplateContentType =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml";
 
-Workbook readWorkbook(const Package& package);
-Workbook loadWorkbook(const std::string& path, const ZipLimits& limits = {});
-Workbook loadWorkbookFromBytes(std::string_view bytes, const ZipLimits& limits = {});
+// Bounds on what reading a workbook may create, beyond the zip limits on inflated bytes, so that no
+// file can exhaust memory: a file past any of them is refused with an error that names the bound.
+struct LoadLimits
+{
+    std::size_t maxCells = 5'000'000;              // cells with a value, a formula or a format
+    std::uint64_t maxCellTextBytes = 512ull << 20; // text held per cell: formulas, inline and rich text
+    // Elements of the worksheets' XML: each is held in memory while its sheet is read.
+    std::size_t maxSheetElements = 15'000'000;
+};
+
+// Takes each sheet as soon as it is read, so that a whole workbook of cells is never held twice
+// (here and in the caller's store). begin() comes first, once everything but the sheets' content is
+// known (styles, links, each sheet's name and state); sheetRead() then comes once per sheet, on the
+// thread that read it, several at a time: it may take the sheet's cells.
+class SheetConsumer
+{
+  public:
+    virtual ~SheetConsumer() = default;
+    virtual void begin(const Workbook& workbook) = 0;
+    virtual void sheetRead(std::size_t index, Sheet& sheet) = 0;
+};
+
+Workbook readWorkbook(const Package& package, const LoadLimits& loadLimits = {},
+                      SheetConsumer* consumer = nullptr);
+Workbook loadWorkbook(const std::string& path, const ZipLimits& limits = {},
+                      const LoadLimits& loadLimits = {}, SheetConsumer* consumer = nullptr);
+Workbook loadWorkbookFromBytes(std::string_view bytes, const ZipLimits& limits = {},
+                               const LoadLimits& loadLimits = {});
 
 // The file's bytes. Raises when the model cannot be written as a valid file (a bad sheet name, two
 // sheets of one name, a style index out of range).

@@ -1,9 +1,11 @@
 #pragma once
 // Private to the xlsx reader and writer: one function pair per kind of part.
 
+#include "office/ooxml/xlsx.h"
 #include "office/ooxml/xlsx_model.h"
 #include "office/ooxml/xml.h"
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -34,10 +36,11 @@ void writeColor(std::string& out, std::string_view name, const Color& color);
 Styles readStyles(const pugi::xml_document& doc);
 std::string writeStyles(const Styles& styles);
 
-// A string item: its text and, when parts of it are formatted, its runs as XML.
+// A string item: its text (a String value, held once for every cell that uses the item) and, when
+// parts of it are formatted, its runs as XML.
 struct StringItem
 {
-    std::string text;
+    Variant text;
     std::string rich;
 };
 std::vector<StringItem> readSharedStrings(const pugi::xml_document& doc);
@@ -63,6 +66,9 @@ class SharedStringTable
         const std::string* rich; // null for plain text
     };
     std::unordered_map<std::string, int> plain_;
+    // Cells share the text of one string: found by its address, a long text is hashed once, not
+    // once per cell.
+    std::unordered_map<const std::string*, int> byAddress_;
     std::unordered_map<std::string, std::pair<std::string, int>>
         rich_; // runs -> text, index (-1: runs do not match)
     std::vector<Item> items_;
@@ -72,8 +78,21 @@ std::string writeSharedStrings(const SharedStringTable& table);
 
 // Fills `sheet` from its worksheet part. Relationships and parts are the caller's business.
 // `date1904` tells how dates written as text (t="d") become serials.
+// What the sheets of one load have created so far, against the bounds (shared by the sheets read
+// side by side).
+struct LoadBudget
+{
+    explicit LoadBudget(const LoadLimits& l) : limits(l) {}
+    const LoadLimits& limits;
+    std::atomic<std::size_t> cells{0};
+    std::atomic<std::uint64_t> textBytes{0};
+    std::atomic<std::size_t> elements{0};
+    // Raise once the cells, the text held per cell or the sheets' XML elements pass their bounds.
+    void spend(std::size_t newCells, std::uint64_t newTextBytes);
+    void spendElements(std::size_t newElements);
+};
 void readSheet(const pugi::xml_document& doc, const std::vector<StringItem>& sharedStrings, bool date1904,
-               Sheet& sheet);
+               Sheet& sheet, LoadBudget& budget);
 // Adds the sheet's texts to the table, in the order the sheet writer would meet them.
 void collectStrings(const Sheet& sheet, SharedStringTable& strings);
 // The worksheet part; every text of the sheet must be in `strings` already. Date values (Variant

@@ -25,7 +25,18 @@ struct SheetReader
     Sheet& sheet;
     const std::vector<StringItem>& strings;
     bool date1904;
+    LoadBudget& budget;
     std::unordered_map<long long, SharedFormula> shared;
+    // Spent on the budget a row at a time, so that the shared counters are not touched per cell.
+    std::size_t pendingCells = 0;
+    std::uint64_t pendingBytes = 0;
+
+    void settle()
+    {
+        budget.spend(pendingCells, pendingBytes);
+        pendingCells = 0;
+        pendingBytes = 0;
+    }
 
     [[noreturn]] void damaged(const std::string& what) const
     {
@@ -142,7 +153,7 @@ struct SheetReader
             cell.value = parseNumber(text, d) ? Variant(d) : Variant();
         } else if (type == "s") {
             const StringItem& item = stringAt(text);
-            cell.value = Variant(item.text);
+            cell.value = item.text; // shared, not copied
             cell.richText = item.rich;
         } else if (type == "str") {
             cell.value = Variant(decodeEscapes(text));
@@ -150,7 +161,7 @@ struct SheetReader
             const auto is = child(c, "is");
             if (is) {
                 StringItem item = stringItem(is);
-                cell.value = Variant(std::move(item.text));
+                cell.value = std::move(item.text);
                 cell.richText = std::move(item.rich);
             } else {
                 cell.value = v ? Variant(decodeEscapes(text)) : Variant();
@@ -165,6 +176,10 @@ struct SheetReader
             damaged("has cell " + cellName({row, col}) + " of unknown type \"" + type + "\"");
         }
         if (const auto f = child(c, "f")) readFormula(f, cell);
+        ++pendingCells;
+        pendingBytes += cell.formula.size() + cell.richText.size() + cell.arrayRange.size();
+        if (type == "inlineStr" || type == "str")
+            pendingBytes += cell.value.isString() ? cell.value.string().size() : 0;
     }
 
     void readFormula(pugi::xml_node f, Cell& cell)
@@ -204,6 +219,7 @@ struct SheetReader
             int lastCol = 0;
             for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling())
                 if (localName(c.name()) == "c") readCell(c, lastRow, lastCol);
+            settle();
         }
     }
 
@@ -348,13 +364,29 @@ struct SheetReader
 
 } // namespace
 
+void LoadBudget::spend(std::size_t newCells, std::uint64_t newTextBytes)
+{
+    if ((cells += newCells) > limits.maxCells)
+        fail("The file is refused: it holds more than " + std::to_string(limits.maxCells) + " cells.");
+    if ((textBytes += newTextBytes) > limits.maxCellTextBytes)
+        fail("The file is refused: its cells hold more than " + std::to_string(limits.maxCellTextBytes) +
+             " bytes of formulas and text of their own.");
+}
+
+void LoadBudget::spendElements(std::size_t newElements)
+{
+    if ((elements += newElements) > limits.maxSheetElements)
+        fail("The file is refused: its sheets hold more than " + std::to_string(limits.maxSheetElements) +
+             " XML elements.");
+}
+
 void readSheet(const pugi::xml_document& doc, const std::vector<StringItem>& sharedStrings, bool date1904,
-               Sheet& sheet)
+               Sheet& sheet, LoadBudget& budget)
 {
     const auto root = doc.document_element();
     if (localName(root.name()) != "worksheet")
         fail("The file is damaged: sheet \"" + sheet.name + "\" is not a worksheet.");
-    SheetReader{sheet, sharedStrings, date1904, {}}.read(root);
+    SheetReader{sheet, sharedStrings, date1904, budget, {}}.read(root);
     auto& cells = sheet.cells;
     const auto before = [](const Cell& a, const Cell& b) {
         return CellRef{a.row, a.col} < CellRef{b.row, b.col};
@@ -378,14 +410,15 @@ void readSheet(const pugi::xml_document& doc, const std::vector<StringItem>& sha
 
 StringItem stringItem(pugi::xml_node si)
 {
-    if (const auto t = child(si, "t")) return {decodeEscapes(innerText(t)), {}};
+    if (const auto t = child(si, "t")) return {Variant(decodeEscapes(innerText(t))), {}};
     StringItem item;
+    std::string text;
     for (pugi::xml_node r = si.first_child(); r; r = r.next_sibling()) {
         if (r.type() != pugi::node_element) continue;
-        if (localName(r.name()) == "r") item.text += innerText(child(r, "t"));
+        if (localName(r.name()) == "r") text += innerText(child(r, "t"));
         item.rich += outerXml(r);
     }
-    item.text = decodeEscapes(item.text);
+    item.text = Variant(decodeEscapes(text));
     return item;
 }
 

@@ -472,15 +472,17 @@ void SharedStringTable::add(const std::string& text, const std::string& rich)
             // Runs left over from before the text was changed must not bring the old text back.
             const auto doc = parseXml("<si>" + rich + "</si>", "sharedStrings");
             StringItem item = stringItem(doc.document_element());
-            if (item.text == text) {
-                it->second = {std::move(item.text), static_cast<int>(items_.size())};
+            if (item.text.string() == text) {
+                it->second = {item.text.string(), static_cast<int>(items_.size())};
                 items_.push_back({&it->second.first, &it->first});
             }
         }
         if (it->second.second >= 0 && it->second.first == text) return;
     }
+    if (byAddress_.count(&text)) return;
     const auto [it, inserted] = plain_.try_emplace(text, static_cast<int>(items_.size()));
     if (inserted) items_.push_back({&it->first, nullptr});
+    byAddress_.emplace(&text, it->second);
 }
 
 int SharedStringTable::indexOf(const std::string& text, const std::string& rich) const
@@ -489,6 +491,7 @@ int SharedStringTable::indexOf(const std::string& text, const std::string& rich)
         const auto it = rich_.find(rich);
         if (it != rich_.end() && it->second.second >= 0 && it->second.first == text) return it->second.second;
     }
+    if (const auto it = byAddress_.find(&text); it != byAddress_.end()) return it->second;
     return plain_.at(text);
 }
 

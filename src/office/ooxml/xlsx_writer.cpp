@@ -171,13 +171,14 @@ std::string workbookBytes(const Workbook& wb)
     pkg.add("xl/styles.xml", std::string(kStylesType), detail::writeStyles(wb.styles));
     for (const auto& sheet : wb.sheets)
         detail::collectStrings(sheet, strings);
-    std::vector<std::string> sheetXml(wb.sheets.size());
+    // Each sheet is written and deflated on its thread: its text is never held beside the others'.
+    std::vector<DeflatedData> sheetData(wb.sheets.size());
     detail::forEachInParallel(wb.sheets.size(), [&](std::size_t i) {
-        sheetXml[i] = detail::writeSheet(wb.sheets[i], strings, wb.date1904);
+        sheetData[i] = deflateData(detail::writeSheet(wb.sheets[i], strings, wb.date1904));
     });
     for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
         const auto& sheet = wb.sheets[i];
-        pkg.add(sheetParts[i], std::string(kSheetType), std::move(sheetXml[i]));
+        pkg.addDeflated(sheetParts[i], std::string(kSheetType), std::move(sheetData[i]));
         std::vector<Relationship> rels = sheet.carriedRelationships;
         for (auto& r : rels)
             if (!r.external) r.target = relativeTarget(sheetParts[i], r.target);

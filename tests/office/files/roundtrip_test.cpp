@@ -258,3 +258,67 @@ TEST(WorkbookLoad, DatesOfThe1904SystemKeepTheirDay)
 }
 
 } // namespace
+
+namespace {
+
+// A file's saved results are what a spreadsheet showed when it saved: they hold until something
+// they read is calculated again. The saved results below are deliberately not what the formulas
+// give, so that a result calculated here shows.
+TEST(WorkbookLoad, SavedResultsHoldUntilWhatTheyReadChanges)
+{
+    const auto fileWith = [](bool date1904, bool fullCalcOnLoad) {
+        ooxml::Workbook file;
+        file.date1904 = date1904;
+        file.fullCalcOnLoad = fullCalcOnLoad;
+        file.sheets.resize(1);
+        file.sheets[0].name = "S";
+        auto put = [&](int col, const char* formula, Variant saved) {
+            auto& c = file.sheets[0].cell(1, col);
+            c.formula = formula;
+            c.value = std::move(saved);
+        };
+        file.sheets[0].cell(1, 1).value = Variant(1.0);
+        put(2, "A1*2", Variant(99.0));        // B1: trusted
+        put(3, "B1+1", Variant(100.0));       // C1: trusted, reads a trusted result
+        put(4, "TODAY()*0+A1", Variant(5.0)); // D1: volatile, calculated
+        put(5, "D1+1", Variant(77.0));        // E1: reads a volatile result
+        put(6, "A1+1", Variant());            // F1: saved without a result
+        put(7, "F1*10", Variant(55.0));       // G1: reads a result calculated afresh
+        return file;
+    };
+    struct Case
+    {
+        const char* name;
+        bool date1904, fullCalcOnLoad;
+        double b1, c1;
+    };
+    const Case cases[] = {
+        {"saved results", false, false, 99, 100},
+        {"a file that asks to be calculated when opened", false, true, 2, 3},
+        {"a 1904-based file", true, false, 2, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Book b;
+        b.wb = files::fromFileModel(fileWith(c.date1904, c.fullCalcOnLoad), b.engine);
+        b.engine->attach(*b.wb, "book.xlsx");
+        EXPECT_EQ(b.value("S", "B1").number(), c.b1);
+        EXPECT_EQ(b.value("S", "C1").number(), c.c1);
+        EXPECT_EQ(b.value("S", "D1").number(), 1);
+        EXPECT_EQ(b.value("S", "E1").number(), 2);
+        EXPECT_EQ(b.value("S", "F1").number(), 2);
+        EXPECT_EQ(b.value("S", "G1").number(), 20);
+        b.set("S", "A1", 3.0); // what they read changed
+        EXPECT_EQ(b.value("S", "B1").number(), 6);
+        EXPECT_EQ(b.value("S", "C1").number(), 7);
+    }
+    // a full recalculation trusts nothing
+    Book full;
+    full.wb = files::fromFileModel(fileWith(false, false), full.engine);
+    full.engine->attach(*full.wb, "book.xlsx");
+    full.engine->calculateFull();
+    EXPECT_EQ(full.value("S", "B1").number(), 2);
+    EXPECT_EQ(full.value("S", "C1").number(), 3);
+}
+
+} // namespace

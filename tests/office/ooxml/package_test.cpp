@@ -318,3 +318,53 @@ TEST(AtomicSave, TheNextSaveRemovesTemporaryFilesOfKilledSaves)
     ::close(busyFd);
     EXPECT_EQ(ooxml_test::readFile(dir.file("book.xlsx")), "saved");
 }
+
+// Memory a load may take is bounded by the file's content, not by how often it repeats a string.
+TEST(LoadBounds, OneSharedStringIsHeldOnceHoweverManyCellsUseIt)
+{
+    office::ooxml::Workbook wb;
+    wb.sheets.resize(1);
+    wb.sheets[0].name = "S";
+    const Variant big(std::string(100'000, 'x'));
+    for (int r = 1; r <= 2000; ++r)
+        wb.sheets[0].cell(r, 1).value = big;
+    const std::string bytes = workbookBytes(wb);
+    EXPECT_LT(bytes.size(), 200'000u); // one shared string in the file
+    const auto back = loadWorkbookFromBytes(bytes);
+    ASSERT_EQ(back.sheets[0].cells.size(), 2000u);
+    const std::string& first = back.sheets[0].cells.front().value.string();
+    for (const auto& c : back.sheets[0].cells)
+        ASSERT_EQ(&c.value.string(), &first) << "cell " << c.row << " holds its own copy";
+}
+
+TEST(LoadBounds, FilesPastABoundAreRefusedNamingIt)
+{
+    const std::string row = "<row r=\"1\"><c r=\"A1\"><f>1+2</f><v>3</v></c><c r=\"B1\" s=\"0\"/>"
+                            "<c r=\"C1\" t=\"inlineStr\"><is><t>abcdef</t></is></c></row>";
+    const std::string sheet =
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<sheetData>" +
+        row + "</sheetData></worksheet>";
+    const std::string file = workbookWithSheet(sheet);
+    ASSERT_NO_THROW(loadWorkbookFromBytes(file));
+    struct Case
+    {
+        const char* name;
+        LoadLimits limits;
+        const char* message;
+    };
+    const auto with = [](auto change) {
+        LoadLimits l;
+        change(l);
+        return l;
+    };
+    const std::vector<Case> cases = {
+        {"cells", with([](LoadLimits& l) { l.maxCells = 2; }), "more than 2 cells"},
+        {"text held per cell", with([](LoadLimits& l) { l.maxCellTextBytes = 8; }),
+         "more than 8 bytes of formulas"},
+        {"elements", with([](LoadLimits& l) { l.maxSheetElements = 8; }), "more than 8 XML elements"},
+    };
+    for (const auto& c : cases)
+        EXPECT_THAT(errorOf([&] { loadWorkbookFromBytes(file, {}, c.limits); }), HasSubstr(c.message))
+            << c.name;
+}
