@@ -6,11 +6,6 @@
 
 namespace office::files {
 
-void saveWorkbookFile(const calc::Workbook& wb, const std::string& path, const SaveOptions& options)
-{
-    ooxml::saveWorkbook(toFileModel(wb, options), path);
-}
-
 bool regularFileExists(const std::string& path)
 {
     struct stat st

@@ -6,6 +6,7 @@
 #include "office/ooxml/xlsx_model.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -45,11 +46,16 @@ Workbook loadWorkbook(const std::string& path, const ZipLimits& limits = {},
 Workbook loadWorkbookFromBytes(std::string_view bytes, const ZipLimits& limits = {},
                                const LoadLimits& loadLimits = {});
 
+// Gives the cells of sheet `index` (sorted by row, then column), for a workbook whose sheets hold
+// none: a caller with its own cell store need not build every sheet's cells at once. Called from
+// several threads at once, and more than once per sheet.
+using CellSource = std::function<void(std::size_t index, std::vector<Cell>& cells)>;
+
 // The file's bytes. Raises when the model cannot be written as a valid file (a bad sheet name, two
 // sheets of one name, a style index out of range).
-std::string workbookBytes(const Workbook& workbook);
+std::string workbookBytes(const Workbook& workbook, const CellSource& cells = {});
 // Saves atomically: the old file stays as it was when anything fails.
-void saveWorkbook(const Workbook& workbook, const std::string& path);
+void saveWorkbook(const Workbook& workbook, const std::string& path, const CellSource& cells = {});
 
 // Whether a sheet name is one the file format accepts: 1 to 31 characters (UTF-16 units), none of
 // : \ / ? * [ ], not starting or ending with an apostrophe.

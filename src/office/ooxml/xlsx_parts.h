@@ -51,7 +51,7 @@ class SharedStringTable
 {
   public:
     // Adds a cell's text; formatted runs are kept only while they spell that text.
-    void add(const std::string& text, const std::string& rich);
+    void add(const Variant& text, const std::string& rich);
     // The index of a text added before; safe to call from several threads at once.
     int indexOf(const std::string& text, const std::string& rich) const;
     std::size_t size() const { return items_.size(); }
@@ -69,6 +69,7 @@ class SharedStringTable
     // Cells share the text of one string: found by its address, a long text is hashed once, not
     // once per cell.
     std::unordered_map<const std::string*, int> byAddress_;
+    std::vector<Variant> pinned_; // keeps each address found above from being reused by another text
     std::unordered_map<std::string, std::pair<std::string, int>>
         rich_; // runs -> text, index (-1: runs do not match)
     std::vector<Item> items_;
@@ -94,10 +95,13 @@ struct LoadBudget
 void readSheet(const pugi::xml_document& doc, const std::vector<StringItem>& sharedStrings, bool date1904,
                Sheet& sheet, LoadBudget& budget);
 // Adds the sheet's texts to the table, in the order the sheet writer would meet them.
-void collectStrings(const Sheet& sheet, SharedStringTable& strings);
+void collectStrings(const std::vector<Cell>& cells, SharedStringTable& strings);
 // The worksheet part; every text of the sheet must be in `strings` already. Date values (Variant
 // dates, in the automation serials) are written as serials of the workbook's date system.
 std::string writeSheet(const Sheet& sheet, const SharedStringTable& strings, bool date1904);
+// The same with cells given apart from the sheet (which then holds none).
+std::string writeSheet(const Sheet& sheet, const std::vector<Cell>& cells, const SharedStringTable& strings,
+                       bool date1904);
 
 ExternalLink readExternalLink(const pugi::xml_document& doc, std::string target);
 std::string writeExternalLink(const ExternalLink& link);

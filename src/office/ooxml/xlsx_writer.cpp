@@ -37,6 +37,14 @@ std::size_t utf16Length(std::string_view s)
     return n;
 }
 
+void checkStyles(const Sheet& s, const std::vector<Cell>& cells, const Styles& styles)
+{
+    for (const auto& c : cells)
+        if (c.style < 0 || static_cast<std::size_t>(c.style) >= styles.cellXfs.size())
+            fail("Cannot save: cell " + cellName({c.row, c.col}) + " of sheet \"" + s.name +
+                 "\" has a style that does not exist.");
+}
+
 void check(const Workbook& wb)
 {
     if (wb.sheets.empty()) fail("Cannot save a workbook without sheets.");
@@ -46,10 +54,7 @@ void check(const Workbook& wb)
     for (const auto& s : wb.sheets) {
         if (!isValidSheetName(s.name)) fail("Cannot save: \"" + s.name + "\" is not a valid sheet name.");
         if (!names.insert(s.name).second) fail("Cannot save: two sheets are named \"" + s.name + "\".");
-        for (const auto& c : s.cells)
-            if (c.style < 0 || static_cast<std::size_t>(c.style) >= wb.styles.cellXfs.size())
-                fail("Cannot save: cell " + cellName({c.row, c.col}) + " of sheet \"" + s.name +
-                     "\" has a style that does not exist.");
+        checkStyles(s, s.cells, wb.styles);
     }
     for (const auto& d : wb.definedNames)
         if (d.sheet && (*d.sheet < 0 || static_cast<std::size_t>(*d.sheet) >= wb.sheets.size()))
@@ -140,7 +145,7 @@ bool isValidSheetName(std::string_view name)
     return name.find_first_of(":\\/?*[]") == std::string_view::npos;
 }
 
-std::string workbookBytes(const Workbook& wb)
+std::string workbookBytes(const Workbook& wb, const CellSource& source)
 {
     check(wb);
     PackageWriter pkg;
@@ -169,12 +174,28 @@ std::string workbookBytes(const Workbook& wb)
             std::string(wb.isTemplate ? kTemplateContentType : kWorkbookContentType),
             workbookXml(wb, sheetIds, linkIds));
     pkg.add("xl/styles.xml", std::string(kStylesType), detail::writeStyles(wb.styles));
-    for (const auto& sheet : wb.sheets)
-        detail::collectStrings(sheet, strings);
+    std::vector<Cell> given;
+    for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
+        if (!source) {
+            detail::collectStrings(wb.sheets[i].cells, strings);
+            continue;
+        }
+        given.clear();
+        source(i, given);
+        checkStyles(wb.sheets[i], given, wb.styles);
+        detail::collectStrings(given, strings);
+    }
+    given = {};
     // Each sheet is written and deflated on its thread: its text is never held beside the others'.
     std::vector<DeflatedData> sheetData(wb.sheets.size());
     detail::forEachInParallel(wb.sheets.size(), [&](std::size_t i) {
-        sheetData[i] = deflateData(detail::writeSheet(wb.sheets[i], strings, wb.date1904));
+        if (!source) {
+            sheetData[i] = deflateData(detail::writeSheet(wb.sheets[i], strings, wb.date1904));
+            return;
+        }
+        std::vector<Cell> cells;
+        source(i, cells);
+        sheetData[i] = deflateData(detail::writeSheet(wb.sheets[i], cells, strings, wb.date1904));
     });
     for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
         const auto& sheet = wb.sheets[i];
@@ -211,9 +232,9 @@ std::string workbookBytes(const Workbook& wb)
     return pkg.bytes();
 }
 
-void saveWorkbook(const Workbook& workbook, const std::string& path)
+void saveWorkbook(const Workbook& workbook, const std::string& path, const CellSource& cells)
 {
-    saveFileAtomically(path, workbookBytes(workbook));
+    saveFileAtomically(path, workbookBytes(workbook, cells));
 }
 
 } // namespace office::ooxml
