@@ -3,6 +3,7 @@
 //   bench_loadsave generate FILE ROWS   a project-like workbook: 60 sheets, every third one with ROWS
 //                                       rows of 20 columns and a total row of SUM formulas
 //   bench_loadsave loadsave IN OUT      open IN as the office does, save it as OUT
+//   bench_loadsave load IN              open IN only
 //   bench_loadsave recalc FOLDER        a 200,000-formula chain and 200,000 independent SUMs, each
 //                                       saved, opened and fully recalculated
 // Phase times go to standard error in milliseconds.
@@ -148,10 +149,13 @@ int main(int argc, char** argv)
             generate(argv[2], std::atoi(argv[3]));
         else if (mode == "loadsave" && argc == 4)
             loadSave(argv[2], argv[3]);
+        else if (mode == "load" && argc == 3) // the opening alone, for its peak memory
+            files::loadWorkbookFile(argv[2], std::make_shared<FormulaEngine>());
         else if (mode == "recalc" && argc == 3)
             recalc(argv[2]);
         else {
-            std::fprintf(stderr, "usage: %s generate FILE ROWS | loadsave IN OUT | recalc FOLDER\n", argv[0]);
+            std::fprintf(stderr, "usage: %s generate FILE ROWS | loadsave IN OUT | load IN | recalc FOLDER\n",
+                         argv[0]);
             return 2;
         }
     } catch (const std::exception& e) {

@@ -92,8 +92,9 @@ struct LoadBudget
     void spend(std::size_t newCells, std::uint64_t newTextBytes);
     void spendElements(std::size_t newElements);
 };
-void readSheet(const pugi::xml_document& doc, const std::vector<StringItem>& sharedStrings, bool date1904,
-               Sheet& sheet, LoadBudget& budget);
+// `xml` is the worksheet part (named `partName` in errors).
+void readSheet(std::string_view xml, const std::string& partName,
+               const std::vector<StringItem>& sharedStrings, bool date1904, Sheet& sheet, LoadBudget& budget);
 // Adds the sheet's texts to the table, in the order the sheet writer would meet them.
 void collectStrings(const std::vector<Cell>& cells, SharedStringTable& strings);
 // The worksheet part; every text of the sheet must be in `strings` already. Date values (Variant

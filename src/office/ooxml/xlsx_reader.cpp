@@ -149,14 +149,9 @@ class WorkbookReader
         // Sheets are independent once the shared strings are known: read them side by side.
         detail::forEachInParallel(parts.size(), [&](std::size_t i) {
             Sheet& sheet = wb_.sheets[i];
-            pugi::xml_document doc;
-            {
-                // the sheet's XML is held whole while it is read: its elements count before parsing
-                const std::string xml = package_.inflated(parts[i]);
-                budget_.spendElements(startTags(xml));
-                doc = parseXml(xml, parts[i]);
-            }
-            detail::readSheet(doc, strings, wb_.date1904, sheet, budget_);
+            const std::string xml = package_.inflated(parts[i]);
+            budget_.spendElements(startTags(xml));
+            detail::readSheet(xml, parts[i], strings, wb_.date1904, sheet, budget_);
             repairStyleIndices(sheet);
             carrySheetParts(parts[i], sheet);
             if (consumer_) consumer_->sheetRead(i, sheet);

@@ -200,9 +200,10 @@ struct SheetReader
         cell.formula = std::move(text);
     }
 
+    int lastRow = 0; // rows without a number follow the one before, across pieces of the sheet
+
     void readRows(pugi::xml_node data)
     {
-        int lastRow = 0;
         for (pugi::xml_node r = data.first_child(); r; r = r.next_sibling()) {
             if (localName(r.name()) != "row") continue;
             const long long row = intAttr(r, "r", lastRow + 1);
@@ -380,13 +381,82 @@ void LoadBudget::spendElements(std::size_t newElements)
              " XML elements.");
 }
 
-void readSheet(const pugi::xml_document& doc, const std::vector<StringItem>& sharedStrings, bool date1904,
-               Sheet& sheet, LoadBudget& budget)
+namespace {
+
+bool nameChar(char c)
 {
-    const auto root = doc.document_element();
-    if (localName(root.name()) != "worksheet")
-        fail("The file is damaged: sheet \"" + sheet.name + "\" is not a worksheet.");
-    SheetReader{sheet, sharedStrings, date1904, budget, {}}.read(root);
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+bool endsName(std::string_view xml, std::size_t at)
+{
+    return at < xml.size() && !nameChar(xml[at]) && xml[at] != ':';
+}
+
+// Where the start tag of the first element named `local` (under any prefix) begins, and its
+// qualified name; npos when there is none.
+std::size_t findStartTag(std::string_view xml, std::string_view local, std::size_t from, std::string& qname)
+{
+    for (auto p = xml.find(local, from); p != std::string_view::npos; p = xml.find(local, p + 1)) {
+        if (!endsName(xml, p + local.size())) continue;
+        std::size_t q = p;
+        if (q > 0 && xml[q - 1] == ':') {
+            --q;
+            while (q > 0 && nameChar(xml[q - 1]))
+                --q;
+        }
+        if (q == 0 || xml[q - 1] != '<') continue;
+        qname = std::string(xml.substr(q, p + local.size() - q));
+        return q - 1;
+    }
+    return std::string_view::npos;
+}
+
+// The rows of a worksheet are parsed a piece at a time, so that the tree of a large sheet is never
+// held whole: pieces of about this many bytes, cut where a row begins.
+constexpr std::size_t kRowsPiece = 1 << 20;
+
+} // namespace
+
+void readSheet(std::string_view xml, const std::string& partName,
+               const std::vector<StringItem>& sharedStrings, bool date1904, Sheet& sheet, LoadBudget& budget)
+{
+    SheetReader reader{sheet, sharedStrings, date1904, budget, {}};
+    // The sheet without its rows, then the rows: "<sheetData …>" up to its end tag is cut out.
+    std::string qname;
+    std::size_t open = findStartTag(xml, "sheetData", 0, qname);
+    std::size_t body = open == std::string_view::npos ? open : xml.find('>', open);
+    std::size_t close = body == std::string_view::npos || xml[body - 1] == '/'
+                            ? std::string_view::npos
+                            : xml.find("</" + qname + ">", body);
+    if (close == std::string_view::npos) open = body = std::string_view::npos; // no rows: read it whole
+    {
+        const std::string skeleton =
+            open == std::string_view::npos
+                ? std::string(xml)
+                : std::string(xml.substr(0, open)) + std::string(xml.substr(close + qname.size() + 3));
+        const auto doc = parseXml(skeleton, partName);
+        const auto root = doc.document_element();
+        if (localName(root.name()) != "worksheet")
+            fail("The file is damaged: sheet \"" + sheet.name + "\" is not a worksheet.");
+        reader.read(root);
+    }
+    if (open != std::string_view::npos) {
+        const std::string prefix = qname.substr(0, qname.size() - std::string_view("sheetData").size());
+        const std::string rowTag = prefix + "row";
+        for (std::size_t from = body + 1; from < close;) {
+            std::string unused;
+            std::size_t to =
+                from + kRowsPiece < close ? findStartTag(xml, rowTag, from + kRowsPiece, unused) : close;
+            if (to == std::string_view::npos || to > close) to = close;
+            const auto doc = parseXml(
+                "<" + qname + ">" + std::string(xml.substr(from, to - from)) + "</" + qname + ">", partName);
+            reader.readRows(doc.document_element());
+            reader.settle();
+            from = to;
+        }
+    }
     auto& cells = sheet.cells;
     const auto before = [](const Cell& a, const Cell& b) {
         return CellRef{a.row, a.col} < CellRef{b.row, b.col};

@@ -368,3 +368,38 @@ TEST(LoadBounds, FilesPastABoundAreRefusedNamingIt)
         EXPECT_THAT(errorOf([&] { loadWorkbookFromBytes(file, {}, c.limits); }), HasSubstr(c.message))
             << c.name;
 }
+
+// A large sheet is parsed a piece of rows at a time: what a row takes from the rows before it (its
+// number, a shared formula) carries across the pieces, whatever prefix the file gives the names.
+TEST(LoadBounds, LargeSheetsReadTheSameInPieces)
+{
+    for (const std::string prefix : {"", "x:"}) {
+        SCOPED_TRACE("prefix \"" + prefix + "\"");
+        const int rows = 60000; // some 2 MB of rows: several pieces
+        std::string xml = "<" + prefix + "worksheet xmlns" + (prefix.empty() ? "" : ":x") +
+                          "=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><" + prefix +
+                          "sheetData>";
+        xml += "<" + prefix + "row r=\"1\"><" + prefix + "c r=\"B1\"><" + prefix +
+               "f t=\"shared\" si=\"0\" ref=\"B1:B60000\">A1*2</" + prefix + "f></" + prefix + "c></" +
+               prefix + "row>";
+        for (int r = 2; r <= rows; ++r) // no row numbers: each follows the one before
+            xml += "<" + prefix + "row><" + prefix + "c><" + prefix + "v>" + std::to_string(r) + "</" +
+                   prefix + "v></" + prefix + "c><" + prefix + "c><" + prefix +
+                   "f t=\"shared\" si=\"0\"/></" + prefix + "c></" + prefix + "row>";
+        xml += "</" + prefix + "sheetData><" + prefix +
+               "pageMargins left=\"1\" right=\"1\" top=\"1\" bottom=\"1\" " +
+               "header=\"0.5\" footer=\"0.5\"/></" + prefix + "worksheet>";
+        ASSERT_GT(xml.size(), 2u << 20);
+        const auto wb = loadWorkbookFromBytes(workbookWithSheet(xml));
+        const auto& s = wb.sheets[0];
+        ASSERT_EQ(s.cells.size(), 2u * rows - 1);
+        for (int r = 2; r <= rows; ++r) {
+            const Cell* a = s.findCell(r, 1);
+            const Cell* b = s.findCell(r, 2);
+            ASSERT_TRUE(a && b) << "row " << r;
+            ASSERT_EQ(a->value, Variant(static_cast<double>(r))) << "row " << r;
+            ASSERT_EQ(b->formula, "A" + std::to_string(r) + "*2") << "row " << r;
+        }
+        EXPECT_EQ(s.margins.left, 72); // what follows the rows is read too
+    }
+}
