@@ -347,6 +347,8 @@ void FormulaEngine::cellsChanged(Workbook& wb, SheetId sheet, const Range& area)
     if (s.stale) {
         s.rebuild();
         s.markAlwaysDirty();
+        // results a file saved were trusted by the rebuild: the cells just written change them
+        s.cellsChanged({id, sheet}, area);
         return;
     }
     s.cellsChanged({id, sheet}, area);
@@ -415,6 +417,7 @@ void FormulaEngine::structureChanged(Workbook& wb, const StructuralEdit& edit)
 
 void FormulaEngine::sheetRenamed(Workbook& wb, SheetId sheet, std::string_view oldName)
 {
+    wb.takeResultsFromFile(); // what formulas read changes: no saved result holds
     const std::string newName = wb.sheet(sheet).name();
     forEachFormula(wb, [&](Sheet& sh, CellPos pos, const FormulaPtr& f) {
         if (auto out = share(fx::adjustForRename(*f, oldName, newName))) sh.cells().replaceFormula(pos, out);
@@ -429,6 +432,7 @@ void FormulaEngine::sheetRenamed(Workbook& wb, SheetId sheet, std::string_view o
 
 void FormulaEngine::sheetRemoving(Workbook& wb, SheetId sheet)
 {
+    wb.takeResultsFromFile(); // what formulas read changes: no saved result holds
     // Every reference into the sheet becomes #REF!: as if all its rows, then all its columns,
     // were deleted (whole-column references survive the first and not the second).
     const std::string name = wb.sheet(sheet).name();
@@ -454,6 +458,7 @@ void FormulaEngine::sheetRemoving(Workbook& wb, SheetId sheet)
 
 void FormulaEngine::sheetCopied(Workbook& wb, SheetId original, SheetId copy)
 {
+    wb.takeResultsFromFile(); // what formulas read changes: no saved result holds
     const std::string from = wb.sheet(original).name();
     const std::string to = wb.sheet(copy).name();
     Sheet& sh = wb.sheet(copy);

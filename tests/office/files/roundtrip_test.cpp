@@ -312,6 +312,32 @@ TEST(WorkbookLoad, SavedResultsHoldUntilWhatTheyReadChanges)
         EXPECT_EQ(b.value("S", "B1").number(), 6);
         EXPECT_EQ(b.value("S", "C1").number(), 7);
     }
+    // an edit before anything was read
+    Book edited;
+    edited.wb = files::fromFileModel(fileWith(false, false), edited.engine);
+    edited.engine->attach(*edited.wb, "book.xlsx");
+    edited.set("S", "A1", 3.0);
+    EXPECT_EQ(edited.value("S", "B1").number(), 6);
+    // a sheet that formulas read goes, or takes the name they read
+    for (const bool rename : {false, true}) {
+        ooxml::Workbook file = fileWith(false, false);
+        file.sheets.resize(2);
+        file.sheets[1].name = "T";
+        file.sheets[0].cell(2, 1).formula = "T!A1+1";
+        file.sheets[0].cell(2, 1).value = Variant(1.0);
+        file.sheets[0].cell(2, 2).formula = "U!A1+1";
+        file.sheets[0].cell(2, 2).value = Variant(CellError::Ref);
+        Book b;
+        b.wb = files::fromFileModel(file, b.engine);
+        b.engine->attach(*b.wb, "book.xlsx");
+        if (rename) {
+            b.wb->renameSheet(b.wb->sheetAt(1).id(), "U");
+            EXPECT_EQ(b.value("S", "B2").number(), 1) << "renamed";
+        } else {
+            b.wb->deleteSheet(b.wb->sheetAt(1).id());
+            EXPECT_EQ(b.value("S", "A2"), Variant(CellError::Ref)) << "deleted";
+        }
+    }
     // a full recalculation trusts nothing
     Book full;
     full.wb = files::fromFileModel(fileWith(false, false), full.engine);
