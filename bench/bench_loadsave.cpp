@@ -72,6 +72,25 @@ void generate(const std::string& path, int rows)
     files::saveWorkbookFile(wb, path);
 }
 
+// The peak of resident memory so far, in MiB.
+long statusMiB(const char* field)
+{
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    long kb = -1;
+    const std::string pattern = std::string(field) + ": %ld kB";
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, pattern.c_str(), &kb) == 1) break;
+    std::fclose(f);
+    return kb / 1024;
+}
+
+long peakMiB()
+{
+    return statusMiB("VmHWM");
+}
+
 // What opening and saving cost the office: read the file, register it with the formula engine,
 // bring results up to date as an automatic save does, write it.
 void loadSave(const std::string& in, const std::string& out)
@@ -80,13 +99,16 @@ void loadSave(const std::string& in, const std::string& out)
     auto engine = std::make_shared<FormulaEngine>();
     auto loaded = files::loadWorkbookFile(in, engine);
     const double load = msSince(start);
+    const long loadPeak = peakMiB();
+    std::fprintf(stderr, "after loading: %ld MiB resident\n", statusMiB("VmRSS"));
     auto t = Clock::now();
     engine->attach(*loaded.book, in);
     engine->calculate();
     const double calc = msSince(t);
     t = Clock::now();
     files::saveWorkbookFile(*loaded.book, out);
-    std::fprintf(stderr, "load %.0f ms, recalculation %.0f ms, save %.0f ms\n", load, calc, msSince(t));
+    std::fprintf(stderr, "load %.0f ms (peak %ld MiB), recalculation %.0f ms, save %.0f ms (peak %ld MiB)\n",
+                 load, loadPeak, calc, msSince(t), peakMiB());
 }
 
 // 200,000 formulas in four columns: the chain reads the cell above (each column's head the tail of

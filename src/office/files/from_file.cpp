@@ -114,15 +114,6 @@ class Reader final : public ooxml::SheetConsumer
     {
         sheet.setDefaultRowHeight(s.defaultRowHeight);
         if (s.defaultColumnWidth) sheet.setDefaultColumnWidth(*s.defaultColumnWidth);
-        for (const auto& [index, info] : s.rows) {
-            if (index > kMaxRows) break;
-            RowProps p;
-            if (info.customHeight || (info.height > 0 && info.height != s.defaultRowHeight))
-                p.height = info.height;
-            p.hidden = info.hidden;
-            if (info.style >= 0) p.style = styleOf(styles_, info.style);
-            if (!p.isDefault()) sheet.setRowProps(index, p);
-        }
         for (const auto& c : s.columns)
             for (int col = c.min; col <= std::min(c.max, kMaxCols); ++col) {
                 ColProps p;
@@ -133,8 +124,7 @@ class Reader final : public ooxml::SheetConsumer
                 if (!p.isDefault()) sheet.setColProps(col, p);
             }
         auto carried = std::make_shared<CarriedSheet>();
-        for (const auto& c : s.cells) {
-            if (!onGrid(c.row, c.col)) continue;
+        const auto engineCell = [&](const ooxml::Cell& c) {
             Cell cell;
             cell.style = styleOf(styles_, c.style);
             cell.value = c.value;
@@ -150,9 +140,32 @@ class Reader final : public ooxml::SheetConsumer
                     cell.value = Variant(CellError::Name);
                 }
             }
-            if (cell.value.isEmpty() && !cell.formula && cell.style == kDefaultStyle) continue;
-            sheet.cells().put({c.row, c.col}, std::move(cell));
             if (!c.richText.empty()) carried->richText.emplace(std::pair{c.row, c.col}, c.richText);
+            return cell;
+        };
+        const auto rowProps = [&](const ooxml::RowInfo& info) {
+            RowProps p;
+            if (info.customHeight || (info.height > 0 && info.height != s.defaultRowHeight))
+                p.height = info.height;
+            p.hidden = info.hidden;
+            if (info.style >= 0) p.style = styleOf(styles_, info.style);
+            return p;
+        };
+        const bool inOrder =
+            std::adjacent_find(s.cells.begin(), s.cells.end(), [](const auto& a, const auto& b) {
+                return !(ooxml::CellRef{a.row, a.col} < ooxml::CellRef{b.row, b.col});
+            }) == s.cells.end();
+        if (inOrder) {
+            sheet.cells().putBlankStretch(engineRows(s, engineCell, rowProps));
+        } else {
+            for (const auto& [index, info] : s.rows)
+                if (index <= kMaxRows) sheet.setRowProps(index, rowProps(info));
+            for (const auto& c : s.cells) {
+                if (!onGrid(c.row, c.col)) continue;
+                Cell cell = engineCell(c);
+                if (cell.value.isEmpty() && !cell.formula && cell.style == kDefaultStyle) continue;
+                sheet.cells().put({c.row, c.col}, std::move(cell));
+            }
         }
         for (const auto& m : s.merges)
             if (auto r = gridRange(m); r && !r->isCell()) sheet.merges().push_back(*r);
@@ -170,6 +183,46 @@ class Reader final : public ooxml::SheetConsumer
     }
 
   private:
+    // The sheet's rows as the engine stores them, each row's cells allocated once at their number
+    // (a row grown a cell at a time takes half as much again and leaves holes in memory). The
+    // file's cells must be in order.
+    template <class ToCell, class ToProps>
+    static std::vector<CellStore::Row> engineRows(const ooxml::Sheet& s, ToCell&& toCell, ToProps&& toProps)
+    {
+        std::vector<CellStore::Row> rows;
+        auto props = s.rows.begin();
+        const auto propsOnlyBefore = [&](int index) {
+            for (; props != s.rows.end() && props->first < index && props->first <= kMaxRows; ++props) {
+                CellStore::Row r;
+                r.index = props->first;
+                r.props = toProps(props->second);
+                if (!r.props.isDefault()) rows.push_back(std::move(r));
+            }
+        };
+        for (std::size_t i = 0; i < s.cells.size();) {
+            const int index = s.cells[i].row;
+            std::size_t end = i;
+            while (end < s.cells.size() && s.cells[end].row == index)
+                ++end;
+            if (index > kMaxRows) break;
+            propsOnlyBefore(index);
+            CellStore::Row r;
+            r.index = index;
+            if (props != s.rows.end() && props->first == index) r.props = toProps((props++)->second);
+            r.cells.reserve(end - i);
+            for (; i < end; ++i) {
+                const ooxml::Cell& c = s.cells[i];
+                if (c.col > kMaxCols) continue;
+                Cell cell = toCell(c);
+                if (cell.value.isEmpty() && !cell.formula && cell.style == kDefaultStyle) continue;
+                r.cells.push_back({std::move(cell), static_cast<std::uint16_t>(c.col)});
+            }
+            rows.push_back(std::move(r));
+        }
+        propsOnlyBefore(kMaxRows + 1);
+        return rows;
+    }
+
     // How formulas name a linked workbook: its path, made absolute against the file's folder.
     std::string bookName(std::string target) const
     {

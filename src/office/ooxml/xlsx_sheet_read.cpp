@@ -414,8 +414,9 @@ std::size_t findStartTag(std::string_view xml, std::string_view local, std::size
 }
 
 // The rows of a worksheet are parsed a piece at a time, so that the tree of a large sheet is never
-// held whole: pieces of about this many bytes, cut where a row begins.
-constexpr std::size_t kRowsPiece = 1 << 20;
+// held whole: pieces of about this many bytes, cut where a row begins. The tree takes some ten
+// times the text, for each sheet read at the same time.
+constexpr std::size_t kRowsPiece = 128 << 10;
 
 } // namespace
 

@@ -182,6 +182,7 @@ DeflatedData deflateData(std::string_view data, int level)
     z.avail_out = static_cast<uInt>(out.data.size());
     const int rc = deflate(&z, Z_FINISH);
     out.data.resize(z.total_out);
+    out.data.shrink_to_fit(); // the bound reserved is near the inflated size; the part is kept until written
     deflateEnd(&z);
     if (rc != Z_STREAM_END) fail("The file cannot be written: a part does not compress.");
     out.crc = static_cast<std::uint32_t>(
