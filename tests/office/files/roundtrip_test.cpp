@@ -150,20 +150,28 @@ TEST(WorkbookLoad, AFileHidingEverySheetShowsItsFirst)
 // text grew; one the engine cannot read is never turned into a constant.
 TEST(WorkbookLoad, FormulasOfAFileStayFormulas)
 {
-    // a chain longer than typing accepts, as other software writes it
+    // a chain longer than typing accepts, as other software writes it, nearly as deep as a file's
+    // formula may be: it evaluates, prints and saves within the stack
     std::string chain = "1";
-    for (int i = 1; i < 1500; ++i)
+    for (int i = 1; i < 8000; ++i)
         chain += "+1";
     ooxml::Workbook file;
     file.sheets.resize(1);
     file.sheets[0].name = "S";
     file.sheets[0].cell(1, 1).formula = chain;
-    file.sheets[0].cell(1, 1).value = Variant(1500.0);
+    file.sheets[0].cell(1, 1).value = Variant(8000.0);
+    file.sheets.push_back(file.sheets[0]); // two sheets: read and written on two threads
+    file.sheets[1].name = "T";
     Book loaded;
     loaded.wb = files::fromFileModel(file, loaded.engine);
     ASSERT_TRUE(loaded.wb->sheetAt(0).cell({1, 1})->hasFormula());
     loaded.engine->calculateFull();
-    EXPECT_EQ(loaded.value("S", "A1").number(), 1500);
+    EXPECT_EQ(loaded.value("S", "A1").number(), 8000);
+    ScratchDir dir; // saving and loading print and parse sheets on threads of their own
+    files::saveWorkbookFile(*loaded.wb, dir.file("chain.xlsx"));
+    const auto again = files::loadWorkbookFile(dir.file("chain.xlsx"), std::make_shared<FormulaHooks>());
+    EXPECT_TRUE(again.book->sheetAt(0).cell({1, 1})->hasFormula());
+    EXPECT_TRUE(again.book->sheetAt(1).cell({1, 1})->hasFormula());
 
     // typed just under the limit, then grown past it by an insertion that lengthens every reference
     Book b;
