@@ -157,9 +157,14 @@ Package Package::fromArchive(std::string bytes, const ZipLimits& limits)
         else if (name == "Override")
             p.overrides_[lower(stripSlash(textAttr(n, "PartName")))] = textAttr(n, "ContentType");
     }
+    // Each part inflated later opens the archive again: only large worksheets wait (their number
+    // bounded by the zip limits, and their reading costs more than the opening), the others are
+    // inflated now, side by side.
+    constexpr std::uint64_t kLargePart = 256 << 10;
     std::vector<std::size_t> now;
     for (auto& e : p.entries_) {
-        e.lazy = p.contentType(e.name).ends_with("worksheet+xml");
+        e.lazy =
+            p.zip_->inflatedSize(e.zipEntry) > kLargePart && p.contentType(e.name).ends_with("worksheet+xml");
         if (!e.lazy) now.push_back(e.zipEntry);
     }
     auto data = p.zip_->inflate(now);

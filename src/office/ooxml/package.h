@@ -32,7 +32,7 @@ std::string resolveTarget(std::string_view sourcePart, std::string_view target);
 // The reverse: the relative target that names `part` from `sourcePart`.
 std::string relativeTarget(std::string_view sourcePart, std::string_view part);
 
-// A package read from disk or memory. Every part is held in memory, decompressed, except
+// A package read from disk or memory. Every part is held in memory, decompressed, except large
 // worksheets: the largest parts of a workbook, each read once, are inflated when asked for.
 class Package
 {

@@ -40,6 +40,7 @@ class ZipReader
     ZipReader(std::string bytes, const ZipLimits& limits);
     // Entry names in archive order, directories left out.
     const std::vector<std::string>& names() const { return names_; }
+    std::uint64_t inflatedSize(std::size_t entry) const { return size_.at(entry); }
     std::string inflate(std::size_t entry) const;
     // Several entries side by side, in the order asked.
     std::vector<std::string> inflate(const std::vector<std::size_t>& entries) const;
