@@ -174,18 +174,22 @@ std::string workbookBytes(const Workbook& wb, const CellSource& source)
             std::string(wb.isTemplate ? kTemplateContentType : kWorkbookContentType),
             workbookXml(wb, sheetIds, linkIds));
     pkg.add("xl/styles.xml", std::string(kStylesType), detail::writeStyles(wb.styles));
-    std::vector<Cell> given;
-    for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
-        if (!source) {
-            detail::collectStrings(wb.sheets[i].cells, strings);
-            continue;
-        }
-        given.clear();
-        source(i, given);
-        checkStyles(wb.sheets[i], given, wb.styles);
-        detail::collectStrings(given, strings);
+    if (source) {
+        // The sheets' texts are gathered side by side, then numbered in sheet order.
+        std::vector<std::vector<Cell>> texts(wb.sheets.size());
+        detail::forEachInParallel(wb.sheets.size(), [&](std::size_t i) {
+            std::vector<Cell> cells;
+            source(i, cells);
+            checkStyles(wb.sheets[i], cells, wb.styles);
+            for (auto& c : cells)
+                if (c.formula.empty() && c.value.isString()) texts[i].push_back(std::move(c));
+        });
+        for (const auto& t : texts)
+            detail::collectStrings(t, strings);
+    } else {
+        for (const auto& sheet : wb.sheets)
+            detail::collectStrings(sheet.cells, strings);
     }
-    given = {};
     // Each sheet is written and deflated on its thread: its text is never held beside the others'.
     std::vector<DeflatedData> sheetData(wb.sheets.size());
     detail::forEachInParallel(wb.sheets.size(), [&](std::size_t i) {
