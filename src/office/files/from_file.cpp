@@ -83,11 +83,28 @@ class Reader final : public ooxml::SheetConsumer
                                                                               : Visibility::Visible;
             sheets_.push_back(&wb_.appendSheetAsLoaded(s.name, v));
         }
+        progress_.resize(sheets_.size());
+    }
+
+    // A piece of rows that comes after everything taken before goes into the engine at once.
+    bool rowsRead(std::size_t index, ooxml::Sheet& s, std::map<int, ooxml::RowInfo>& rows) override
+    {
+        if (!takeCells_) return false;
+        Progress& p = progress_[index];
+        if (!inOrder(s.cells) || (!s.cells.empty() && s.cells.front().row <= p.lastRow) ||
+            (!rows.empty() && rows.begin()->first <= p.lastRow))
+            return false;
+        if (!s.cells.empty()) p.lastRow = s.cells.back().row;
+        if (!rows.empty()) p.lastRow = std::max(p.lastRow, rows.rbegin()->first);
+        sheets_[index]->cells().putBlankStretch(engineRows(index, s, s.cells, rows));
+        s.cells.clear();
+        rows.clear();
+        return true;
     }
 
     void sheetRead(std::size_t index, ooxml::Sheet& s) override
     {
-        readSheet(s, *sheets_[index]);
+        readSheet(index, s);
         if (takeCells_) std::vector<ooxml::Cell>().swap(s.cells);
     }
 
@@ -109,9 +126,12 @@ class Reader final : public ooxml::SheetConsumer
         wb_.setResultsFromFile(!file.date1904 && !file.fullCalcOnLoad);
     }
 
-    // Fills `sheet` from the file's sheet; safe on several sheets at once.
-    void readSheet(const ooxml::Sheet& s, Sheet& sheet) const
+    // Fills engine sheet `index` from the file's sheet (what rowsRead did not take); safe on several
+    // sheets at once.
+    void readSheet(std::size_t index, const ooxml::Sheet& s)
     {
+        Sheet& sheet = *sheets_[index];
+        Progress& progress = progress_[index];
         sheet.setDefaultRowHeight(s.defaultRowHeight);
         if (s.defaultColumnWidth) sheet.setDefaultColumnWidth(*s.defaultColumnWidth);
         for (const auto& c : s.columns)
@@ -123,50 +143,25 @@ class Reader final : public ooxml::SheetConsumer
                 if (c.style != 0) p.style = styleOf(styles_, c.style);
                 if (!p.isDefault()) sheet.setColProps(col, p);
             }
-        auto carried = std::make_shared<CarriedSheet>();
-        const auto engineCell = [&](const ooxml::Cell& c) {
-            Cell cell;
-            cell.style = styleOf(styles_, c.style);
-            cell.value = c.value;
-            // The engine counts dates from 1900: a 1904-based file's dates move by the 1,462 days
-            // between the two systems, so that they show the same day.
-            if (date1904_ && cell.value.isNumber() && dateStyles_.count(cell.style))
-                cell.value = Variant(cell.value.number() + 1462);
-            if (!c.formula.empty()) {
-                cell.formula = parse(c.formula, {c.row, c.col});
-                if (!cell.formula) { // shown as an error, never as a constant; saved back as read
-                    carried->unreadFormulas.emplace(std::pair{c.row, c.col},
-                                                    CarriedSheet::UnreadFormula{c.formula, c.value});
-                    cell.value = Variant(CellError::Name);
+        const bool after = (s.cells.empty() || s.cells.front().row > progress.lastRow) &&
+                           (s.rows.empty() || s.rows.begin()->first > progress.lastRow);
+        if (progress.lastRow == 0 || after) {
+            if (inOrder(s.cells)) {
+                sheet.cells().putBlankStretch(engineRows(index, s, s.cells, s.rows));
+            } else {
+                for (const auto& [row, info] : s.rows)
+                    if (row <= kMaxRows) sheet.setRowProps(row, rowProps(s, info));
+                for (const auto& c : s.cells) {
+                    if (!onGrid(c.row, c.col)) continue;
+                    Cell cell = engineCell(index, c);
+                    if (cell.value.isEmpty() && !cell.formula && cell.style == kDefaultStyle) continue;
+                    sheet.cells().put({c.row, c.col}, std::move(cell));
                 }
             }
-            if (!c.richText.empty()) carried->richText.emplace(std::pair{c.row, c.col}, c.richText);
-            return cell;
-        };
-        const auto rowProps = [&](const ooxml::RowInfo& info) {
-            RowProps p;
-            if (info.customHeight || (info.height > 0 && info.height != s.defaultRowHeight))
-                p.height = info.height;
-            p.hidden = info.hidden;
-            if (info.style >= 0) p.style = styleOf(styles_, info.style);
-            return p;
-        };
-        const bool inOrder =
-            std::adjacent_find(s.cells.begin(), s.cells.end(), [](const auto& a, const auto& b) {
-                return !(ooxml::CellRef{a.row, a.col} < ooxml::CellRef{b.row, b.col});
-            }) == s.cells.end();
-        if (inOrder) {
-            sheet.cells().putBlankStretch(engineRows(s, engineCell, rowProps));
         } else {
-            for (const auto& [index, info] : s.rows)
-                if (index <= kMaxRows) sheet.setRowProps(index, rowProps(info));
-            for (const auto& c : s.cells) {
-                if (!onGrid(c.row, c.col)) continue;
-                Cell cell = engineCell(c);
-                if (cell.value.isEmpty() && !cell.formula && cell.style == kDefaultStyle) continue;
-                sheet.cells().put({c.row, c.col}, std::move(cell));
-            }
+            mergeRows(index, s);
         }
+        auto& carried = progress.carried;
         for (const auto& m : s.merges)
             if (auto r = gridRange(m); r && !r->isCell()) sheet.merges().push_back(*r);
         for (int b : s.rowBreaks)
@@ -183,44 +178,127 @@ class Reader final : public ooxml::SheetConsumer
     }
 
   private:
-    // The sheet's rows as the engine stores them, each row's cells allocated once at their number
-    // (a row grown a cell at a time takes half as much again and leaves holes in memory). The
-    // file's cells must be in order.
-    template <class ToCell, class ToProps>
-    static std::vector<CellStore::Row> engineRows(const ooxml::Sheet& s, ToCell&& toCell, ToProps&& toProps)
+    // What the reading of a sheet has put into the engine so far.
+    struct Progress
     {
-        std::vector<CellStore::Row> rows;
-        auto props = s.rows.begin();
-        const auto propsOnlyBefore = [&](int index) {
-            for (; props != s.rows.end() && props->first < index && props->first <= kMaxRows; ++props) {
+        int lastRow = 0; // of the pieces taken
+        std::shared_ptr<CarriedSheet> carried = std::make_shared<CarriedSheet>();
+    };
+
+    static bool inOrder(const std::vector<ooxml::Cell>& cells)
+    {
+        return std::adjacent_find(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
+                   return !(ooxml::CellRef{a.row, a.col} < ooxml::CellRef{b.row, b.col});
+               }) == cells.end();
+    }
+
+    RowProps rowProps(const ooxml::Sheet& s, const ooxml::RowInfo& info) const
+    {
+        RowProps p;
+        if (info.customHeight || (info.height > 0 && info.height != s.defaultRowHeight))
+            p.height = info.height;
+        p.hidden = info.hidden;
+        if (info.style >= 0) p.style = styleOf(styles_, info.style);
+        return p;
+    }
+
+    Cell engineCell(std::size_t index, const ooxml::Cell& c) const
+    {
+        CarriedSheet& carried = *progress_[index].carried;
+        Cell cell;
+        cell.style = styleOf(styles_, c.style);
+        cell.value = c.value;
+        // The engine counts dates from 1900: a 1904-based file's dates move by the 1,462 days
+        // between the two systems, so that they show the same day.
+        if (date1904_ && cell.value.isNumber() && dateStyles_.count(cell.style))
+            cell.value = Variant(cell.value.number() + 1462);
+        if (!c.formula.empty()) {
+            cell.formula = parse(c.formula, {c.row, c.col});
+            if (!cell.formula) { // shown as an error, never as a constant; saved back as read
+                carried.unreadFormulas.emplace(std::pair{c.row, c.col},
+                                               CarriedSheet::UnreadFormula{c.formula, c.value});
+                cell.value = Variant(CellError::Name);
+            }
+        }
+        if (!c.richText.empty()) carried.richText.emplace(std::pair{c.row, c.col}, c.richText);
+        return cell;
+    }
+
+    // A file whose rows go back to rows taken before: what the engine holds and what followed are
+    // put again in order, the later of two cells at one address (and of two row formats) winning.
+    void mergeRows(std::size_t index, const ooxml::Sheet& s)
+    {
+        CellStore& store = sheets_[index]->cells();
+        std::vector<CellStore::Row> before(store.rows().begin(), store.rows().end());
+        store.clearRows(1, kMaxRows);
+        std::vector<CellStore::Row> later = engineRows(index, s, s.cells, s.rows);
+        std::vector<CellStore::Row> merged;
+        merged.reserve(before.size() + later.size());
+        auto b = before.begin();
+        for (auto& row : later) {
+            for (; b != before.end() && b->index < row.index; ++b)
+                merged.push_back(std::move(*b));
+            if (b != before.end() && b->index == row.index) {
+                if (row.props.isDefault() && !s.rows.count(row.index)) row.props = b->props;
+                std::vector<CellStore::Entry> cells;
+                auto x = b->cells.begin();
+                for (auto& e : row.cells) {
+                    for (; x != b->cells.end() && x->col < e.col; ++x)
+                        cells.push_back(std::move(*x));
+                    if (x != b->cells.end() && x->col == e.col) ++x;
+                    cells.push_back(std::move(e));
+                }
+                for (; x != b->cells.end(); ++x)
+                    cells.push_back(std::move(*x));
+                row.cells = std::move(cells);
+                ++b;
+            }
+            merged.push_back(std::move(row));
+        }
+        for (; b != before.end(); ++b)
+            merged.push_back(std::move(*b));
+        store.putBlankStretch(std::move(merged));
+    }
+
+    // The rows of `cells` and `rows` (both in order) as the engine stores them, each row's cells
+    // allocated once at their number (a row grown a cell at a time takes half as much again and
+    // leaves holes in memory).
+    std::vector<CellStore::Row> engineRows(std::size_t index, const ooxml::Sheet& s,
+                                           const std::vector<ooxml::Cell>& cells,
+                                           const std::map<int, ooxml::RowInfo>& rows) const
+    {
+        std::vector<CellStore::Row> out;
+        auto props = rows.begin();
+        const auto propsOnlyBefore = [&](int row) {
+            for (; props != rows.end() && props->first < row && props->first <= kMaxRows; ++props) {
                 CellStore::Row r;
                 r.index = props->first;
-                r.props = toProps(props->second);
-                if (!r.props.isDefault()) rows.push_back(std::move(r));
+                r.props = rowProps(s, props->second);
+                if (!r.props.isDefault()) out.push_back(std::move(r));
             }
         };
-        for (std::size_t i = 0; i < s.cells.size();) {
-            const int index = s.cells[i].row;
+        for (std::size_t i = 0; i < cells.size();) {
+            const int row = cells[i].row;
             std::size_t end = i;
-            while (end < s.cells.size() && s.cells[end].row == index)
+            while (end < cells.size() && cells[end].row == row)
                 ++end;
-            if (index > kMaxRows) break;
-            propsOnlyBefore(index);
+            if (row > kMaxRows) break;
+            propsOnlyBefore(row);
             CellStore::Row r;
-            r.index = index;
-            if (props != s.rows.end() && props->first == index) r.props = toProps((props++)->second);
+            r.index = row;
+            if (props != rows.end() && props->first == row) r.props = rowProps(s, (props++)->second);
             r.cells.reserve(end - i);
             for (; i < end; ++i) {
-                const ooxml::Cell& c = s.cells[i];
+                const ooxml::Cell& c = cells[i];
                 if (c.col > kMaxCols) continue;
-                Cell cell = toCell(c);
+                Cell cell = engineCell(index, c);
                 if (cell.value.isEmpty() && !cell.formula && cell.style == kDefaultStyle) continue;
                 r.cells.push_back({std::move(cell), static_cast<std::uint16_t>(c.col)});
             }
-            rows.push_back(std::move(r));
+            out.push_back(std::move(r));
         }
         propsOnlyBefore(kMaxRows + 1);
-        return rows;
+        return out;
     }
 
     // How formulas name a linked workbook: its path, made absolute against the file's folder.
@@ -385,6 +463,7 @@ class Reader final : public ooxml::SheetConsumer
     std::set<StyleId> dateStyles_; // only for a 1904-based file
     std::vector<std::string> books_;
     std::vector<Sheet*> sheets_;
+    std::vector<Progress> progress_;
 };
 
 } // namespace
@@ -397,7 +476,7 @@ std::unique_ptr<calc::Workbook> fromFileModel(const ooxml::Workbook& file,
     Reader reader(*wb, folder, false);
     reader.begin(file);
     for (std::size_t i = 0; i < file.sheets.size(); ++i)
-        reader.readSheet(file.sheets[i], wb->sheetAt(static_cast<int>(i)));
+        reader.readSheet(i, file.sheets[i]);
     reader.finish(file);
     return wb;
 }

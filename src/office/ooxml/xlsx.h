@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,15 @@ class SheetConsumer
   public:
     virtual ~SheetConsumer() = default;
     virtual void begin(const Workbook& workbook) = 0;
+    // A piece of a large sheet's rows, as the file lists them, before the rest: `sheet.cells` holds
+    // the piece's cells and `rows` its rows' properties (the sheet's other properties are read).
+    // Taking them (emptying both) returns true; false leaves them, and every later piece of the
+    // sheet, to sheetRead().
+    virtual bool rowsRead(std::size_t /*index*/, Sheet& /*sheet*/, std::map<int, RowInfo>& /*rows*/)
+    {
+        return false;
+    }
+    // The sheet's other cells and rows (sorted, one cell per address), and everything else of it.
     virtual void sheetRead(std::size_t index, Sheet& sheet) = 0;
 };
 

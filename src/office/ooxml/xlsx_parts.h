@@ -6,6 +6,8 @@
 #include "office/ooxml/xml.h"
 
 #include <atomic>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -92,9 +94,12 @@ struct LoadBudget
     void spend(std::size_t newCells, std::uint64_t newTextBytes);
     void spendElements(std::size_t newElements);
 };
-// `xml` is the worksheet part (named `partName` in errors).
+// `xml` is the worksheet part (named `partName` in errors). A large sheet's rows are read in pieces:
+// after each, `piece` may take the piece's cells and rows (see SheetConsumer::rowsRead).
+using RowsPiece = std::function<bool(Sheet& sheet, std::map<int, RowInfo>& rows)>;
 void readSheet(std::string_view xml, const std::string& partName,
-               const std::vector<StringItem>& sharedStrings, bool date1904, Sheet& sheet, LoadBudget& budget);
+               const std::vector<StringItem>& sharedStrings, bool date1904, Sheet& sheet, LoadBudget& budget,
+               const RowsPiece& piece = {});
 // Adds the sheet's texts to the table, in the order the sheet writer would meet them.
 void collectStrings(const std::vector<Cell>& cells, SharedStringTable& strings);
 // The worksheet part; every text of the sheet must be in `strings` already. Date values (Variant

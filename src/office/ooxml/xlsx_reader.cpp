@@ -151,7 +151,18 @@ class WorkbookReader
             Sheet& sheet = wb_.sheets[i];
             const std::string xml = package_.inflated(parts[i]);
             budget_.spendElements(startTags(xml));
-            detail::readSheet(xml, parts[i], strings, wb_.date1904, sheet, budget_);
+            detail::RowsPiece piece;
+            if (consumer_)
+                piece = [&, i](Sheet& s, std::map<int, RowInfo>& rows) {
+                    const std::size_t formats = wb_.styles.cellXfs.size();
+                    for (auto& c : s.cells)
+                        fix(c.style, formats);
+                    for (auto& [row, info] : rows)
+                        if (info.style >= 0 && static_cast<std::size_t>(info.style) >= formats)
+                            info.style = 0;
+                    return consumer_->rowsRead(i, s, rows);
+                };
+            detail::readSheet(xml, parts[i], strings, wb_.date1904, sheet, budget_, piece);
             repairStyleIndices(sheet);
             carrySheetParts(parts[i], sheet);
             if (consumer_) consumer_->sheetRead(i, sheet);

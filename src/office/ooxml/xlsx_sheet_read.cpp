@@ -421,7 +421,8 @@ constexpr std::size_t kRowsPiece = 128 << 10;
 } // namespace
 
 void readSheet(std::string_view xml, const std::string& partName,
-               const std::vector<StringItem>& sharedStrings, bool date1904, Sheet& sheet, LoadBudget& budget)
+               const std::vector<StringItem>& sharedStrings, bool date1904, Sheet& sheet, LoadBudget& budget,
+               const RowsPiece& offered)
 {
     SheetReader reader{sheet, sharedStrings, date1904, budget, {}};
     // The sheet without its rows, then the rows: "<sheetData …>" up to its end tag is cut out.
@@ -443,6 +444,7 @@ void readSheet(std::string_view xml, const std::string& partName,
             fail("The file is damaged: sheet \"" + sheet.name + "\" is not a worksheet.");
         reader.read(root);
     }
+    RowsPiece piece = offered;
     if (open != std::string_view::npos) {
         const std::string prefix = qname.substr(0, qname.size() - std::string_view("sheetData").size());
         const std::string rowTag = prefix + "row";
@@ -456,6 +458,13 @@ void readSheet(std::string_view xml, const std::string& partName,
             reader.readRows(doc.document_element());
             reader.settle();
             from = to;
+            if (!piece) continue;
+            std::map<int, RowInfo> rows; // the piece's rows are complete: their properties go with it
+            while (!sheet.rows.empty() && sheet.rows.begin()->first <= reader.lastRow)
+                rows.insert(sheet.rows.extract(sheet.rows.begin()));
+            if (piece(sheet, rows)) continue;
+            sheet.rows.merge(rows);
+            piece = {};
         }
     }
     auto& cells = sheet.cells;

@@ -176,16 +176,18 @@ std::string workbookBytes(const Workbook& wb, const CellSource& source)
     pkg.add("xl/styles.xml", std::string(kStylesType), detail::writeStyles(wb.styles));
     if (source) {
         // The sheets' texts are gathered side by side, then numbered in sheet order.
-        std::vector<std::vector<Cell>> texts(wb.sheets.size());
+        std::vector<std::vector<std::pair<Variant, std::string>>> texts(wb.sheets.size());
         detail::forEachInParallel(wb.sheets.size(), [&](std::size_t i) {
             std::vector<Cell> cells;
             source(i, cells);
             checkStyles(wb.sheets[i], cells, wb.styles);
             for (auto& c : cells)
-                if (c.formula.empty() && c.value.isString()) texts[i].push_back(std::move(c));
+                if (c.formula.empty() && c.value.isString())
+                    texts[i].emplace_back(std::move(c.value), std::move(c.richText));
         });
-        for (const auto& t : texts)
-            detail::collectStrings(t, strings);
+        for (const auto& sheetTexts : texts)
+            for (const auto& [text, rich] : sheetTexts)
+                strings.add(text, rich);
     } else {
         for (const auto& sheet : wb.sheets)
             detail::collectStrings(sheet.cells, strings);

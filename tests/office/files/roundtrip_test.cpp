@@ -356,3 +356,56 @@ TEST(WorkbookLoad, SavedResultsHoldUntilWhatTheyReadChanges)
 }
 
 } // namespace
+
+namespace {
+
+// A large sheet goes into the engine a piece of rows at a time while it is read; a file whose rows
+// go back to rows already taken (other programs' files may) still loads whole, later cells winning.
+TEST(WorkbookLoad, RowsThatGoBackJoinThoseTakenBefore)
+{
+    const auto row = [](int r, const std::string& value, const std::string& attrs = "") {
+        return "<row r=\"" + std::to_string(r) + "\"" + attrs + "><c r=\"A" + std::to_string(r) + "\"><v>" +
+               value + "</v></c><c r=\"B" + std::to_string(r) + "\"><f>A" + std::to_string(r) +
+               "*2</f></c></row>";
+    };
+    std::string rows;
+    for (int r = 30001; r <= 40000; ++r) // several pieces in order: taken as they come
+        rows += row(r, std::to_string(r));
+    for (int r = 1; r <= 10000; ++r) // back to the top
+        rows += row(r, std::to_string(r));
+    rows += row(35000, "-1");                 // again, later: wins
+    rows += row(20000, "7", " hidden=\"1\""); // between the two
+    const std::string kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    ooxml::PackageWriter w;
+    w.add("xl/workbook.xml", std::string(ooxml::kWorkbookContentType),
+          "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" + kRel +
+              "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+    w.add("xl/worksheets/sheet1.xml",
+          "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml",
+          "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" +
+              rows + "</sheetData></worksheet>");
+    w.addRelationships("xl/workbook.xml", {{"rId1", kRel + "/worksheet", "worksheets/sheet1.xml", false}});
+    w.addRelationships("", {{"rId1", kRel + "/officeDocument", "xl/workbook.xml", false}});
+    ScratchDir dir;
+    writeFile(dir.file("back.xlsx"), w.bytes());
+
+    Book b;
+    b.wb = files::loadWorkbookFile(dir.file("back.xlsx"), b.engine).book;
+    b.engine->attach(*b.wb, dir.file("back.xlsx"));
+    const Sheet& s = b.wb->sheetAt(0);
+    EXPECT_EQ(s.cells().cellCount(), 2u * 20001);
+    EXPECT_EQ(s.cells().formulaCount(), 20001u);
+    for (int r : {1, 5000, 10000, 30001, 34999, 40000})
+        EXPECT_EQ(s.value({r, 1}).number(), r) << "row " << r;
+    EXPECT_EQ(s.value({35000, 1}).number(), -1);
+    EXPECT_EQ(b.value("S", "B35000").number(), -2);
+    EXPECT_EQ(s.value({20000, 1}).number(), 7);
+    EXPECT_TRUE(s.rowHidden(20000));
+    int last = 0; // rows in order, one entry each
+    for (const auto& r : s.cells().rows()) {
+        EXPECT_GT(r.index, last);
+        last = r.index;
+    }
+}
+
+} // namespace
