@@ -45,13 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const Formula& f = parsed.formula();
 
+    // What was accepted once reads back whatever printing and edits make of it (longer text).
     const std::string a1 = f.toA1(at);
-    auto again = parseA1(a1, at);
+    auto again = parseA1(a1, at, kStoredLimits);
     check(again.ok());
     check(again.formula().toA1(at) == a1);
 
     const std::string r1c1 = f.toR1C1();
-    auto againR = parseR1C1(r1c1);
+    auto againR = parseR1C1(r1c1, kStoredLimits);
     check(againR.ok());
     check(againR.formula().toR1C1() == r1c1);
 
@@ -59,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     f.evaluate({SheetId{}, at.row, at.col}, cells);
 
     if (auto moved = adjustForEdit(f, {"S", at}, {EditKind::DeleteRows, "S", 2, 3}))
-        check(parseA1(moved->toA1(at), at).ok());
+        check(parseA1(moved->toA1(at), at, kStoredLimits).ok());
     if (auto moved = adjustForPaste(f, at, {1, 1}))
-        check(parseR1C1(moved->toR1C1()).ok());
+        check(parseR1C1(moved->toR1C1(), kStoredLimits).ok());
     return 0;
 }

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libzip-dev libpugixml-dev libicu-dev zipcmp
+  qt6-base-dev libzip-dev libpugixml-dev libicu-dev zlib1g-dev zipcmp
   xvfb xauth fonts-noto-cjk
   libreoffice-calc-nogui libreoffice-writer-nogui
   python3 python3-openpyxl python3-docx

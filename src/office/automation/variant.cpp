@@ -93,8 +93,8 @@ double Variant::number() const
 
 const std::string& Variant::string() const
 {
-    if (auto p = std::get_if<std::string>(&v_))
-        return *p;
+    if (auto p = std::get_if<Text>(&v_))
+        return *p->s;
     raiseTypeMismatch();
 }
 

@@ -43,9 +43,9 @@ public:
     Variant(long i) : v_(static_cast<std::int64_t>(i)) {}
     Variant(long long i) : v_(static_cast<std::int64_t>(i)) {}
     Variant(double d) : v_(d) {}
-    Variant(const char* s) : v_(std::string(s)) {}
-    Variant(std::string s) : v_(std::move(s)) {}
-    Variant(std::string_view s) : v_(std::string(s)) {}
+    Variant(const char* s) : v_(Text::of(std::string(s))) {}
+    Variant(std::string s) : v_(Text::of(std::move(s))) {}
+    Variant(std::string_view s) : v_(Text::of(std::string(s))) {}
     Variant(CellError e) : v_(e) {}
     Variant(ObjectRef o) : v_(std::move(o)) {}
     Variant(Array a);
@@ -89,7 +89,14 @@ private:
         double serial;
         bool operator==(const DateTag&) const = default;
     };
-    std::variant<std::monostate, NullTag, bool, std::int64_t, double, DateTag, std::string, CellError, ObjectRef,
+    // Text is immutable and shared by the copies of a value: a long string read into many cells
+    // (a file's shared string) is held once.
+    struct Text {
+        std::shared_ptr<const std::string> s;
+        static Text of(std::string text) { return {std::make_shared<const std::string>(std::move(text))}; }
+        bool operator==(const Text& o) const { return s == o.s || *s == *o.s; }
+    };
+    std::variant<std::monostate, NullTag, bool, std::int64_t, double, DateTag, Text, CellError, ObjectRef,
                  std::shared_ptr<Array>>
         v_;
 };

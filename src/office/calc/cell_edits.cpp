@@ -2,6 +2,7 @@
 
 #include "office/automation/dates.h"
 #include "office/automation/error.h"
+#include "office/automation/utf16.h"
 #include "office/calc/errors.h"
 #include "office/calc/restyle.h"
 #include "office/calc/typed_entry.h"
@@ -38,6 +39,9 @@ void requireRestylable(const Range& area)
 }
 
 // One cell's new content, decided before anything is written.
+// The longest text a cell holds; other spreadsheet software refuses files with longer ones.
+constexpr std::size_t kMaxCellText = 32767;
+
 struct PlannedWrite
 {
     CellPos pos;
@@ -80,6 +84,7 @@ PlannedWrite plan(Workbook& wb, const Sheet& sheet, CellPos pos, const Variant& 
             w.empty = true;
             break;
         case TypedEntry::Kind::Value:
+            if (e.value.isString() && utf16Length(e.value.string()) > kMaxCellText) fail(why::TextTooLong);
             w.value = std::move(e.value);
             w.dateFormat = std::move(e.dateFormat);
             break;

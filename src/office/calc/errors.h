@@ -32,6 +32,7 @@ inline constexpr std::string_view BadValue = "The value is out of range.";
 inline constexpr std::string_view BadArea = "The area does not fit the grid.";
 inline constexpr std::string_view AreaTooLarge =
     "The area is too large for this change; use whole rows or columns.";
+inline constexpr std::string_view TextTooLong = "Text values are limited to 32,767 characters.";
 } // namespace why
 
 [[noreturn]] void fail(std::string_view description);

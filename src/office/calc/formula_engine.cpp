@@ -266,6 +266,8 @@ void FormulaEngine::calculate()
 
 void FormulaEngine::calculateFull()
 {
+    for (auto& b : s_->open)
+        b.wb->takeResultsFromFile(); // nothing saved is trusted
     s_->closed.clear();
     s_->rebuild();
     calculate();
@@ -395,6 +397,8 @@ void FormulaEngine::cellsChanged(Workbook& wb, SheetId sheet, const Range& area)
     if (s.stale) {
         s.rebuild();
         s.markAlwaysDirty();
+        // results a file saved were trusted by the rebuild: the cells just written change them
+        s.cellsChanged({id, sheet}, area);
         return;
     }
     s.cellsChanged({id, sheet}, area);
@@ -524,6 +528,7 @@ void FormulaEngine::structureChanged(Workbook& wb, const StructuralEdit& edit)
 
 void FormulaEngine::sheetRenamed(Workbook& wb, SheetId sheet, std::string_view oldName)
 {
+    wb.takeResultsFromFile(); // what formulas read changes: no saved result holds
     const std::string newName = wb.sheet(sheet).name();
     forEachFormula(wb, [&](Sheet& sh, CellPos pos, const FormulaPtr& f) {
         if (auto out = share(fx::adjustForRename(*f, oldName, newName))) sh.cells().replaceFormula(pos, out);
@@ -538,6 +543,7 @@ void FormulaEngine::sheetRenamed(Workbook& wb, SheetId sheet, std::string_view o
 
 void FormulaEngine::sheetRemoving(Workbook& wb, SheetId sheet)
 {
+    wb.takeResultsFromFile(); // what formulas read changes: no saved result holds
     // Every reference into the sheet becomes #REF!: as if all its rows, then all its columns,
     // were deleted (whole-column references survive the first and not the second).
     const std::string name = wb.sheet(sheet).name();
@@ -563,6 +569,7 @@ void FormulaEngine::sheetRemoving(Workbook& wb, SheetId sheet)
 
 void FormulaEngine::sheetCopied(Workbook& wb, SheetId original, SheetId copy)
 {
+    wb.takeResultsFromFile(); // what formulas read changes: no saved result holds
     const std::string from = wb.sheet(original).name();
     const std::string to = wb.sheet(copy).name();
     Sheet& sh = wb.sheet(copy);

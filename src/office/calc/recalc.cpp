@@ -381,16 +381,29 @@ void State::rebuild()
     positional.clear();
     planned.reset();
     stale = false;
+    std::vector<fx::CellAddress> uncertain; // results of a file that cannot be trusted
     for (const auto& b : std::vector(open)) {
+        const bool trusted = b.wb->takeResultsFromFile();
         for (int i = 0; i < b.wb->sheetCount(); ++i) {
             const Sheet& sheet = b.wb->sheetAt(i);
             if (sheet.cells().formulaCount() == 0) continue;
             for (const auto& row : sheet.cells().rows())
                 if (row.formulas > 0)
                     for (const auto& e : row.cells)
-                        if (e.cell.formula) addNode({{b.id, sheet.id()}, row.index, e.col}, e.cell.formula);
+                        if (e.cell.formula) {
+                            const fx::CellAddress at{{b.id, sheet.id()}, row.index, e.col};
+                            addNode(at, e.cell.formula);
+                            if (!trusted) continue;
+                            Node& n = nodes.find(at)->second;
+                            n.dirty = n.alwaysDirty || e.cell.value.isEmpty();
+                            if (n.dirty) uncertain.push_back(at);
+                        }
         }
     }
+    // A file's saved results hold until something they read is calculated again: a volatile
+    // formula, or one the file saved no result for.
+    for (const auto& at : uncertain)
+        markReaders(fx::Area::cell(at));
 }
 
 void State::markReaders(const fx::Area& area)

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace office::calc {
@@ -96,6 +97,11 @@ class Workbook
     // For a file loader: appends a sheet as saved, without checks and without activating it.
     Sheet& appendSheetAsLoaded(std::string_view name, Visibility v = Visibility::Visible);
     void setActiveAsLoaded(SheetId id) { active_ = id; }
+    // For a file loader: the results its formula cells hold were saved with the file and may be
+    // trusted until what they read changes. The formula layer takes the flag when it first indexes
+    // the workbook.
+    void setResultsFromFile(bool v) { resultsFromFile_ = v; }
+    bool takeResultsFromFile() { return std::exchange(resultsFromFile_, false); }
 
   private:
     void requireStructure() const;
@@ -113,6 +119,7 @@ class Workbook
     WorkbookProtection protection_;
     CarriedPtr carried_;
     WorkbookLinks links_;
+    bool resultsFromFile_ = false;
 };
 
 } // namespace office::calc

@@ -133,17 +133,21 @@ std::string serialize(const pugi::xml_node& node, bool declaration)
 
 calc::CarriedPtr CarriedSheet::moved(const calc::StructuralEdit& edit) const
 {
-    if (elements.empty() && parts.empty() && richText.empty()) return nullptr;
+    if (elements.empty() && parts.empty() && richText.empty() && unreadFormulas.empty()) return nullptr;
     auto out = std::make_shared<CarriedSheet>(*this);
-    out->richText.clear();
-    for (const auto& [pos, runs] : richText) {
-        auto [row, col] = pos;
-        int& index = edit.axis == Axis::Rows ? row : col;
-        if (auto m = edit.map(index)) {
-            index = *m;
-            out->richText.emplace(std::pair{row, col}, runs);
+    const auto moveCells = [&](const auto& from, auto& to) {
+        to.clear();
+        for (const auto& [pos, what] : from) {
+            auto [row, col] = pos;
+            int& index = edit.axis == Axis::Rows ? row : col;
+            if (auto m = edit.map(index)) {
+                index = *m;
+                to.emplace(std::pair{row, col}, what);
+            }
         }
-    }
+    };
+    moveCells(richText, out->richText);
+    moveCells(unreadFormulas, out->unreadFormulas);
     out->elements.clear();
     for (const auto& el : elements) {
         pugi::xml_document doc;

@@ -20,6 +20,15 @@ struct CarriedSheet final : calc::CarriedContent
     // Formatted runs of cell texts by (row, column); the file writer keeps them only while they
     // still spell the cell's text.
     std::map<std::pair<int, int>, std::string> richText;
+    // Formulas of the file that the engine cannot read (syntax it lacks, references beyond its
+    // grid), by (row, column). The cell shows #NAME? so that the user sees it is not calculated;
+    // while it does, saving writes the formula back as read, with the result the file had.
+    struct UnreadFormula
+    {
+        std::string text;
+        Variant value;
+    };
+    std::map<std::pair<int, int>, UnreadFormula> unreadFormulas;
 
     // Areas of comments, validations, conditional formats and hyperlinks, and the anchors of
     // drawings and comment boxes, follow the rows and columns they sit on; what lay wholly in

@@ -7,10 +7,11 @@
 #include "office/automation/error.h"
 #include "office/automation/numfmt.h"
 #include "office/formula/formula.h"
+#include "office/ooxml/xlsx.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
+#include <set>
 
 namespace office::files {
 namespace {
@@ -51,18 +52,24 @@ StyleId styleOf(const std::vector<StyleId>& ids, int index)
                                                               : kDefaultStyle;
 }
 
-class Reader
+// Fills an engine workbook from the file model: begin() with everything but the sheets' content,
+// then each sheet (several at once, each on its own engine sheet), then finish().
+class Reader final : public ooxml::SheetConsumer
 {
   public:
-    Reader(const ooxml::Workbook& file, Workbook& wb, const std::string& folder)
-        : file_(file), wb_(wb), folder_(folder)
+    Reader(Workbook& wb, const std::string& folder, bool takeCells)
+        : wb_(wb), folder_(folder), takeCells_(takeCells)
     {
     }
 
-    void read()
+    void begin(const ooxml::Workbook& file) override
     {
-        styles_ = readStyles(file_.styles, wb_.styles());
-        for (const auto& link : file_.externalLinks) {
+        date1904_ = file.date1904;
+        styles_ = readStyles(file.styles, wb_.styles());
+        if (date1904_)
+            for (StyleId id : styles_)
+                if (numfmt::isDateFormat(wb_.styles().get(id).numberFormat)) dateStyles_.insert(id);
+        for (const auto& link : file.externalLinks) {
             books_.push_back(bookName(link.target));
             wb_.links().add({books_.back(), link.target, savedValues(link)});
         }
@@ -70,24 +77,234 @@ class Reader
         wb_.links().hold();
         // a workbook shows at least one sheet: a file that hides them all shows its first
         const bool anyVisible =
-            std::any_of(file_.sheets.begin(), file_.sheets.end(),
+            std::any_of(file.sheets.begin(), file.sheets.end(),
                         [](const ooxml::Sheet& s) { return s.state == ooxml::Sheet::State::Visible; });
-        for (std::size_t i = 0; i < file_.sheets.size(); ++i)
-            readSheet(file_.sheets[i], !anyVisible && i == 0);
-        const int active = file_.activeSheet;
+        for (std::size_t i = 0; i < file.sheets.size(); ++i) {
+            const auto& s = file.sheets[i];
+            const Visibility v = !anyVisible && i == 0                        ? Visibility::Visible
+                                 : s.state == ooxml::Sheet::State::Hidden     ? Visibility::Hidden
+                                 : s.state == ooxml::Sheet::State::VeryHidden ? Visibility::VeryHidden
+                                                                              : Visibility::Visible;
+            sheets_.push_back(&wb_.appendSheetAsLoaded(s.name, v));
+        }
+        progress_.resize(sheets_.size());
+    }
+
+    // A piece of rows that comes after everything taken before goes into the engine at once.
+    bool rowsRead(std::size_t index, ooxml::Sheet& s, std::map<int, ooxml::RowInfo>& rows) override
+    {
+        if (!takeCells_) return false;
+        Progress& p = progress_[index];
+        if (!inOrder(s.cells) || (!s.cells.empty() && s.cells.front().row <= p.lastRow) ||
+            (!rows.empty() && rows.begin()->first <= p.lastRow))
+            return false;
+        if (!s.cells.empty()) p.lastRow = s.cells.back().row;
+        if (!rows.empty()) p.lastRow = std::max(p.lastRow, rows.rbegin()->first);
+        sheets_[index]->cells().putBlankStretch(engineRows(index, s, s.cells, rows));
+        s.cells.clear();
+        rows.clear();
+        return true;
+    }
+
+    void sheetRead(std::size_t index, ooxml::Sheet& s) override
+    {
+        readSheet(index, s);
+        if (takeCells_) std::vector<ooxml::Cell>().swap(s.cells);
+    }
+
+    void finish(const ooxml::Workbook& file)
+    {
+        const int active = file.activeSheet;
         if (active >= 0 && active < wb_.sheetCount() && wb_.sheetAt(active).visible())
             wb_.setActiveAsLoaded(wb_.sheetAt(active).id());
-        readNames();
-        wb_.protection().restore(file_.protection.structure, hashOf(file_.protection.password));
+        readNames(file);
+        wb_.protection().restore(file.protection.structure, hashOf(file.protection.password));
         auto carried = std::make_shared<CarriedBook>();
-        carried->parts = file_.carriedParts;
-        carried->links = file_.carriedLinks;
-        carried->dxfsXml = file_.styles.dxfsXml;
-        carried->tableStylesXml = file_.styles.tableStylesXml;
+        carried->parts = file.carriedParts;
+        carried->links = file.carriedLinks;
+        carried->dxfsXml = file.styles.dxfsXml;
+        carried->tableStylesXml = file.styles.tableStylesXml;
         wb_.setCarried(std::move(carried));
+        // A 1904-based file's results were calculated on dates we moved, and a file may ask to be
+        // calculated afresh: then nothing it saved is trusted.
+        wb_.setResultsFromFile(!file.date1904 && !file.fullCalcOnLoad);
+    }
+
+    // Fills engine sheet `index` from the file's sheet (what rowsRead did not take); safe on several
+    // sheets at once.
+    void readSheet(std::size_t index, const ooxml::Sheet& s)
+    {
+        Sheet& sheet = *sheets_[index];
+        Progress& progress = progress_[index];
+        sheet.setDefaultRowHeight(s.defaultRowHeight);
+        if (s.defaultColumnWidth) sheet.setDefaultColumnWidth(*s.defaultColumnWidth);
+        for (const auto& c : s.columns)
+            for (int col = c.min; col <= std::min(c.max, kMaxCols); ++col) {
+                ColProps p;
+                if (c.customWidth || (c.width > 0 && c.width != sheet.defaultColumnWidth()))
+                    p.width = c.width;
+                p.hidden = c.hidden;
+                if (c.style != 0) p.style = styleOf(styles_, c.style);
+                if (!p.isDefault()) sheet.setColProps(col, p);
+            }
+        const bool after = (s.cells.empty() || s.cells.front().row > progress.lastRow) &&
+                           (s.rows.empty() || s.rows.begin()->first > progress.lastRow);
+        if (progress.lastRow == 0 || after) {
+            if (inOrder(s.cells)) {
+                sheet.cells().putBlankStretch(engineRows(index, s, s.cells, s.rows));
+            } else {
+                for (const auto& [row, info] : s.rows)
+                    if (row <= kMaxRows) sheet.setRowProps(row, rowProps(s, info));
+                for (const auto& c : s.cells) {
+                    if (!onGrid(c.row, c.col)) continue;
+                    Cell cell = engineCell(index, c);
+                    if (cell.value.isEmpty() && !cell.formula && cell.style == kDefaultStyle) continue;
+                    sheet.cells().put({c.row, c.col}, std::move(cell));
+                }
+            }
+        } else {
+            mergeRows(index, s);
+        }
+        auto& carried = progress.carried;
+        for (const auto& m : s.merges)
+            if (auto r = gridRange(m); r && !r->isCell()) sheet.merges().push_back(*r);
+        for (int b : s.rowBreaks)
+            if (b + 1 <= kMaxRows) sheet.addRowBreak(b + 1);
+        readView(s, sheet);
+        readProtection(s.protection, sheet);
+        readPage(s, sheet.pageSetup());
+        carried->tabColor = s.tabColor;
+        carried->paneXml = s.view.paneXml;
+        carried->elements = s.carriedElements;
+        carried->relationships = s.carriedRelationships;
+        carried->parts = s.carriedParts;
+        sheet.setCarried(std::move(carried));
     }
 
   private:
+    // What the reading of a sheet has put into the engine so far.
+    struct Progress
+    {
+        int lastRow = 0; // of the pieces taken
+        std::shared_ptr<CarriedSheet> carried = std::make_shared<CarriedSheet>();
+    };
+
+    static bool inOrder(const std::vector<ooxml::Cell>& cells)
+    {
+        return std::adjacent_find(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
+                   return !(ooxml::CellRef{a.row, a.col} < ooxml::CellRef{b.row, b.col});
+               }) == cells.end();
+    }
+
+    RowProps rowProps(const ooxml::Sheet& s, const ooxml::RowInfo& info) const
+    {
+        RowProps p;
+        if (info.customHeight || (info.height > 0 && info.height != s.defaultRowHeight))
+            p.height = info.height;
+        p.hidden = info.hidden;
+        if (info.style >= 0) p.style = styleOf(styles_, info.style);
+        return p;
+    }
+
+    Cell engineCell(std::size_t index, const ooxml::Cell& c) const
+    {
+        CarriedSheet& carried = *progress_[index].carried;
+        Cell cell;
+        cell.style = styleOf(styles_, c.style);
+        cell.value = c.value;
+        // The engine counts dates from 1900: a 1904-based file's dates move by the 1,462 days
+        // between the two systems, so that they show the same day.
+        if (date1904_ && cell.value.isNumber() && dateStyles_.count(cell.style))
+            cell.value = Variant(cell.value.number() + 1462);
+        if (!c.formula.empty()) {
+            cell.formula = parse(c.formula, {c.row, c.col});
+            if (!cell.formula) { // shown as an error, never as a constant; saved back as read
+                carried.unreadFormulas.emplace(std::pair{c.row, c.col},
+                                               CarriedSheet::UnreadFormula{c.formula, c.value});
+                cell.value = Variant(CellError::Name);
+            }
+        }
+        if (!c.richText.empty()) carried.richText.emplace(std::pair{c.row, c.col}, c.richText);
+        return cell;
+    }
+
+    // A file whose rows go back to rows taken before: what the engine holds and what followed are
+    // put again in order, the later of two cells at one address (and of two row formats) winning.
+    void mergeRows(std::size_t index, const ooxml::Sheet& s)
+    {
+        CellStore& store = sheets_[index]->cells();
+        std::vector<CellStore::Row> before(store.rows().begin(), store.rows().end());
+        store.clearRows(1, kMaxRows);
+        std::vector<CellStore::Row> later = engineRows(index, s, s.cells, s.rows);
+        std::vector<CellStore::Row> merged;
+        merged.reserve(before.size() + later.size());
+        auto b = before.begin();
+        for (auto& row : later) {
+            for (; b != before.end() && b->index < row.index; ++b)
+                merged.push_back(std::move(*b));
+            if (b != before.end() && b->index == row.index) {
+                if (row.props.isDefault() && !s.rows.count(row.index)) row.props = b->props;
+                std::vector<CellStore::Entry> cells;
+                auto x = b->cells.begin();
+                for (auto& e : row.cells) {
+                    for (; x != b->cells.end() && x->col < e.col; ++x)
+                        cells.push_back(std::move(*x));
+                    if (x != b->cells.end() && x->col == e.col) ++x;
+                    cells.push_back(std::move(e));
+                }
+                for (; x != b->cells.end(); ++x)
+                    cells.push_back(std::move(*x));
+                row.cells = std::move(cells);
+                ++b;
+            }
+            merged.push_back(std::move(row));
+        }
+        for (; b != before.end(); ++b)
+            merged.push_back(std::move(*b));
+        store.putBlankStretch(std::move(merged));
+    }
+
+    // The rows of `cells` and `rows` (both in order) as the engine stores them, each row's cells
+    // allocated once at their number (a row grown a cell at a time takes half as much again and
+    // leaves holes in memory).
+    std::vector<CellStore::Row> engineRows(std::size_t index, const ooxml::Sheet& s,
+                                           const std::vector<ooxml::Cell>& cells,
+                                           const std::map<int, ooxml::RowInfo>& rows) const
+    {
+        std::vector<CellStore::Row> out;
+        auto props = rows.begin();
+        const auto propsOnlyBefore = [&](int row) {
+            for (; props != rows.end() && props->first < row && props->first <= kMaxRows; ++props) {
+                CellStore::Row r;
+                r.index = props->first;
+                r.props = rowProps(s, props->second);
+                if (!r.props.isDefault()) out.push_back(std::move(r));
+            }
+        };
+        for (std::size_t i = 0; i < cells.size();) {
+            const int row = cells[i].row;
+            std::size_t end = i;
+            while (end < cells.size() && cells[end].row == row)
+                ++end;
+            if (row > kMaxRows) break;
+            propsOnlyBefore(row);
+            CellStore::Row r;
+            r.index = row;
+            if (props != rows.end() && props->first == row) r.props = rowProps(s, (props++)->second);
+            r.cells.reserve(end - i);
+            for (; i < end; ++i) {
+                const ooxml::Cell& c = cells[i];
+                if (c.col > kMaxCols) continue;
+                Cell cell = engineCell(index, c);
+                if (cell.value.isEmpty() && !cell.formula && cell.style == kDefaultStyle) continue;
+                r.cells.push_back({std::move(cell), static_cast<std::uint16_t>(c.col)});
+            }
+            out.push_back(std::move(r));
+        }
+        propsOnlyBefore(kMaxRows + 1);
+        return out;
+    }
+
     // The values the file saved for a link, as a workbook of values that formulas can read.
     static std::shared_ptr<const Workbook> savedValues(const ooxml::ExternalLink& link)
     {
@@ -115,7 +332,9 @@ class Reader
     // Parses formula text of the file at `at`; link numbers ("[1]") become the linked paths.
     FormulaPtr parse(const std::string& text, CellPos at) const
     {
-        auto result = formula::parseA1(text, {at.row, at.col});
+        // The limits of text the engine wrote, not of typing: what it accepted once reads back
+        // after any edit made it longer.
+        auto result = formula::parseA1(text, {at.row, at.col}, formula::kStoredLimits);
         if (!result) return nullptr;
         formula::Formula f = std::move(result).formula();
         for (std::size_t i = 0; i < f.sheetNames().size(); ++i) {
@@ -127,70 +346,6 @@ class Reader
                 name.book = books_[static_cast<std::size_t>(n - 1)];
         }
         return std::make_shared<const formula::Formula>(std::move(f));
-    }
-
-    void readSheet(const ooxml::Sheet& s, bool forceVisible)
-    {
-        const Visibility v = forceVisible                                 ? Visibility::Visible
-                             : s.state == ooxml::Sheet::State::Hidden     ? Visibility::Hidden
-                             : s.state == ooxml::Sheet::State::VeryHidden ? Visibility::VeryHidden
-                                                                          : Visibility::Visible;
-        Sheet& sheet = wb_.appendSheetAsLoaded(s.name, v);
-        sheet.setDefaultRowHeight(s.defaultRowHeight);
-        if (s.defaultColumnWidth) sheet.setDefaultColumnWidth(*s.defaultColumnWidth);
-        for (const auto& [index, info] : s.rows) {
-            if (index > kMaxRows) break;
-            RowProps p;
-            if (info.customHeight || (info.height > 0 && info.height != s.defaultRowHeight))
-                p.height = info.height;
-            p.hidden = info.hidden;
-            if (info.style >= 0) p.style = styleOf(styles_, info.style);
-            if (!p.isDefault()) sheet.setRowProps(index, p);
-        }
-        for (const auto& c : s.columns)
-            for (int col = c.min; col <= std::min(c.max, kMaxCols); ++col) {
-                ColProps p;
-                if (c.customWidth || (c.width > 0 && c.width != sheet.defaultColumnWidth()))
-                    p.width = c.width;
-                p.hidden = c.hidden;
-                if (c.style != 0) p.style = styleOf(styles_, c.style);
-                if (!p.isDefault()) sheet.setColProps(col, p);
-            }
-        auto carried = std::make_shared<CarriedSheet>();
-        for (const auto& c : s.cells) {
-            if (!onGrid(c.row, c.col)) continue;
-            Cell cell;
-            cell.style = styleOf(styles_, c.style);
-            cell.value = c.value;
-            // The engine counts dates from 1900: a 1904-based file's dates move by the 1,462 days
-            // between the two systems, so that they show the same day.
-            if (file_.date1904 && cell.value.isNumber() && isDateStyle(cell.style))
-                cell.value = Variant(cell.value.number() + 1462);
-            if (!c.formula.empty()) cell.formula = parse(c.formula, {c.row, c.col});
-            if (cell.value.isEmpty() && !cell.formula && cell.style == kDefaultStyle) continue;
-            sheet.cells().put({c.row, c.col}, std::move(cell));
-            if (!c.richText.empty()) carried->richText.emplace(std::pair{c.row, c.col}, c.richText);
-        }
-        for (const auto& m : s.merges)
-            if (auto r = gridRange(m); r && !r->isCell()) sheet.merges().push_back(*r);
-        for (int b : s.rowBreaks)
-            if (b + 1 <= kMaxRows) sheet.addRowBreak(b + 1);
-        readView(s, sheet);
-        readProtection(s.protection, sheet);
-        readPage(s, sheet.pageSetup());
-        carried->tabColor = s.tabColor;
-        carried->paneXml = s.view.paneXml;
-        carried->elements = s.carriedElements;
-        carried->relationships = s.carriedRelationships;
-        carried->parts = s.carriedParts;
-        sheet.setCarried(std::move(carried));
-    }
-
-    bool isDateStyle(StyleId id)
-    {
-        auto [it, added] = dateStyles_.emplace(id, false);
-        if (added) it->second = numfmt::isDateFormat(wb_.styles().get(id).numberFormat);
-        return it->second;
     }
 
     static void readView(const ooxml::Sheet& s, Sheet& sheet)
@@ -291,9 +446,9 @@ class Reader
         return out;
     }
 
-    void readNames()
+    void readNames(const ooxml::Workbook& file)
     {
-        for (const auto& n : file_.definedNames) {
+        for (const auto& n : file.definedNames) {
             std::optional<SheetId> scope;
             if (n.sheet) {
                 if (*n.sheet < 0 || *n.sheet >= wb_.sheetCount()) continue;
@@ -318,12 +473,15 @@ class Reader
         }
     }
 
-    const ooxml::Workbook& file_;
     Workbook& wb_;
     std::string folder_;
+    bool takeCells_;
+    bool date1904_ = false;
     std::vector<StyleId> styles_;
+    std::set<StyleId> dateStyles_; // only for a 1904-based file
     std::vector<std::string> books_;
-    std::map<StyleId, bool> dateStyles_;
+    std::vector<Sheet*> sheets_;
+    std::vector<Progress> progress_;
 };
 
 } // namespace
@@ -333,8 +491,27 @@ std::unique_ptr<calc::Workbook> fromFileModel(const ooxml::Workbook& file,
                                               const std::string& folder)
 {
     auto wb = std::make_unique<Workbook>(std::move(hooks));
-    Reader(file, *wb, folder).read();
+    Reader reader(*wb, folder, false);
+    reader.begin(file);
+    for (std::size_t i = 0; i < file.sheets.size(); ++i)
+        reader.readSheet(i, file.sheets[i]);
+    reader.finish(file);
     return wb;
+}
+
+LoadedFile loadWorkbookFile(const std::string& path, std::shared_ptr<calc::FormulaHooks> hooks)
+{
+    const auto slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    LoadedFile out;
+    out.book = std::make_unique<Workbook>(std::move(hooks));
+    // Each sheet goes into the engine as soon as it is read and its cells leave the file model:
+    // the workbook's cells are never held twice.
+    Reader reader(*out.book, folder, true);
+    const ooxml::Workbook file = ooxml::loadWorkbook(path, {}, {}, &reader);
+    reader.finish(file);
+    out.isTemplate = file.isTemplate;
+    return out;
 }
 
 } // namespace office::files

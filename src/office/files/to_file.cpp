@@ -5,7 +5,9 @@
 #include "office/files/workbook_file.h"
 
 #include "office/automation/error.h"
+#include "office/calc/errors.h"
 #include "office/formula/formula.h"
+#include "office/ooxml/xlsx.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -56,6 +58,25 @@ class Links
     // The formula's A1 text (no "=") with each other workbook replaced by its link number.
     std::string text(const formula::Formula& f, CellPos at)
     {
+        use(f, at);
+        return print(f, at);
+    }
+
+    // Registers the workbooks and cells a formula reads elsewhere.
+    void use(const formula::Formula& f, CellPos at)
+    {
+        const auto& names = f.sheetNames();
+        for (const auto& node : f.nodes())
+            if (node.sheet >= 0 && !names[static_cast<std::size_t>(node.sheet)].book.empty())
+                remember(names[static_cast<std::size_t>(node.sheet)], node, at);
+        for (const auto& n : names)
+            if (!n.book.empty()) linkOf(n.book);
+    }
+
+    // The text of a formula whose other workbooks were all registered (use); safe on several
+    // threads at once.
+    std::string print(const formula::Formula& f, CellPos at) const
+    {
         const auto& names = f.sheetNames();
         bool external = false;
         for (const auto& n : names)
@@ -67,13 +88,10 @@ class Links
         std::set<int> used;
         for (std::size_t i = 0; i < names.size(); ++i)
             if (!names[i].book.empty()) {
-                const int link = linkOf(names[i].book);
+                const int link = registeredLink(names[i].book);
                 used.insert(link + 1);
                 copy.mutableSheet(static_cast<std::int32_t>(i)).book = placeholder(link + 1);
             }
-        for (const auto& node : f.nodes())
-            if (node.sheet >= 0 && !names[static_cast<std::size_t>(node.sheet)].book.empty())
-                remember(names[static_cast<std::size_t>(node.sheet)], node, at);
         std::string text = copy.toFileA1({at.row, at.col});
         for (int n : used) {
             const std::string from = "[" + placeholder(n) + "]", to = "[" + std::to_string(n) + "]";
@@ -113,6 +131,13 @@ class Links
     // Cells cached per link sheet; a whole-column reference would name the grid, so areas are cut.
     static constexpr long kMaxCachedCells = 100000;
 
+    int registeredLink(const std::string& book) const
+    {
+        for (std::size_t i = 0; i < links_.size(); ++i)
+            if (links_[i].book == book) return static_cast<int>(i);
+        fail(std::string(why::BadValue)); // every link is registered before printing
+    }
+
     int linkOf(const std::string& book)
     {
         for (std::size_t i = 0; i < links_.size(); ++i)
@@ -145,32 +170,56 @@ class Links
     std::vector<Link> links_;
 };
 
-void writeCells(const Sheet& sheet, ooxml::Sheet& out, Links& links)
+void writeRows(const Sheet& sheet, ooxml::Sheet& out)
 {
-    const auto* carried = dynamic_cast<const CarriedSheet*>(sheet.carried().get());
     for (const auto& row : sheet.cells().rows()) {
         const RowProps& p = row.props;
-        if (!p.isDefault()) {
-            ooxml::RowInfo info;
-            info.height = p.height.value_or(0);
-            info.customHeight = p.height.has_value();
-            info.hidden = p.hidden;
-            info.style = p.style ? static_cast<int>(*p.style) : -1;
-            out.rows[row.index] = info;
-        }
+        if (p.isDefault()) continue;
+        ooxml::RowInfo info;
+        info.height = p.height.value_or(0);
+        info.customHeight = p.height.has_value();
+        info.hidden = p.hidden;
+        info.style = p.style ? static_cast<int>(*p.style) : -1;
+        out.rows[row.index] = info;
+    }
+}
+
+// Registers what the sheet's formulas read in other workbooks.
+void useLinks(const Sheet& sheet, Links& links)
+{
+    for (const auto& row : sheet.cells().rows())
+        if (row.formulas > 0)
+            for (const auto& e : row.cells)
+                if (e.cell.formula) links.use(*e.cell.formula, {row.index, e.col});
+}
+
+// The sheet's cells as the file holds them, once useLinks has seen the sheet; safe on several
+// sheets at once.
+void fileCells(const Sheet& sheet, const Links& links, std::vector<ooxml::Cell>& out)
+{
+    const auto* carried = dynamic_cast<const CarriedSheet*>(sheet.carried().get());
+    out.reserve(sheet.cells().cellCount());
+    for (const auto& row : sheet.cells().rows()) {
         for (const auto& e : row.cells) {
             ooxml::Cell c;
             c.row = row.index;
             c.col = e.col;
             c.style = static_cast<int>(e.cell.style);
             c.value = fileValue(e.cell.value);
-            if (e.cell.formula)
-                c.formula = links.text(*e.cell.formula, {row.index, e.col});
-            else if (carried && c.value.isString())
+            if (e.cell.formula) {
+                c.formula = links.print(*e.cell.formula, {row.index, e.col});
+            } else if (carried && c.value.isString()) {
                 if (auto it = carried->richText.find({row.index, e.col}); it != carried->richText.end())
                     c.richText = it->second;
+            } else if (carried && c.value == Variant(CellError::Name)) {
+                if (auto it = carried->unreadFormulas.find({row.index, e.col});
+                    it != carried->unreadFormulas.end()) {
+                    c.formula = it->second.text;
+                    c.value = it->second.value;
+                }
+            }
             if (c.value.isEmpty() && c.formula.empty() && c.style == 0) continue;
-            out.cells.push_back(std::move(c));
+            out.push_back(std::move(c));
         }
     }
 }
@@ -344,14 +393,13 @@ ooxml::Sheet::State fileState(Visibility v)
     }
 }
 
-} // namespace
-
-ooxml::Workbook toFileModel(const calc::Workbook& wb, const SaveOptions& options)
+// The file model of the workbook; its sheets hold their cells only `withCells` (else fileCells
+// gives them).
+ooxml::Workbook fileModel(const calc::Workbook& wb, const SaveOptions& options, Links& links, bool withCells)
 {
     ooxml::Workbook out;
     out.isTemplate = options.asTemplate;
     writeStyles(wb.styles(), out.styles);
-    Links links(options.externalValues);
     const SheetId active = wb.activeSheet().id();
     for (int i = 0; i < wb.sheetCount(); ++i) {
         const Sheet& s = wb.sheetAt(i);
@@ -361,7 +409,9 @@ ooxml::Workbook toFileModel(const calc::Workbook& wb, const SaveOptions& options
         ooxml::Sheet sheet;
         sheet.name = s.name();
         sheet.state = fileState(s.visibility());
-        writeCells(s, sheet, links);
+        writeRows(s, sheet);
+        useLinks(s, links);
+        if (withCells) fileCells(s, links, sheet.cells);
         writeColumns(s, sheet);
         sheet.defaultRowHeight = s.defaultRowHeight();
         sheet.customDefaultRowHeight = s.defaultRowHeight() != kDefaultRowHeight;
@@ -413,6 +463,26 @@ ooxml::Workbook toFileModel(const calc::Workbook& wb, const SaveOptions& options
         out.styles.tableStylesXml = c->tableStylesXml;
     }
     return out;
+}
+
+} // namespace
+
+ooxml::Workbook toFileModel(const calc::Workbook& wb, const SaveOptions& options)
+{
+    Links links(options.externalValues);
+    return fileModel(wb, options, links, true);
+}
+
+void saveWorkbookFile(const calc::Workbook& wb, const std::string& path, const SaveOptions& options)
+{
+    // Cells go from the engine to the file a few sheets at a time, never as a whole workbook.
+    SaveOptions withFolder = options;
+    if (withFolder.folder.empty()) withFolder.folder = std::filesystem::path(path).parent_path().string();
+    Links links(withFolder.externalValues);
+    const ooxml::Workbook model = fileModel(wb, withFolder, links, false);
+    ooxml::saveWorkbook(model, path, [&](std::size_t index, std::vector<ooxml::Cell>& cells) {
+        fileCells(wb.sheetAt(static_cast<int>(index)), links, cells);
+    });
 }
 
 } // namespace office::files

@@ -30,8 +30,9 @@ struct SaveOptions
 ooxml::Workbook toFileModel(const calc::Workbook& wb, const SaveOptions& options = {});
 
 // Builds an engine workbook from a file model. Formula cells keep the values cached in the file
-// (nothing is recalculated here); a formula the engine cannot read keeps its cached value as a
-// constant. `folder` is where the file lay, for links written relative to it.
+// (nothing is recalculated here). A formula the engine cannot read shows #NAME? and is saved back
+// as the file had it while the cell is left alone. `folder` is where the file lay, for links
+// written relative to it.
 std::unique_ptr<calc::Workbook> fromFileModel(const ooxml::Workbook& file,
                                               std::shared_ptr<calc::FormulaHooks> hooks,
                                               const std::string& folder = {});

@@ -104,12 +104,31 @@ enum class Notation { A1, R1C1 };
 
 // Parses formula text, with or without the leading "=". A1 text is read as seen from the cell at
 // `at` (its references become offsets from it); R1C1 text does not depend on `at`.
-ParseResult parseFormula(std::string_view text, Notation notation, GridPos at = {});
-inline ParseResult parseA1(std::string_view text, GridPos at) { return parseFormula(text, Notation::A1, at); }
-inline ParseResult parseR1C1(std::string_view text) { return parseFormula(text, Notation::R1C1); }
-
 // Longest formula text accepted, in characters, and deepest nesting of its parts.
 inline constexpr std::size_t kMaxFormulaChars = 8192;
 inline constexpr int kMaxNesting = 256;
+
+// How large a formula may be. What a user or a command types is held to the spreadsheet's limits
+// and refused beyond them. Text the engine wrote itself (a formula in a file, the print of a formula
+// it holds) was accepted once and must read back whatever edits made of it: adjusted references
+// make the text longer, and other software writes longer chains than we accept from typing. It is
+// bounded only so that evaluating and printing, which recurse over the tree, stay within the stack.
+struct FormulaLimits {
+    std::size_t maxChars;
+    int maxTreeDepth; // a left-leaning chain such as 1+1+…+1 counts every term
+};
+inline constexpr FormulaLimits kTypedLimits{kMaxFormulaChars, 1024};
+inline constexpr FormulaLimits kStoredLimits{std::size_t{1} << 20, 8192};
+
+ParseResult parseFormula(std::string_view text, Notation notation, GridPos at = {},
+                         const FormulaLimits& limits = kTypedLimits);
+inline ParseResult parseA1(std::string_view text, GridPos at, const FormulaLimits& limits = kTypedLimits)
+{
+    return parseFormula(text, Notation::A1, at, limits);
+}
+inline ParseResult parseR1C1(std::string_view text, const FormulaLimits& limits = kTypedLimits)
+{
+    return parseFormula(text, Notation::R1C1, {}, limits);
+}
 
 } // namespace office::formula

@@ -49,12 +49,12 @@ bool readsAsColumn(std::string_view s)
     return col <= kMaxCol;
 }
 
-// Deepest tree accepted; a long chain such as 1+1+…+1 leans left and counts too.
-constexpr int kMaxTreeDepth = 1024;
-
 class Parser {
 public:
-    Parser(std::string_view text, Notation notation, GridPos at) : lex_(text, notation, at) {}
+    Parser(std::string_view text, Notation notation, GridPos at, int maxTreeDepth)
+        : lex_(text, notation, at), maxTreeDepth_(maxTreeDepth)
+    {
+    }
 
     ParseResult run()
     {
@@ -102,9 +102,9 @@ private:
         int d = 1;
         for (Id k : kids)
             d = std::max(d, depthOf_[k] + 1);
-        if (d > kMaxTreeDepth) {
+        if (d > maxTreeDepth_) {
             fail("formula nested too deeply");
-            d = kMaxTreeDepth;
+            d = maxTreeDepth_;
         }
         const Id id = f_.add(n);
         depthOf_.push_back(d);
@@ -472,20 +472,21 @@ private:
     std::optional<SyntaxError> error_;
     std::vector<int> depthOf_;
     int depth_ = 0;
+    int maxTreeDepth_;
 };
 
 } // namespace
 
-ParseResult parseFormula(std::string_view text, Notation notation, GridPos at)
+ParseResult parseFormula(std::string_view text, Notation notation, GridPos at, const FormulaLimits& limits)
 {
-    if (countChars(text) > kMaxFormulaChars)
-        return SyntaxError{0, "formula longer than 8192 characters"};
+    if (countChars(text) > limits.maxChars)
+        return SyntaxError{0, "formula longer than " + std::to_string(limits.maxChars) + " characters"};
     std::size_t start = 0;
     while (start < text.size() && text[start] == ' ')
         ++start;
     if (start < text.size() && text[start] == '=')
         ++start;
-    auto result = Parser(text.substr(start), notation, at).run();
+    auto result = Parser(text.substr(start), notation, at, limits.maxTreeDepth).run();
     if (!result.ok()) {
         SyntaxError e = result.error();
         e.offset += start;

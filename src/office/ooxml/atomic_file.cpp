@@ -8,7 +8,9 @@
 #include <random>
 #include <string>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +62,37 @@ class TemporaryFile
     std::string path_;
 };
 
+// ".<target name>.<8 hex digits>.tmp": the temporary files this code makes.
+bool isOurTemporaryName(std::string_view name)
+{
+    constexpr std::size_t tail = 1 + 8 + 4; // ".xxxxxxxx.tmp"
+    if (name.size() < 1 + 1 + tail || name.front() != '.' || !name.ends_with(".tmp")) return false;
+    const std::string_view hex = name.substr(name.size() - tail + 1, 8);
+    return name[name.size() - tail] == '.' &&
+           hex.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// A save holds a lock on its temporary file until it is renamed; one that was killed mid-write
+// left its file unlocked. Such leftovers of ours (same owner) are removed.
+void removeStaleTemporaries(const std::string& folder)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* e = ::readdir(dir)) {
+        if (!isOurTemporaryName(e->d_name)) continue;
+        const std::string path = folder + "/" + e->d_name;
+        FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        struct stat st
+        {
+        };
+        if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid())
+            continue;
+        if (::flock(file.get(), LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+    }
+    ::closedir(dir);
+}
+
 } // namespace
 
 void saveFileAtomically(const std::string& path, std::string_view bytes)
@@ -96,6 +129,8 @@ void saveFileAtomically(const std::string& path, std::string_view bytes)
         fail("Cannot save \"" + path + "\": cannot create a file in its folder (" + systemText(errno) + ").");
     FileDescriptor file(fd);
     TemporaryFile temporary(temporaryName);
+    ::flock(file.get(), LOCK_EX); // marks the file as in use until it is renamed
+    removeStaleTemporaries(folder.string());
     if (existed) ::fchmod(file.get(), old.st_mode & 07777);
 
     std::size_t written = 0;

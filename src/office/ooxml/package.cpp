@@ -128,15 +128,25 @@ std::string relativeTarget(std::string_view sourcePart, std::string_view part)
 
 Package Package::fromBytes(std::string_view bytes, const ZipLimits& limits)
 {
+    return fromArchive(std::string(bytes), limits);
+}
+
+Package Package::fromFile(const std::string& path, const ZipLimits& limits)
+{
+    return fromArchive(readWholeFile(path, limits.maxTotalSize), limits);
+}
+
+Package Package::fromArchive(std::string bytes, const ZipLimits& limits)
+{
     Package p;
-    p.entries_ = readZip(bytes, limits);
-    for (std::size_t i = 0; i < p.entries_.size(); ++i) {
-        p.entries_[i].name = stripSlash(p.entries_[i].name);
-        p.index_.emplace(lower(p.entries_[i].name), i);
+    p.zip_ = std::make_shared<const ZipReader>(std::move(bytes), limits);
+    for (std::size_t i = 0; i < p.zip_->names().size(); ++i) {
+        p.entries_.push_back({stripSlash(p.zip_->names()[i]), i, false, false, {}});
+        p.index_.emplace(lower(p.entries_.back().name), i);
     }
-    const ZipEntry* types = p.find(kContentTypes);
+    const Entry* types = p.find(kContentTypes);
     if (!types) fail("The file is not a valid package: it has no [Content_Types].xml.");
-    const auto doc = parseXml(types->data, kContentTypes);
+    const auto doc = parseXml(p.zip_->inflate(types->zipEntry), kContentTypes);
     const auto root = doc.document_element();
     if (localName(root.name()) != "Types")
         fail("The file is damaged: [Content_Types].xml does not list content types.");
@@ -147,15 +157,25 @@ Package Package::fromBytes(std::string_view bytes, const ZipLimits& limits)
         else if (name == "Override")
             p.overrides_[lower(stripSlash(textAttr(n, "PartName")))] = textAttr(n, "ContentType");
     }
+    // Each part inflated later opens the archive again: only large worksheets wait (their number
+    // bounded by the zip limits, and their reading costs more than the opening), the others are
+    // inflated now, side by side.
+    constexpr std::uint64_t kLargePart = 256 << 10;
+    std::vector<std::size_t> now;
+    for (auto& e : p.entries_) {
+        e.lazy =
+            p.zip_->inflatedSize(e.zipEntry) > kLargePart && p.contentType(e.name).ends_with("worksheet+xml");
+        if (!e.lazy) now.push_back(e.zipEntry);
+    }
+    auto data = p.zip_->inflate(now);
+    for (std::size_t k = 0; k < now.size(); ++k) {
+        p.entries_[now[k]].data = std::move(data[k]);
+        p.entries_[now[k]].held = true;
+    }
     return p;
 }
 
-Package Package::fromFile(const std::string& path, const ZipLimits& limits)
-{
-    return fromBytes(readWholeFile(path, limits.maxTotalSize), limits);
-}
-
-const ZipEntry* Package::find(std::string_view part) const
+const Package::Entry* Package::find(std::string_view part) const
 {
     const auto it = index_.find(lower(stripSlash(part)));
     return it == index_.end() ? nullptr : &entries_[it->second];
@@ -177,8 +197,26 @@ bool Package::contains(std::string_view part) const
 
 const std::string& Package::data(std::string_view part) const
 {
-    const ZipEntry* e = find(part);
+    const Entry* e = find(part);
     if (!e) fail("The file is damaged: part \"" + std::string(part) + "\" is missing.");
+    if (e->lazy) {
+        const std::lock_guard lock(*holding_);
+        if (!e->held) {
+            e->data = zip_->inflate(e->zipEntry);
+            e->held = true;
+        }
+    }
+    return e->data;
+}
+
+std::string Package::inflated(std::string_view part) const
+{
+    const Entry* e = find(part);
+    if (!e) fail("The file is damaged: part \"" + std::string(part) + "\" is missing.");
+    if (e->lazy) {
+        const std::lock_guard lock(*holding_);
+        if (!e->held) return zip_->inflate(e->zipEntry);
+    }
     return e->data;
 }
 
@@ -192,7 +230,7 @@ std::string Package::contentType(std::string_view part) const
 std::vector<Relationship> Package::relationships(std::string_view sourcePart) const
 {
     const std::string relsName = relationshipsPartName(sourcePart);
-    const ZipEntry* e = find(relsName);
+    const Entry* e = find(relsName);
     if (!e) return {};
     const auto doc = parseXml(e->data, relsName);
     std::vector<Relationship> rels;
@@ -210,14 +248,23 @@ std::vector<Relationship> Package::relationships(std::string_view sourcePart) co
 
 void PackageWriter::add(std::string part, std::string contentType, std::string data)
 {
-    part = stripSlash(part);
-    const std::string key = lower(part);
+    put({stripSlash(part), std::move(contentType), std::move(data), std::nullopt});
+}
+
+void PackageWriter::addDeflated(std::string part, std::string contentType, DeflatedData data)
+{
+    put({stripSlash(part), std::move(contentType), {}, std::move(data)});
+}
+
+void PackageWriter::put(Part p)
+{
+    const std::string key = lower(p.name);
     if (const auto it = index_.find(key); it != index_.end()) {
-        parts_[it->second] = {std::move(part), std::move(contentType), std::move(data)};
+        parts_[it->second] = std::move(p);
         return;
     }
     index_.emplace(key, parts_.size());
-    parts_.push_back({std::move(part), std::move(contentType), std::move(data)});
+    parts_.push_back(std::move(p));
 }
 
 void PackageWriter::addRelationships(std::string_view sourcePart, const std::vector<Relationship>& rels)
@@ -281,7 +328,7 @@ std::string PackageWriter::bytes() const
     entries.reserve(parts_.size() + 1);
     entries.push_back({std::string(kContentTypes), types});
     for (const auto& p : parts_)
-        entries.push_back({p.name, p.data});
+        entries.push_back({p.name, p.data, p.deflated ? &*p.deflated : nullptr});
     // The fastest level: the smallest (9) takes some 25 times longer on sheet XML for a file only a
     // sixth smaller.
     return writeZip(entries, 1);

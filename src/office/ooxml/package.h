@@ -5,6 +5,9 @@
 #include "office/ooxml/zip_archive.h"
 
 #include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,7 +32,8 @@ std::string resolveTarget(std::string_view sourcePart, std::string_view target);
 // The reverse: the relative target that names `part` from `sourcePart`.
 std::string relativeTarget(std::string_view sourcePart, std::string_view part);
 
-// A package read from disk or memory. Every part is held in memory, decompressed.
+// A package read from disk or memory. Every part is held in memory, decompressed, except large
+// worksheets: the largest parts of a workbook, each read once, are inflated when asked for.
 class Package
 {
   public:
@@ -41,14 +45,27 @@ class Package
     bool contains(std::string_view part) const;
     // The bytes of a part; a missing part raises naming it.
     const std::string& data(std::string_view part) const;
+    // The same bytes, not kept by the package once the caller is done with them.
+    std::string inflated(std::string_view part) const;
     // From an Override for the part, else the Default for its extension, else "".
     std::string contentType(std::string_view part) const;
     // The relationships whose source is `sourcePart` ("" for the package); none when it has no .rels.
     std::vector<Relationship> relationships(std::string_view sourcePart) const;
 
   private:
-    const ZipEntry* find(std::string_view part) const;
-    std::vector<ZipEntry> entries_;
+    struct Entry
+    {
+        std::string name;
+        std::size_t zipEntry = 0;
+        bool lazy = false;         // inflated when asked for
+        mutable bool held = false; // data holds the bytes
+        mutable std::string data;
+    };
+    static Package fromArchive(std::string bytes, const ZipLimits& limits);
+    const Entry* find(std::string_view part) const;
+    std::shared_ptr<const ZipReader> zip_;
+    std::shared_ptr<std::mutex> holding_ = std::make_shared<std::mutex>(); // guards what data() keeps
+    std::vector<Entry> entries_;
     std::unordered_map<std::string, std::size_t> index_; // lower-case name -> entry: names are case-blind
     std::map<std::string, std::string> defaults_;        // lower-case extension -> type
     std::map<std::string, std::string> overrides_;       // lower-case part name -> type
@@ -59,6 +76,8 @@ class PackageWriter
 {
   public:
     void add(std::string part, std::string contentType, std::string data);
+    // A part whose data was deflated ahead (deflateData), on the thread that made it.
+    void addDeflated(std::string part, std::string contentType, DeflatedData data);
     // Adds the .rels part of `sourcePart`; does nothing for an empty list.
     void addRelationships(std::string_view sourcePart, const std::vector<Relationship>& rels);
     bool contains(std::string_view part) const;
@@ -68,7 +87,9 @@ class PackageWriter
     struct Part
     {
         std::string name, contentType, data;
+        std::optional<DeflatedData> deflated;
     };
+    void put(Part p);
     std::vector<Part> parts_;
     std::unordered_map<std::string, std::size_t> index_;
 };

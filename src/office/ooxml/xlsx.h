@@ -5,6 +5,9 @@
 #include "office/ooxml/package.h"
 #include "office/ooxml/xlsx_model.h"
 
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -15,15 +18,54 @@ inline constexpr std::string_view kWorkbookContentType =
 inline constexpr std::string_view kTemplateContentType =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml";
 
-Workbook readWorkbook(const Package& package);
-Workbook loadWorkbook(const std::string& path, const ZipLimits& limits = {});
-Workbook loadWorkbookFromBytes(std::string_view bytes, const ZipLimits& limits = {});
+// Bounds on what reading a workbook may create, beyond the zip limits on inflated bytes, so that no
+// file can exhaust memory: a file past any of them is refused with an error that names the bound.
+struct LoadLimits
+{
+    std::size_t maxCells = 5'000'000;              // cells with a value, a formula or a format
+    std::uint64_t maxCellTextBytes = 512ull << 20; // text held per cell: formulas, inline and rich text
+    // Elements of the worksheets' XML: each is held in memory while its sheet is read.
+    std::size_t maxSheetElements = 15'000'000;
+};
+
+// Takes each sheet as soon as it is read, so that a whole workbook of cells is never held twice
+// (here and in the caller's store). begin() comes first, once everything but the sheets' content is
+// known (styles, links, each sheet's name and state); sheetRead() then comes once per sheet, on the
+// thread that read it, several at a time: it may take the sheet's cells.
+class SheetConsumer
+{
+  public:
+    virtual ~SheetConsumer() = default;
+    virtual void begin(const Workbook& workbook) = 0;
+    // A piece of a large sheet's rows, as the file lists them, before the rest: `sheet.cells` holds
+    // the piece's cells and `rows` its rows' properties (the sheet's other properties are read).
+    // Taking them (emptying both) returns true; false leaves them, and every later piece of the
+    // sheet, to sheetRead().
+    virtual bool rowsRead(std::size_t /*index*/, Sheet& /*sheet*/, std::map<int, RowInfo>& /*rows*/)
+    {
+        return false;
+    }
+    // The sheet's other cells and rows (sorted, one cell per address), and everything else of it.
+    virtual void sheetRead(std::size_t index, Sheet& sheet) = 0;
+};
+
+Workbook readWorkbook(const Package& package, const LoadLimits& loadLimits = {},
+                      SheetConsumer* consumer = nullptr);
+Workbook loadWorkbook(const std::string& path, const ZipLimits& limits = {},
+                      const LoadLimits& loadLimits = {}, SheetConsumer* consumer = nullptr);
+Workbook loadWorkbookFromBytes(std::string_view bytes, const ZipLimits& limits = {},
+                               const LoadLimits& loadLimits = {});
+
+// Gives the cells of sheet `index` (sorted by row, then column), for a workbook whose sheets hold
+// none: a caller with its own cell store need not build every sheet's cells at once. Called from
+// several threads at once, and more than once per sheet.
+using CellSource = std::function<void(std::size_t index, std::vector<Cell>& cells)>;
 
 // The file's bytes. Raises when the model cannot be written as a valid file (a bad sheet name, two
 // sheets of one name, a style index out of range).
-std::string workbookBytes(const Workbook& workbook);
+std::string workbookBytes(const Workbook& workbook, const CellSource& cells = {});
 // Saves atomically: the old file stays as it was when anything fails.
-void saveWorkbook(const Workbook& workbook, const std::string& path);
+void saveWorkbook(const Workbook& workbook, const std::string& path, const CellSource& cells = {});
 
 // Whether a sheet name is one the file format accepts: 1 to 31 characters (UTF-16 units), none of
 // : \ / ? * [ ], not starting or ending with an apostrophe.

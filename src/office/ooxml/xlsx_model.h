@@ -351,6 +351,7 @@ struct Workbook
     int firstVisibleTab = 0;
     bool isTemplate = false; // saved as a template: the content type says so, not the extension
     bool date1904 = false;
+    bool fullCalcOnLoad = false; // the file asks for every formula to be calculated when it opens
     std::vector<DefinedName> definedNames;
     WorkbookProtection protection;
     Styles styles;

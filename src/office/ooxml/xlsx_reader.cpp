@@ -23,7 +23,10 @@ std::string lowerAscii(std::string s)
 class WorkbookReader
 {
   public:
-    explicit WorkbookReader(const Package& p) : package_(p) {}
+    WorkbookReader(const Package& p, const LoadLimits& limits, SheetConsumer* consumer)
+        : package_(p), budget_(limits), consumer_(consumer)
+    {
+    }
 
     Workbook read()
     {
@@ -59,10 +62,10 @@ class WorkbookReader
         }
 
         readWorkbookProperties(root);
-        readSheets(root, rels, mainPart, strings, modelledParts);
+        repairFormatIndices();
         readExternalLinks(root, rels, mainPart, modelledParts);
+        readSheets(root, rels, mainPart, strings, modelledParts);
         readDefinedNames(root);
-        repairStyleIndices();
 
         // What the workbook links to that is not modelled (theme, custom XML, …) travels along.
         for (const auto& [id, r] : rels) {
@@ -97,6 +100,8 @@ class WorkbookReader
     void readWorkbookProperties(pugi::xml_node root)
     {
         if (const auto pr = child(root, "workbookPr")) wb_.date1904 = boolAttr(pr, "date1904", false);
+        if (const auto calc = child(root, "calcPr"))
+            wb_.fullCalcOnLoad = boolAttr(calc, "fullCalcOnLoad", false);
         if (const auto p = child(root, "workbookProtection")) {
             wb_.protection.structure = boolAttr(p, "lockStructure", false);
             wb_.protection.windows = boolAttr(p, "lockWindows", false);
@@ -113,7 +118,7 @@ class WorkbookReader
                     std::set<std::string>& modelled)
     {
         int fileIndex = -1;
-        std::set<std::string> names;
+        std::set<std::string, detail::SheetNameLess> names;
         std::vector<std::string> parts;
         for (pugi::xml_node s = child(root, "sheets").first_child(); s; s = s.next_sibling()) {
             if (localName(s.name()) != "sheet") continue;
@@ -129,7 +134,7 @@ class WorkbookReader
             sheet.name = textAttr(s, "name");
             if (!isValidSheetName(sheet.name))
                 fail("The file is damaged: \"" + sheet.name + "\" is not a valid sheet name.");
-            if (!names.insert(lowerAscii(sheet.name)).second)
+            if (!names.insert(sheet.name).second)
                 fail("The file is damaged: two sheets are named \"" + sheet.name + "\".");
             const std::string state = textAttr(s, "state");
             sheet.state = state == "hidden"       ? Sheet::State::Hidden
@@ -139,13 +144,29 @@ class WorkbookReader
             sheetIndex_[fileIndex] = static_cast<int>(wb_.sheets.size());
             wb_.sheets.push_back(std::move(sheet));
         }
+        if (wb_.sheets.empty()) fail("The file is damaged: the workbook has no worksheet.");
+        if (consumer_) consumer_->begin(wb_);
         // Sheets are independent once the shared strings are known: read them side by side.
         detail::forEachInParallel(parts.size(), [&](std::size_t i) {
             Sheet& sheet = wb_.sheets[i];
-            detail::readSheet(parseXml(package_.data(parts[i]), parts[i]), strings, wb_.date1904, sheet);
+            const std::string xml = package_.inflated(parts[i]);
+            budget_.spendElements(startTags(xml));
+            detail::RowsPiece piece;
+            if (consumer_)
+                piece = [&, i](Sheet& s, std::map<int, RowInfo>& rows) {
+                    const std::size_t formats = wb_.styles.cellXfs.size();
+                    for (auto& c : s.cells)
+                        fix(c.style, formats);
+                    for (auto& [row, info] : rows)
+                        if (info.style >= 0 && static_cast<std::size_t>(info.style) >= formats)
+                            info.style = 0;
+                    return consumer_->rowsRead(i, s, rows);
+                };
+            detail::readSheet(xml, parts[i], strings, wb_.date1904, sheet, budget_, piece);
+            repairStyleIndices(sheet);
             carrySheetParts(parts[i], sheet);
+            if (consumer_) consumer_->sheetRead(i, sheet);
         });
-        if (wb_.sheets.empty()) fail("The file is damaged: the workbook has no worksheet.");
         const auto mapped = [&](int fileTab) {
             const auto it = sheetIndex_.find(fileTab);
             return it == sheetIndex_.end() ? 0 : it->second;
@@ -207,26 +228,30 @@ class WorkbookReader
 
     // Indices that point past their lists are set to the default entry, so that what was loaded can
     // always be saved again (the other office repairs such files the same way).
-    void repairStyleIndices()
+    static void fix(int& index, std::size_t size)
+    {
+        if (index < 0 || static_cast<std::size_t>(index) >= size) index = 0;
+    }
+
+    void repairFormatIndices()
     {
         auto& st = wb_.styles;
-        const auto fix = [](int& index, std::size_t size) {
-            if (index < 0 || static_cast<std::size_t>(index) >= size) index = 0;
-        };
         for (auto& x : st.cellXfs) {
             fix(x.fontId, st.fonts.size());
             fix(x.fillId, st.fills.size());
             fix(x.borderId, st.borders.size());
         }
-        for (auto& sheet : wb_.sheets) {
-            for (auto& c : sheet.cells)
-                fix(c.style, st.cellXfs.size());
-            for (auto& c : sheet.columns)
-                fix(c.style, st.cellXfs.size());
-            for (auto& [row, info] : sheet.rows)
-                if (info.style >= 0 && static_cast<std::size_t>(info.style) >= st.cellXfs.size())
-                    info.style = 0;
-        }
+    }
+
+    void repairStyleIndices(Sheet& sheet) const
+    {
+        const std::size_t formats = wb_.styles.cellXfs.size();
+        for (auto& c : sheet.cells)
+            fix(c.style, formats);
+        for (auto& c : sheet.columns)
+            fix(c.style, formats);
+        for (auto& [row, info] : sheet.rows)
+            if (info.style >= 0 && static_cast<std::size_t>(info.style) >= formats) info.style = 0;
     }
 
     void readDefinedNames(pugi::xml_node root)
@@ -246,7 +271,18 @@ class WorkbookReader
         }
     }
 
+    // "<x" but not "</x", "<?" or "<!": an upper bound of the elements a parse creates.
+    static std::size_t startTags(std::string_view xml)
+    {
+        std::size_t n = 0;
+        for (auto at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at + 1))
+            if (at + 1 < xml.size() && xml[at + 1] != '/' && xml[at + 1] != '?' && xml[at + 1] != '!') ++n;
+        return n;
+    }
+
     const Package& package_;
+    detail::LoadBudget budget_;
+    SheetConsumer* consumer_;
     Workbook wb_;
     std::map<int, int> sheetIndex_; // position in the file's sheet list -> index in wb_.sheets
     int activeTab_ = 0;
@@ -256,15 +292,16 @@ class WorkbookReader
 
 } // namespace
 
-Workbook readWorkbook(const Package& package)
+Workbook readWorkbook(const Package& package, const LoadLimits& loadLimits, SheetConsumer* consumer)
 {
-    return WorkbookReader(package).read();
+    return WorkbookReader(package, loadLimits, consumer).read();
 }
 
-Workbook loadWorkbook(const std::string& path, const ZipLimits& limits)
+Workbook loadWorkbook(const std::string& path, const ZipLimits& limits, const LoadLimits& loadLimits,
+                      SheetConsumer* consumer)
 {
     try {
-        return readWorkbook(Package::fromFile(path, limits));
+        return readWorkbook(Package::fromFile(path, limits), loadLimits, consumer);
     } catch (const Error& e) {
         // Name the file: the lower layers only know parts.
         if (e.description().find(path) != std::string::npos) throw;
@@ -272,9 +309,9 @@ Workbook loadWorkbook(const std::string& path, const ZipLimits& limits)
     }
 }
 
-Workbook loadWorkbookFromBytes(std::string_view bytes, const ZipLimits& limits)
+Workbook loadWorkbookFromBytes(std::string_view bytes, const ZipLimits& limits, const LoadLimits& loadLimits)
 {
-    return readWorkbook(Package::fromBytes(bytes, limits));
+    return readWorkbook(Package::fromBytes(bytes, limits), loadLimits);
 }
 
 } // namespace office::ooxml

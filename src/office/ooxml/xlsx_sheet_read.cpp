@@ -25,7 +25,18 @@ struct SheetReader
     Sheet& sheet;
     const std::vector<StringItem>& strings;
     bool date1904;
+    LoadBudget& budget;
     std::unordered_map<long long, SharedFormula> shared;
+    // Spent on the budget a row at a time, so that the shared counters are not touched per cell.
+    std::size_t pendingCells = 0;
+    std::uint64_t pendingBytes = 0;
+
+    void settle()
+    {
+        budget.spend(pendingCells, pendingBytes);
+        pendingCells = 0;
+        pendingBytes = 0;
+    }
 
     [[noreturn]] void damaged(const std::string& what) const
     {
@@ -142,7 +153,7 @@ struct SheetReader
             cell.value = parseNumber(text, d) ? Variant(d) : Variant();
         } else if (type == "s") {
             const StringItem& item = stringAt(text);
-            cell.value = Variant(item.text);
+            cell.value = item.text; // shared, not copied
             cell.richText = item.rich;
         } else if (type == "str") {
             cell.value = Variant(decodeEscapes(text));
@@ -150,7 +161,7 @@ struct SheetReader
             const auto is = child(c, "is");
             if (is) {
                 StringItem item = stringItem(is);
-                cell.value = Variant(std::move(item.text));
+                cell.value = std::move(item.text);
                 cell.richText = std::move(item.rich);
             } else {
                 cell.value = v ? Variant(decodeEscapes(text)) : Variant();
@@ -165,6 +176,10 @@ struct SheetReader
             damaged("has cell " + cellName({row, col}) + " of unknown type \"" + type + "\"");
         }
         if (const auto f = child(c, "f")) readFormula(f, cell);
+        ++pendingCells;
+        pendingBytes += cell.formula.size() + cell.richText.size() + cell.arrayRange.size();
+        if (type == "inlineStr" || type == "str")
+            pendingBytes += cell.value.isString() ? cell.value.string().size() : 0;
     }
 
     void readFormula(pugi::xml_node f, Cell& cell)
@@ -185,9 +200,10 @@ struct SheetReader
         cell.formula = std::move(text);
     }
 
+    int lastRow = 0; // rows without a number follow the one before, across pieces of the sheet
+
     void readRows(pugi::xml_node data)
     {
-        int lastRow = 0;
         for (pugi::xml_node r = data.first_child(); r; r = r.next_sibling()) {
             if (localName(r.name()) != "row") continue;
             const long long row = intAttr(r, "r", lastRow + 1);
@@ -204,6 +220,7 @@ struct SheetReader
             int lastCol = 0;
             for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling())
                 if (localName(c.name()) == "c") readCell(c, lastRow, lastCol);
+            settle();
         }
     }
 
@@ -348,13 +365,108 @@ struct SheetReader
 
 } // namespace
 
-void readSheet(const pugi::xml_document& doc, const std::vector<StringItem>& sharedStrings, bool date1904,
-               Sheet& sheet)
+void LoadBudget::spend(std::size_t newCells, std::uint64_t newTextBytes)
 {
-    const auto root = doc.document_element();
-    if (localName(root.name()) != "worksheet")
-        fail("The file is damaged: sheet \"" + sheet.name + "\" is not a worksheet.");
-    SheetReader{sheet, sharedStrings, date1904, {}}.read(root);
+    if ((cells += newCells) > limits.maxCells)
+        fail("The file is refused: it holds more than " + std::to_string(limits.maxCells) + " cells.");
+    if ((textBytes += newTextBytes) > limits.maxCellTextBytes)
+        fail("The file is refused: its cells hold more than " + std::to_string(limits.maxCellTextBytes) +
+             " bytes of formulas and text of their own.");
+}
+
+void LoadBudget::spendElements(std::size_t newElements)
+{
+    if ((elements += newElements) > limits.maxSheetElements)
+        fail("The file is refused: its sheets hold more than " + std::to_string(limits.maxSheetElements) +
+             " XML elements.");
+}
+
+namespace {
+
+bool nameChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+bool endsName(std::string_view xml, std::size_t at)
+{
+    return at < xml.size() && !nameChar(xml[at]) && xml[at] != ':';
+}
+
+// Where the start tag of the first element named `local` (under any prefix) begins, and its
+// qualified name; npos when there is none.
+std::size_t findStartTag(std::string_view xml, std::string_view local, std::size_t from, std::string& qname)
+{
+    for (auto p = xml.find(local, from); p != std::string_view::npos; p = xml.find(local, p + 1)) {
+        if (!endsName(xml, p + local.size())) continue;
+        std::size_t q = p;
+        if (q > 0 && xml[q - 1] == ':') {
+            --q;
+            while (q > 0 && nameChar(xml[q - 1]))
+                --q;
+        }
+        if (q == 0 || xml[q - 1] != '<') continue;
+        qname = std::string(xml.substr(q, p + local.size() - q));
+        return q - 1;
+    }
+    return std::string_view::npos;
+}
+
+// The rows of a worksheet are parsed a piece at a time, so that the tree of a large sheet is never
+// held whole: pieces of about this many bytes, cut where a row begins. The tree takes some ten
+// times the text, for each sheet read at the same time.
+constexpr std::size_t kRowsPiece = 128 << 10;
+
+} // namespace
+
+void readSheet(std::string_view xml, const std::string& partName,
+               const std::vector<StringItem>& sharedStrings, bool date1904, Sheet& sheet, LoadBudget& budget,
+               const RowsPiece& offered)
+{
+    SheetReader reader{sheet, sharedStrings, date1904, budget, {}};
+    // The sheet without its rows, then the rows: "<sheetData …>" up to its end tag is cut out.
+    std::string qname;
+    std::size_t open = findStartTag(xml, "sheetData", 0, qname);
+    std::size_t body = open == std::string_view::npos ? open : xml.find('>', open);
+    std::size_t close = body == std::string_view::npos || xml[body - 1] == '/'
+                            ? std::string_view::npos
+                            : xml.find("</" + qname + ">", body);
+    if (close == std::string_view::npos) open = body = std::string_view::npos; // no rows: read it whole
+    {
+        const std::string skeleton =
+            open == std::string_view::npos
+                ? std::string(xml)
+                : std::string(xml.substr(0, open)) + std::string(xml.substr(close + qname.size() + 3));
+        const auto doc = parseXml(skeleton, partName);
+        const auto root = doc.document_element();
+        if (localName(root.name()) != "worksheet")
+            fail("The file is damaged: sheet \"" + sheet.name + "\" is not a worksheet.");
+        reader.read(root);
+    }
+    RowsPiece piece = offered;
+    if (open != std::string_view::npos) {
+        const std::string prefix = qname.substr(0, qname.size() - std::string_view("sheetData").size());
+        const std::string rowTag = prefix + "row";
+        for (std::size_t from = body + 1; from < close;) {
+            std::string unused;
+            std::size_t to =
+                from + kRowsPiece < close ? findStartTag(xml, rowTag, from + kRowsPiece, unused) : close;
+            if (to == std::string_view::npos || to > close) to = close;
+            const auto doc = parseXml(
+                "<" + qname + ">" + std::string(xml.substr(from, to - from)) + "</" + qname + ">", partName);
+            reader.readRows(doc.document_element());
+            reader.settle();
+            from = to;
+            if (!piece) continue;
+            std::map<int, RowInfo> rows; // the piece's rows are complete: their properties go with it
+            while (!sheet.rows.empty() && sheet.rows.begin()->first <= reader.lastRow)
+                rows.insert(sheet.rows.extract(sheet.rows.begin()));
+            if (piece(sheet, rows)) continue;
+            sheet.rows.merge(rows);
+            piece = {};
+        }
+    }
     auto& cells = sheet.cells;
     const auto before = [](const Cell& a, const Cell& b) {
         return CellRef{a.row, a.col} < CellRef{b.row, b.col};
@@ -378,14 +490,15 @@ void readSheet(const pugi::xml_document& doc, const std::vector<StringItem>& sha
 
 StringItem stringItem(pugi::xml_node si)
 {
-    if (const auto t = child(si, "t")) return {decodeEscapes(innerText(t)), {}};
+    if (const auto t = child(si, "t")) return {Variant(decodeEscapes(innerText(t))), {}};
     StringItem item;
+    std::string text;
     for (pugi::xml_node r = si.first_child(); r; r = r.next_sibling()) {
         if (r.type() != pugi::node_element) continue;
-        if (localName(r.name()) == "r") item.text += innerText(child(r, "t"));
+        if (localName(r.name()) == "r") text += innerText(child(r, "t"));
         item.rich += outerXml(r);
     }
-    item.text = decodeEscapes(item.text);
+    item.text = Variant(decodeEscapes(text));
     return item;
 }
 

@@ -67,6 +67,7 @@ void boolFlag(std::string& out, std::string_view name, bool value, bool fallback
 struct SheetWriter
 {
     const Sheet& sheet;
+    const std::vector<Cell>& cells; // the sheet's, or those a CellSource gave
     const SharedStringTable& strings;
     bool date1904;
     std::string out;
@@ -82,16 +83,16 @@ struct SheetWriter
 
     void dimension()
     {
-        if (sheet.cells.empty()) {
+        if (cells.empty()) {
             out += "<dimension ref=\"A1\"/>";
             return;
         }
         int minCol = kMaxColumns, maxCol = 1;
-        for (const auto& c : sheet.cells) {
+        for (const auto& c : cells) {
             minCol = std::min(minCol, c.col);
             maxCol = std::max(maxCol, c.col);
         }
-        const CellRange range{{sheet.cells.front().row, minCol}, {sheet.cells.back().row, maxCol}};
+        const CellRange range{{cells.front().row, minCol}, {cells.back().row, maxCol}};
         out += "<dimension ref=\"" + rangeName(range) + "\"/>";
     }
 
@@ -253,14 +254,14 @@ struct SheetWriter
                 out += "/>";
             }
         };
-        for (std::size_t i = 0; i < sheet.cells.size();) {
-            const int row = sheet.cells[i].row;
+        for (std::size_t i = 0; i < cells.size();) {
+            const int row = cells[i].row;
             flushInfoBefore(row);
             if (info != sheet.rows.end() && info->first == row) ++info;
             rowOpen(row);
             out += '>';
-            for (; i < sheet.cells.size() && sheet.cells[i].row == row; ++i)
-                cell(sheet.cells[i]);
+            for (; i < cells.size() && cells[i].row == row; ++i)
+                cell(cells[i]);
             out += "</row>";
         }
         flushInfoBefore(kMaxRows + 1);
@@ -433,7 +434,7 @@ struct SheetWriter
 
     std::string write()
     {
-        out.reserve(64 + sheet.cells.size() * 40);
+        out.reserve(64 + cells.size() * 40);
         out += kXmlHeader;
         out += "<worksheet xmlns=\"";
         out += kMainNs;
@@ -463,8 +464,9 @@ struct SheetWriter
 
 } // namespace
 
-void SharedStringTable::add(const std::string& text, const std::string& rich)
+void SharedStringTable::add(const Variant& value, const std::string& rich)
 {
+    const std::string& text = value.string();
     ++uses_;
     if (!rich.empty()) {
         auto [it, inserted] = rich_.try_emplace(rich, std::string(), -1);
@@ -472,15 +474,18 @@ void SharedStringTable::add(const std::string& text, const std::string& rich)
             // Runs left over from before the text was changed must not bring the old text back.
             const auto doc = parseXml("<si>" + rich + "</si>", "sharedStrings");
             StringItem item = stringItem(doc.document_element());
-            if (item.text == text) {
-                it->second = {std::move(item.text), static_cast<int>(items_.size())};
+            if (item.text.string() == text) {
+                it->second = {item.text.string(), static_cast<int>(items_.size())};
                 items_.push_back({&it->second.first, &it->first});
             }
         }
         if (it->second.second >= 0 && it->second.first == text) return;
     }
+    if (byAddress_.count(&text)) return;
     const auto [it, inserted] = plain_.try_emplace(text, static_cast<int>(items_.size()));
     if (inserted) items_.push_back({&it->first, nullptr});
+    byAddress_.emplace(&text, it->second);
+    pinned_.push_back(value);
 }
 
 int SharedStringTable::indexOf(const std::string& text, const std::string& rich) const
@@ -489,6 +494,7 @@ int SharedStringTable::indexOf(const std::string& text, const std::string& rich)
         const auto it = rich_.find(rich);
         if (it != rich_.end() && it->second.second >= 0 && it->second.first == text) return it->second.second;
     }
+    if (const auto it = byAddress_.find(&text); it != byAddress_.end()) return it->second;
     return plain_.at(text);
 }
 
@@ -523,13 +529,19 @@ std::string writeSharedStrings(const SharedStringTable& table)
     return out;
 }
 
-void collectStrings(const Sheet& sheet, SharedStringTable& strings)
+void collectStrings(const std::vector<Cell>& cells, SharedStringTable& strings)
 {
-    for (const auto& c : sheet.cells)
-        if (c.formula.empty() && c.value.isString()) strings.add(c.value.string(), c.richText);
+    for (const auto& c : cells)
+        if (c.formula.empty() && c.value.isString()) strings.add(c.value, c.richText);
 }
 
 std::string writeSheet(const Sheet& sheet, const SharedStringTable& strings, bool date1904)
+{
+    return writeSheet(sheet, sheet.cells, strings, date1904);
+}
+
+std::string writeSheet(const Sheet& sheet, const std::vector<Cell>& cells, const SharedStringTable& strings,
+                       bool date1904)
 {
     // Rows and columns must appear in order, once each, or the other office repairs the file.
     const auto strictlyBefore = [](const Cell& a, const Cell& b) {
@@ -537,12 +549,13 @@ std::string writeSheet(const Sheet& sheet, const SharedStringTable& strings, boo
     };
     const auto columnBefore = [](const ColumnInfo& a, const ColumnInfo& b) { return a.min < b.min; };
     const bool cellsInOrder =
-        std::adjacent_find(sheet.cells.begin(), sheet.cells.end(), [&](const Cell& a, const Cell& b) {
+        std::adjacent_find(cells.begin(), cells.end(), [&](const Cell& a, const Cell& b) {
             return !strictlyBefore(a, b);
-        }) == sheet.cells.end();
+        }) == cells.end();
     if (cellsInOrder && std::is_sorted(sheet.columns.begin(), sheet.columns.end(), columnBefore))
-        return SheetWriter{sheet, strings, date1904, {}}.write();
+        return SheetWriter{sheet, cells, strings, date1904, {}}.write();
     Sheet ordered = sheet;
+    ordered.cells = cells;
     std::stable_sort(ordered.cells.begin(), ordered.cells.end(), strictlyBefore);
     // of two cells at one address the later one wins
     std::vector<Cell> unique;
@@ -554,7 +567,7 @@ std::string writeSheet(const Sheet& sheet, const SharedStringTable& strings, boo
     }
     ordered.cells = std::move(unique);
     std::stable_sort(ordered.columns.begin(), ordered.columns.end(), columnBefore);
-    return SheetWriter{ordered, strings, date1904, {}}.write();
+    return SheetWriter{ordered, ordered.cells, strings, date1904, {}}.write();
 }
 
 } // namespace office::ooxml::detail

@@ -1,4 +1,5 @@
 // Writing the model as a workbook package.
+#include "office/formula/text_units.h"
 #include "office/ooxml/failure.h"
 #include "office/ooxml/parallel.h"
 #include "office/ooxml/xlsx.h"
@@ -36,11 +37,12 @@ std::size_t utf16Length(std::string_view s)
     return n;
 }
 
-std::string lowerAscii(std::string s)
+void checkStyles(const Sheet& s, const std::vector<Cell>& cells, const Styles& styles)
 {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
+    for (const auto& c : cells)
+        if (c.style < 0 || static_cast<std::size_t>(c.style) >= styles.cellXfs.size())
+            fail("Cannot save: cell " + cellName({c.row, c.col}) + " of sheet \"" + s.name +
+                 "\" has a style that does not exist.");
 }
 
 void check(const Workbook& wb)
@@ -48,15 +50,11 @@ void check(const Workbook& wb)
     if (wb.sheets.empty()) fail("Cannot save a workbook without sheets.");
     if (wb.activeSheet < 0 || static_cast<std::size_t>(wb.activeSheet) >= wb.sheets.size())
         fail("Cannot save: the active sheet does not exist.");
-    std::set<std::string> names;
+    std::set<std::string, detail::SheetNameLess> names;
     for (const auto& s : wb.sheets) {
         if (!isValidSheetName(s.name)) fail("Cannot save: \"" + s.name + "\" is not a valid sheet name.");
-        if (!names.insert(lowerAscii(s.name)).second)
-            fail("Cannot save: two sheets are named \"" + s.name + "\".");
-        for (const auto& c : s.cells)
-            if (c.style < 0 || static_cast<std::size_t>(c.style) >= wb.styles.cellXfs.size())
-                fail("Cannot save: cell " + cellName({c.row, c.col}) + " of sheet \"" + s.name +
-                     "\" has a style that does not exist.");
+        if (!names.insert(s.name).second) fail("Cannot save: two sheets are named \"" + s.name + "\".");
+        checkStyles(s, s.cells, wb.styles);
     }
     for (const auto& d : wb.definedNames)
         if (d.sheet && (*d.sheet < 0 || static_cast<std::size_t>(*d.sheet) >= wb.sheets.size()))
@@ -136,13 +134,18 @@ void addCarried(PackageWriter& pkg, const std::vector<CarriedPart>& parts)
 
 } // namespace
 
+bool detail::SheetNameLess::operator()(const std::string& a, const std::string& b) const
+{
+    return formula::compareTextIgnoringCase(a, b) < 0;
+}
+
 bool isValidSheetName(std::string_view name)
 {
     if (name.empty() || utf16Length(name) > 31 || name.front() == '\'' || name.back() == '\'') return false;
     return name.find_first_of(":\\/?*[]") == std::string_view::npos;
 }
 
-std::string workbookBytes(const Workbook& wb)
+std::string workbookBytes(const Workbook& wb, const CellSource& source)
 {
     check(wb);
     PackageWriter pkg;
@@ -171,15 +174,38 @@ std::string workbookBytes(const Workbook& wb)
             std::string(wb.isTemplate ? kTemplateContentType : kWorkbookContentType),
             workbookXml(wb, sheetIds, linkIds));
     pkg.add("xl/styles.xml", std::string(kStylesType), detail::writeStyles(wb.styles));
-    for (const auto& sheet : wb.sheets)
-        detail::collectStrings(sheet, strings);
-    std::vector<std::string> sheetXml(wb.sheets.size());
+    if (source) {
+        // The sheets' texts are gathered side by side, then numbered in sheet order.
+        std::vector<std::vector<std::pair<Variant, std::string>>> texts(wb.sheets.size());
+        detail::forEachInParallel(wb.sheets.size(), [&](std::size_t i) {
+            std::vector<Cell> cells;
+            source(i, cells);
+            checkStyles(wb.sheets[i], cells, wb.styles);
+            for (auto& c : cells)
+                if (c.formula.empty() && c.value.isString())
+                    texts[i].emplace_back(std::move(c.value), std::move(c.richText));
+        });
+        for (const auto& sheetTexts : texts)
+            for (const auto& [text, rich] : sheetTexts)
+                strings.add(text, rich);
+    } else {
+        for (const auto& sheet : wb.sheets)
+            detail::collectStrings(sheet.cells, strings);
+    }
+    // Each sheet is written and deflated on its thread: its text is never held beside the others'.
+    std::vector<DeflatedData> sheetData(wb.sheets.size());
     detail::forEachInParallel(wb.sheets.size(), [&](std::size_t i) {
-        sheetXml[i] = detail::writeSheet(wb.sheets[i], strings, wb.date1904);
+        if (!source) {
+            sheetData[i] = deflateData(detail::writeSheet(wb.sheets[i], strings, wb.date1904));
+            return;
+        }
+        std::vector<Cell> cells;
+        source(i, cells);
+        sheetData[i] = deflateData(detail::writeSheet(wb.sheets[i], cells, strings, wb.date1904));
     });
     for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
         const auto& sheet = wb.sheets[i];
-        pkg.add(sheetParts[i], std::string(kSheetType), std::move(sheetXml[i]));
+        pkg.addDeflated(sheetParts[i], std::string(kSheetType), std::move(sheetData[i]));
         std::vector<Relationship> rels = sheet.carriedRelationships;
         for (auto& r : rels)
             if (!r.external) r.target = relativeTarget(sheetParts[i], r.target);
@@ -212,9 +238,9 @@ std::string workbookBytes(const Workbook& wb)
     return pkg.bytes();
 }
 
-void saveWorkbook(const Workbook& workbook, const std::string& path)
+void saveWorkbook(const Workbook& workbook, const std::string& path, const CellSource& cells)
 {
-    saveFileAtomically(path, workbookBytes(workbook));
+    saveFileAtomically(path, workbookBytes(workbook, cells));
 }
 
 } // namespace office::ooxml

@@ -1,8 +1,10 @@
 #include "office/ooxml/zip_archive.h"
 
 #include "office/ooxml/failure.h"
+#include "office/ooxml/parallel.h"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <memory>
@@ -53,7 +55,9 @@ std::string readEntry(zip_t* za, zip_uint64_t index, const std::string& name, st
 
 } // namespace
 
-std::vector<ZipEntry> readZip(std::string_view bytes, const ZipLimits& limits)
+namespace {
+
+Archive openArchive(std::string_view bytes)
 {
     zip_error_t error;
     zip_error_init(&error);
@@ -70,13 +74,18 @@ std::vector<ZipEntry> readZip(std::string_view bytes, const ZipLimits& limits)
     }
     zip_error_fini(&error);
     source.release(); // the archive owns it now
+    return za;
+}
 
+} // namespace
+
+ZipReader::ZipReader(std::string bytes, const ZipLimits& limits) : bytes_(std::move(bytes)), limits_(limits)
+{
+    Archive za = openArchive(bytes_);
     const zip_int64_t count = zip_get_num_entries(za.get(), 0);
     if (count < 0 || static_cast<std::uint64_t>(count) > limits.maxEntries)
         fail("The file is refused: it has " + std::to_string(count) + " entries, more than " +
              std::to_string(limits.maxEntries) + ".");
-
-    std::vector<ZipEntry> entries;
     std::unordered_set<std::string> seen;
     std::uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -102,60 +111,151 @@ std::vector<ZipEntry> readZip(std::string_view bytes, const ZipLimits& limits)
             fail("The file is refused: its entries would inflate to more than " +
                  std::to_string(limits.maxTotalSize) + " bytes.");
         if (!seen.insert(name).second) fail("The file is damaged: entry \"" + name + "\" appears twice.");
-        entries.push_back(
-            {name, readEntry(za.get(), static_cast<zip_uint64_t>(i), name, st.size, limits.maxEntrySize)});
+        names_.push_back(name);
+        index_.push_back(static_cast<std::uint64_t>(i));
+        size_.push_back(st.size);
     }
+}
+
+std::string ZipReader::inflate(std::size_t entry) const
+{
+    Archive za = openArchive(bytes_);
+    return readEntry(za.get(), index_.at(entry), names_.at(entry), size_.at(entry), limits_.maxEntrySize);
+}
+
+std::vector<std::string> ZipReader::inflate(const std::vector<std::size_t>& entries) const
+{
+    // each thread reads through an archive handle of its own
+    std::vector<Archive> handles(detail::parallelWorkers(entries.size()));
+    for (auto& h : handles)
+        h = openArchive(bytes_);
+    std::vector<std::string> out(entries.size());
+    detail::forEachInParallel(entries.size(), [&](std::size_t i, std::size_t worker) {
+        const std::size_t e = entries[i];
+        out[i] =
+            readEntry(handles[worker].get(), index_.at(e), names_.at(e), size_.at(e), limits_.maxEntrySize);
+    });
+    return out;
+}
+
+std::vector<ZipEntry> readZip(std::string_view bytes, const ZipLimits& limits)
+{
+    const ZipReader zip{std::string(bytes), limits};
+    std::vector<std::size_t> all(zip.names().size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = i;
+    auto data = zip.inflate(all);
+    std::vector<ZipEntry> entries;
+    entries.reserve(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        entries.push_back({zip.names()[i], std::move(data[i])});
     return entries;
+}
+
+namespace {
+
+void put16(std::string& out, std::uint32_t v)
+{
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>((v >> 8) & 0xFF);
+}
+
+void put32(std::string& out, std::uint32_t v)
+{
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+} // namespace
+
+DeflatedData deflateData(std::string_view data, int level)
+{
+    if (data.size() >= 0xFFFFFFFFull) fail("The file cannot be written: a part is larger than 4 GiB.");
+    z_stream z{};
+    if (deflateInit2(&z, std::clamp(level, 1, 9), Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        fail("The file cannot be written: out of memory.");
+    DeflatedData out;
+    out.data.resize(deflateBound(&z, static_cast<uLong>(data.size())));
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data.data());
+    z.avail_out = static_cast<uInt>(out.data.size());
+    const int rc = deflate(&z, Z_FINISH);
+    out.data.resize(z.total_out);
+    out.data.shrink_to_fit(); // the bound reserved is near the inflated size; the part is kept until written
+    deflateEnd(&z);
+    if (rc != Z_STREAM_END) fail("The file cannot be written: a part does not compress.");
+    out.crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
+    out.size = data.size();
+    return out;
 }
 
 std::string writeZip(const std::vector<ZipEntryRef>& entries, int level)
 {
-    zip_error_t error;
-    zip_error_init(&error);
-    Source sink(zip_source_buffer_create(nullptr, 0, 0, &error));
-    zip_error_fini(&error);
-    if (!sink) fail("The file cannot be written: out of memory.");
-    zip_source_keep(sink.get()); // survives the archive so that its bytes can be taken out
-    zip_error_init(&error);
-    Archive za(zip_open_from_source(sink.get(), ZIP_TRUNCATE, &error));
-    zip_error_fini(&error);
-    if (!za) {
-        zip_source_free(sink.get()); // drop the extra reference taken above
-        fail("The file cannot be written: the archive cannot be created.");
-    }
+    // Without zip64 an archive holds at most 65,535 entries of under 4 GiB each.
+    if (entries.size() > 0xFFFF) fail("The file cannot be written: it has too many parts.");
+    for (const auto& e : entries)
+        if (e.name.size() > 0xFFFF)
+            fail("The file cannot be written: entry \"" + e.name + "\" has too long a name.");
+    // Entries compress independently: on several threads, then laid out in the order given.
+    std::vector<DeflatedData> deflatedHere(entries.size());
+    detail::forEachInParallel(entries.size(), [&](std::size_t i) {
+        if (!entries[i].deflated) deflatedHere[i] = deflateData(entries[i].data, level);
+    });
 
-    constexpr time_t fixedTime = 946728000; // 2000-01-01 12:00 UTC: same bytes for the same entries
-    for (const auto& e : entries) {
-        zip_source_t* s = zip_source_buffer(za.get(), e.data.data(), e.data.size(), 0);
-        if (!s) fail("The file cannot be written: " + std::string(zip_strerror(za.get())));
-        const zip_int64_t index = zip_file_add(za.get(), e.name.c_str(), s, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(s);
-            fail("The file cannot be written: entry \"" + e.name + "\" (" + zip_strerror(za.get()) + ").");
-        }
-        const auto i = static_cast<zip_uint64_t>(index);
-        if (zip_set_file_compression(za.get(), i, ZIP_CM_DEFLATE,
-                                     static_cast<zip_uint32_t>(std::clamp(level, 1, 9))) != 0 ||
-            zip_file_set_mtime(za.get(), i, fixedTime, 0) != 0)
-            fail("The file cannot be written: entry \"" + e.name + "\" (" + zip_strerror(za.get()) + ").");
-    }
-    if (zip_close(za.get()) != 0) fail("The file cannot be written: " + std::string(zip_strerror(za.get())));
-    za.release(); // closed: the archive is gone
-
+    // 2000-01-01 12:00 as MS-DOS time and date: the same entries always give the same bytes.
+    constexpr std::uint32_t dosTime = 12u << 11;
+    constexpr std::uint32_t dosDate = ((2000u - 1980u) << 9) | (1u << 5) | 1u;
+    constexpr std::uint32_t utf8Names = 1u << 11;
+    std::size_t total = 22;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        total += 30 + 46 + 2 * entries[i].name.size() +
+                 (entries[i].deflated ? entries[i].deflated->data.size() : deflatedHere[i].data.size());
+    if (total >= 0xFFFFFFFFull) fail("The file cannot be written: it is larger than 4 GiB.");
     std::string out;
-    if (zip_source_open(sink.get()) != 0)
-        fail("The file cannot be written: the archive cannot be read back.");
-    char buffer[64 * 1024];
-    for (;;) {
-        const zip_int64_t n = zip_source_read(sink.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            zip_source_close(sink.get());
-            fail("The file cannot be written: the archive cannot be read back.");
-        }
-        if (n == 0) break;
-        out.append(buffer, static_cast<std::size_t>(n));
+    out.reserve(total);
+    std::string directory;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto& e = entries[i];
+        const DeflatedData& d = e.deflated ? *e.deflated : deflatedHere[i];
+        const auto offset = static_cast<std::uint32_t>(out.size());
+        const auto header = [&](std::string& to, bool central) {
+            put32(to, central ? 0x02014b50 : 0x04034b50);
+            if (central) put16(to, 20); // made by
+            put16(to, 20);              // needed to extract: deflate
+            put16(to, utf8Names);
+            put16(to, 8); // deflate
+            put16(to, dosTime);
+            put16(to, dosDate);
+            put32(to, d.crc);
+            put32(to, static_cast<std::uint32_t>(d.data.size()));
+            put32(to, static_cast<std::uint32_t>(d.size));
+            put16(to, static_cast<std::uint32_t>(e.name.size()));
+            put16(to, 0); // extra field
+            if (central) {
+                put16(to, 0); // comment
+                put16(to, 0); // disk
+                put16(to, 0); // internal attributes
+                put32(to, 0); // external attributes
+                put32(to, offset);
+            }
+            to += e.name;
+        };
+        header(out, false);
+        out += d.data;
+        header(directory, true);
     }
-    zip_source_close(sink.get());
+    const auto directoryOffset = static_cast<std::uint32_t>(out.size());
+    out += directory;
+    put32(out, 0x06054b50);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, static_cast<std::uint32_t>(entries.size()));
+    put16(out, static_cast<std::uint32_t>(entries.size()));
+    put32(out, static_cast<std::uint32_t>(directory.size()));
+    put32(out, directoryOffset);
+    put16(out, 0);
     return out;
 }
 

@@ -31,15 +31,47 @@ struct ZipEntry
 // that is not a sound archive within the limits.
 std::vector<ZipEntry> readZip(std::string_view bytes, const ZipLimits& limits = {});
 
-// An entry to write; the data is borrowed until writeZip returns.
+// An archive whose entries are all checked against the limits up front and inflated when asked
+// for, so that a large entry need not be held longer than its reader needs it. Safe to inflate
+// from several threads at once.
+class ZipReader
+{
+  public:
+    ZipReader(std::string bytes, const ZipLimits& limits);
+    // Entry names in archive order, directories left out.
+    const std::vector<std::string>& names() const { return names_; }
+    std::uint64_t inflatedSize(std::size_t entry) const { return size_.at(entry); }
+    std::string inflate(std::size_t entry) const;
+    // Several entries side by side, in the order asked.
+    std::vector<std::string> inflate(const std::vector<std::size_t>& entries) const;
+
+  private:
+    std::string bytes_;
+    ZipLimits limits_;
+    std::vector<std::string> names_;
+    std::vector<std::uint64_t> index_, size_; // the archive's index of each entry, its inflated size
+};
+
+// An entry's data deflated ahead of writing the archive, so that a large part need not be held
+// as text until the whole archive is written.
+struct DeflatedData
+{
+    std::string data; // raw deflate
+    std::uint32_t crc = 0;
+    std::uint64_t size = 0; // inflated
+};
+DeflatedData deflateData(std::string_view data, int level = 1);
+
+// An entry to write: its data, or the data deflated ahead. Borrowed until writeZip returns.
 struct ZipEntryRef
 {
     std::string name;
     std::string_view data;
+    const DeflatedData* deflated = nullptr;
 };
 
-// An archive of the entries in the order given, each deflated at `level` (1 fastest … 9 smallest),
-// with a fixed time stamp so that the same entries always give the same bytes.
+// An archive of the entries in the order given, each deflated at `level` (1 fastest … 9 smallest)
+// on several threads, with a fixed time stamp so that the same entries always give the same bytes.
 std::string writeZip(const std::vector<ZipEntryRef>& entries, int level = 1);
 
 } // namespace office::ooxml

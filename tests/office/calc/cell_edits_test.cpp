@@ -214,3 +214,34 @@ TEST(CellEdits, HugeBlocksAreRefusedNotMaterialized)
     writeValue(b.wb, s, area("B9"), 1);
     EXPECT_EQ(s.usedRange(), area("B5:C9"));
 }
+
+TEST(CellEdits, TextLongerThanACellHoldsIsRefused)
+{
+    Book b;
+    Sheet& s = b["Sheet1"];
+    writeValue(b.wb, s, area("A1"), "kept");
+    const std::string longest(32767, 'x');
+    EXPECT_THROW(writeValue(b.wb, s, area("A1"), longest + "x"), office::Error);
+    EXPECT_THROW(writeValues(b.wb, s, area("A1:B1"),
+                             [&] {
+                                 Array a(1, 2);
+                                 a(1, 1) = Variant("short");
+                                 a(1, 2) = Variant(longest + "x");
+                                 return a;
+                             }()),
+                 office::Error);
+    EXPECT_EQ(s.value(at("A1")), Variant("kept")); // nothing of a refused write lands
+    writeValue(b.wb, s, area("A1"), longest);
+    EXPECT_EQ(s.value(at("A1")).string().size(), longest.size());
+    // counted as the spreadsheet counts: a CJK character is one of the 32,767
+    EXPECT_THROW(writeValue(
+                     b.wb, s, area("A2"),
+                     std::string(32768 / 2, 'x') +
+                         [] {
+                             std::string cjk;
+                             for (int i = 0; i < 32768 / 2; ++i)
+                                 cjk += "资";
+                             return cjk;
+                         }()),
+                 office::Error);
+}

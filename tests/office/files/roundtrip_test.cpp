@@ -2,7 +2,10 @@
 #include "support.h"
 
 #include "office/automation/error.h"
+#include "office/calc/cell_edits.h"
+#include "office/calc/structure.h"
 #include "office/files/workbook_file.h"
+#include "office/formula/formula.h"
 #include "office/ooxml/xlsx.h"
 
 #include <gtest/gtest.h>
@@ -143,19 +146,74 @@ TEST(WorkbookLoad, AFileHidingEverySheetShowsItsFirst)
     EXPECT_EQ(wb->sheetAt(1).visibility(), Visibility::VeryHidden);
 }
 
-TEST(WorkbookLoad, FormulaTheEngineCannotReadKeepsItsCachedValue)
+// A formula that was accepted stays a formula through edits, saving and loading, however long its
+// text grew; one the engine cannot read is never turned into a constant.
+TEST(WorkbookLoad, FormulasOfAFileStayFormulas)
 {
+    // a chain longer than typing accepts, as other software writes it, nearly as deep as a file's
+    // formula may be: it evaluates, prints and saves within the stack
+    std::string chain = "1";
+    for (int i = 1; i < 8000; ++i)
+        chain += "+1";
     ooxml::Workbook file;
     file.sheets.resize(1);
     file.sheets[0].name = "S";
-    auto& c = file.sheets[0].cell(1, 1);
-    c.formula = "SUM(1,";
-    c.value = Variant(7.0);
-    auto wb = files::fromFileModel(file, std::make_shared<FormulaHooks>());
-    const Cell* cell = wb->sheetAt(0).cell({1, 1});
-    ASSERT_NE(cell, nullptr);
-    EXPECT_FALSE(cell->hasFormula());
-    EXPECT_EQ(cell->value.number(), 7);
+    file.sheets[0].cell(1, 1).formula = chain;
+    file.sheets[0].cell(1, 1).value = Variant(8000.0);
+    file.sheets.push_back(file.sheets[0]); // two sheets: read and written on two threads
+    file.sheets[1].name = "T";
+    Book loaded;
+    loaded.wb = files::fromFileModel(file, loaded.engine);
+    ASSERT_TRUE(loaded.wb->sheetAt(0).cell({1, 1})->hasFormula());
+    loaded.engine->calculateFull();
+    EXPECT_EQ(loaded.value("S", "A1").number(), 8000);
+    ScratchDir dir; // saving and loading print and parse sheets on threads of their own
+    files::saveWorkbookFile(*loaded.wb, dir.file("chain.xlsx"));
+    const auto again = files::loadWorkbookFile(dir.file("chain.xlsx"), std::make_shared<FormulaHooks>());
+    EXPECT_TRUE(again.book->sheetAt(0).cell({1, 1})->hasFormula());
+    EXPECT_TRUE(again.book->sheetAt(1).cell({1, 1})->hasFormula());
+
+    // typed just under the limit, then grown past it by an insertion that lengthens every reference
+    Book b;
+    Sheet& s = b.wb->addSheet(-1, "S");
+    std::string typed = "=0";
+    for (int k = 0; typed.size() < 8150; ++k) {
+        typed += "+SUM(";
+        for (int i = 0; i < 100 && typed.size() < 8180; ++i)
+            typed += (i ? ",B" : "B") + std::to_string(1000 + k * 100 + i);
+        typed += ")";
+    }
+    writeValue(*b.wb, s, Range::cell({1, 1}), Variant(typed));
+    insertRows(*b.wb, s, 2, 9000);
+    const std::string grown = formulaText(*b.wb, s, {1, 1}, Notation::A1);
+    ASSERT_GT(grown.size(), formula::kMaxFormulaChars);
+    ASSERT_GT(formulaText(*b.wb, s, {1, 1}, Notation::R1C1).size(), formula::kMaxFormulaChars);
+    auto back = reload(*b.wb, std::make_shared<FormulaHooks>());
+    ASSERT_TRUE(back->sheetAt(0).cell({1, 1})->hasFormula());
+    EXPECT_EQ(formulaText(*back, back->sheetAt(0), {1, 1}, Notation::A1), grown);
+
+    // what the engine cannot read shows as an error and is saved back as the file had it
+    ooxml::Workbook other;
+    other.sheets.resize(1);
+    other.sheets[0].name = "明细";
+    // a reference past our last column: the engine has no such cell
+    other.sheets[0].cell(3, 2).formula = "SUM(XFD1:XFD3)";
+    other.sheets[0].cell(3, 2).value = Variant(6.0);
+    other.sheets[0].cell(4, 2).formula = "SUM(XFD1:XFD2)";
+    other.sheets[0].cell(4, 2).value = Variant(3.0);
+    Book opened;
+    opened.wb = files::fromFileModel(other, opened.engine);
+    Sheet& sheet = opened.wb->sheetAt(0);
+    EXPECT_EQ(sheet.value({3, 2}), Variant(CellError::Name));
+    insertRows(*opened.wb, sheet, 1, 2);                   // B3 and B4 move to B5 and B6
+    writeValue(*opened.wb, sheet, Range::cell({6, 2}), 1); // the user overwrote this one
+    const auto saved = files::toFileModel(*opened.wb);
+    const ooxml::Cell* kept = saved.sheets[0].findCell(5, 2);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->formula, "SUM(XFD1:XFD3)");
+    EXPECT_EQ(kept->value, Variant(6.0));
+    ASSERT_NE(saved.sheets[0].findCell(6, 2), nullptr);
+    EXPECT_EQ(saved.sheets[0].findCell(6, 2)->formula, "");
 }
 
 struct BadFile
@@ -206,6 +264,149 @@ TEST(WorkbookLoad, DatesOfThe1904SystemKeepTheirDay)
     auto wb = files::fromFileModel(file, std::make_shared<FormulaHooks>());
     EXPECT_EQ(wb->sheetAt(0).value({1, 1}).number(), 1462); // 1904-01-01 in the 1900 system
     EXPECT_EQ(wb->sheetAt(0).value({1, 2}).number(), 100);
+}
+
+} // namespace
+
+namespace {
+
+// A file's saved results are what a spreadsheet showed when it saved: they hold until something
+// they read is calculated again. The saved results below are deliberately not what the formulas
+// give, so that a result calculated here shows.
+TEST(WorkbookLoad, SavedResultsHoldUntilWhatTheyReadChanges)
+{
+    const auto fileWith = [](bool date1904, bool fullCalcOnLoad) {
+        ooxml::Workbook file;
+        file.date1904 = date1904;
+        file.fullCalcOnLoad = fullCalcOnLoad;
+        file.sheets.resize(1);
+        file.sheets[0].name = "S";
+        auto put = [&](int col, const char* formula, Variant saved) {
+            auto& c = file.sheets[0].cell(1, col);
+            c.formula = formula;
+            c.value = std::move(saved);
+        };
+        file.sheets[0].cell(1, 1).value = Variant(1.0);
+        put(2, "A1*2", Variant(99.0));        // B1: trusted
+        put(3, "B1+1", Variant(100.0));       // C1: trusted, reads a trusted result
+        put(4, "TODAY()*0+A1", Variant(5.0)); // D1: volatile, calculated
+        put(5, "D1+1", Variant(77.0));        // E1: reads a volatile result
+        put(6, "A1+1", Variant());            // F1: saved without a result
+        put(7, "F1*10", Variant(55.0));       // G1: reads a result calculated afresh
+        return file;
+    };
+    struct Case
+    {
+        const char* name;
+        bool date1904, fullCalcOnLoad;
+        double b1, c1;
+    };
+    const Case cases[] = {
+        {"saved results", false, false, 99, 100},
+        {"a file that asks to be calculated when opened", false, true, 2, 3},
+        {"a 1904-based file", true, false, 2, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Book b;
+        b.wb = files::fromFileModel(fileWith(c.date1904, c.fullCalcOnLoad), b.engine);
+        b.engine->attach(*b.wb, "book.xlsx");
+        EXPECT_EQ(b.value("S", "B1").number(), c.b1);
+        EXPECT_EQ(b.value("S", "C1").number(), c.c1);
+        EXPECT_EQ(b.value("S", "D1").number(), 1);
+        EXPECT_EQ(b.value("S", "E1").number(), 2);
+        EXPECT_EQ(b.value("S", "F1").number(), 2);
+        EXPECT_EQ(b.value("S", "G1").number(), 20);
+        b.set("S", "A1", 3.0); // what they read changed
+        EXPECT_EQ(b.value("S", "B1").number(), 6);
+        EXPECT_EQ(b.value("S", "C1").number(), 7);
+    }
+    // an edit before anything was read
+    Book edited;
+    edited.wb = files::fromFileModel(fileWith(false, false), edited.engine);
+    edited.engine->attach(*edited.wb, "book.xlsx");
+    edited.set("S", "A1", 3.0);
+    EXPECT_EQ(edited.value("S", "B1").number(), 6);
+    // a sheet that formulas read goes, or takes the name they read
+    for (const bool rename : {false, true}) {
+        ooxml::Workbook file = fileWith(false, false);
+        file.sheets.resize(2);
+        file.sheets[1].name = "T";
+        file.sheets[0].cell(2, 1).formula = "T!A1+1";
+        file.sheets[0].cell(2, 1).value = Variant(1.0);
+        file.sheets[0].cell(2, 2).formula = "U!A1+1";
+        file.sheets[0].cell(2, 2).value = Variant(CellError::Ref);
+        Book b;
+        b.wb = files::fromFileModel(file, b.engine);
+        b.engine->attach(*b.wb, "book.xlsx");
+        if (rename) {
+            b.wb->renameSheet(b.wb->sheetAt(1).id(), "U");
+            EXPECT_EQ(b.value("S", "B2").number(), 1) << "renamed";
+        } else {
+            b.wb->deleteSheet(b.wb->sheetAt(1).id());
+            EXPECT_EQ(b.value("S", "A2"), Variant(CellError::Ref)) << "deleted";
+        }
+    }
+    // a full recalculation trusts nothing
+    Book full;
+    full.wb = files::fromFileModel(fileWith(false, false), full.engine);
+    full.engine->attach(*full.wb, "book.xlsx");
+    full.engine->calculateFull();
+    EXPECT_EQ(full.value("S", "B1").number(), 2);
+    EXPECT_EQ(full.value("S", "C1").number(), 3);
+}
+
+} // namespace
+
+namespace {
+
+// A large sheet goes into the engine a piece of rows at a time while it is read; a file whose rows
+// go back to rows already taken (other programs' files may) still loads whole, later cells winning.
+TEST(WorkbookLoad, RowsThatGoBackJoinThoseTakenBefore)
+{
+    const auto row = [](int r, const std::string& value, const std::string& attrs = "") {
+        return "<row r=\"" + std::to_string(r) + "\"" + attrs + "><c r=\"A" + std::to_string(r) + "\"><v>" +
+               value + "</v></c><c r=\"B" + std::to_string(r) + "\"><f>A" + std::to_string(r) +
+               "*2</f></c></row>";
+    };
+    std::string rows;
+    for (int r = 30001; r <= 40000; ++r) // several pieces in order: taken as they come
+        rows += row(r, std::to_string(r));
+    for (int r = 1; r <= 10000; ++r) // back to the top
+        rows += row(r, std::to_string(r));
+    rows += row(35000, "-1");                 // again, later: wins
+    rows += row(20000, "7", " hidden=\"1\""); // between the two
+    const std::string kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    ooxml::PackageWriter w;
+    w.add("xl/workbook.xml", std::string(ooxml::kWorkbookContentType),
+          "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" + kRel +
+              "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+    w.add("xl/worksheets/sheet1.xml",
+          "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml",
+          "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" +
+              rows + "</sheetData></worksheet>");
+    w.addRelationships("xl/workbook.xml", {{"rId1", kRel + "/worksheet", "worksheets/sheet1.xml", false}});
+    w.addRelationships("", {{"rId1", kRel + "/officeDocument", "xl/workbook.xml", false}});
+    ScratchDir dir;
+    writeFile(dir.file("back.xlsx"), w.bytes());
+
+    Book b;
+    b.wb = files::loadWorkbookFile(dir.file("back.xlsx"), b.engine).book;
+    b.engine->attach(*b.wb, dir.file("back.xlsx"));
+    const Sheet& s = b.wb->sheetAt(0);
+    EXPECT_EQ(s.cells().cellCount(), 2u * 20001);
+    EXPECT_EQ(s.cells().formulaCount(), 20001u);
+    for (int r : {1, 5000, 10000, 30001, 34999, 40000})
+        EXPECT_EQ(s.value({r, 1}).number(), r) << "row " << r;
+    EXPECT_EQ(s.value({35000, 1}).number(), -1);
+    EXPECT_EQ(b.value("S", "B35000").number(), -2);
+    EXPECT_EQ(s.value({20000, 1}).number(), 7);
+    EXPECT_TRUE(s.rowHidden(20000));
+    int last = 0; // rows in order, one entry each
+    for (const auto& r : s.cells().rows()) {
+        EXPECT_GT(r.index, last);
+        last = r.index;
+    }
 }
 
 } // namespace

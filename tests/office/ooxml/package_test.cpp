@@ -7,7 +7,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace office;
 using namespace office::ooxml;
@@ -164,6 +167,12 @@ TEST(Package, DamagedOrIncompleteFilesAreClearErrors)
         {"row beyond the sheet",
          workbookWithSheet("<worksheet><sheetData><row r=\"1048577\"/></sheetData></worksheet>"),
          "out of bounds"},
+        {"two sheets differing only in the case of a non-ASCII letter",
+         workbookWithSheet(kPlainSheet, "<workbook xmlns:r=\"x\"><sheets>"
+                                        "<sheet name=\"Ärger\" sheetId=\"1\" r:id=\"rId1\"/>"
+                                        "<sheet name=\"ärger\" sheetId=\"2\" r:id=\"rId1\"/>"
+                                        "</sheets></workbook>"),
+         "two sheets are named \"ärger\""},
         {"shared string that does not exist",
          workbookWithSheet("<worksheet><sheetData><row r=\"1\"><c r=\"A1\" "
                            "t=\"s\"><v>5</v></c></row></sheetData></worksheet>"),
@@ -282,4 +291,115 @@ TEST(AtomicSave, AFailedSaveLeavesTheOldFileAndNoLitter)
         ++files;
     EXPECT_EQ(files, 2u); // book.xlsx and folder
     EXPECT_THAT(errorOf([&] { loadWorkbook(dir.file("missing.xlsx")); }), HasSubstr("missing.xlsx"));
+}
+
+TEST(AtomicSave, TheNextSaveRemovesTemporaryFilesOfKilledSaves)
+{
+    ooxml_test::ScratchDir dir;
+    const std::string stale = dir.file(".book.xlsx.0a1b2c3d.tmp"); // a save killed mid-write left it
+    const std::string staleOther = dir.file(".其他.xlsx.99999999.tmp");
+    const std::string busy = dir.file(".other.xlsx.11112222.tmp"); // another save, still writing
+    const std::vector<std::string> notOurs = {dir.file("notes.tmp"), dir.file(".book.xlsx.backup.tmp"),
+                                              dir.file("book.xlsx.0a1b2c3d.tmp")};
+    for (const auto& f : std::vector{stale, staleOther, busy})
+        ooxml_test::writeFile(f, "half a file");
+    for (const auto& f : notOurs)
+        ooxml_test::writeFile(f, "the user's");
+    const int busyFd = ::open(busy.c_str(), O_RDONLY);
+    ASSERT_GE(busyFd, 0);
+    ASSERT_EQ(::flock(busyFd, LOCK_EX), 0);
+
+    saveFileAtomically(dir.file("book.xlsx"), "saved");
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_FALSE(std::filesystem::exists(staleOther));
+    EXPECT_TRUE(std::filesystem::exists(busy));
+    for (const auto& f : notOurs)
+        EXPECT_TRUE(std::filesystem::exists(f)) << f;
+    ::close(busyFd);
+    EXPECT_EQ(ooxml_test::readFile(dir.file("book.xlsx")), "saved");
+}
+
+// Memory a load may take is bounded by the file's content, not by how often it repeats a string.
+TEST(LoadBounds, OneSharedStringIsHeldOnceHoweverManyCellsUseIt)
+{
+    office::ooxml::Workbook wb;
+    wb.sheets.resize(1);
+    wb.sheets[0].name = "S";
+    const Variant big(std::string(100'000, 'x'));
+    for (int r = 1; r <= 2000; ++r)
+        wb.sheets[0].cell(r, 1).value = big;
+    const std::string bytes = workbookBytes(wb);
+    EXPECT_LT(bytes.size(), 200'000u); // one shared string in the file
+    const auto back = loadWorkbookFromBytes(bytes);
+    ASSERT_EQ(back.sheets[0].cells.size(), 2000u);
+    const std::string& first = back.sheets[0].cells.front().value.string();
+    for (const auto& c : back.sheets[0].cells)
+        ASSERT_EQ(&c.value.string(), &first) << "cell " << c.row << " holds its own copy";
+}
+
+TEST(LoadBounds, FilesPastABoundAreRefusedNamingIt)
+{
+    const std::string row = "<row r=\"1\"><c r=\"A1\"><f>1+2</f><v>3</v></c><c r=\"B1\" s=\"0\"/>"
+                            "<c r=\"C1\" t=\"inlineStr\"><is><t>abcdef</t></is></c></row>";
+    const std::string sheet =
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<sheetData>" +
+        row + "</sheetData></worksheet>";
+    const std::string file = workbookWithSheet(sheet);
+    ASSERT_NO_THROW(loadWorkbookFromBytes(file));
+    struct Case
+    {
+        const char* name;
+        LoadLimits limits;
+        const char* message;
+    };
+    const auto with = [](auto change) {
+        LoadLimits l;
+        change(l);
+        return l;
+    };
+    const std::vector<Case> cases = {
+        {"cells", with([](LoadLimits& l) { l.maxCells = 2; }), "more than 2 cells"},
+        {"text held per cell", with([](LoadLimits& l) { l.maxCellTextBytes = 8; }),
+         "more than 8 bytes of formulas"},
+        {"elements", with([](LoadLimits& l) { l.maxSheetElements = 8; }), "more than 8 XML elements"},
+    };
+    for (const auto& c : cases)
+        EXPECT_THAT(errorOf([&] { loadWorkbookFromBytes(file, {}, c.limits); }), HasSubstr(c.message))
+            << c.name;
+}
+
+// A large sheet is parsed a piece of rows at a time: what a row takes from the rows before it (its
+// number, a shared formula) carries across the pieces, whatever prefix the file gives the names.
+TEST(LoadBounds, LargeSheetsReadTheSameInPieces)
+{
+    for (const std::string prefix : {"", "x:"}) {
+        SCOPED_TRACE("prefix \"" + prefix + "\"");
+        const int rows = 60000; // some 2 MB of rows: several pieces
+        std::string xml = "<" + prefix + "worksheet xmlns" + (prefix.empty() ? "" : ":x") +
+                          "=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><" + prefix +
+                          "sheetData>";
+        xml += "<" + prefix + "row r=\"1\"><" + prefix + "c r=\"B1\"><" + prefix +
+               "f t=\"shared\" si=\"0\" ref=\"B1:B60000\">A1*2</" + prefix + "f></" + prefix + "c></" +
+               prefix + "row>";
+        for (int r = 2; r <= rows; ++r) // no row numbers: each follows the one before
+            xml += "<" + prefix + "row><" + prefix + "c><" + prefix + "v>" + std::to_string(r) + "</" +
+                   prefix + "v></" + prefix + "c><" + prefix + "c><" + prefix +
+                   "f t=\"shared\" si=\"0\"/></" + prefix + "c></" + prefix + "row>";
+        xml += "</" + prefix + "sheetData><" + prefix +
+               "pageMargins left=\"1\" right=\"1\" top=\"1\" bottom=\"1\" " +
+               "header=\"0.5\" footer=\"0.5\"/></" + prefix + "worksheet>";
+        ASSERT_GT(xml.size(), 2u << 20);
+        const auto wb = loadWorkbookFromBytes(workbookWithSheet(xml));
+        const auto& s = wb.sheets[0];
+        ASSERT_EQ(s.cells.size(), 2u * rows - 1);
+        for (int r = 2; r <= rows; ++r) {
+            const Cell* a = s.findCell(r, 1);
+            const Cell* b = s.findCell(r, 2);
+            ASSERT_TRUE(a && b) << "row " << r;
+            ASSERT_EQ(a->value, Variant(static_cast<double>(r))) << "row " << r;
+            ASSERT_EQ(b->formula, "A" + std::to_string(r) + "*2") << "row " << r;
+        }
+        EXPECT_EQ(s.margins.left, 72); // what follows the rows is read too
+    }
 }

@@ -113,6 +113,11 @@ TEST(XlsxRoundTrip, ModelsThatCannotBeWrittenAreRefused)
              wb.sheets[0].name = "Data";
              wb.sheets[1].name = "DATA";
          }},
+        {"two sheets differing in the case of a non-ASCII letter",
+         [](Workbook& wb) {
+             wb.sheets[0].name = "Ärger";
+             wb.sheets[1].name = "ärger";
+         }},
         {"cell style out of range", [](Workbook& wb) { wb.sheets[0].cell(1, 1).style = 99; }},
         {"name local to a missing sheet", [](Workbook& wb) { wb.definedNames[0].sheet = 7; }},
     };
