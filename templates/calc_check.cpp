@@ -169,12 +169,12 @@ std::vector<std::string> checkCalcWorkbook(const calc::Workbook& wb, std::string
     for (const auto& f : calcForms()) {
         if (f.file != file) continue;
         const auto* templ = check.need(f.templateSheet);
-        const auto* out = check.need(f.outputSheet);
+        const auto* out = f.outputSheet == kSurveyOutputSheet ? nullptr : check.need(f.outputSheet);
         if (templ) {
             check.hidden(*templ);
             check.form(*templ, f);
         }
-        if (out) {
+        if (out) { // the site survey's output sheet is checked above
             check.emptyOutput(*out);
             if (survey)
                 check.hidden(*out);
