@@ -208,6 +208,9 @@ void buildSurveyCalcWorkbook(calc::Workbook& wb)
     survey.pageSetup().paperSize = calc::kPaperA4;
     for (const auto& form : forms())
         if (form.file == kSurveyCalcFile) addForm(wb, form);
+    // Block 2 of the building survey reaches column L, whose width the generator leaves alone.
+    const auto* form = wb.findSheet("房屋现勘表");
+    calc::setColumnWidth(wb, survey, 12, 12, form->columnWidth(12));
     wb.activate(survey.id());
     for (const auto& form : forms()) {
         if (form.file != kSurveyCalcFile) continue;
