@@ -34,13 +34,14 @@ void blank(FormWriter& f, const std::string& area)
 
 } // namespace
 
-// 54 rows at 13.5 pt (rows 1 21, 2 and 10 21.75, 54 20); block 1 A1:K20, block 2 A21:L54.
+// 54 rows at 13.5 pt (rows 1 21, 2 and 10 21.75, 54 20); block 1 A1:K20, block 2 A21:L54. Every
+// merge lies inside its block: a copy of a block cannot carry a merge that reaches out of it.
 void buildBuildingSurveyForm(calc::Workbook& wb, calc::Sheet& sheet)
 {
     FormWriter f(wb, sheet, 9);
-    f.title("A1:L1", "房屋建筑物现场勘察表", 16);
-    f.input("A2:L2", InputFormat::General, calc::HAlign::Center);
-    f.input("A3:L3");
+    f.title("A1:K1", "房屋建筑物现场勘察表", 16);
+    f.input("A2:K2", InputFormat::General, calc::HAlign::Center);
+    f.input("A3:K3");
     f.label("A4:B4", "权证编号");
     f.input("C4", InputFormat::Text);
     f.label("D4", "建筑物名称");
@@ -106,15 +107,15 @@ void buildBuildingSurveyForm(calc::Workbook& wb, calc::Sheet& sheet)
     f.label("A27:B27", "勘察成新率");
     blank(f, "C27:K27");
     f.box("A21:K27");
-    f.heading("A29:L29", "现场勘察记录");
+    f.heading("A29:K29", "现场勘察记录");
     for (int r = 30; r <= 51; ++r)
-        blank(f, span("A", "L", r));
-    f.box("A29:L51");
+        blank(f, span("A", "K", r));
+    f.box("A29:K51");
+    // Column L, which block 2 reaches, stays a narrow empty margin.
     f.label("A54:B54", "勘察人员：");
     blank(f, "C54:D54");
     f.label("E54:G54", "产权单位陪同人员：");
-    blank(f, "H54:J54");
-    f.label("K54:L54", "日期：");
+    f.label("H54:K54", "日期：      年    月    日");
 
     setFormGeometry(f, {.uniformHeight = 13.5,
                         .widths = {4.5, 9.38, 9.63, 12.88, 10, 1.5, 10, 1.5, 2, 7.25, 8, 4},

@@ -6,6 +6,7 @@
 #include "office/files/workbook_file.h"
 #include "sheets/generators.h"
 #include "sheets/stacking.h"
+#include "sheets/survey_generators.h"
 
 #include <gtest/gtest.h>
 
@@ -73,12 +74,16 @@ struct Made
 };
 
 // Three forms of every member, each workbook saved into the folder.
-std::vector<Made> makeAll(const fs::path& dir)
+// With the site surveys, their three members too (they hold no formulas to recalculate).
+std::vector<Made> makeAll(const fs::path& dir, bool withSurveys = false)
 {
-    const sheets::Member& (*members[])() = {
+    std::vector<const sheets::Member& (*)()> members = {
         sheets::buildingEstimateMember, sheets::buildingReplacementCostMember, sheets::realEstateIncomeMember,
         sheets::machineryCostMember,    sheets::machineryMarketMember,         sheets::vehicleCostMember,
         sheets::realEstateCostMember};
+    if (withSurveys)
+        members.insert(members.end(), {sheets::buildingSurveyMember, sheets::machinerySurveyMember,
+                                       sheets::vehicleSurveyMember});
     std::vector<Made> made;
     SheetsWorld s;
     const char* tables[] = {"房屋建筑物", "机器设备", "车辆"};
@@ -155,7 +160,7 @@ TEST(OutsideChecks, OpenpyxlReadsThePageLayout)
 {
     if (!have(std::string(kPython) + " -c 'import openpyxl'")) GTEST_SKIP() << "no openpyxl";
     Folder dir;
-    for (const auto& made : makeAll(dir.path)) {
+    for (const auto& made : makeAll(dir.path, true)) {
         const auto& m = *made.member;
         SCOPED_TRACE(std::string(m.outputSheet));
         const int h = m.formRows();
@@ -198,7 +203,10 @@ TEST(OutsideChecks, OpenpyxlReadsThePageLayout)
                    std::to_string(h + plainRow) + " " + std::to_string(m.widths.size()));
 
         std::ostringstream want;
-        want << 1 + h << ',' << 1 + 2 * h << ',' << 1 + 3 * h << '\n';
+        if (m.breakRow) // the site surveys: one break, after the first form
+            want << m.breakRow << '\n';
+        else
+            want << 1 + h << ',' << 1 + 2 * h << ',' << 1 + 3 * h << '\n';
         char margins[128];
         std::snprintf(margins, sizeof margins, "%.4f,%.4f,%.4f,%.4f,%.4f,%.4f\n", m.marginsCm[0] / 2.54,
                       m.marginsCm[1] / 2.54, m.marginsCm[2] / 2.54, m.marginsCm[3] / 2.54,

@@ -102,6 +102,10 @@ TEST(SurveyGenerators, EachMemberStacksThreeFormsWithOneManualBreak)
             const long p = 1 + static_cast<long>(k) * h;
             auto at = [&](const std::string& a1) { return out.Range(cellAt(a1, p - 1)); };
             EXPECT_EQ(vb::CStr(at("A1").Value()), vb::CStr(templ.Range("A1").Value())) << "the title";
+            // The title keeps its merge across the form, so it prints centred.
+            const auto title = sheet.mergeAt({static_cast<int>(p), 1});
+            ASSERT_TRUE(title.has_value());
+            EXPECT_EQ(title->col2, s.model(templ).mergeAt({1, 1})->col2);
             // Block 2 lands right under block 1.
             const std::string lowerFirst = "A" + std::to_string(m.upperRows + 1);
             EXPECT_EQ(vb::CStr(at(lowerFirst).Value()), vb::CStr(templ.Range(lowerFirst).Value()));

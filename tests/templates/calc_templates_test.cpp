@@ -161,6 +161,12 @@ TEST(CalcTemplates, CheckCatchesEachDeliberateFault)
         {"a survey input cell inside a merge, not its top-left", survey,
          [](Built& b) { calc::merge(*b.wb, b.sheet("车辆调查表"), Built::area("E4:F4")); },
          "车辆调查表: input cell F4 is inside the merge E4:F4"},
+        {"a merge reaching beyond block 1's columns", survey,
+         [](Built& b) { calc::merge(*b.wb, b.sheet("房屋现勘表"), Built::area("K20:L20")); },
+         "房屋现勘表: the merge K20:L20 reaches out of its block"},
+        {"a merge across the two blocks", survey,
+         [](Built& b) { calc::merge(*b.wb, b.sheet("车辆调查表"), Built::area("A9:C10")); },
+         "the merge A9:C10 reaches out of its block"},
         {"a survey code cell that is not Text", survey,
          [](Built& b) {
              calc::formatCells(*b.wb, b.sheet("房屋现勘表"), Built::area("C4"),
