@@ -115,7 +115,7 @@ void buildBuildingSurveyForm(calc::Workbook& wb, calc::Sheet& sheet)
     f.label("A54:B54", "勘察人员：");
     blank(f, "C54:D54");
     f.label("E54:G54", "产权单位陪同人员：");
-    f.label("H54:K54", "日期：      年    月    日");
+    f.label("H54:K54", "日期：    年  月  日");
 
     setFormGeometry(f, {.uniformHeight = 13.5,
                         .widths = {4.5, 9.38, 9.63, 12.88, 10, 1.5, 10, 1.5, 2, 7.25, 8, 4},
