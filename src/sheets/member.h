@@ -1,8 +1,7 @@
 #pragma once
-// The constants of one calculation-form generator: where its forms come from, how they are laid out
-// on the output sheet and what the user is told. The stacking routine reads everything from here;
-// a generator that departs from the common steps says so in its member, never in a copy of the
-// routine.
+// The constants of one form generator (calculation or site survey): where its forms come from, how they are
+// laid out on the output sheet and what the user is told. The stacking routine reads everything from here; a
+// generator that departs from the common steps says so in its member, never in a copy of the routine.
 
 #include <string_view>
 #include <utility>
@@ -66,7 +65,8 @@ struct Member
     std::vector<Input> inputs;
 
     // Texts: the large-batch question after its count ("份…确定生成吗？") and its second paragraph,
-    // the count message before the count, and its paragraph on the blue formulas.
+    // the count message before and after the count, its note (on the blue formulas, or that the
+    // survey forms are not locked) and its printing advice.
     std::string_view batchText;
     std::string_view batchAction;
     std::string_view countOpening;
