@@ -392,4 +392,33 @@ TEST(SurveyChooser, StructureProtectionLeavesVisibilityAlone)
     EXPECT_FALSE(s.w.sheet("车辆").ProtectContents());
 }
 
+// The chooser is one window: a survey command for another table brings the open chooser to the
+// front with the list it has, and its 确定 is refused there, since the lines name the other table.
+TEST(SurveyChooser, ShownAgainForAnotherTableKeepsItsListAndRefusesOk)
+{
+    SheetsWorld s;
+    s.w.poke("车辆", "C8", "轿车");
+    s.w.poke("机器设备", "C8", "车床");
+    s.w.poke("机器设备", "C9", "铣床");
+    s.w.select("车辆");
+    sheets::StartVehicleSurvey(s.w.cx);
+    auto& d = dynamic_cast<sheets::SelectionDialog&>(s.w.ui.form("Form13"));
+    s.w.select("机器设备");
+    sheets::StartMachinerySurvey(s.w.cx);
+    EXPECT_EQ(&s.w.ui.form("Form13"), &d);
+    ASSERT_EQ(d.List1.listCount(), 1);
+    EXPECT_EQ(d.List1.list(0), "轿车");
+    s.w.ui.select(d.List1, 0);
+    const std::string before = s.fingerprint();
+    const long books = s.workbookCount();
+    s.w.okTo();
+    s.w.ui.click(d.Command1);
+    EXPECT_EQ(s.w.ui.messages().back(),
+              "对不起！列表框中的内容与当前表不一致。计算表无法生成！\n\n请重新执行本操作。");
+    EXPECT_EQ(s.w.ui.findByName("Form13"), nullptr);
+    EXPECT_EQ(s.workbookCount(), books);
+    const std::string after = s.fingerprint();
+    EXPECT_TRUE(after == before) << firstDifference(before, after);
+}
+
 } // namespace
