@@ -6,6 +6,7 @@
 
 #include "office/files/workbook_file.h"
 #include "sheets/generators.h"
+#include "sheets/survey_generators.h"
 #include "workbook/protection.h"
 
 #include <benchmark/benchmark.h>
@@ -76,5 +77,13 @@ void VehicleCost(benchmark::State& state)
     run(state, "车辆", sheets::GenerateVehicleCostSheets, static_cast<int>(state.range(0)) * 33);
 }
 BENCHMARK(VehicleCost)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The building site survey: 500 forms (54 rows each) against 10. Equal time per form means the
+// last form costs what the first did.
+void BuildingSurvey(benchmark::State& state)
+{
+    run(state, "房屋建筑物", sheets::GenerateBuildingSurveySheets, 0);
+}
+BENCHMARK(BuildingSurvey)->Arg(10)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

@@ -8,6 +8,7 @@
 //  - the form's formulas refer to cells of their own form only, by relative, unqualified
 //    references (each form on the output sheet is a pasted copy);
 //  - every formula cell is blue and no other cell is;
+//  - every merge lies inside one block;
 //  - a row that the next form covers holds nothing, has no format, touches no merge, and nothing
 //    refers to it.
 #include "office/formula/formula.h"
@@ -90,6 +91,13 @@ class Checker
                                if (f.coveredRow && p.row == f.coveredRow)
                                    fault(s.name(), cellName(p) + " lies in the covered row");
                            });
+        // A block is copied on its own: a merge reaching out of it would be cut on the output sheet.
+        const calc::Range upper{1, 1, f.upperRows, f.upperLastColumn ? f.upperLastColumn : f.lastColumn};
+        const calc::Range lower{f.upperRows + 1, 1, f.upperRows + f.lowerRows, f.lastColumn};
+        for (const auto& m : s.merges())
+            if (!(upper.contains(m.topLeft()) && upper.contains(calc::CellPos{m.row2, m.col2})) &&
+                !(lower.contains(m.topLeft()) && lower.contains(calc::CellPos{m.row2, m.col2})))
+                fault(s.name(), "the merge " + calc::formatA1(m) + " reaches out of its block");
         if (f.coveredRow) {
             if (s.rowProps(f.coveredRow).style) fault(s.name(), "the covered row has a format");
             for (const auto& m : s.merges())
@@ -169,12 +177,12 @@ std::vector<std::string> checkCalcWorkbook(const calc::Workbook& wb, std::string
     for (const auto& f : calcForms()) {
         if (f.file != file) continue;
         const auto* templ = check.need(f.templateSheet);
-        const auto* out = check.need(f.outputSheet);
+        const auto* out = f.outputSheet == kSurveyOutputSheet ? nullptr : check.need(f.outputSheet);
         if (templ) {
             check.hidden(*templ);
             check.form(*templ, f);
         }
-        if (out) {
+        if (out) { // the site survey's output sheet is checked above
             check.emptyOutput(*out);
             if (survey)
                 check.hidden(*out);

@@ -82,6 +82,42 @@ const std::vector<CalcForm>& forms()
          {1.8, 1.4, 2.5, 2.5, 1.6, 1.7},
          calc::kPaperA4,
          95},
+        // The site-survey forms: filled in by hand, no formulas. At 95 % one form fills a page, so
+        // that after the one manual break the office's own breaks fall between the forms.
+        {kSurveyCalcFile,
+         "房屋现勘表",
+         kSurveyOutputSheet,
+         12, // block 2 reaches column L
+         20,
+         34,
+         {{"A3"}, {"A2"}, {"C4", F::Text}, {"C5"}, {"C6"}, {"E4"}, {"E5"}, {"H4"}},
+         0,
+         {1.3, 1.1, 1.8, 2.0, 1.1, 0.9},
+         calc::kPaperA4,
+         95,
+         11},
+        {kSurveyCalcFile,
+         "设备调查表",
+         "机器设备状况调查表",
+         11,
+         9,
+         16,
+         {{"A3"}, {"A2"}, {"C4"}, {"G4", F::Text}, {"C5"}, {"C6"}, {"J5"}},
+         0,
+         {1.6, 1.0, 2.1, 2.1, 1.3, 1.1},
+         calc::kPaperA4,
+         95},
+        {kSurveyCalcFile,
+         "车辆调查表",
+         "运输车辆状况调查表",
+         10,
+         9,
+         17,
+         {{"A3"}, {"H3"}, {"D4"}, {"D5"}, {"D6"}, {"F4", F::Text}, {"G5"}, {"F6"}, {"I4"}},
+         0,
+         {1.1, 0.7, 2.2, 2.2, 1.3, 0.9},
+         calc::kPaperA4,
+         95},
         {kRealEstateCostFile,
          "房地产成本法",
          "房地产成本法计算表",
@@ -105,7 +141,8 @@ Builder builderOf(std::string_view templateSheet)
         {"新概算表", buildBuildingEstimateForm},      {"建筑物测算表", buildBuildingReplacementCostForm},
         {"收益法测算表", buildRealEstateIncomeForm},  {"设备评估测算表", buildMachineryCostForm},
         {"设备市场比较法", buildMachineryMarketForm}, {"交通", buildVehicleCostForm},
-        {"房地产成本法", buildRealEstateCostForm}};
+        {"房地产成本法", buildRealEstateCostForm},    {"房屋现勘表", buildBuildingSurveyForm},
+        {"设备调查表", buildMachinerySurveyForm},     {"车辆调查表", buildVehicleSurveyForm}};
     for (const auto& [name, build] : kBuilders)
         if (name == templateSheet) return build;
     return nullptr;
@@ -137,7 +174,8 @@ void addForm(calc::Workbook& wb, const CalcForm& form)
     setPrint(templ, form);
     // The output sheet stays empty: the generator lays it out. Only the paper and the scale the
     // generator leaves alone are the template's.
-    auto& out = wb.addSheet(-1, form.outputSheet);
+    auto* existing = wb.findSheet(form.outputSheet); // the site survey's, made first
+    auto& out = existing ? *existing : wb.addSheet(-1, form.outputSheet);
     out.pageSetup().paperSize = form.paperSize;
     out.pageSetup().zoom = form.zoom;
 }
@@ -171,11 +209,15 @@ void buildSurveyCalcWorkbook(calc::Workbook& wb)
     survey.pageSetup().paperSize = calc::kPaperA4;
     for (const auto& form : forms())
         if (form.file == kSurveyCalcFile) addForm(wb, form);
+    // Block 2 of the building survey reaches column L, whose width the generator leaves alone.
+    const auto* form = wb.findSheet("房屋现勘表");
+    calc::setColumnWidth(wb, survey, 12, 12, form->columnWidth(12));
     wb.activate(survey.id());
     for (const auto& form : forms()) {
         if (form.file != kSurveyCalcFile) continue;
         wb.setVisibility(wb.findSheet(form.templateSheet)->id(), calc::Visibility::Hidden);
-        wb.setVisibility(wb.findSheet(form.outputSheet)->id(), calc::Visibility::Hidden);
+        if (form.outputSheet != kSurveyOutputSheet)
+            wb.setVisibility(wb.findSheet(form.outputSheet)->id(), calc::Visibility::Hidden);
     }
 }
 

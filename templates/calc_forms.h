@@ -44,6 +44,7 @@ struct CalcForm
     double marginsCm[6] = {};
     int paperSize = 9;
     int zoom = 100;
+    int upperLastColumn = 0; // block 1's last column where block 2 reaches further; 0: lastColumn
 };
 
 // The seven forms, the building estimate form first.

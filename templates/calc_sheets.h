@@ -27,5 +27,8 @@ void buildMachineryCostForm(calc::Workbook& wb, calc::Sheet& sheet);           /
 void buildMachineryMarketForm(calc::Workbook& wb, calc::Sheet& sheet);         // 设备市场比较法
 void buildVehicleCostForm(calc::Workbook& wb, calc::Sheet& sheet);             // 交通
 void buildRealEstateCostForm(calc::Workbook& wb, calc::Sheet& sheet);          // 房地产成本法
+void buildBuildingSurveyForm(calc::Workbook& wb, calc::Sheet& sheet);          // 房屋现勘表
+void buildMachinerySurveyForm(calc::Workbook& wb, calc::Sheet& sheet);         // 设备调查表
+void buildVehicleSurveyForm(calc::Workbook& wb, calc::Sheet& sheet);           // 车辆调查表
 
 } // namespace templates

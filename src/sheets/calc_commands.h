@@ -6,7 +6,24 @@
 
 #include "shell/context.h"
 
+#include <optional>
+#include <string_view>
+
 namespace sheets {
+
+inline constexpr std::string_view kBuildings = "房屋建筑物";
+inline constexpr std::string_view kMachines = "机器设备";
+inline constexpr std::string_view kVehicles = "车辆";
+inline constexpr const char* kNotBuildings = "当前表不是房屋建筑物表！请进入房屋建筑物表在执行本功能。";
+inline constexpr const char* kNotMachines = "当前表不是机器设备表！请进入机器设备表在执行本功能。";
+inline constexpr const char* kNotVehicles = "当前表不是车辆表！请进入车辆表在执行本功能。";
+
+// The gates and the preparation the table commands share: silent unless the active workbook is a
+// project that is neither an income- nor a market-approach one; the refusal when the active sheet
+// is not `table`; then the page subtotals go and, given a variant, D1 of "房屋建筑物" records it.
+// False when the command ends there.
+bool prepareDetailTable(shell::Context& cx, std::string_view table, const char* refusal,
+                        std::optional<std::string_view> variant = std::nullopt);
 
 void StartBuildingEstimate(shell::Context& cx);        // Form9, D1 = 2
 void StartBuildingReplacementCost(shell::Context& cx); // Form9, D1 empty

@@ -2,6 +2,8 @@
 
 #include "sheets/calc_commands.h"
 #include "sheets/generators.h"
+#include "sheets/survey_commands.h"
+#include "sheets/survey_generators.h"
 
 namespace sheets {
 
@@ -21,6 +23,16 @@ void registerCommands(shell::CommandTable& table)
     table.add("StartMachineryCost", StartMachineryCost);
     table.add("StartMachineryMarket", StartMachineryMarket);
     table.add("StartVehicleCost", StartVehicleCost);
+    // The site-survey sheets; FWdcb, SBdcb and cldcb are the names the command class gives them.
+    table.add("GenerateBuildingSurveySheets", GenerateBuildingSurveySheets);
+    table.add("GenerateMachinerySurveySheets", GenerateMachinerySurveySheets);
+    table.add("GenerateVehicleSurveySheets", GenerateVehicleSurveySheets);
+    table.add("StartBuildingSurvey", StartBuildingSurvey);
+    table.add("StartMachinerySurvey", StartMachinerySurvey);
+    table.add("StartVehicleSurvey", StartVehicleSurvey);
+    table.add("FWdcb", StartBuildingSurvey);
+    table.add("SBdcb", StartMachinerySurvey);
+    table.add("cldcb", StartVehicleSurvey);
 }
 
 } // namespace sheets

@@ -111,6 +111,7 @@ void SelectionDialog::Command1_Click()
         const bool chosen = List1.selected(k);
         if (chosen) skip([&] { sheet.Range(cell("IV", r)).setValue("√"); });
         skip([&] { sheet.Range(cell("C", r)).Font().setColorIndex(chosen ? kBlue : kBlack); });
+        Marked(sheet, List1.list(k), chosen);
     }
     skip([&] { app.setScreenUpdating(true); });
 

@@ -10,6 +10,7 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/list_controls.h"
+#include "office/excel/handles.h"
 #include "shell/context.h"
 
 #include <string>
@@ -34,6 +35,12 @@ class SelectionDialog : public forms::Form
   protected:
     // Runs once the marks are written and the dialog has closed.
     virtual void Generate() = 0;
+    // Called for every line while the marks are written, screen updating off: `name` is the line's
+    // text, `chosen` whether it is selected. The calculation dialogs do nothing more.
+    virtual void Marked(const office::xl::Worksheet& sheet, const std::string& name, bool chosen)
+    {
+        (void)sheet, (void)name, (void)chosen;
+    }
     shell::Context& cx_;
 
   private:

@@ -23,8 +23,6 @@ namespace {
 
 constexpr int kSheetRows = 65536;
 constexpr const char* kTitle = "提示";
-constexpr const char* kPrintAdvice =
-    "注意：在打印本计算表时推荐用户预览后在进行打印。如果分页不正确可以拉动页边距线进行上下拖动。";
 constexpr const char* kPrintAdviceEnd = "将其调整正确分页后在进行打印。";
 
 std::string cellOf(std::string_view column, long row)
@@ -93,8 +91,8 @@ void pasteBlock(const xl::Application& app, const xl::Worksheet& output, PasteKi
 void refuseTemplate(shell::Context& cx, const xl::Application& app, const Member& m)
 {
     skip([&] { app.setScreenUpdating(true); });
-    cx.ui().msgBox("对不起！计算表模板“" + std::string(templateFileOf(m)) +
-                       "”可能已被删除或者名称被更改。\n\n计算表无法生成！",
+    cx.ui().msgBox("对不起！" + std::string(m.templateWord) + "模板“" + std::string(templateFileOf(m)) +
+                       "”可能已被删除或者名称被更改。\n\n" + std::string(m.formsWord) + "无法生成！",
                    forms::vbOKOnly | forms::vbExclamation, std::string(kTitle));
 }
 
@@ -145,8 +143,9 @@ void StackForms(shell::Context& cx, const Member& m)
     // More forms than the output sheet holds would be cut off while the count message counted them.
     const double marks = office::valueOr([&] { return vb::CDbl(detailCount()); }, 0.0);
     if (marks > m.capacity()) {
-        cx.ui().msgBox("您选择了" + vb::CStr(Variant(marks)) + "份，计算表一次最多只能生成" +
-                           std::to_string(m.capacity()) + "份！\n\n请减少选择，分几批来生成。",
+        cx.ui().msgBox("您选择了" + vb::CStr(Variant(marks)) + "份，" + std::string(m.formsWord) +
+                           "一次最多只能生成" + std::to_string(m.capacity()) +
+                           "份！\n\n请减少选择，分几批来生成。",
                        forms::vbOKOnly | forms::vbInformation, std::string(kTitle));
         return;
     }
@@ -163,6 +162,7 @@ void StackForms(shell::Context& cx, const Member& m)
         if (made.Name() == project) throw std::runtime_error("no new workbook");
         templ = made.Worksheets(std::string(m.templateSheet));
         output = made.Worksheets(std::string(m.outputSheet));
+        if (m.needsHiddenSheet) made.Worksheets(std::string(m.hiddenSheet));
     } catch (const std::exception&) {
         refuseTemplate(cx, app, m);
         return;
@@ -187,7 +187,7 @@ void StackForms(shell::Context& cx, const Member& m)
     skip([&] { ps.setFooterMargin(points(m.marginsCm[5])); });
     skip([&] { ps.setCenterHorizontally(true); });
     skip([&] { ps.setCenterVertically(true); });
-    skip([&] { ps.setOrientation(xl::Portrait); });
+    if (m.setsOrientation) skip([&] { ps.setOrientation(xl::Portrait); });
     if (m.zoom) skip([&] { ps.setZoom(static_cast<long>(m.zoom)); });
     if (m.blackAndWhite) skip([&] { ps.setBlackAndWhite(true); });
     skip([&] { app.ActiveWindow().setDisplayGridlines(false); });
@@ -205,7 +205,8 @@ void StackForms(shell::Context& cx, const Member& m)
 
     // 10: one form per marked row.
     const std::string upper = rowSpan(m.lastColumn, 1, m.upperRows);
-    const std::string lower = rowSpan(m.lastColumn, m.upperRows + 1, m.upperRows + m.lowerRows);
+    const std::string lower = rowSpan(m.lowerColumn.empty() ? m.lastColumn : m.lowerColumn, m.upperRows + 1,
+                                      m.upperRows + m.lowerRows);
     long at = 1;
     for (long i = 1; i <= *n; ++i) {
         const long r = i + 7;
@@ -233,7 +234,8 @@ void StackForms(shell::Context& cx, const Member& m)
         pasteBlock(app, output, m.lowerPaste, at);
         at += m.lowerAdvance;
 
-        skip([&] { output.Range(rowSpan(m.lastColumn, at, at)).Select(); });
+        const long breakAt = m.breakRow ? m.breakRow : at;
+        skip([&] { output.Range(rowSpan(m.lastColumn, breakAt, breakAt)).Select(); });
         skip([&] { app.ActiveWindow().SelectedSheets().HPageBreaks().Add(app.ActiveCell()); });
         skip([&] { app.setScreenUpdating(true); });
     }
@@ -248,11 +250,13 @@ void StackForms(shell::Context& cx, const Member& m)
     skip([&] { app.setStatusBar(false); });
     skip([&] { app.ActiveSheet().Range(std::string(m.homeCell)).Activate(); });
 
-    const std::string count =
-        office::valueOr([&] { return vb::CStr(output.Range("IV1").Value()); }, std::string());
-    cx.ui().msgBox(std::string(m.countOpening) + count + "份！\n\n" + std::string(m.formulaNote) + "\n\n" +
-                       kPrintAdvice + "\n\n" + kPrintAdviceEnd,
-                   forms::vbOKOnly | forms::vbInformation, std::string(kTitle));
+    std::string count;
+    const bool counted = skip([&] { count = vb::CStr(output.Range("IV1").Value()); });
+    if (counted || !m.countRequired)
+        cx.ui().msgBox(std::string(m.countOpening) + count + std::string(m.countClosing) + "\n\n" +
+                           std::string(m.formulaNote) + "\n\n" + std::string(m.printAdvice) + "\n\n" +
+                           kPrintAdviceEnd,
+                       forms::vbOKOnly | forms::vbInformation, std::string(kTitle));
     if (m.releases) cx.releaseExcel();
 }
 

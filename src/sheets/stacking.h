@@ -1,7 +1,8 @@
 #pragma once
 // Calculation-form stacking: for every asset marked in the detail sheet, the member's input cells of
 // the template sheet are filled and the form, in two blocks, is pasted onto the output sheet of a
-// new workbook, one form under the other with a manual page break after each. The project workbook
+// new workbook, one form under the other with a manual page break after each (the site surveys:
+// before one fixed row after every form, so one break in all). The project workbook
 // is only read; what the run makes lies in the new, unsaved workbook.
 //
 // Every office step is skipped when it fails, except where the member reads the row bound first

@@ -5,6 +5,7 @@
 
 #include "sheets/calc_commands.h"
 #include "sheets/dialogs.h"
+#include "sheets/survey_commands.h"
 #include "tables/rows.h"
 #include "tables/subtotals.h"
 
@@ -45,6 +46,9 @@ const Command kCommands[] = {
     {"StartMachineryCost", sheets::StartMachineryCost, "机器设备", "Form10", kNotMachines, nullptr},
     {"StartMachineryMarket", sheets::StartMachineryMarket, "机器设备", "Form11", kNotMachines, nullptr},
     {"StartVehicleCost", sheets::StartVehicleCost, "车辆", "Form12", kNotVehicles, nullptr},
+    {"StartBuildingSurvey", sheets::StartBuildingSurvey, "房屋建筑物", "Form13", kNotBuildings, nullptr},
+    {"StartMachinerySurvey", sheets::StartMachinerySurvey, "机器设备", "Form13", kNotMachines, nullptr},
+    {"StartVehicleSurvey", sheets::StartVehicleSurvey, "车辆", "Form13", kNotVehicles, nullptr},
 };
 
 sheets::SelectionDialog& dialog(SheetsWorld& s, const char* name)
@@ -344,35 +348,39 @@ TEST(SelectionDialog, ListThatNoLongerMatchesOrAnotherPasswordWritesNothing)
          },
          kOtherPassword},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        SheetsWorld s;
-        names(s, "车辆", 3);
-        s.w.poke("车辆", "IV8", "√");
-        s.w.select("车辆");
-        sheets::StartVehicleCost(s.w.cx);
-        auto& d = dialog(s, "Form12");
-        s.w.ui.select(d.List1, 2);
-        c.meanwhile(s);
-        const long books = s.workbookCount();
-        s.project.Activate();
-        const std::string before = s.fingerprint();
-        if (c.name == std::string("another sheet active")) s.w.select("机器设备");
-        if (c.name == std::string("another workbook active")) s.w.app.Workbooks(books).Activate();
-        s.w.okTo();
-        s.w.ui.click(d.Command1);
+    // The calculation dialog and the site-survey chooser alike.
+    const std::pair<void (*)(shell::Context&), const char*> starts[] = {
+        {sheets::StartVehicleCost, "Form12"}, {sheets::StartVehicleSurvey, "Form13"}};
+    for (const auto& [start, form] : starts)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(form) + ": " + c.name);
+            SheetsWorld s;
+            names(s, "车辆", 3);
+            s.w.poke("车辆", "IV8", "√");
+            s.w.select("车辆");
+            start(s.w.cx);
+            auto& d = dialog(s, form);
+            s.w.ui.select(d.List1, 2);
+            c.meanwhile(s);
+            const long books = s.workbookCount();
+            s.project.Activate();
+            const std::string before = s.fingerprint();
+            if (c.name == std::string("another sheet active")) s.w.select("机器设备");
+            if (c.name == std::string("another workbook active")) s.w.app.Workbooks(books).Activate();
+            s.w.okTo();
+            s.w.ui.click(d.Command1);
 
-        EXPECT_EQ(s.w.ui.findByName("Form12"), nullptr);
-        if (!c.message) {
-            EXPECT_EQ(s.workbookCount(), books + 1) << "the forms are made";
-            continue;
+            EXPECT_EQ(s.w.ui.findByName(form), nullptr);
+            if (!c.message) {
+                EXPECT_EQ(s.workbookCount(), books + 1) << "the forms are made";
+                continue;
+            }
+            EXPECT_EQ(s.w.ui.messages().back(), c.message);
+            EXPECT_EQ(s.w.ui.shown().back().style, forms::vbInformation);
+            EXPECT_EQ(s.workbookCount(), books);
+            const std::string after = s.fingerprint();
+            EXPECT_TRUE(after == before) << firstDifference(before, after);
         }
-        EXPECT_EQ(s.w.ui.messages().back(), c.message);
-        EXPECT_EQ(s.w.ui.shown().back().style, forms::vbInformation);
-        EXPECT_EQ(s.workbookCount(), books);
-        const std::string after = s.fingerprint();
-        EXPECT_TRUE(after == before) << firstDifference(before, after);
-    }
 }
 
 } // namespace

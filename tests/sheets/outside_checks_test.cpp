@@ -6,6 +6,7 @@
 #include "office/files/workbook_file.h"
 #include "sheets/generators.h"
 #include "sheets/stacking.h"
+#include "sheets/survey_generators.h"
 
 #include <gtest/gtest.h>
 
@@ -73,12 +74,16 @@ struct Made
 };
 
 // Three forms of every member, each workbook saved into the folder.
-std::vector<Made> makeAll(const fs::path& dir)
+// With the site surveys, their three members too (they hold no formulas to recalculate).
+std::vector<Made> makeAll(const fs::path& dir, bool withSurveys = false)
 {
-    const sheets::Member& (*members[])() = {
+    std::vector<const sheets::Member& (*)()> members = {
         sheets::buildingEstimateMember, sheets::buildingReplacementCostMember, sheets::realEstateIncomeMember,
         sheets::machineryCostMember,    sheets::machineryMarketMember,         sheets::vehicleCostMember,
         sheets::realEstateCostMember};
+    if (withSurveys)
+        members.insert(members.end(), {sheets::buildingSurveyMember, sheets::machinerySurveyMember,
+                                       sheets::vehicleSurveyMember});
     std::vector<Made> made;
     SheetsWorld s;
     const char* tables[] = {"房屋建筑物", "机器设备", "车辆"};
@@ -155,7 +160,7 @@ TEST(OutsideChecks, OpenpyxlReadsThePageLayout)
 {
     if (!have(std::string(kPython) + " -c 'import openpyxl'")) GTEST_SKIP() << "no openpyxl";
     Folder dir;
-    for (const auto& made : makeAll(dir.path)) {
+    for (const auto& made : makeAll(dir.path, true)) {
         const auto& m = *made.member;
         SCOPED_TRACE(std::string(m.outputSheet));
         const int h = m.formRows();
@@ -198,7 +203,10 @@ TEST(OutsideChecks, OpenpyxlReadsThePageLayout)
                    std::to_string(h + plainRow) + " " + std::to_string(m.widths.size()));
 
         std::ostringstream want;
-        want << 1 + h << ',' << 1 + 2 * h << ',' << 1 + 3 * h << '\n';
+        if (m.breakRow) // the site surveys: one break, after the first form
+            want << m.breakRow << '\n';
+        else
+            want << 1 + h << ',' << 1 + 2 * h << ',' << 1 + 3 * h << '\n';
         char margins[128];
         std::snprintf(margins, sizeof margins, "%.4f,%.4f,%.4f,%.4f,%.4f,%.4f\n", m.marginsCm[0] / 2.54,
                       m.marginsCm[1] / 2.54, m.marginsCm[2] / 2.54, m.marginsCm[3] / 2.54,
@@ -270,6 +278,54 @@ TEST(OutsideChecks, LibreOfficeRecalculatesToOurValues)
             });
         EXPECT_GT(compared, 6) << "formulas compared";
         engine->detach(*loaded.book);
+    }
+}
+
+// The site surveys rely on the office's own page breaks after the one manual break: printed by
+// LibreOffice, each of the three forms fills one A4 page. 宋体 is missing here and the substitute has
+// wider digits, so a private font setting maps it to a CJK font of the same metrics class.
+TEST(OutsideChecks, LibreOfficePrintsOneSurveyFormPerPage)
+{
+    if (!have("command -v soffice") || !have("command -v pdfinfo") || !have("command -v pdftotext") ||
+        output("fc-list 'Noto Sans Mono CJK SC'").empty())
+        GTEST_SKIP() << "no LibreOffice, poppler or Noto Sans Mono CJK SC";
+    Folder dir;
+    std::ofstream(dir.path / "fonts.conf")
+        << "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
+           "<include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>"
+           "<alias binding=\"same\"><family>宋体</family><prefer><family>Noto Sans Mono CJK SC</family>"
+           "</prefer></alias></fontconfig>\n";
+    for (const auto& made : makeAll(dir.path, true)) {
+        const auto& m = *made.member;
+        if (!m.breakRow) continue; // the calculation forms are checked above
+        SCOPED_TRACE(std::string(m.outputSheet));
+        const std::string pdfDir = (dir.path / "pdf").string();
+        ASSERT_EQ(std::system(("FONTCONFIG_FILE='" + (dir.path / "fonts.conf").string() +
+                               "' soffice -env:UserInstallation=file://" + (dir.path / "profile").string() +
+                               " --headless --convert-to pdf --outdir '" + pdfDir + "' '" + made.file +
+                               "' >/dev/null 2>&1")
+                                  .c_str()),
+                  0);
+        const std::string pdf = pdfDir + "/" + fs::path(made.file).stem().string() + ".pdf";
+        const std::string info = output("pdfinfo '" + pdf + "'");
+        EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
+        EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+        // Each page starts with its form's title and ends with its signature line.
+        const std::string text = output("pdftotext -layout '" + pdf + "' -");
+        std::size_t from = 0;
+        for (int page = 1; page <= 3; ++page) {
+            const std::size_t end = text.find('\f', from);
+            const std::string body =
+                text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+            EXPECT_NE(body.find(m.templateSheet == "房屋现勘表"   ? "房屋建筑物现场勘察表"
+                                : m.templateSheet == "设备调查表" ? "机器设备状况调查表"
+                                                                  : "运输车辆状况调查表"),
+                      std::string::npos)
+                << "page " << page;
+            EXPECT_NE(body.find("勘察人员："), std::string::npos) << "page " << page;
+            if (end == std::string::npos) break;
+            from = end + 1;
+        }
     }
 }
 

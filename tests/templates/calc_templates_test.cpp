@@ -62,7 +62,7 @@ TEST(CalcTemplates, SheetsShownAndHiddenAsTheGeneratorsExpect)
 {
     Built survey(templates::kSurveyCalcFile);
     EXPECT_EQ(survey.wb->activeSheet().name(), "房屋建筑物现勘表");
-    EXPECT_EQ(survey.wb->sheetCount(), 13);
+    EXPECT_EQ(survey.wb->sheetCount(), 18);
     EXPECT_FALSE(survey.wb->protection().structureLocked());
     Built cost(templates::kRealEstateCostFile);
     EXPECT_EQ(cost.wb->activeSheet().name(), "房地产成本法计算表");
@@ -70,6 +70,16 @@ TEST(CalcTemplates, SheetsShownAndHiddenAsTheGeneratorsExpect)
     // The estimate prints on A3, a page holding rows 1 to 105 of its form.
     EXPECT_EQ(survey.sheet("房屋建筑物新概算表").pageSetup().paperSize, 8);
     EXPECT_EQ(survey.sheet("交通运输工具评估测算表").pageSetup().zoom, 95);
+    // The site-survey output sheets: A4 portrait at 95 %, which the survey generators leave as they
+    // are (the vehicles' sheet keeps its orientation too); only the building survey's is shown.
+    for (auto name : {"房屋建筑物现勘表", "机器设备状况调查表", "运输车辆状况调查表"}) {
+        SCOPED_TRACE(name);
+        const auto& ps = survey.sheet(name).pageSetup();
+        EXPECT_EQ(ps.paperSize, 9);
+        EXPECT_EQ(ps.zoom, 95);
+        EXPECT_EQ(ps.orientation, calc::Orientation::Portrait);
+        EXPECT_EQ(survey.sheet(name).visible(), std::string_view(name) == "房屋建筑物现勘表");
+    }
 }
 
 TEST(CalcTemplates, CheckCatchesEachDeliberateFault)
@@ -135,6 +145,34 @@ TEST(CalcTemplates, CheckCatchesEachDeliberateFault)
          "I10 holds a formula but is not blue"},
         {"a blue cell without formula", survey, [](Built& b) { b.font("交通", "J5", 5); },
          "J5 is blue but holds no formula"},
+        {"a missing survey sheet", survey, [](Built& b) { b.wb->deleteSheet(b.sheet("设备调查表").id()); },
+         "设备调查表: missing"},
+        {"the building survey's output sheet hidden", survey,
+         [](Built& b) {
+             b.wb->setVisibility(b.sheet("机器设备状况调查表").id(), calc::Visibility::Visible);
+             b.wb->setVisibility(b.sheet("房屋建筑物现勘表").id(), calc::Visibility::Hidden);
+         },
+         "房屋建筑物现勘表: hidden, expected visible"},
+        {"the building survey's output sheet not empty", survey,
+         [](Built& b) {
+             calc::writeValue(*b.wb, b.sheet("房屋建筑物现勘表"), Built::area("A1"), Variant("x"));
+         },
+         "房屋建筑物现勘表: output sheet has content"},
+        {"a survey input cell inside a merge, not its top-left", survey,
+         [](Built& b) { calc::merge(*b.wb, b.sheet("车辆调查表"), Built::area("E4:F4")); },
+         "车辆调查表: input cell F4 is inside the merge E4:F4"},
+        {"a merge reaching beyond block 1's columns", survey,
+         [](Built& b) { calc::merge(*b.wb, b.sheet("房屋现勘表"), Built::area("K20:L20")); },
+         "房屋现勘表: the merge K20:L20 reaches out of its block"},
+        {"a merge across the two blocks", survey,
+         [](Built& b) { calc::merge(*b.wb, b.sheet("车辆调查表"), Built::area("A9:C10")); },
+         "the merge A9:C10 reaches out of its block"},
+        {"a survey code cell that is not Text", survey,
+         [](Built& b) {
+             calc::formatCells(*b.wb, b.sheet("房屋现勘表"), Built::area("C4"),
+                               [](calc::Style& s) { s.numberFormat = "General"; });
+         },
+         "房屋现勘表: input cell C4 is not Text"},
         {"a template sheet left visible", survey,
          [](Built& b) { b.wb->setVisibility(b.sheet("新概算表").id(), calc::Visibility::Visible); },
          "新概算表: not hidden"},

@@ -1,0 +1,35 @@
+#include "sheets/survey_dialog.h"
+
+#include "office/automation/failure.h"
+#include "sheets/calc_commands.h"
+#include "sheets/survey_generators.h"
+
+#include <string>
+
+namespace sheets {
+
+using office::skip;
+using office::valueOr;
+
+void Form13::Marked(const office::xl::Worksheet& sheet, const std::string& name, bool chosen)
+{
+    // Never the table being marked (protection and the generator would then act on another sheet),
+    // nor the sheets every project needs.
+    const std::string table = valueOr([&] { return sheet.Name(); }, std::string());
+    if (name.empty() || name == table || name == "参数" || name == "cs" || name == "bg") return;
+    // A name that is no sheet, or a workbook whose structure is protected: nothing changes.
+    skip([&] { cx_.excelApp().ActiveWorkbook().Sheets(name).setVisible(chosen); });
+}
+
+void Form13::Generate()
+{
+    const std::string table = valueOr([&] { return cx_.excelApp().ActiveSheet().Name(); }, std::string());
+    if (table == kVehicles)
+        GenerateVehicleSurveySheets(cx_);
+    else if (table == kMachines)
+        GenerateMachinerySurveySheets(cx_);
+    else if (table == kBuildings)
+        GenerateBuildingSurveySheets(cx_);
+}
+
+} // namespace sheets
