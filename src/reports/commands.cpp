@@ -1,5 +1,6 @@
 #include "reports/commands.h"
 
+#include "reports/links.h"
 #include "reports/refresh.h"
 
 namespace reports {
@@ -12,6 +13,11 @@ void registerCommands(shell::CommandTable& table)
     table.add("NewReportDocument", NewReportDocument);
     table.add("NewDescriptionDocument", NewDescriptionDocument);
     table.add("NewAppraisalMattersDocument", NewAppraisalMattersDocument);
+    // Reached by name only: no menu item, button or hotkey runs them.
+    table.add("UpdateReportLinks", UpdateReportLinks);
+    table.add("UpdateDescriptionLinks", UpdateDescriptionLinks);
+    table.add("sxbg", UpdateReportLinks);
+    table.add("sxsm", UpdateDescriptionLinks);
 }
 
 } // namespace reports
