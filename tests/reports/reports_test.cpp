@@ -4,11 +4,13 @@
 #include "office/word/office.h"
 #include "reports/placeholders.h"
 #include "reports/refresh.h"
+#include "support/libreoffice.h"
 #include "support/project_world.h"
 #include "templates/report_templates.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -385,6 +387,65 @@ TEST(NewDocuments, OpenInTheRunningInstanceOrSayNoneRuns)
             EXPECT_EQ(running.Documents().Count(), 0);
         }
     }
+}
+
+// Other software reads what the refresh makes: python-docx (Debian's) the saved documents, and
+// LibreOffice converts them and the templates to PDF. Kept for a look when WZ_KEEP_OUTSIDE is set.
+TEST(OutsideChecks, PythonDocxReadsTheRefreshedDocumentsAndLibreOfficePrintsThem)
+{
+    if (std::system("/usr/bin/python3 -c 'import docx' 2>/dev/null") != 0) GTEST_SKIP() << "no python-docx";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("wz-reports-outside-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    World w;
+    w.poke("参数", 5, 8, Variant("甲公司"));
+    w.app.Calculate();
+    w.ui.answerMsgBox(forms::vbOK);
+    reports::RefreshNewReport(w.cx);
+    w.ui.answerMsgBox(forms::vbOK);
+    reports::RefreshNewDescription(w.cx);
+    ASSERT_EQ(w.word.instances().size(), 2u);
+    w.instance(0).ActiveDocument().SaveAs((dir / "report.docx").string());
+    w.instance(1).ActiveDocument().SaveAs((dir / "description.docx").string());
+    const std::string x2 = office::vb::Format(w.sheet("bg").Range("X2").Value(), "##,##0.00");
+
+    const auto script = dir / "check.py";
+    std::ofstream(script)
+        << "import docx, sys\n"
+           "for name in ('report', 'description'):\n"
+           "    d = docx.Document(sys.argv[1] + '/' + name + '.docx')\n"
+           "    assert not any('【' in p.text for p in d.paragraphs), name\n"
+           "    assert d.sections[1].header.paragraphs[0].text == '甲公司资产评估报告', name\n"
+           "    assert d.sections[0].header.paragraphs[0].text == '', name\n"
+           "d = docx.Document(sys.argv[1] + '/report.docx')\n"
+           "t = d.tables[0]\n"
+           "assert t.cell(2, 2).text == sys.argv[2], t.cell(2, 2).text\n"
+           "assert len(t.rows) == 26\n"
+           "print('ok')\n";
+    const std::string command =
+        "/usr/bin/python3 " + script.string() + " " + dir.string() + " '" + x2 + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+
+    if (std::system("command -v soffice >/dev/null") == 0) {
+        for (const auto& info : templates::reportTemplates()) {
+            if (info.kind == templates::ReportTemplateKind::Buildings) continue;
+            const std::string stem = info.kind == templates::ReportTemplateKind::Report        ? "BG"
+                                     : info.kind == templates::ReportTemplateKind::Description ? "SM"
+                                                                                               : "matters";
+            std::ofstream(dir / (stem + ".dotx"), std::ios::binary)
+                << templates::buildReportTemplate(info.kind);
+        }
+        for (const std::string stem : {"report", "description", "BG", "SM", "matters"}) {
+            const std::string file =
+                (dir / (stem + (stem == "report" || stem == "description" ? ".docx" : ".dotx"))).string();
+            const auto run = testsupport::runLibreOffice(
+                "soffice -env:UserInstallation=file://" + (dir / "profile").string() +
+                    " --headless --norestore --convert-to pdf --outdir " + dir.string() + " " + file,
+                dir / (stem + ".pdf"));
+            EXPECT_TRUE(std::filesystem::exists(dir / (stem + ".pdf"))) << run.output;
+        }
+    }
+    if (!std::getenv("WZ_KEEP_OUTSIDE")) std::filesystem::remove_all(dir);
 }
 
 } // namespace
