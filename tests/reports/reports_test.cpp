@@ -21,20 +21,34 @@ namespace wd = office::wd;
 namespace xl = office::xl;
 using office::Variant;
 
-// A program folder on disk with the report templates.
-std::string reportFolder()
+// A program folder on disk with the report templates, and an empty one beside it; both removed
+// when the tests end.
+struct ReportFolders
 {
-    static const std::string folder = [] {
-        const auto dir =
-            std::filesystem::temp_directory_path() / ("wz-reports-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
+    std::filesystem::path full, empty;
+    ReportFolders()
+    {
+        full = std::filesystem::temp_directory_path() / ("wz-reports-" + std::to_string(::getpid()));
+        empty = full.string() + "-empty";
+        std::filesystem::create_directories(full);
+        std::filesystem::create_directories(empty);
         for (const auto& info : templates::reportTemplates()) {
-            std::ofstream out(dir / std::filesystem::u8path(std::string(info.fileName)), std::ios::binary);
+            std::ofstream out(full / std::filesystem::u8path(std::string(info.fileName)), std::ios::binary);
             out << templates::buildReportTemplate(info.kind);
         }
-        return dir.string();
-    }();
-    return folder;
+    }
+    ~ReportFolders()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(full, ec);
+        std::filesystem::remove_all(empty, ec);
+    }
+};
+
+std::string reportFolder()
+{
+    static const ReportFolders folders;
+    return folders.full.string();
 }
 
 struct World
@@ -215,7 +229,6 @@ TEST(RefreshBuildingReport, EachRunHasAnInstanceOfItsOwnAndKeepsTheReferences)
 TEST(RefreshNewReport, WithoutTheTemplateSaysNoDocumentWasMade)
 {
     const std::string folder = reportFolder() + "-empty";
-    std::filesystem::create_directories(folder);
     using Command = void (*)(shell::Context&);
     const std::pair<Command, const char*> cases[] = {
         {reports::RefreshNewReport, "对不起！无法用模板“BG.dot”新建文档，评估报告无法刷新！"},
