@@ -7,6 +7,7 @@
 #include "templates/columns.h"
 #include "templates/detail_table.h"
 #include "templates/other_sheets.h"
+#include "templates/report_placeholders.h"
 #include "templates/sheet_writer.h"
 
 #include <string>
@@ -17,18 +18,6 @@ namespace templates {
 namespace {
 
 constexpr const char* kMoney = "##,##0.00";
-
-std::string bracket(std::string_view name)
-{
-    return "【" + std::string(name) + "】";
-}
-
-std::string withoutPrefix(std::string_view label)
-{
-    constexpr std::string_view prefix = "其中：";
-    if (label.starts_with(prefix)) label.remove_prefix(prefix.size());
-    return std::string(label);
-}
 
 // SUM of the total-row cells of the tables in the column `pick` gives.
 template <class Pick> std::string tableSum(const TableList& list, std::string_view tables, Pick pick)
@@ -57,35 +46,25 @@ void buildReportValues(calc::Workbook& wb, calc::Sheet& bg, const TableList& lis
         return summaries ? "=TEXT(" + std::string(ref) + "/10000,\"#,##0.00\")" : std::string("=\"0.00\"");
     };
 
-    struct Text
-    {
-        const char* name;
-        std::string value;
-    };
-    const Text block1[] = {
-        {"被评估单位", "=参数!H5&\"\""},
-        {"评估基准日", "=TEXT(参数!H6,\"yyyy年m月d日\")"},
-        {"评估报告文号", "=参数!H4&\"\""},
-        {"资产账面价值万元", money("分类汇总1!C38")},
-        {"资产评估价值万元", money("分类汇总1!D38")},
-        {"负债账面价值万元", money("分类汇总2!C29")},
-        {"负债评估价值万元", money("分类汇总2!D29")},
-        {"页眉", "=参数!H5&\"资产评估报告\""},
-        {"净资产账面价值万元", money("分类汇总2!C30")},
-        {"净资产评估价值万元", money("分类汇总2!D30")},
+    const auto& names = reportPlaceholders();
+    // The values of block 1, in the order of its placeholders.
+    const std::string block1[] = {
+        "=参数!H5&\"\"",        "=TEXT(参数!H6,\"yyyy年m月d日\")",
+        "=参数!H4&\"\"",        money("分类汇总1!C38"),
+        money("分类汇总1!D38"), money("分类汇总2!C29"),
+        money("分类汇总2!D29"), "=参数!H5&\"资产评估报告\"",
+        money("分类汇总2!C30"), money("分类汇总2!D30"),
     };
     for (int i = 0; i < 10; ++i) {
-        w.text({2 + i, 1}, bracket(block1[i].name));
-        w.formula({2 + i, 3}, block1[i].value, calc::Notation::A1, office::Variant(""));
+        w.text({2 + i, 1}, bracket(names.block1[i]));
+        w.formula({2 + i, 3}, block1[i], calc::Notation::A1, office::Variant(""));
     }
 
     // Block 2: report table 1.
-    static constexpr const char* kMeasures2[] = {"账面价值", "评估价值", "增减值", "增值率"};
-    const auto lines = overviewLines();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (std::size_t i = 0; i < names.block2.size(); ++i) {
         const int r = 2 + static_cast<int>(i);
         for (int k = 0; k < 4; ++k) {
-            w.text({r, 18 + k}, bracket("表1" + withoutPrefix(lines[i].label) + kMeasures2[k]));
+            w.text({r, 18 + k}, bracket(names.block2[i].names[k]));
             const std::string src = "汇总表!" + std::string(1, char('C' + k)) + std::to_string(r + 6);
             w.formula({r, 24 + k}, summaries ? "=N(" + src + ")" : "=0", calc::Notation::A1,
                       office::Variant(0.0));
@@ -100,17 +79,16 @@ void buildReportValues(calc::Workbook& wb, calc::Sheet& bg, const TableList& lis
     w.format(calc::Range{2, 28, 2, 119}, [](calc::Style& s) { s.numberFormat = kMoney; });
 
     // Block 3: the summary lines, then the tables.
-    static constexpr const char* kMeasures3[] = {"账面原值", "账面净值", "评估原值",
-                                                 "评估净值", "增值额",   "增值率"};
     static constexpr int kPlaceholderCols[] = {4, 5, 6, 7, 14, 15}; // D E F G N O
     static constexpr int kValueCols[] = {10, 11, 12, 13, 16, 17};   // J K L M P Q
     int r = 2;
     auto item = [&](std::string_view name, const std::string& bookOriginal, const std::string& bookNet,
                     const std::string& appraisedOriginal, const std::string& appraisedNet) {
         const auto rs = std::to_string(r);
+        const auto& placeholders = names.block3.at(static_cast<std::size_t>(r - 2));
         w.text({r, 9}, name);
         for (int k = 0; k < 6; ++k)
-            w.text({r, kPlaceholderCols[k]}, bracket(std::string(name) + kMeasures3[k]));
+            w.text({r, kPlaceholderCols[k]}, bracket(placeholders.names[k]));
         const std::string values[] = {bookOriginal,
                                       bookNet,
                                       appraisedOriginal,

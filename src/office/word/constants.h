@@ -24,8 +24,10 @@ inline constexpr long FieldEmpty = -1;         // WdFieldType
 inline constexpr long FieldTitle = 15;
 inline constexpr long FieldLink = 56;
 inline constexpr long MainTextStory = 1; // WdStoryType
+inline constexpr long EvenPagesHeaderStory = 6;
 inline constexpr long PrimaryHeaderStory = 7;
 inline constexpr long PrimaryFooterStory = 9;
+inline constexpr long FirstPageHeaderStory = 10;
 inline constexpr long DoNotSaveChanges = 0; // WdSaveOptions
 inline constexpr long SaveChanges = -1;
 

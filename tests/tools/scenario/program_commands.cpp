@@ -3,6 +3,7 @@
 #include "exchange/commands.h"
 #include "sheets/commands.h"
 #include "letters/commands.h"
+#include "reports/commands.h"
 #include "tables/commands.h"
 #include "workbook/commands.h"
 
@@ -15,6 +16,7 @@ void registerProgramCommands(shell::CommandTable& table)
     exchange::registerCommands(table);
     sheets::registerCommands(table);
     letters::registerCommands(table);
+    reports::registerCommands(table);
 }
 
 } // namespace scenario

@@ -1,0 +1,23 @@
+#include "reports/commands.h"
+
+#include "reports/links.h"
+#include "reports/refresh.h"
+
+namespace reports {
+
+void registerCommands(shell::CommandTable& table)
+{
+    table.add("RefreshNewReport", RefreshNewReport);
+    table.add("RefreshNewDescription", RefreshNewDescription);
+    table.add("RefreshBuildingReport", RefreshBuildingReport);
+    table.add("NewReportDocument", NewReportDocument);
+    table.add("NewDescriptionDocument", NewDescriptionDocument);
+    table.add("NewAppraisalMattersDocument", NewAppraisalMattersDocument);
+    // Reached by name only: no menu item, button or hotkey runs them.
+    table.add("UpdateReportLinks", UpdateReportLinks);
+    table.add("UpdateDescriptionLinks", UpdateDescriptionLinks);
+    table.add("sxbg", UpdateReportLinks);
+    table.add("sxsm", UpdateDescriptionLinks);
+}
+
+} // namespace reports

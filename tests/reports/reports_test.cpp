@@ -1,0 +1,464 @@
+// The report commands on projects made from the real templates, in an in-process office whose
+// program folder holds the built report templates, and the placeholder operations on a small
+// document with a sheet of literal cells.
+#include "office/word/office.h"
+#include "reports/placeholders.h"
+#include "reports/refresh.h"
+#include "support/libreoffice.h"
+#include "support/project_world.h"
+#include "templates/report_templates.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace {
+
+namespace wd = office::wd;
+namespace xl = office::xl;
+using office::Variant;
+
+// A program folder on disk with the report templates, and an empty one beside it; both removed
+// when the tests end.
+struct ReportFolders
+{
+    std::filesystem::path full, empty;
+    ReportFolders()
+    {
+        full = std::filesystem::temp_directory_path() / ("wz-reports-" + std::to_string(::getpid()));
+        empty = full.string() + "-empty";
+        std::filesystem::create_directories(full);
+        std::filesystem::create_directories(empty);
+        for (const auto& info : templates::reportTemplates()) {
+            std::ofstream out(full / std::filesystem::u8path(std::string(info.fileName)), std::ios::binary);
+            out << templates::buildReportTemplate(info.kind);
+        }
+    }
+    ~ReportFolders()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(full, ec);
+        std::filesystem::remove_all(empty, ec);
+    }
+};
+
+std::string reportFolder()
+{
+    static const ReportFolders folders;
+    return folders.full.string();
+}
+
+struct World
+{
+    forms::ScriptedUi ui;
+    shell::FixedClock clock{45292.5};
+    office::excel::Office office{office::excel::OfficeServices{
+        std::make_shared<projtest::EngineWithFormulas>(), std::make_shared<projtest::TemplateFiles>(),
+        std::make_shared<shell::OfficeDialogHost>(ui), "11.0"}};
+    office::word::Office word;
+    shell::InProcessOffice connection{office, &word};
+    shell::Context cx{connection, ui, ui, reportFolder(), clock};
+    xl::Application app;
+
+    explicit World(const std::string& templateName = "评估项目表.xlt")
+    {
+        app = xl::Application(office.create());
+        if (!templateName.empty())
+            app.Workbooks().Add(std::string(projtest::kProgramFolder) + "/" + templateName);
+    }
+    xl::Worksheet sheet(const std::string& name) { return app.ActiveWorkbook().Worksheets(name); }
+    void poke(const std::string& sheetName, long row, long column, const Variant& v)
+    {
+        auto ws = sheet(sheetName);
+        const bool wasProtected = ws.ProtectContents();
+        if (wasProtected) workbook::unprotectSheet(ws);
+        ws.Cells(row, column).setValue(v);
+        if (wasProtected) workbook::protectSheetPasswordOnly(ws);
+    }
+    std::string lastMessage() const { return ui.shown().empty() ? std::string() : ui.shown().back().text; }
+    wd::Application instance(std::size_t i) { return wd::Application(word.instances().at(i)); }
+};
+
+std::string cellText(const wd::Document& doc, long r, long c)
+{
+    std::string t = doc.Tables()(1).Cell(r, c).Range().Text();
+    while (!t.empty() && (t.back() == '\r' || t.back() == '\a'))
+        t.pop_back();
+    return t;
+}
+
+std::string headerText(const wd::Document& doc, long section)
+{
+    std::string t = doc.Sections()(section).Headers(wd::HeaderFooterPrimary).Range().Text();
+    while (!t.empty() && t.back() == '\r')
+        t.pop_back();
+    return t;
+}
+
+TEST(RefreshGate, StandardKindsPassAndTheOthersAreRefusedBeforeAnyInstanceStarts)
+{
+    struct Case
+    {
+        const char* what;
+        std::string templateName;
+        std::function<void(World&)> change;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"standard", "评估项目表.xlt", nullptr, true},
+        {"income", "收益法.xlt", nullptr, true},
+        {"market", "市场法.xlt", nullptr, true},
+        {"declaration", "苇舟申报表.xlt", nullptr, true},
+        {"letters", "往来询证函.xlt", nullptr, false},
+        {"summary project", "汇总项目表.xlt", nullptr, false},
+        {"no marker", "评估项目表.xlt", [](World& w) { w.poke("cs", 1, 4, Variant("")); }, false},
+        {"no cs", "评估项目表.xlt",
+         [](World& w) {
+             workbook::unprotectWorkbook(w.app.ActiveWorkbook());
+             w.sheet("cs").setName("cs2");
+         },
+         false},
+        {"no bg", "评估项目表.xlt",
+         [](World& w) {
+             workbook::unprotectWorkbook(w.app.ActiveWorkbook());
+             w.sheet("bg").setName("bg2");
+         },
+         false},
+        {"no workbook", "", nullptr, false},
+    };
+    using Command = void (*)(shell::Context&);
+    for (Command command : {Command(reports::RefreshNewReport), Command(reports::RefreshNewDescription),
+                            Command(reports::RefreshBuildingReport)}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            World w(c.templateName);
+            if (c.change) c.change(w);
+            w.ui.answerMsgBox(forms::vbOK);
+            command(w.cx);
+            if (c.passes) {
+                EXPECT_EQ(w.word.instances().size(), 1u);
+                EXPECT_NE(w.lastMessage().find("刷新完毕"), std::string::npos) << w.lastMessage();
+            } else {
+                EXPECT_TRUE(w.word.instances().empty());
+                EXPECT_EQ(w.lastMessage(), reports::kRefusal);
+                EXPECT_EQ(w.ui.shown().back().title, "提示");
+                EXPECT_EQ(w.ui.shown().back().style, forms::vbInformation);
+            }
+        }
+    }
+}
+
+TEST(RefreshNewReport, FillsANewDocumentInAnInstanceOfItsOwn)
+{
+    World w;
+    w.poke("参数", 5, 8, Variant("甲公司"));
+    w.app.Calculate();
+    auto other = wd::Application(w.connection.createWord());
+    other.Documents().Add();
+    other.Selection().TypeText("别动");
+
+    w.ui.answerMsgBox(forms::vbOK);
+    reports::RefreshNewReport(w.cx);
+
+    ASSERT_EQ(w.word.instances().size(), 2u);
+    EXPECT_EQ(other.ActiveDocument().Content().Text(), "别动\r");
+    auto word = w.instance(1);
+    EXPECT_TRUE(word.Visible());
+    ASSERT_EQ(word.Documents().Count(), 1);
+    auto doc = word.ActiveDocument();
+    EXPECT_EQ(doc.Name(), "文档1");
+    EXPECT_FALSE(doc.Saved());
+    const std::string text = doc.Content().Text();
+    EXPECT_EQ(text.find("【"), std::string::npos);
+    EXPECT_NE(text.find("甲公司资产评估报告"), std::string::npos);
+
+    auto bg = w.sheet("bg");
+    long column = 24;
+    for (long r = 3; r <= 26; ++r)
+        for (long c = 3; c <= 6; ++c, ++column)
+            EXPECT_EQ(cellText(doc, r, c), office::vb::Format(bg.Cells(2L, column).Value(), "##,##0.00"))
+                << r << "," << c;
+    EXPECT_EQ(cellText(doc, 1, 3), "账面价值");
+    EXPECT_EQ(cellText(doc, 2, 6), "D=C/A×100%");
+    EXPECT_EQ(cellText(doc, 3, 2), "1");
+
+    const std::string c9 = office::vb::CStr(bg.Range("C9").Value());
+    EXPECT_EQ(c9, "甲公司资产评估报告");
+    EXPECT_EQ(headerText(doc, 2), c9);
+    EXPECT_EQ(headerText(doc, 1), "");
+    EXPECT_EQ(word.Selection().Start(), doc.Bookmarks().Item("index_1").Range().Start());
+
+    EXPECT_EQ(w.lastMessage(), "评估报告刷新完毕！请及时进行保存。");
+    EXPECT_EQ(w.ui.shown().back().title, "提示");
+    EXPECT_FALSE(w.cx.hasWordApp());
+    EXPECT_FALSE(w.cx.hasExcelApp());
+}
+
+TEST(RefreshNewDescription, WritesTheHeaderAtIndex4AndNoTable)
+{
+    World w;
+    w.ui.answerMsgBox(forms::vbOK);
+    reports::RefreshNewDescription(w.cx);
+    ASSERT_EQ(w.word.instances().size(), 1u);
+    auto doc = w.instance(0).ActiveDocument();
+    EXPECT_EQ(doc.Content().Text().find("【"), std::string::npos);
+    EXPECT_EQ(headerText(doc, 2), office::vb::CStr(w.sheet("bg").Range("C9").Value()));
+    EXPECT_EQ(headerText(doc, 1), "");
+    EXPECT_EQ(w.lastMessage(), "评估说明刷新完毕！请及时进行保存。");
+}
+
+TEST(RefreshBuildingReport, EachRunHasAnInstanceOfItsOwnAndKeepsTheReferences)
+{
+    World w;
+    for (int run = 1; run <= 2; ++run) {
+        w.ui.answerMsgBox(forms::vbOK);
+        reports::RefreshBuildingReport(w.cx);
+        ASSERT_EQ(w.word.instances().size(), static_cast<std::size_t>(run));
+        auto doc = w.instance(run - 1).ActiveDocument();
+        EXPECT_EQ(doc.Content().Text().find("【"), std::string::npos);
+        EXPECT_EQ(w.lastMessage(), "房屋建筑物评估刷新完毕！请及时进行保存。");
+        EXPECT_TRUE(w.cx.hasWordApp());
+        EXPECT_TRUE(w.cx.wordApp().is(w.instance(run - 1)));
+        EXPECT_TRUE(w.cx.hasExcelApp());
+    }
+}
+
+TEST(RefreshNewReport, WithoutTheTemplateSaysNoDocumentWasMade)
+{
+    const std::string folder = reportFolder() + "-empty";
+    using Command = void (*)(shell::Context&);
+    const std::pair<Command, const char*> cases[] = {
+        {reports::RefreshNewReport, "对不起！无法用模板“BG.dot”新建文档，评估报告无法刷新！"},
+        {reports::RefreshNewDescription, "对不起！无法用模板“SM.dot”新建文档，评估说明无法刷新！"},
+        {reports::RefreshBuildingReport, "对不起！无法用模板“FWBG.dot”新建文档，房屋建筑物评估无法刷新！"},
+    };
+    for (const auto& [command, message] : cases) {
+        SCOPED_TRACE(message);
+        World w;
+        shell::Context cx{w.connection, w.ui, w.ui, folder, w.clock};
+        w.ui.answerMsgBox(forms::vbOK);
+        command(cx);
+        ASSERT_EQ(w.word.instances().size(), 1u);
+        EXPECT_TRUE(w.instance(0).Visible());
+        EXPECT_EQ(w.instance(0).Documents().Count(), 0);
+        EXPECT_EQ(w.lastMessage(), message);
+        EXPECT_EQ(w.ui.shown().back().style, forms::vbExclamation);
+        EXPECT_EQ(w.ui.shown().back().title, "提示");
+    }
+}
+
+// ---- the operations on a small fixture ----
+
+struct Small
+{
+    office::word::Office word;
+    wd::Application app{word.create()};
+    std::map<std::pair<long, long>, Variant> cells;
+    bool seekFails = false;
+
+    reports::Binding binding()
+    {
+        reports::Binding b;
+        b.read = [this](long r, long c) {
+            const auto it = cells.find({r, c});
+            return it == cells.end() ? Variant() : it->second;
+        };
+        b.selection = [this] { return app.Selection(); };
+        b.document = [this] { return app.ActiveDocument(); };
+        b.window = [this] {
+            if (seekFails) throw office::Error(5, "The view cannot be switched.");
+            return app.ActiveWindow();
+        };
+        return b;
+    }
+    std::string text() { return app.ActiveDocument().Content().Text(); }
+};
+
+TEST(ReplacePlaceholders, EdgeCasesOnASmallSheet)
+{
+    Small s;
+    s.app.Documents().Add();
+    s.app.Selection().TypeText("A【甲】B【乙】C【丙丙】D【丁】E【戊】F【己】G【庚】H【辛】I【壬】J【癸】K");
+    s.app.Selection().HomeKey();
+    auto& c = s.cells;
+    // block 1 (A → C)
+    c[{2, 1}] = Variant(""); // empty placeholder: its pair runs and finds nothing
+    c[{2, 3}] = Variant("x");
+    c[{3, 1}] = Variant("【甲】");
+    c[{3, 3}] = Variant(1234.5); // plain text in block 1
+    c[{4, 1}] = Variant("【乙】");
+    c[{4, 3}] = Variant("含【丁】"); // a value holding a later placeholder
+    c[{5, 1}] = Variant("【丙】");   // part of a later placeholder: alters it
+    c[{5, 3}] = Variant("改");
+    c[{6, 1}] = Variant("【丁】");
+    c[{6, 3}] = Variant("丁值");
+    c[{7, 1}] = Variant("【戊】"); // the value cell is empty
+    c[{8, 1}] = Variant("【戊】"); // repeated: the earlier pair took every occurrence
+    c[{8, 3}] = Variant("不该");
+    c[{9, 1}] = Variant("【辛】");
+    c[{9, 3}] = Variant(office::CellError::Ref); // an error value: the placeholder stays
+    // block 2 (R → X)
+    c[{2, 18}] = Variant("【己】");
+    c[{2, 24}] = Variant(1234.5);
+    c[{3, 18}] = Variant("【庚】");
+    c[{3, 24}] = Variant("不是数");
+    // block 3 (O → Q)
+    c[{2, 15}] = Variant("【壬】");
+    c[{2, 17}] = Variant(0.1234);
+    c[{3, 4}] = Variant("【癸】");
+    c[{3, 10}] = Variant(-2.0);
+
+    reports::replacePlaceholders(s.binding());
+    EXPECT_EQ(s.text(), "A1234.5B含丁值C【丙丙】D丁值EF1,234.50G不是数H【辛】I0.12J-2.00K\r");
+    EXPECT_EQ(s.app.Selection().Start(), 0) << "the selection does not move";
+}
+
+TEST(WriteHeaderText, TypesC9OverTheHeaderOnlyWhenTheViewReachedIt)
+{
+    struct Case
+    {
+        const char* what;
+        bool seekFails;
+        Variant c9;
+        std::string header;
+    };
+    const Case cases[] = {
+        {"C9 typed over the header", false, Variant("页眉文字"), "页眉文字"},
+        {"the view does not switch", true, Variant("页眉文字"), "旧页眉"},
+        {"C9 an error value", false, Variant(office::CellError::Ref), "旧页眉"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Small s;
+        s.seekFails = c.seekFails;
+        auto doc = s.app.Documents().Add();
+        s.app.Selection().TypeText("正文");
+        doc.Sections()(1).Headers(wd::HeaderFooterPrimary).Range().setText("旧页眉");
+        s.cells[{9, 3}] = c.c9;
+        reports::writeHeaderText(s.binding(), "nowhere");
+        EXPECT_EQ(s.text(), "正文\r");
+        EXPECT_EQ(headerText(doc, 1), c.header);
+    }
+}
+
+TEST(FillReportTable, AFigureThatFailsLeavesItsCellAsItWas)
+{
+    const auto folder = std::filesystem::path(reportFolder());
+    Small s;
+    auto doc = s.app.Documents().Add((folder / "BG.dot").string());
+    for (long col = 24; col <= 119; ++col)
+        s.cells[{2, col}] = Variant(double(col));
+    s.cells[{2, 25}] = Variant(office::CellError::Ref);
+    s.cells[{2, 26}] = Variant(1234.5);
+    reports::fillReportTable(s.binding());
+    EXPECT_EQ(cellText(doc, 3, 3), "24.00");
+    EXPECT_EQ(cellText(doc, 3, 4), "");
+    EXPECT_EQ(cellText(doc, 3, 5), "1,234.50");
+    EXPECT_EQ(cellText(doc, 26, 6), "119.00");
+}
+
+TEST(NewDocuments, OpenInTheRunningInstanceOrSayNoneRuns)
+{
+    using Command = void (*)(shell::Context&);
+    const std::pair<Command, const char*> commands[] = {
+        {reports::NewReportDocument, "BG.dot"},
+        {reports::NewDescriptionDocument, "SM.dot"},
+        {reports::NewAppraisalMattersDocument, "关于进行资产评估有关事项的说明.dot"},
+    };
+    for (const auto& [command, templateName] : commands) {
+        SCOPED_TRACE(templateName);
+        {
+            World w;
+            w.ui.answerMsgBox(forms::vbOK);
+            command(w.cx);
+            EXPECT_EQ(w.lastMessage(), "没有打开的Word，请打开的WORD文档才能继续！");
+            EXPECT_EQ(w.ui.shown().back().style, forms::vbInformation);
+            EXPECT_TRUE(w.word.instances().empty());
+        }
+        {
+            World w;
+            auto running = wd::Application(w.connection.createWord());
+            auto first = running.Documents().Add();
+            command(w.cx);
+            command(w.cx);
+            EXPECT_TRUE(w.ui.shown().empty());
+            ASSERT_EQ(running.Documents().Count(), 3);
+            EXPECT_EQ(running.ActiveDocument().Name(), "文档3");
+            EXPECT_EQ(first.Content().Text(), "\r");
+            EXPECT_NE(running.ActiveDocument().Content().Text(), "\r");
+            EXPECT_FALSE(w.cx.hasWordApp());
+        }
+        {
+            World w;
+            auto running = wd::Application(w.connection.createWord());
+            shell::Context cx{w.connection, w.ui, w.ui, reportFolder() + "-empty", w.clock};
+            command(cx);
+            EXPECT_TRUE(w.ui.shown().empty());
+            EXPECT_EQ(running.Documents().Count(), 0);
+        }
+    }
+}
+
+// Other software reads what the refresh makes: python-docx (Debian's) the saved documents, and
+// LibreOffice converts them and the templates to PDF. Kept for a look when WZ_KEEP_OUTSIDE is set.
+TEST(OutsideChecks, PythonDocxReadsTheRefreshedDocumentsAndLibreOfficePrintsThem)
+{
+    if (std::system("/usr/bin/python3 -c 'import docx' 2>/dev/null") != 0) GTEST_SKIP() << "no python-docx";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("wz-reports-outside-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    World w;
+    w.poke("参数", 5, 8, Variant("甲公司"));
+    w.app.Calculate();
+    w.ui.answerMsgBox(forms::vbOK);
+    reports::RefreshNewReport(w.cx);
+    w.ui.answerMsgBox(forms::vbOK);
+    reports::RefreshNewDescription(w.cx);
+    ASSERT_EQ(w.word.instances().size(), 2u);
+    w.instance(0).ActiveDocument().SaveAs((dir / "report.docx").string());
+    w.instance(1).ActiveDocument().SaveAs((dir / "description.docx").string());
+    const std::string x2 = office::vb::Format(w.sheet("bg").Range("X2").Value(), "##,##0.00");
+
+    const auto script = dir / "check.py";
+    std::ofstream(script)
+        << "import docx, sys\n"
+           "for name in ('report', 'description'):\n"
+           "    d = docx.Document(sys.argv[1] + '/' + name + '.docx')\n"
+           "    assert not any('【' in p.text for p in d.paragraphs), name\n"
+           "    assert d.sections[1].header.paragraphs[0].text == '甲公司资产评估报告', name\n"
+           "    assert d.sections[0].header.paragraphs[0].text == '', name\n"
+           "d = docx.Document(sys.argv[1] + '/report.docx')\n"
+           "t = d.tables[0]\n"
+           "assert t.cell(2, 2).text == sys.argv[2], t.cell(2, 2).text\n"
+           "assert len(t.rows) == 26\n"
+           "print('ok')\n";
+    const std::string command =
+        "/usr/bin/python3 " + script.string() + " " + dir.string() + " '" + x2 + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+
+    if (std::system("command -v soffice >/dev/null") == 0) {
+        for (const auto& info : templates::reportTemplates()) {
+            if (info.kind == templates::ReportTemplateKind::Buildings) continue;
+            const std::string stem = info.kind == templates::ReportTemplateKind::Report        ? "BG"
+                                     : info.kind == templates::ReportTemplateKind::Description ? "SM"
+                                                                                               : "matters";
+            std::ofstream(dir / (stem + ".dotx"), std::ios::binary)
+                << templates::buildReportTemplate(info.kind);
+        }
+        for (const std::string stem : {"report", "description", "BG", "SM", "matters"}) {
+            const std::string file =
+                (dir / (stem + (stem == "report" || stem == "description" ? ".docx" : ".dotx"))).string();
+            const auto run = testsupport::runLibreOffice(
+                "soffice -env:UserInstallation=file://" + (dir / "profile").string() +
+                    " --headless --norestore --convert-to pdf --outdir " + dir.string() + " " + file,
+                dir / (stem + ".pdf"));
+            EXPECT_TRUE(std::filesystem::exists(dir / (stem + ".pdf"))) << run.output;
+        }
+    }
+    if (!std::getenv("WZ_KEEP_OUTSIDE")) std::filesystem::remove_all(dir);
+}
+
+} // namespace
