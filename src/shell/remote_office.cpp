@@ -116,6 +116,15 @@ office::ReplaceAnswer RemoteOffice::Dialogs::confirmReplace(const std::string& p
     return office::ReplaceAnswer::Cancel;
 }
 
+bool RemoteOffice::Dialogs::updateLinks(const std::string& workbook)
+{
+    remote::DialogRequest d;
+    d.op = remote::DialogOp::UpdateLinks;
+    d.path = workbook;
+    const office::Variant a = show(d);
+    return a.isBoolean() && a.boolean();
+}
+
 void RemoteOffice::Dialogs::printPreview(const office::PrintPreviewRequest& r)
 {
     remote::DialogRequest d;

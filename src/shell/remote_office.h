@@ -50,6 +50,7 @@ class RemoteOffice : public OfficeConnection
         std::optional<std::string> openFile(const office::FileDialogRequest& r) override;
         std::optional<std::string> saveAsFile(const office::FileDialogRequest& r) override;
         office::ReplaceAnswer confirmReplace(const std::string& path) override;
+        bool updateLinks(const std::string& workbook) override;
         void printPreview(const office::PrintPreviewRequest& r) override;
 
       private:

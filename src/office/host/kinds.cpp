@@ -39,14 +39,20 @@ void SpreadsheetKind::endUnneeded(const AnyHeld& anyHeld)
 
 void SpreadsheetKind::commandStarts()
 {
-    // The office's windows lock their input here (they join when they are built).
+    // The office's windows observe this and take no input until the end.
+    for (const auto& app : office_.instances())
+        app->beginCommand();
 }
 
 void SpreadsheetKind::commandEnds()
 {
-    // A command that stopped early never leaves a window that no longer repaints.
-    for (const auto& app : office_.instances())
+    // The last command ended, or its program died: every instance takes input again, and a command
+    // that stopped early never leaves a window that no longer repaints (also on an instance made
+    // during the command, which never began one).
+    for (const auto& app : office_.instances()) {
+        app->endAllCommands();
         app->put("ScreenUpdating", Variant(true));
+    }
 }
 
 ApplicationKind* Registry::find(std::string_view name) const
