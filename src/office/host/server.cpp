@@ -199,6 +199,11 @@ void Server::stop()
     stopRequested = 1;
 }
 
+bool Server::stopping()
+{
+    return stopRequested != 0;
+}
+
 std::vector<int> Server::descriptors() const
 {
     std::vector<int> fds{listen_.get()};
