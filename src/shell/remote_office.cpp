@@ -50,6 +50,27 @@ office::xl::Application RemoteOffice::attach()
         lookUp(false, [](remote::Connection& c) { return c.attach(remote::kSpreadsheetKind); }));
 }
 
+office::wd::Application RemoteOffice::attachWord()
+{
+    return office::wd::Application(
+        lookUp(false, [](remote::Connection& c) { return c.attach(remote::kWordKind); }));
+}
+
+office::wd::Application RemoteOffice::createWord()
+{
+    return office::wd::Application(
+        lookUp(true, [](remote::Connection& c) { return c.create(remote::kWordKind); }));
+}
+
+bool RemoteOffice::isWordRunning() const
+{
+    try {
+        return lookUp(false, [](remote::Connection& c) { return c.isRunning(remote::kWordKind); });
+    } catch (const office::Error&) {
+        return false;
+    }
+}
+
 office::ObjectRef RemoteOffice::attachKind(std::string_view kind)
 {
     return lookUp(false, [&](remote::Connection& c) { return c.attach(kind); });

@@ -32,6 +32,9 @@ class RemoteOffice : public OfficeConnection
     office::xl::Application attach() override;
     office::xl::Application create() override;
     bool isRunning() const override;
+    office::wd::Application attachWord() override;
+    office::wd::Application createWord() override;
+    bool isWordRunning() const override;
     void commandStarts() override;
     void commandEnds() override;
 
