@@ -1,27 +1,124 @@
-// weizhou-office: the running spreadsheet application (and, later, word processor) that the
-// programs attach to. One process per user; it ends when no instance is left.
-//   weizhou-office [--runtime-folder DIR]
-// Programs start it themselves when they create an application and none runs.
+// weizhou-office: the running spreadsheet application that the programs attach to, with a window
+// per open workbook of each visible instance. One process per user; it ends when no instance is
+// left and no program is connected.
+//   weizhou-office [--runtime-folder DIR] [--no-windows]
+// Programs start it themselves when they create an application and none runs. Without a display
+// (no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM), or told so, it serves the programs' calls
+// without windows; its own dialogs then give the object model's defaults.
 
 #include "office/host/office_process.h"
+#include "office/host/server.h"
+#include "office/host/windows/office_windows.h"
+#include "office/host/windows/qt_dialogs.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <memory>
 #include <string>
+#include <vector>
+
+namespace {
+
+bool hasDisplay()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
+// Serves the programs' calls on the Qt event loop's thread, so that the windows read the model
+// only between calls: a notifier per descriptor of the server, and a timer for what comes with
+// time (the start-up grace, a stop signal).
+class ServedLoop
+{
+  public:
+    ServedLoop(office::host::Server& server, office::windows::OfficeWindows& windows)
+        : server_(server), windows_(windows)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { serve(); });
+        timer_.start(200);
+        watch();
+    }
+
+  private:
+    void serve()
+    {
+        // A dialog of the office opened by a call runs an event loop of its own: nothing is served
+        // inside it, the call in progress comes first.
+        if (serving_) return;
+        serving_ = true;
+        for (auto& n : notifiers_)
+            n->setEnabled(false);
+        try {
+            server_.serveOnce(std::chrono::milliseconds(0));
+            windows_.sync();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "weizhou-office: %s\n", e.what());
+        }
+        serving_ = false;
+        if (office::host::Server::stopping() || server_.finished())
+            QCoreApplication::quit();
+        else
+            watch();
+    }
+
+    void watch()
+    {
+        for (auto& n : notifiers_) {
+            n->setEnabled(false);
+            n.release()->deleteLater(); // it may be the one whose signal runs now
+        }
+        notifiers_.clear();
+        for (int fd : server_.descriptors()) {
+            auto n = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+            QObject::connect(n.get(), &QSocketNotifier::activated, [this] { serve(); });
+            notifiers_.push_back(std::move(n));
+        }
+    }
+
+    office::host::Server& server_;
+    office::windows::OfficeWindows& windows_;
+    QTimer timer_;
+    std::vector<std::unique_ptr<QSocketNotifier>> notifiers_;
+    bool serving_ = false;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     office::host::OfficeProcessOptions options;
+    bool windows = true;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runtime-folder") == 0 && i + 1 < argc)
             options.folder = argv[++i];
+        else if (std::strcmp(argv[i], "--no-windows") == 0)
+            windows = false;
         else {
-            std::fprintf(stderr, "usage: weizhou-office [--runtime-folder DIR]\n");
+            std::fprintf(stderr, "usage: weizhou-office [--runtime-folder DIR] [--no-windows]\n");
             return 2;
         }
     }
-    // The windows of visible instances join here: options.eventLoop runs the windows' event loop
-    // around the server, and options.services.dialogs becomes the windows' own dialogs (open, save
-    // as, replace, preview, printing).
+    if (!windows || !hasDisplay()) return office::host::runOffice(std::move(options));
+
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false); // the office ends when its instances and programs do
+    auto dialogs = std::make_shared<office::windows::QtDialogHost>();
+    options.services.dialogs = dialogs;
+    options.eventLoop = [&](office::host::Server& server, office::excel::Office& office) {
+        dialogs->setOffice(&office);
+        auto windows = office::windows::showOfficeWindows(office);
+        ServedLoop loop(server, *windows);
+        app.exec();
+        dialogs->setOffice(nullptr);
+    };
     return office::host::runOffice(std::move(options));
 }

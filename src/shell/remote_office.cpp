@@ -50,6 +50,27 @@ office::xl::Application RemoteOffice::attach()
         lookUp(false, [](remote::Connection& c) { return c.attach(remote::kSpreadsheetKind); }));
 }
 
+office::wd::Application RemoteOffice::attachWord()
+{
+    return office::wd::Application(
+        lookUp(false, [](remote::Connection& c) { return c.attach(remote::kWordKind); }));
+}
+
+office::wd::Application RemoteOffice::createWord()
+{
+    return office::wd::Application(
+        lookUp(true, [](remote::Connection& c) { return c.create(remote::kWordKind); }));
+}
+
+bool RemoteOffice::isWordRunning() const
+{
+    try {
+        return lookUp(false, [](remote::Connection& c) { return c.isRunning(remote::kWordKind); });
+    } catch (const office::Error&) {
+        return false;
+    }
+}
+
 office::ObjectRef RemoteOffice::attachKind(std::string_view kind)
 {
     return lookUp(false, [&](remote::Connection& c) { return c.attach(kind); });
@@ -114,6 +135,15 @@ office::ReplaceAnswer RemoteOffice::Dialogs::confirmReplace(const std::string& p
     if (a.kind() == office::Variant::Kind::Integer && a.integer() >= 0 && a.integer() <= 2)
         return static_cast<office::ReplaceAnswer>(a.integer());
     return office::ReplaceAnswer::Cancel;
+}
+
+bool RemoteOffice::Dialogs::updateLinks(const std::string& workbook)
+{
+    remote::DialogRequest d;
+    d.op = remote::DialogOp::UpdateLinks;
+    d.path = workbook;
+    const office::Variant a = show(d);
+    return a.isBoolean() && a.boolean();
 }
 
 void RemoteOffice::Dialogs::printPreview(const office::PrintPreviewRequest& r)

@@ -32,6 +32,9 @@ class RemoteOffice : public OfficeConnection
     office::xl::Application attach() override;
     office::xl::Application create() override;
     bool isRunning() const override;
+    office::wd::Application attachWord() override;
+    office::wd::Application createWord() override;
+    bool isWordRunning() const override;
     void commandStarts() override;
     void commandEnds() override;
 
@@ -50,6 +53,7 @@ class RemoteOffice : public OfficeConnection
         std::optional<std::string> openFile(const office::FileDialogRequest& r) override;
         std::optional<std::string> saveAsFile(const office::FileDialogRequest& r) override;
         office::ReplaceAnswer confirmReplace(const std::string& path) override;
+        bool updateLinks(const std::string& workbook) override;
         void printPreview(const office::PrintPreviewRequest& r) override;
 
       private:

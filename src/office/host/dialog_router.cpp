@@ -35,6 +35,11 @@ excel::ReplaceAnswer DialogRouter::confirmReplace(const std::string& path)
     return excel::ReplaceAnswer::Cancel;
 }
 
+bool DialogRouter::updateLinks(const std::string& workbook)
+{
+    return caller_ ? caller_->updateLinks(workbook) : own().updateLinks(workbook);
+}
+
 void DialogRouter::printPreview(const excel::PrintRequest& request)
 {
     if (caller_)

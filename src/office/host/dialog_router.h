@@ -1,8 +1,8 @@
 #pragma once
-// Where the object model's dialogs go (open, save as, replace confirmation, print preview,
-// printing). During a call from a program that answers the office's dialogs itself (the scenario
-// runner, tests), to that program; otherwise to the office's own dialogs: its windows, or, without
-// them, the object model's defaults (Cancel, no printer).
+// Where the object model's dialogs go (open, save as, replace confirmation, the link-update
+// question, print preview, printing). During a call from a program that answers the office's
+// dialogs itself (the scenario runner, tests), to that program; otherwise to the office's own
+// dialogs: its windows, or, without them, the object model's defaults (Cancel, no printer).
 
 #include "office/automation/dialogs.h"
 #include "office/excel/services.h"
@@ -24,6 +24,7 @@ class DialogRouter : public excel::DialogHost
     std::optional<std::string> openFile(const excel::FileDialogRequest& request) override;
     std::optional<std::string> saveAsFile(const excel::FileDialogRequest& request) override;
     excel::ReplaceAnswer confirmReplace(const std::string& path) override;
+    bool updateLinks(const std::string& workbook) override;
     void printPreview(const excel::PrintRequest& request) override;
     void printOut(const excel::PrintRequest& request) override;
 

@@ -2,6 +2,7 @@
 
 #include "office/remote/protocol.h"
 #include "office/remote/wire.h"
+#include "office/word/application.h"
 
 namespace office::host {
 
@@ -14,7 +15,7 @@ namespace {
 
 // Whether the object belongs to the instance: the instance itself, or an object whose Application
 // it is (a Workbooks collection keeps its application as a reference would).
-bool belongsTo(Object& object, const excel::Application& app)
+bool belongsTo(Object& object, const Object& app)
 {
     if (&object == &app) return true;
     try {
@@ -39,14 +40,36 @@ void SpreadsheetKind::endUnneeded(const AnyHeld& anyHeld)
 
 void SpreadsheetKind::commandStarts()
 {
-    // The office's windows lock their input here (they join when they are built).
+    // The office's windows observe this and take no input until the end.
+    for (const auto& app : office_.instances())
+        app->beginCommand();
 }
 
 void SpreadsheetKind::commandEnds()
 {
-    // A command that stopped early never leaves a window that no longer repaints.
-    for (const auto& app : office_.instances())
+    // The last command ended, or its program died: every instance takes input again, and a command
+    // that stopped early never leaves a window that no longer repaints (also on an instance made
+    // during the command, which never began one).
+    for (const auto& app : office_.instances()) {
+        app->endAllCommands();
         app->put("ScreenUpdating", Variant(true));
+    }
+}
+
+std::string_view WordKind::name() const
+{
+    return remote::kWordKind;
+}
+
+void WordKind::endUnneeded(const AnyHeld& anyHeld)
+{
+    std::vector<std::shared_ptr<word::Application>> unneeded;
+    for (const auto& app : office_.instances())
+        if (!app->visible() && app->documents().empty() &&
+            !anyHeld([&](Object& o) { return belongsTo(o, *app); }))
+            unneeded.push_back(app);
+    for (const auto& app : unneeded)
+        office_.quit(app);
 }
 
 ApplicationKind* Registry::find(std::string_view name) const

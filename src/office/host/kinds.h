@@ -1,11 +1,11 @@
 #pragma once
 // The registry of running applications: one entry per kind of application the office runs, named
-// as programs name it ("Excel.Application"; "Word.Application" joins when the document engine has
-// its object model). Each kind attaches to its first running instance, creates new ones, answers
-// whether any runs, and ends the instances nobody needs any more.
+// as programs name it ("Excel.Application", "Word.Application"). Each kind attaches to its first running
+// instance, creates new ones, answers whether any runs, and ends the instances nobody needs any more.
 
 #include "office/automation/object.h"
 #include "office/excel/office.h"
+#include "office/word/office.h"
 
 #include <functional>
 #include <memory>
@@ -60,8 +60,22 @@ class SpreadsheetKind : public ApplicationKind
     excel::Office& office_;
 };
 
-// Where the word processor's kind will go: a class like SpreadsheetKind over the document
-// engine's instances, registered under "Word.Application" beside the spreadsheet.
+// The word processor over the office's document instances. An instance lives until the user
+// closes it, except one made by automation that nobody needs (the same rule as the spreadsheet's).
+class WordKind : public ApplicationKind
+{
+  public:
+    explicit WordKind(word::Office& office) : office_(office) {}
+
+    std::string_view name() const override;
+    ObjectRef attach() override { return office_.attach(); }
+    ObjectRef create() override { return office_.create(); }
+    bool isRunning() const override { return office_.isRunning(); }
+    void endUnneeded(const AnyHeld& anyHeld) override;
+
+  private:
+    word::Office& office_;
+};
 
 class Registry
 {

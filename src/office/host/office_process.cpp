@@ -2,6 +2,7 @@
 
 #include "office/host/server.h"
 #include "office/remote/runtime_folder.h"
+#include "office/word/links.h"
 
 #include <csignal>
 #include <cstdio>
@@ -26,8 +27,10 @@ int runOffice(OfficeProcessOptions options)
         router->setOwn(options.services.dialogs);
         options.services.dialogs = router;
         excel::Office office(options.services);
+        word::Office words(word::WordServices{word::spreadsheetLinks(office)});
         Registry registry;
         registry.add(std::make_unique<SpreadsheetKind>(office));
+        registry.add(std::make_unique<WordKind>(words));
         if (options.registerKinds) options.registerKinds(registry, office);
 
         Server server(registry, router, folder);

@@ -51,6 +51,7 @@ class OwnDialogs : public OfficeDialogs
         }
         return ReplaceAnswer::Cancel;
     }
+    bool updateLinks(const std::string& workbook) override { return host_.updateLinks(workbook); }
     void printPreview(const PrintPreviewRequest& r) override
     {
         excel::PrintRequest request;
@@ -109,6 +110,14 @@ class Server::CallerDialogs : public OfficeDialogs
         if (a.kind() == Variant::Kind::Integer && a.integer() >= 0 && a.integer() <= 2)
             return static_cast<ReplaceAnswer>(a.integer());
         return ReplaceAnswer::Cancel;
+    }
+    bool updateLinks(const std::string& workbook) override
+    {
+        remote::DialogRequest d;
+        d.op = remote::DialogOp::UpdateLinks;
+        d.path = workbook;
+        const Variant a = ask(d);
+        return a.isBoolean() && a.boolean();
     }
     void printPreview(const PrintPreviewRequest& r) override
     {
@@ -188,6 +197,11 @@ Server::~Server()
 void Server::stop()
 {
     stopRequested = 1;
+}
+
+bool Server::stopping()
+{
+    return stopRequested != 0;
 }
 
 std::vector<int> Server::descriptors() const

@@ -47,6 +47,8 @@ class Server
     // Serves until finished() or until stop() (a signal handler may call it).
     void run();
     static void stop();
+    // Whether stop() was called (an event loop that is not ours ends then).
+    static bool stopping();
 
     // For an event loop that is not ours (the windows'): the descriptors to watch for reading;
     // call serveOnce(0) when one is readable.

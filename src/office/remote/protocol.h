@@ -31,6 +31,7 @@ inline constexpr std::uint32_t kProtocolVersion = 1;
 
 // The kinds of application the office runs, as programs name them to attach or create.
 inline constexpr std::string_view kSpreadsheetKind = "Excel.Application";
+inline constexpr std::string_view kWordKind = "Word.Application";
 inline constexpr std::string_view kWordProcessorKind = "Word.Application";
 
 // The largest frame either side accepts; anything longer closes the connection.

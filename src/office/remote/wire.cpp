@@ -299,7 +299,7 @@ DialogRequest readDialog(Reader& r)
 {
     DialogRequest d;
     const auto op = r.u8();
-    if (op < 1 || op > 4) malformed("an unknown dialog");
+    if (op < 1 || op > 5) malformed("an unknown dialog");
     d.op = static_cast<DialogOp>(op);
     d.file.initialName = r.text();
     d.file.filter = r.text();
@@ -326,6 +326,8 @@ Variant answerDialog(OfficeDialogs& dialogs, const DialogRequest& request)
     case DialogOp::PrintPreview:
         dialogs.printPreview(request.preview);
         return Variant();
+    case DialogOp::UpdateLinks:
+        return Variant(dialogs.updateLinks(request.path));
     }
     return Variant();
 }

@@ -89,14 +89,20 @@ class Reader
 
 // A dialog of the office: shown by the office for a client (ShowDialog), or answered by the client
 // for the office (DialogCall). The answer is a path (String), nothing (Empty) for Cancel, or the
-// ReplaceAnswer as an Integer.
-enum class DialogOp : std::uint8_t { OpenFile = 1, SaveAsFile = 2, ConfirmReplace = 3, PrintPreview = 4 };
+// ReplaceAnswer as an Integer, or whether to update a workbook's links as a Boolean.
+enum class DialogOp : std::uint8_t {
+    OpenFile = 1,
+    SaveAsFile = 2,
+    ConfirmReplace = 3,
+    PrintPreview = 4,
+    UpdateLinks = 5
+};
 
 struct DialogRequest
 {
     DialogOp op = DialogOp::OpenFile;
     FileDialogRequest file; // OpenFile, SaveAsFile
-    std::string path;       // ConfirmReplace
+    std::string path;       // ConfirmReplace; UpdateLinks: the workbook's name
     PrintPreviewRequest preview;
 };
 

@@ -60,10 +60,13 @@ class OfficeTest : public ::testing::Test
         std::filesystem::remove_all(parent_, ec);
     }
 
+    // The office without windows (whatever display the test has), as the tests of its calls want it.
     shell::RemoteOfficeOptions options(office::OfficeDialogs* answerer = nullptr) const
     {
-        return {
-            folder_, {WZ_OFFICE_PROGRAM, "--runtime-folder", folder_}, std::chrono::seconds(10), answerer};
+        return {folder_,
+                {WZ_OFFICE_PROGRAM, "--runtime-folder", folder_, "--no-windows"},
+                std::chrono::seconds(10),
+                answerer};
     }
 
     // Remembers the office's process, to kill it at the end whatever the test did.

@@ -52,6 +52,29 @@ TEST_F(OfficeTest, TwoProgramsSeeTheSameWorkbookAndCellAndOneOutlivesTheOther)
     EXPECT_EQ(app.ActiveSheet().Range("A3").Value(), Variant(15.0));
 }
 
+TEST_F(OfficeTest, TwoProgramsSeeTheSameDocument)
+{
+    shell::RemoteOffice tool(options());
+    EXPECT_FALSE(tool.isWordRunning());
+    auto word = tool.createWord();
+    officePid(tool);
+    EXPECT_TRUE(tool.isWordRunning());
+    auto doc = word.Documents().Add();
+    word.Selection().TypeText("评估报告");
+    {
+        shell::RemoteOffice templateTool(options());
+        auto same = templateTool.attachWord();
+        EXPECT_EQ(same.ActiveDocument().Name(), doc.Name());
+        EXPECT_EQ(same.ActiveDocument().Content().Text(), "评估报告\r");
+        same.Selection().TypeText("书");
+    } // the second program exits; the document stays
+    EXPECT_EQ(doc.Content().Text(), "评估报告书\r");
+    // A second instance is separate; attaching still gives the first.
+    auto other = tool.createWord();
+    EXPECT_EQ(other.Documents().Count(), 0);
+    EXPECT_EQ(tool.attachWord().ActiveDocument().Name(), doc.Name());
+}
+
 TEST_F(OfficeTest, AProgramKilledMidCommandLeavesTheWorkbooksAndEndsItsCommand)
 {
     int ready[2];

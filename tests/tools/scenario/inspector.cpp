@@ -1,5 +1,7 @@
 #include "inspector.h"
 
+#include "office/automation/vb.h"
+#include "office/excel/application.h"
 #include "office/excel/workbook.h"
 #include "office/excel/worksheet.h"
 
@@ -46,7 +48,29 @@ const office::MemberTable& ProtectionInspector::members() const
                             office::excel::objectArg<office::excel::Workbook>(p[0]).model().protection();
                         return row({pr.structureLocked(), hashOf(pr.lock())});
                     },
-                    {"Workbook"});
+                    {"Workbook"})
+            .method("PrintJobs",
+                    [](I& self, const office::Params& p) {
+                        using Kind = office::excel::PrintRecorder::Kind;
+                        const auto jobs =
+                            self.printer_->jobs(office::vb::CBool(p[0]) ? Kind::Print : Kind::Preview);
+                        if (jobs.empty()) return Variant();
+                        office::Array a(static_cast<long>(jobs.size()), 2);
+                        for (long r = 1; r <= a.rows(); ++r) {
+                            a(r, 1) = jobs[r - 1].sheet;
+                            a(r, 2) = static_cast<long>(jobs[r - 1].copies);
+                        }
+                        return Variant(std::move(a));
+                    },
+                    {"Print"})
+            .method("SetVersion",
+                    [](I& self, const office::Params& p) {
+                        const std::string version = office::vb::CStr(p[0]);
+                        self.office_.services().version = version;
+                        if (self.office_.isRunning()) self.office_.attach()->services().version = version;
+                        return Variant();
+                    },
+                    {"Version"});
     return table;
 }
 

@@ -38,13 +38,17 @@ void waitGone(pid_t pid)
 class InspectorKind : public office::host::ApplicationKind
 {
   public:
+    InspectorKind(office::excel::Office& office, std::shared_ptr<office::excel::PrintRecorder> printer)
+        : inspector_(std::make_shared<ProtectionInspector>(office, std::move(printer)))
+    {
+    }
     std::string_view name() const override { return kInspectorKind; }
     office::ObjectRef attach() override { return inspector_; }
     office::ObjectRef create() override { return inspector_; }
     bool isRunning() const override { return false; }
 
   private:
-    office::ObjectRef inspector_ = std::make_shared<ProtectionInspector>();
+    office::ObjectRef inspector_;
 };
 
 } // namespace
@@ -100,8 +104,12 @@ int serveOffice(const std::string& folder, const std::string& programFolder)
     options.folder = folder;
     options.services.files = files;
     options.endWithLastProgram = true; // a runner that dies leaves no office behind
-    options.registerKinds = [](office::host::Registry& registry, office::excel::Office&) {
-        registry.add(std::make_unique<InspectorKind>());
+    options.registerKinds = [](office::host::Registry& registry, office::excel::Office& office) {
+        // Print jobs are kept for the runner to check, as the in-process office keeps them; the
+        // instances are made later and take the office's services as they are then.
+        auto printer = std::make_shared<office::excel::PrintRecorder>(office.services().dialogs);
+        office.services().dialogs = printer;
+        registry.add(std::make_unique<InspectorKind>(office, std::move(printer)));
     };
     return office::host::runOffice(std::move(options));
 }

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <sstream>
 
 namespace scenario {
 
@@ -169,7 +170,8 @@ private:
     std::ostream& out() { return *out_; }
 
     xl::Application app() { return h_.connection().attach(); }
-    // Asks the protection inspector, in whichever office the scenario runs.
+    // The inspector of whichever office the scenario runs in, and a question to it.
+    office::ObjectRef inspector();
     office::Array inspect(std::string_view what, const office::Handle& target);
     xl::Worksheet sheetOf(const std::string& name);
     xl::Range cellOf(const std::string& ref);
@@ -781,11 +783,16 @@ void Harness::Steps::expectWorkbookProtection(const Words& w)
         failStep("the workbook is protected with another password");
 }
 
+office::ObjectRef Harness::Steps::inspector()
+{
+    if (h_.remote_)
+        return h_.remote_->connection().attachKind(kInspectorKind);
+    return std::make_shared<ProtectionInspector>(h_.office_, h_.printer_);
+}
+
 office::Array Harness::Steps::inspect(std::string_view what, const office::Handle& target)
 {
-    const office::ObjectRef inspector =
-        h_.remote_ ? h_.remote_->connection().attachKind(kInspectorKind) : std::make_shared<ProtectionInspector>();
-    return inspector->call(what, {target.asVariant()}).array();
+    return inspector()->call(what, {target.asVariant()}).array();
 }
 
 // ---- the user's own actions ----
@@ -844,9 +851,7 @@ void Harness::Steps::set(const Words& w)
     need(w, 3, "set version VERSION");
     if (!w[1].is("version"))
         failStep("set takes version");
-    h_.office_.services().version = w[2].text;
-    if (h_.office_.isRunning())
-        h_.office_.attach()->services().version = w[2].text;
+    inspector()->call("SetVersion", {Variant(w[2].text)});
 }
 
 // The expectations of the user's view: status bar, screen updating, cells, page setup, sheets,
@@ -999,17 +1004,21 @@ void Harness::Steps::expectPrintJob(const Words& w, office::excel::PrintRecorder
 {
     const bool print = kind == office::excel::PrintRecorder::Kind::Print;
     need(w, 3, print ? "expect printed SHEET [copies N]" : "expect previewed SHEET");
-    const auto jobs = h_.printer_->jobs(kind);
+    // {sheet, copies} a row per job, asked of the office the scenario runs in.
+    const Variant answer = inspector()->call("PrintJobs", {Variant(print)});
+    const office::Array jobs = answer.isArray() ? answer.array() : office::Array(1, 2);
     std::size_t& cursor = print ? printCursor_ : previewCursor_;
-    if (cursor >= jobs.size())
+    if (!answer.isArray() || static_cast<long>(cursor) >= jobs.rows())
         failStep(std::string("no further ") + (print ? "print job" : "preview") + " was sent");
-    const auto& job = jobs[cursor++];
-    if (job.sheet != w[2].text)
-        failStep(std::string(print ? "printed " : "previewed ") + quote(job.sheet) + ", expected " + quote(w[2].text));
+    const long row = static_cast<long>(++cursor);
+    const std::string sheet = office::vb::CStr(jobs(row, 1));
+    const long copies = static_cast<long>(jobs(row, 2).number());
+    if (sheet != w[2].text)
+        failStep(std::string(print ? "printed " : "previewed ") + quote(sheet) + ", expected " + quote(w[2].text));
     if (w.size() > 4 && w[3].is("copies")) {
         const auto n = integerWord(w[4]);
-        if (!n || *n != job.copies)
-            failStep(std::to_string(job.copies) + " copies were printed, expected " + w[4].text);
+        if (!n || *n != copies)
+            failStep(std::to_string(copies) + " copies were printed, expected " + w[4].text);
     }
 }
 
@@ -1067,7 +1076,16 @@ void Harness::addTemplate(std::string_view fileName, MemoryTemplates::Builder bu
 
 ScenarioResult Harness::run(const Script& script, std::ostream& transcript)
 {
-    return steps_->run(script, transcript);
+    // The scratch folder is named $SCRATCH in the transcript, as in the steps, so that runs in
+    // different folders (in-process and remote) print the same.
+    std::ostringstream text;
+    const ScenarioResult result = steps_->run(script, text);
+    std::string shown = text.str();
+    if (!scratch_.empty())
+        for (std::size_t at = shown.find(scratch_); at != std::string::npos; at = shown.find(scratch_, at))
+            shown.replace(at, scratch_.size(), "$SCRATCH");
+    transcript << shown;
+    return result;
 }
 
 } // namespace scenario

@@ -90,6 +90,18 @@ std::unique_ptr<QMessageBox> QtOfficeDialogs::makeReplaceBox(const std::string& 
     return box;
 }
 
+std::unique_ptr<QMessageBox> QtOfficeDialogs::makeUpdateLinksBox(const std::string& workbook)
+{
+    auto box = std::make_unique<QMessageBox>(
+        QMessageBox::Question, QString::fromStdString(workbook),
+        QString::fromUtf8(kUpdateLinksQuestion.data(), static_cast<qsizetype>(kUpdateLinksQuestion.size())),
+        QMessageBox::Yes | QMessageBox::No);
+    box->button(QMessageBox::Yes)->setText("是(&Y)");
+    box->button(QMessageBox::No)->setText("否(&N)");
+    box->setDefaultButton(QMessageBox::Yes);
+    return box;
+}
+
 std::optional<std::string> QtOfficeDialogs::openFile(const FileDialogRequest& request)
 {
     auto dialog = makeFileDialog(request, false);
@@ -115,6 +127,11 @@ ReplaceAnswer QtOfficeDialogs::confirmReplace(const std::string& path)
     default:
         return ReplaceAnswer::Cancel;
     }
+}
+
+bool QtOfficeDialogs::updateLinks(const std::string& workbook)
+{
+    return makeUpdateLinksBox(workbook)->exec() == QMessageBox::Yes;
 }
 
 void QtOfficeDialogs::printPreview(const PrintPreviewRequest& request)
@@ -155,6 +172,11 @@ excel::ReplaceAnswer QtDialogHost::confirmReplace(const std::string& path)
         break;
     }
     return excel::ReplaceAnswer::Cancel;
+}
+
+bool QtDialogHost::updateLinks(const std::string& workbook)
+{
+    return dialogs_.updateLinks(workbook);
 }
 
 std::optional<SheetPrint> QtDialogHost::jobOf(const excel::PrintRequest& request) const

@@ -1,8 +1,8 @@
 #pragma once
 // The office's own dialogs as Qt windows: the open and save-as file dialogs (with the callers'
-// filters and titles), the confirmation before a file is replaced, the print preview; and the
-// office's side of printing, which sends a sheet's pages to the default printer, or to a PDF file
-// when the office is told so or no printer exists.
+// filters and titles), the confirmation before a file is replaced, the link-update question, the
+// print preview; and the office's side of printing, which sends a sheet's pages to the default
+// printer, or to a PDF file when the office is told so or no printer exists.
 
 #include "office/automation/dialogs.h"
 #include "office/excel/office.h"
@@ -26,12 +26,15 @@ class QtOfficeDialogs : public OfficeDialogs
     std::optional<std::string> openFile(const FileDialogRequest& request) override;
     std::optional<std::string> saveAsFile(const FileDialogRequest& request) override;
     ReplaceAnswer confirmReplace(const std::string& path) override;
+    // The link-update question (是 updates the links).
+    bool updateLinks(const std::string& workbook) override;
     // Previews the worksheet the request names (an object of the in-process model).
     void printPreview(const PrintPreviewRequest& request) override;
 
     // Built apart from running them, so that tests can look at them.
     static std::unique_ptr<QFileDialog> makeFileDialog(const FileDialogRequest& request, bool save);
     static std::unique_ptr<QMessageBox> makeReplaceBox(const std::string& path);
+    static std::unique_ptr<QMessageBox> makeUpdateLinksBox(const std::string& workbook);
 };
 
 // The Qt names of an object-model filter: "excel(*.xls), *.xls" → "excel(*.xls) (*.xls)".
@@ -72,6 +75,7 @@ class QtDialogHost : public excel::DialogHost
     std::optional<std::string> openFile(const excel::FileDialogRequest& request) override;
     std::optional<std::string> saveAsFile(const excel::FileDialogRequest& request) override;
     excel::ReplaceAnswer confirmReplace(const std::string& path) override;
+    bool updateLinks(const std::string& workbook) override;
     void printPreview(const excel::PrintRequest& request) override;
     void printOut(const excel::PrintRequest& request) override;
 

@@ -227,6 +227,12 @@ TEST(OfficeDialogs, FileDialogsTakeTheCallersFiltersAndTitles)
     EXPECT_TRUE(replace->text().contains("/home/u/项目.xlsx"));
     EXPECT_EQ(static_cast<QAbstractButton*>(replace->defaultButton()), replace->button(QMessageBox::No));
     EXPECT_EQ(replace->button(QMessageBox::Cancel)->text().toStdString(), "取消");
+
+    const auto links = QtOfficeDialogs::makeUpdateLinksBox("汇总.xlsx");
+    EXPECT_EQ(links->text().toStdString(), office::kUpdateLinksQuestion);
+    EXPECT_EQ(links->button(QMessageBox::Yes)->text().toStdString(), "是(&Y)");
+    EXPECT_EQ(links->button(QMessageBox::No)->text().toStdString(), "否(&N)");
+    EXPECT_EQ(links->button(QMessageBox::Cancel), nullptr);
 }
 
 TEST(Printing, BlackAndWhiteLeavesFillsAndColoursOut)
