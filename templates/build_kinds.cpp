@@ -137,8 +137,8 @@ void buildSummaryProjectSheets(calc::Workbook& wb, const TableList&)
     writeLineLabels(w);
     for (int r = 8; r <= 61; ++r) {
         const auto rs = std::to_string(r);
-        w.formula({r, 3}, "=分类汇总-账面!C" + rs, calc::Notation::A1, office::Variant(0.0));
-        w.formula({r, 4}, "=分类汇总-评估!C" + rs, calc::Notation::A1, office::Variant(0.0));
+        w.formula({r, 3}, "='分类汇总-账面'!C" + rs, calc::Notation::A1, office::Variant(0.0));
+        w.formula({r, 4}, "='分类汇总-评估'!C" + rs, calc::Notation::A1, office::Variant(0.0));
         writeChangeFormulas(w, r);
     }
     w.format("C8:E61", [](calc::Style& s) { s.numberFormat = "#,##0.00"; });
