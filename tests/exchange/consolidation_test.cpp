@@ -80,8 +80,9 @@ class Consolidation : public ::testing::Test
     // A branch project whose 现金 holds book value `book` and appraised value `appraised`.
     void saveBranch(const std::string& path, const std::string& book, const std::string& appraised)
     {
+        const std::string replace = fs::exists(path) ? "answer replace yes\n" : "";
         run("new 评估项目表.xlt\nselect 现金 F8\ntype F8 " + book + "\nselect 现金 G8\ntype G8 " + appraised +
-            "\nsave \"" + path + "\"\nclose \"" + fs::path(path).filename().string() + "\"\n");
+            "\n" + replace + "save \"" + path + "\"\nclose \"" + fs::path(path).filename().string() + "\"\n");
     }
 
     xl::Application app() { return harness.context().attachExcel(); }
@@ -188,6 +189,24 @@ TEST_F(Consolidation, ButtonsWithoutAnOfficeEndSilently)
     run("new 汇总项目表.xlt\nrun StartConsolidation\noffice stop\n"
         "form Form6 click Command1\nform Form6 click Command3\nform Form6 click Command2\n"
         "expect no-more-messages\n");
+}
+
+// The summary saved after a run and opened again: the figures saved with it while the user keeps
+// its links, the branch's file as it is now once the user updates them.
+TEST_F(Consolidation, SavedSummaryReopenedWithBothLinkAnswers)
+{
+    saveBranch(harness.scratch() + "/分公司1.xls", "1250.5", "1300");
+    saveBranch(harness.scratch() + "/分公司2.xls", "100", "110");
+    run("new 汇总项目表.xlt\nrun StartConsolidation\n"
+        "answer open $SCRATCH/分公司1.xls\nform Form6 click Command1\n"
+        "answer open $SCRATCH/分公司2.xls\nform Form6 click Command1\n"
+        "answer msgbox ok\nform Form6 click Command3\nsave $SCRATCH/汇总.xls\nclose 汇总.xls\n");
+    saveBranch(harness.scratch() + "/分公司1.xls", "2000", "2100");
+    run("answer links no\nopen $SCRATCH/汇总.xls\nexpect value 分类汇总-账面!D8 1250.5\n"
+        "expect value \"'汇 总'!C8\" 1350.5\nclose 汇总.xls\n"
+        "answer links yes\nopen $SCRATCH/汇总.xls\nexpect value 分类汇总-账面!D8 2000\n"
+        "expect value 分类汇总-评估!D8 2100\nexpect value \"'汇 总'!C8\" 2100\nexpect value \"'汇 总'!D8\" "
+        "2210\n");
 }
 
 std::string output(const std::string& command)
