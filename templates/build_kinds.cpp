@@ -83,11 +83,14 @@ void buildSummaryProjectSheets(calc::Workbook& wb, const TableList&)
         SheetWriter w(wb, params);
         for (int k = 1; k <= 100; ++k) {
             const auto src = std::to_string(99 + k);
-            const std::string head = "=IF(H" + src + "=\"\",0,\"='\"&N" + src + "&\"/[\"&O" + src + "&\"]";
+            // Apostrophes in the folder or file name are doubled inside the quoted sheet reference.
+            const std::string folder = "SUBSTITUTE(N" + src + ",\"'\",\"''\")";
+            const std::string file = "SUBSTITUTE(O" + src + ",\"'\",\"''\")";
+            const std::string head = "=IF(H" + src + "=\"\",0,\"='\"&" + folder + "&\"/[\"&" + file + "&\"]";
             w.formula({k, 17}, head + "分类汇总1'!\")", calc::Notation::A1, office::Variant(0.0));
             w.formula({k, 18}, head + "分类汇总2'!\")", calc::Notation::A1, office::Variant(0.0));
             w.formula({99 + k, 19},
-                      "=IF(H" + src + "=\"\",\"\",IF(ISERROR(INDIRECT(\"'\"&N" + src + "&\"/[\"&O" + src +
+                      "=IF(H" + src + "=\"\",\"\",IF(ISERROR(INDIRECT(\"'\"&" + folder + "&\"/[\"&" + file +
                           "&\"]分类汇总1'!A1\")),1,\"\"))",
                       calc::Notation::A1, office::Variant(""));
         }
@@ -134,8 +137,8 @@ void buildSummaryProjectSheets(calc::Workbook& wb, const TableList&)
     writeLineLabels(w);
     for (int r = 8; r <= 61; ++r) {
         const auto rs = std::to_string(r);
-        w.formula({r, 3}, "=分类汇总-账面!C" + rs, calc::Notation::A1, office::Variant(0.0));
-        w.formula({r, 4}, "=分类汇总-评估!C" + rs, calc::Notation::A1, office::Variant(0.0));
+        w.formula({r, 3}, "='分类汇总-账面'!C" + rs, calc::Notation::A1, office::Variant(0.0));
+        w.formula({r, 4}, "='分类汇总-评估'!C" + rs, calc::Notation::A1, office::Variant(0.0));
         writeChangeFormulas(w, r);
     }
     w.format("C8:E61", [](calc::Style& s) { s.numberFormat = "#,##0.00"; });

@@ -1,6 +1,7 @@
 #include "exchange/commands.h"
 
 #include "exchange/backup.h"
+#include "exchange/consolidation.h"
 #include "exchange/form19.h"
 #include "exchange/form21.h"
 
@@ -12,6 +13,7 @@ void registerCommands(shell::CommandTable& table)
     table.add("ShowImportDialog", ShowImportDialog);
     table.add("ShowSecondImportDialog", ShowSecondImportDialog);
     table.add("BackupProject", BackupProject);
+    table.add("ShowConsolidationDialog", ShowConsolidationDialog);
 }
 
 } // namespace exchange

@@ -220,14 +220,18 @@ TEST(Templates, SummaryProject)
     const auto& params = sheet(wb, "参数");
     calc::CellStore const& cells = params.cells();
     EXPECT_FALSE(cells.anyContent(calc::Range{100, 3, 199, 15})) << "rows 100–199 C…O are the source list";
-    EXPECT_EQ(formula(wb, "参数", "Q1"), "=IF(H100=\"\",0,\"='\"&N100&\"/[\"&O100&\"]分类汇总1'!\")");
-    EXPECT_EQ(formula(wb, "参数", "R100"), "=IF(H199=\"\",0,\"='\"&N199&\"/[\"&O199&\"]分类汇总2'!\")");
+    EXPECT_EQ(formula(wb, "参数", "Q1"),
+              "=IF(H100=\"\",0,\"='\"&SUBSTITUTE(N100,\"'\",\"''\")&\"/[\"&SUBSTITUTE(O100,\"'\",\"''\")&\"]"
+              "分类汇总1'!\")");
+    EXPECT_EQ(formula(wb, "参数", "R100"),
+              "=IF(H199=\"\",0,\"='\"&SUBSTITUTE(N199,\"'\",\"''\")&\"/[\"&SUBSTITUTE(O199,\"'\",\"''\")&\"]"
+              "分类汇总2'!\")");
     EXPECT_EQ(formula(wb, "参数", "H99"), "=IF(COUNT(S100:S199)>0,\"数据源缺失\",\"\")");
     EXPECT_FALSE(locked(wb, "分类汇总-账面", "D39"));
     EXPECT_FALSE(locked(wb, "分类汇总-评估", "CY61"));
     EXPECT_TRUE(locked(wb, "分类汇总-评估", "D38"));
     EXPECT_EQ(text(wb, "分类汇总-账面", "B38"), "资产总计");
-    EXPECT_EQ(formula(wb, "汇 总", "D61"), "=分类汇总-评估!C61");
+    EXPECT_EQ(formula(wb, "汇 总", "D61"), "='分类汇总-评估'!C61");
 }
 
 TEST(Templates, LettersWorkbook)
