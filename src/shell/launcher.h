@@ -1,6 +1,7 @@
 #pragma once
 // Starting other programs of the system: the report-template tool from the program folder.
 
+#include "platform/programs.h"
 #include "shell/context.h"
 
 #include <functional>
@@ -9,13 +10,10 @@
 
 namespace shell {
 
-// Starts a program detached (its own session, nothing waited for, nothing kept); false when it
-// could not be started.
-bool startDetached(const std::vector<std::string>& command);
+using StartProgram = std::function<bool(const std::vector<std::string>&)>;
 
 // Asks before starting "范稿" from the program folder; start is how the program is started
-// (startDetached by default). A program that is missing or fails to start shows nothing.
-void OpenReportTemplateTool(
-    Context& cx, const std::function<bool(const std::vector<std::string>&)>& start = startDetached);
+// (platform::startDetached by default). A program that is missing or fails to start shows nothing.
+void OpenReportTemplateTool(Context& cx, const StartProgram& start = platform::startDetached);
 
 } // namespace shell

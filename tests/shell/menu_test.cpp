@@ -180,8 +180,8 @@ TEST(Launcher, NoStartsNothingYesStartsTheToolFromTheProgramFolderEachTime)
 
 TEST(Launcher, StartDetachedTellsAMissingProgram)
 {
-    EXPECT_FALSE(shell::startDetached({"/nonexistent/范稿"}));
-    EXPECT_TRUE(shell::startDetached({"/bin/true"}));
+    EXPECT_FALSE(platform::startDetached({"/nonexistent/范稿"}));
+    EXPECT_TRUE(platform::startDetached({"/bin/true"}));
 }
 
 } // namespace
