@@ -147,6 +147,7 @@ void MainWindow::buildToolbar()
     auto* bar = new QToolBar(this);
     bar->setIconSize(QSize(16, 16));
     bar->setMovable(false);
+    bar->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(bar);
     for (const auto& button : shell::toolbarButtons()) {
         if (button.separator()) {
@@ -156,6 +157,8 @@ void MainWindow::buildToolbar()
         QAction* action = bar->addAction(icon(button.key), QString());
         action->setObjectName(qs(button.key));
         action->setToolTip(qs(button.tooltip));
+        if (QWidget* w = bar->widgetForAction(action))
+            w->setFixedSize(22, 22); // ten buttons fit the window's 256 pixels
         const std::string_view key = button.key;
         connect(action, &QAction::triggered, this, [this, key] {
             if (key == shell::kMainMenuButton)
