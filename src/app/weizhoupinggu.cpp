@@ -8,6 +8,7 @@
 #include "platform/hotkeys.h"
 #include "platform/programs.h"
 #include "sheets/commands.h"
+#include "shell/about.h"
 #include "shell/clock.h"
 #include "shell/launcher.h"
 #include "shell/menu.h"
@@ -79,6 +80,10 @@ int main(int argc, char** argv)
     table.add(std::string(shell::kCloseToolbarWindow), [&window](shell::Context&) { window.close(); });
     table.add(std::string(shell::kOpenReportTemplateTool),
               [](shell::Context& c) { shell::OpenReportTemplateTool(c); });
+    table.add(std::string(shell::kShowAbout), [](shell::Context& c) {
+        shell::ShowAbout(c, {platform::KeyValueStore::ofThisMachine(), platform::startDetached,
+                             platform::openWithDesktop});
+    });
     table.add(std::string(shell::kOpenHelpFile),
               [](shell::Context& c) { platform::openHelpFile(c.programFile("help_a.chm")); });
 
