@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -107,14 +108,19 @@ template <class F> void MainWindow::runCommand(F&& f)
 {
     if (busy_) return;
     busy_ = true;
-    shell::runAtBoundary(std::forward<F>(f));
+    shell::CommandRun run;
+    const shell::CommandRun boundary = shell::runAtBoundary([&] { run = f(); });
     busy_ = false;
+    // what ended a command goes to the log only: the user is told nothing
+    for (const shell::CommandRun* r : {&boundary, static_cast<const shell::CommandRun*>(&run)})
+        if (r->outcome == shell::CommandRun::Outcome::EndedByFailure)
+            std::fprintf(stderr, "weizhoupinggu: a command ended: %s\n", r->failure.c_str());
 }
 
 void MainWindow::hotkey(char key)
 {
     if (busy_) return;
-    if (auto name = shell::hotkeyCommand(key)) runCommand([&] { table_.run(*name, cx_); });
+    if (auto name = shell::hotkeyCommand(key)) runCommand([&] { return table_.run(*name, cx_); });
 }
 
 void MainWindow::buildMenu()
@@ -135,7 +141,7 @@ void MainWindow::buildMenu()
             if (!item.shortcut.empty()) text += QStringLiteral("\t") + qs(item.shortcut);
             QAction* action = parent->addAction(text);
             connect(action, &QAction::triggered, this,
-                    [this, &item] { runCommand([&] { shell::runMenuItem(item, table_, cx_); }); });
+                    [this, &item] { runCommand([&] { return shell::runMenuItem(item, table_, cx_); }); });
         }
     }
 }
@@ -164,7 +170,7 @@ void MainWindow::buildToolbar()
             if (key == shell::kMainMenuButton)
                 menu_->popup(QCursor::pos());
             else
-                runCommand([&] { shell::runToolbarButton(key, table_, cx_); });
+                runCommand([&] { return shell::runToolbarButton(key, table_, cx_); });
         });
     }
     layout->addStretch();
