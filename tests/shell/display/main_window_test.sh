@@ -6,7 +6,7 @@
 set -u
 bin=$1 driver=$2
 if [ -z "${WZ_ON_DISPLAY:-}" ]; then
-  for tool in xvfb-run xdotool xprop; do
+  for tool in xvfb-run xdotool xprop xwininfo; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
   done
   export WZ_ON_DISPLAY=1
