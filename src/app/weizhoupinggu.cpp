@@ -50,6 +50,9 @@ int main(int argc, char** argv)
         return 1;
     }
     QApplication application(argc, argv);
+    // The main window is a tool window: closing a dialog or the about box must not end the program;
+    // only a confirmed exit does.
+    application.setQuitOnLastWindowClosed(false);
     const std::string folder = programFolder();
 
     shell::RemoteOffice office({{}, {folder + "/weizhou-office"}, std::chrono::milliseconds(10000), nullptr});
