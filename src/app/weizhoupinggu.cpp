@@ -1,16 +1,112 @@
-// The main program. The office process and the main window come later; for now it says what the
-// build contains and where to try it.
-#include <cstdio>
+// The main program: attaches to the running spreadsheet application (or starts the office and a
+// visible application with one empty workbook), shows the main window and runs until the user
+// confirms the exit.
+#include "exchange/commands.h"
+#include "forms/qt/qt_ui.h"
+#include "letters/commands.h"
+#include "main_window.h"
+#include "reports/commands.h"
+#include "platform/hotkeys.h"
+#include "platform/programs.h"
+#include "sheets/commands.h"
+#include "shell/about.h"
+#include "shell/clock.h"
+#include "shell/launcher.h"
+#include "shell/menu.h"
+#include "shell/remote_office.h"
+#include "tables/commands.h"
+#include "workbook/commands.h"
 
-int main()
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+std::string programFolder()
 {
-    std::puts("苇舟评估 Ver 4.0");
-    std::puts("This build holds the office stand-in in-process (spreadsheet engine, formulas, the");
-    std::puts("spreadsheet object model, xlsx files), the forms toolkit with its Qt renderer, the");
-    std::puts("project templates (in the program folder beside this program) and the workbook and");
-    std::puts("detail-table commands.");
-    std::puts("The office process, its windows and the main window are not built yet: commands run");
-    std::puts("through the scenario runner, build/tests/tools/scenario/scenario FILE (see");
-    std::puts("tests/scenarios/README.md).");
-    return 0;
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string(".") : self.parent_path().string();
+}
+
+bool hasDisplay()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && std::string_view(platform).starts_with("offscreen")) return true;
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!hasDisplay()) {
+        std::fputs("weizhoupinggu: no display (DISPLAY is not set); start it from a desktop session.\n",
+                   stderr);
+        return 1;
+    }
+    QApplication application(argc, argv);
+    // The main window is a tool window: closing a dialog or the about box must not end the program;
+    // only a confirmed exit does.
+    application.setQuitOnLastWindowClosed(false);
+    const std::string folder = programFolder();
+
+    shell::RemoteOffice office({{}, {folder + "/weizhou-office"}, std::chrono::milliseconds(10000), nullptr});
+    forms::qt::QtUi ui;
+    shell::SystemClock clock;
+    shell::Context cx(office, ui, office.officeDialogs(), folder, clock);
+
+    // Start-up: a running spreadsheet application is taken as it is; otherwise a new, visible one
+    // with one empty workbook (the office is started when it does not run).
+    shell::runAtBoundary([&] {
+        if (office.isRunning()) {
+            cx.attachExcel();
+            return;
+        }
+        auto app = cx.excelApp();
+        app.Workbooks().Add();
+        app.setVisible(true);
+    });
+
+    shell::CommandTable table;
+    workbook::registerCommands(table);
+    tables::registerCommands(table);
+    exchange::registerCommands(table);
+    sheets::registerCommands(table);
+    letters::registerCommands(table);
+    reports::registerCommands(table);
+
+    MainWindow window(table, cx);
+    table.add(std::string(shell::kCloseToolbarWindow), [&window](shell::Context&) { window.close(); });
+    table.add(std::string(shell::kOpenReportTemplateTool),
+              [](shell::Context& c) { shell::OpenReportTemplateTool(c); });
+    table.add(std::string(shell::kShowAbout), [](shell::Context& c) {
+        shell::ShowAbout(c, {platform::KeyValueStore::ofThisMachine(), platform::startDetached,
+                             platform::openWithDesktop});
+    });
+    table.add(std::string(shell::kOpenHelpFile),
+              [](shell::Context& c) { platform::openHelpFile(c.programFile("help_a.chm")); });
+
+    std::unique_ptr<platform::Hotkeys> hotkeys = platform::Hotkeys::forThisSession();
+    hotkeys->grab();
+    std::unique_ptr<QSocketNotifier> keys;
+    if (hotkeys->fd() >= 0) {
+        keys = std::make_unique<QSocketNotifier>(hotkeys->fd(), QSocketNotifier::Read);
+        QObject::connect(keys.get(), &QSocketNotifier::activated, &window, [&] {
+            for (char key : hotkeys->takePressed())
+                window.hotkey(key);
+        });
+    }
+    window.onExit([&] {
+        hotkeys->release();
+        application.quit();
+    });
+
+    window.show();
+    return application.exec();
 }

@@ -14,7 +14,8 @@ using Outcome = shell::CommandRun::Outcome;
 
 TEST(CommandTable, NothingACommandThrowsLeavesItsBoundary)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::function<void()> body;
         Outcome outcome;
@@ -22,8 +23,8 @@ TEST(CommandTable, NothingACommandThrowsLeavesItsBoundary)
     };
     const Case cases[] = {
         {"Completes", [] {}, Outcome::Completed, ""},
-        {"OfficeError", [] { office::raise(1004, "Unable to set the Hidden property"); }, Outcome::EndedByFailure,
-         "error 1004: Unable to set the Hidden property"},
+        {"OfficeError", [] { office::raise(1004, "Unable to set the Hidden property"); },
+         Outcome::EndedByFailure, "error 1004: Unable to set the Hidden property"},
         {"StdException", [] { throw std::out_of_range("row"); }, Outcome::EndedByFailure, "row"},
         {"Anything", [] { throw 42; }, Outcome::EndedByFailure, "unknown failure"},
     };
@@ -43,7 +44,8 @@ TEST(CommandTable, CommandsRunWithTheContextTheyAreGiven)
 {
     World w;
     shell::CommandTable table;
-    table.add("ShowSomething", [](shell::Context& cx) { cx.ui().msgBox("完成", forms::vbInformation, "提示"); });
+    table.add("ShowSomething",
+              [](shell::Context& cx) { cx.ui().msgBox("完成", forms::vbInformation, "提示"); });
     w.ui.answerMsgBox(forms::vbOK);
     EXPECT_TRUE(table.run("ShowSomething", w.cx).completed());
     EXPECT_EQ(w.ui.messages(), std::vector<std::string>{"完成"});
@@ -61,8 +63,10 @@ TEST(CommandTable, ANameIsRegisteredOnce)
 
 TEST(Hotkeys, EachLetterRunsItsProcedure)
 {
-    const std::pair<char, std::string_view> keys[] = {
-        {'D', "ToggleTableVisibility"}, {'e', "InsertTableRow"}, {'R', "DeleteTableRow"}, {'b', "OpenHelpFile"}};
+    const std::pair<char, std::string_view> keys[] = {{'D', "ToggleTableVisibility"},
+                                                      {'e', "InsertTableRow"},
+                                                      {'R', "DeleteTableRow"},
+                                                      {'b', "OpenHelpFile"}};
     for (auto [key, name] : keys)
         EXPECT_EQ(shell::hotkeyCommand(key), name) << key;
     for (char other : {'A', 'F', '1', ' '})

@@ -1,0 +1,17 @@
+#pragma once
+// Starting other programs and opening files with the desktop's handler.
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Starts a program detached (its own session, nothing waited for, nothing kept); false when it
+// could not be started.
+bool startDetached(const std::vector<std::string>& command);
+
+// Opens a file or an address with the desktop's handler (xdg-open); a missing file opens nothing.
+void openWithDesktop(const std::string& fileOrAddress);
+void openHelpFile(const std::string& path);
+
+} // namespace platform

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The main program on a virtual display: it starts beside the office, its window stays on top,
+# Ctrl+E pressed anywhere inserts a row at the cursor of the active workbook, and the four hotkeys
+# are free again once the user has confirmed the exit.
+# Usage: main_window_test.sh BIN_FOLDER OFFICE_DRIVER; exit 77 (skipped) without xvfb-run/xdotool.
+set -u
+bin=$1 driver=$2
+if [ -z "${WZ_ON_DISPLAY:-}" ]; then
+  for tool in xvfb-run xdotool xprop xwininfo; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+  done
+  export WZ_ON_DISPLAY=1
+  exec timeout 180 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+work=$(mktemp -d)
+export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
+mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+main=""
+cleanup() {
+  [ -n "$main" ] && kill "$main" 2>/dev/null
+  # the office runs detached; its process is found by its socket's folder being ours
+  for pid in $(pgrep -x weizhou-office); do
+    grep -qz "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" "/proc/$pid/environ" 2>/dev/null && kill "$pid"
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAILED: $*"; exit 1; }
+# waits up to 20 s for a command to succeed
+waitFor() { for _ in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done; return 1; }
+
+"$bin/weizhoupinggu" >"$work/main.log" 2>&1 &
+main=$!
+title="苇舟资产评估系统 Ver 4.0"
+waitFor xdotool search --name "$title" || { cat "$work/main.log"; fail "no main window"; }
+window=$(xdotool search --name "$title" | head -1)
+
+# started beside the office, which holds one empty workbook
+waitFor test "$("$driver" workbooks)" = 1 || fail "the office has no single new workbook: $("$driver" workbooks)"
+# a tool window asked to stay above the others
+xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not kept on top: $(xprop -id "$window" _NET_WM_STATE)"
+geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+[ "$geometry" = 256x30 ] || fail "client area $geometry"
+[ "$("$driver" keys)" = "taken taken taken taken " ] || fail "hotkeys not held: $("$driver" keys)"
+
+# Ctrl+E with the cursor on a row of a detail table inserts a row there
+[ "$("$driver" project "$bin/评估项目表.xlt")" = ready ] || fail "no project workbook: $("$driver" project "$bin/评估项目表.xlt")"
+[ "$("$driver" value B20)" = 车床 ] || fail "B20 not typed"
+xdotool key ctrl+e
+waitFor test "$("$driver" value B21)" = 车床 || { cat "$work/main.log"; fail "Ctrl+E inserted no row: B21 is $("$driver" value B21)"; }
+
+# the exit through the menu's last item 退出: No keeps everything, Yes ends the program and frees
+# the keys
+askExit() {
+  xdotool mousemove --window "$window" 200 15 click 3
+  sleep 0.5
+  xdotool key Up Return
+  waitFor xdotool search --name "^退出$" || fail "no exit prompt"
+}
+askExit
+xdotool key Escape
+sleep 0.5
+kill -0 "$main" || fail "No ended the program"
+[ "$("$driver" keys)" = "taken taken taken taken " ] || fail "No let the hotkeys go"
+askExit
+xdotool key Return
+waitFor sh -c "! kill -0 $main" || fail "the program did not end on Yes"
+main=""
+[ "$("$driver" keys)" = "free free free free " ] || fail "hotkeys still held: $("$driver" keys)"
+[ "$("$driver" workbooks)" = 2 ] || fail "the office lost its workbooks"
+echo "passed"
