@@ -53,6 +53,9 @@ waitFor test "$("$driver" value B21)" = 车床 || { cat "$work/main.log"; fail "
 # the exit through the menu's last item 退出: No keeps everything, Yes ends the program and frees
 # the keys
 askExit() {
+  # the office's windows may lie above ours: without a window manager nothing keeps ours on top
+  xdotool windowraise "$window"
+  sleep 0.3
   xdotool mousemove --window "$window" 200 15 click 3
   sleep 0.5
   xdotool key Up Return
