@@ -1,5 +1,6 @@
 #include "letters/declaration.h"
 
+#include "exchange/project_pair.h"
 #include "exchange/transfer.h"
 #include "forms/constants.h"
 #include "office/automation/failure.h"
@@ -20,6 +21,7 @@ using office::holds;
 using office::skip;
 using office::valueOr;
 using office::Variant;
+using exchange::isTrue;
 using workbook::isBlank;
 using workbook::sameText;
 using workbook::WorkbookKind;
@@ -38,11 +40,6 @@ std::vector<const char*> valueColumnsOf(std::string_view table)
     for (auto t : kInventoryTables)
         if (t == table) return {"x", "ap"};
     return {"w"};
-}
-
-bool isTrue(const Variant& v)
-{
-    return v.isBoolean() && v.boolean();
 }
 
 void putBack(const xl::Workbook& book, const EmptiedCells& emptied)

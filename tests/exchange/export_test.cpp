@@ -29,15 +29,6 @@ std::string at(const char* column, long row)
     return column + std::to_string(row);
 }
 
-// The message boxes shown, in order (the record also holds the forms shown).
-std::vector<forms::Shown> messages(World& w)
-{
-    std::vector<forms::Shown> boxes;
-    for (const auto& s : w.ui.shown())
-        if (s.kind == forms::ShownKind::MsgBox) boxes.push_back(s);
-    return boxes;
-}
-
 // Gives the active project's table `pages` pages (or page subtotals), as the user does.
 void pagesOf(World& w, const std::string& table, int pages, bool subtotals = false)
 {
@@ -97,10 +88,10 @@ TEST(Export, TicksStayInTheSourceAndTheTickedTablesArriveInANewProject)
     EXPECT_EQ(projtest::guardOf(w.protection("银行存款")), Guard::Options);
     EXPECT_TRUE(w.workbookProtection().structureLocked());
 
-    ASSERT_EQ(messages(w).size(), 1u);
-    EXPECT_EQ(messages(w)[0].text, kQuestion);
-    EXPECT_EQ(messages(w)[0].title, "通知");
-    EXPECT_EQ(messages(w)[0].style, forms::vbYesNo | forms::vbInformation | forms::vbDefaultButton2);
+    ASSERT_EQ(w.messages().size(), 1u);
+    EXPECT_EQ(w.messages()[0].text, kQuestion);
+    EXPECT_EQ(w.messages()[0].title, "通知");
+    EXPECT_EQ(w.messages()[0].style, forms::vbYesNo | forms::vbInformation | forms::vbDefaultButton2);
     EXPECT_EQ(w.ui.find<Form19>(), nullptr) << "No unloads the dialog";
 
     w.app.Workbooks("评估项目表1").Activate();
@@ -154,10 +145,10 @@ TEST(Export, RefusesWhatIsNotAStandardProject)
         w.ui.answerMsgBox(forms::vbOK);
         exchange::ShowExportDialog(w.cx);
         EXPECT_EQ(w.ui.find<Form19>(), nullptr) << templ;
-        ASSERT_EQ(messages(w).size(), 1u) << templ;
-        EXPECT_EQ(messages(w)[0].text, kNotStandard);
-        EXPECT_EQ(messages(w)[0].style, forms::vbOKOnly | forms::vbInformation);
-        EXPECT_EQ(messages(w)[0].title, "提示");
+        ASSERT_EQ(w.messages().size(), 1u) << templ;
+        EXPECT_EQ(w.messages()[0].text, kNotStandard);
+        EXPECT_EQ(w.messages()[0].style, forms::vbOKOnly | forms::vbInformation);
+        EXPECT_EQ(w.messages()[0].title, "提示");
     }
 }
 
@@ -198,10 +189,10 @@ TEST(Export, TablesPairByNameAndAUserDefinedTableIsNamedAsNotTransferred)
     EXPECT_EQ(w.value("应收票据", "B58"), Variant("第三页"));
     EXPECT_EQ(w.value("应收票据", "K8"), Variant("备注"));
     EXPECT_EQ(w.value("参数", at("F", kNotesRow)), Variant("√"));
-    ASSERT_EQ(messages(w).size(), 2u);
-    EXPECT_EQ(messages(w)[0].text, "以下评估表的数据未能转入，请核实后手工补录：\n\n自定义表");
-    EXPECT_EQ(messages(w)[0].style, forms::vbOKOnly | forms::vbExclamation);
-    EXPECT_EQ(messages(w)[1].text, kQuestion);
+    ASSERT_EQ(w.messages().size(), 2u);
+    EXPECT_EQ(w.messages()[0].text, "以下评估表的数据未能转入，请核实后手工补录：\n\n自定义表");
+    EXPECT_EQ(w.messages()[0].style, forms::vbOKOnly | forms::vbExclamation);
+    EXPECT_EQ(w.messages()[1].text, kQuestion);
 }
 
 TEST(Export, AtOkTheActiveWorkbookMustListTheSameTables)
@@ -230,8 +221,8 @@ TEST(Export, AtOkTheActiveWorkbookMustListTheSameTables)
         const Variant markBefore = w.value("参数", "F9");
         w.ui.answerMsgBox(forms::vbOK);
         w.ui.click(form.Command1);
-        ASSERT_EQ(messages(w).size(), 1u) << c.what;
-        EXPECT_EQ(messages(w)[0].text, c.message) << c.what;
+        ASSERT_EQ(w.messages().size(), 1u) << c.what;
+        EXPECT_EQ(w.messages()[0].text, c.message) << c.what;
         EXPECT_EQ(w.ui.find<Form19>(), nullptr) << c.what;
         EXPECT_EQ(w.app.ActiveWorkbook().Name(), other) << c.what << ": no new workbook";
         EXPECT_EQ(w.value("参数", "F9"), markBefore) << c.what;
@@ -248,8 +239,8 @@ TEST(Export, WithoutTheProjectTemplateNothingIsTransferredAndTheUserIsTold)
     ASSERT_NE(form, nullptr);
     w.ui.answerMsgBox(forms::vbOK);
     w.ui.click(form->Command1);
-    ASSERT_EQ(messages(w).size(), 1u);
-    EXPECT_EQ(messages(w)[0].text, "对不起！该项目模板“评估项目表.xlt”可能已被删除或者名称被更改。\n\n"
+    ASSERT_EQ(w.messages().size(), 1u);
+    EXPECT_EQ(w.messages()[0].text, "对不起！该项目模板“评估项目表.xlt”可能已被删除或者名称被更改。\n\n"
                                     "请手动查找并打开，如果下载压缩包也不存在该文件，请与作者联系。");
     EXPECT_EQ(w.app.Workbooks().Count(), 1);
     EXPECT_EQ(w.ui.find<Form19>(), nullptr);

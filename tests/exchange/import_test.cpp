@@ -24,14 +24,6 @@ std::string at(const char* column, long row)
     return column + std::to_string(row);
 }
 
-std::vector<forms::Shown> messages(World& w)
-{
-    std::vector<forms::Shown> boxes;
-    for (const auto& s : w.ui.shown())
-        if (s.kind == forms::ShownKind::MsgBox) boxes.push_back(s);
-    return boxes;
-}
-
 void activate(World& w, const std::string& book)
 {
     w.app.Workbooks(book).Activate();
@@ -89,7 +81,7 @@ TEST(Import, TwoSharesOfOneProjectComeTogetherInAFreshProject)
     auto& form = importDialog(w, {"评估项目表2", "评估项目表3"});
     w.ui.click(form.Command1);
 
-    EXPECT_TRUE(messages(w).empty());
+    EXPECT_TRUE(w.messages().empty());
     EXPECT_EQ(w.ui.find<Form21>(), nullptr);
     EXPECT_EQ(w.app.ActiveWorkbook().Name(), "评估项目表4");
     EXPECT_EQ(w.value("现金", "A1"), Variant(58.0)) << "the first share arrived page for page";
@@ -133,7 +125,7 @@ TEST(Import, AppendedRowsGoBelowTheTargetsRowsWithThePagesTheyNeed)
         EXPECT_EQ(w.value("银行存款", at("B", c.targetLast + c.sourceRows)),
                   Variant("源" + std::to_string(7 + c.sourceRows)))
             << what;
-        EXPECT_TRUE(messages(w).empty()) << what;
+        EXPECT_TRUE(w.messages().empty()) << what;
     }
 }
 
@@ -164,9 +156,9 @@ TEST(Import, TheCheckPassRefusesBeforeAnythingChanges)
         if (c.sourceIsTarget) activate(w, source); // the list was filled before this became active
         w.ui.answerMsgBox(forms::vbOK);
         w.ui.click(form.Command1);
-        ASSERT_EQ(messages(w).size(), 1u) << c.what;
-        EXPECT_EQ(messages(w)[0].text, c.message) << c.what;
-        EXPECT_EQ(messages(w)[0].title, "苇舟评估 Ver 4.0") << c.what << ": no title given";
+        ASSERT_EQ(w.messages().size(), 1u) << c.what;
+        EXPECT_EQ(w.messages()[0].text, c.message) << c.what;
+        EXPECT_EQ(w.messages()[0].title, "苇舟评估 Ver 4.0") << c.what << ": no title given";
         EXPECT_NE(w.ui.find<Form21>(), nullptr) << c.what << ": the dialog stays open";
         EXPECT_EQ(w.ui.find<exchange::form15>(), nullptr) << c.what;
         if (!c.sourceIsTarget) {
@@ -219,8 +211,8 @@ TEST(SecondImportDialog, AppendsWithItsOwnArithmeticAndShowsThePagesToAdd)
     w.ui.select(form->List1, "评估项目表1");
     w.ui.answerMsgBox(forms::vbOK);
     w.ui.click(form->Command1);
-    ASSERT_EQ(messages(w).size(), 1u);
-    EXPECT_EQ(messages(w)[0].text, "1") << "|30 − (32 − 13 − 7)| / 25, rounded up";
+    ASSERT_EQ(w.messages().size(), 1u);
+    EXPECT_EQ(w.messages()[0].text, "1") << "|30 − (32 − 13 − 7)| / 25, rounded up";
     EXPECT_EQ(w.value("cs", at("I", kBankRow)), Variant(2.0));
     EXPECT_EQ(w.value("银行存款", "B21"), Variant("源8"));
     EXPECT_EQ(w.value("银行存款", "B50"), Variant("源37"));
@@ -244,7 +236,7 @@ TEST(Backup, CarriesTheTablesInUseAndRestoresThroughTheImport)
     w.ui.answerMsgBox(forms::vbOK);
     w.ui.answerMsgBox(forms::vbOK);
     exchange::BackupProject(w.cx);
-    const auto boxes = messages(w);
+    const auto boxes = w.messages();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].title, "项目备份向导");
     EXPECT_EQ(boxes[0].style, forms::vbOKCancel | forms::vbDefaultButton2);
@@ -282,7 +274,7 @@ TEST(Backup, CancelAndRefusedKindsChangeNothing)
         World w;
         w.open(templ);
         exchange::BackupProject(w.cx);
-        EXPECT_TRUE(messages(w).empty()) << templ;
+        EXPECT_TRUE(w.messages().empty()) << templ;
         EXPECT_EQ(w.app.Workbooks().Count(), 1) << templ;
     }
 }

@@ -1,5 +1,7 @@
 // An exported project saved and read by other software: LibreOffice recalculates the exported
 // table to the source's totals and openpyxl reads the same data rows.
+#include "support/files_of_the_project.h"
+#include "support/libreoffice.h"
 #include "support/project_world.h"
 
 #include "exchange/form19.h"
@@ -19,11 +21,7 @@ using office::Variant;
 
 std::string loRecalc()
 {
-    for (fs::path up = fs::path(__FILE__).parent_path(); !up.empty() && up != up.parent_path();
-         up = up.parent_path())
-        if (fs::exists(up / "shared" / "tools" / "lo-recalc"))
-            return (up / "shared" / "tools" / "lo-recalc").string();
-    return {};
+    return testsupport::sharedPath("tools/lo-recalc").string();
 }
 
 std::string output(const std::string& command)
@@ -82,8 +80,10 @@ TEST(ExportedProject, OtherSoftwareReadsTheSourcesTotalsAndRows)
     auto book = w.app.ActiveWorkbook();
     office::files::saveWorkbookFile(dynamic_cast<office::excel::Workbook&>(*book.object()).model(), path);
 
-    ASSERT_EQ(std::system(("'" + loRecalc() + "' '" + path + "' '" + (dir / "out").string() + "' >/dev/null 2>&1").c_str()), 0);
-    EXPECT_NEAR(csvNumber(dir / "out" / "export-银行存款.csv", 83, 6), sourceTotal, 1e-6);
+    const fs::path csv = dir / "out" / "export-银行存款.csv";
+    const auto run = testsupport::runLibreOffice("'" + loRecalc() + "' '" + path + "' '" + (dir / "out").string() + "'", csv);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NEAR(csvNumber(csv, 83, 6), sourceTotal, 1e-6);
 
     const std::string rows = output("/usr/bin/python3 -c \"import openpyxl; ws = openpyxl.load_workbook('" + path +
                                     "', data_only=True)['银行存款']; print('|'.join(str(ws.cell(r, 2).value) "

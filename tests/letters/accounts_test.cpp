@@ -19,14 +19,6 @@ std::string at(const char* column, long row)
     return column + std::to_string(row);
 }
 
-std::vector<forms::Shown> messages(World& w)
-{
-    std::vector<forms::Shown> boxes;
-    for (const auto& s : w.ui.shown())
-        if (s.kind == forms::ShownKind::MsgBox) boxes.push_back(s);
-    return boxes;
-}
-
 TEST(ColumnMap, ReadsEntriesByPosition)
 {
     struct Case
@@ -93,7 +85,7 @@ TEST(Reclassification, NegativeRowsMoveBelowTheCounterpartsRows)
     for (long r : {9L, 10L, 12L})
         EXPECT_EQ(w.value("应收账款", at("G", r)), Variant(1.0)) << r;
     EXPECT_EQ(w.ui.find<letters::Form14>(), nullptr);
-    EXPECT_TRUE(messages(w).empty());
+    EXPECT_TRUE(w.messages().empty());
 }
 
 TEST(Reclassification, AFullCounterpartGainsAPage)
@@ -189,8 +181,8 @@ TEST(AgingAnalysis, AnUnreadableBaseDateStopsBeforeTheAnalysisSheet)
     auto* form = w.ui.find<letters::Form5>();
     w.ui.answerMsgBox(forms::vbOK);
     w.ui.click(form->Command1);
-    ASSERT_EQ(messages(w).size(), 1u);
-    EXPECT_EQ(messages(w)[0].text, "评估基准日无法识别，无法继续。请在“参数”页录入正确的评估基准日后再使用本功能。");
+    ASSERT_EQ(w.messages().size(), 1u);
+    EXPECT_EQ(w.messages()[0].text, "评估基准日无法识别，无法继续。请在“参数”页录入正确的评估基准日后再使用本功能。");
     EXPECT_EQ(office::vb::CLng(w.sheet("评估分析").Visible()), 0) << "still hidden";
     EXPECT_EQ(w.ui.find<letters::Form5>(), nullptr);
 }
@@ -209,8 +201,8 @@ TEST(AgingAnalysis, AHiddenAccountTableIsRefused)
     w.ui.type(form->Combo1, "其他"); // typed over: no entry chosen, the third account
     w.ui.answerMsgBox(forms::vbOK);
     w.ui.click(form->Command1);
-    ASSERT_EQ(messages(w).size(), 1u);
-    EXPECT_EQ(messages(w)[0].text, "拟分析的评估表处于隐藏状态，无法继续。请将其显示然后在使用本功能。");
+    ASSERT_EQ(w.messages().size(), 1u);
+    EXPECT_EQ(w.messages()[0].text, "拟分析的评估表处于隐藏状态，无法继续。请将其显示然后在使用本功能。");
 }
 
 } // namespace

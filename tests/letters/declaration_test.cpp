@@ -17,14 +17,6 @@ constexpr const char* kSaved = "    恭喜！已成功转化为申报表格式�
                                "    但注意：本表不能视为申报系统而递交客户进行数据申报，该功能仅为了方便评估\n\n"
                                "项目归档时更规范。如果递交客户作申报数据用，请使用系统新建评估申报表。";
 
-std::vector<forms::Shown> messages(World& w)
-{
-    std::vector<forms::Shown> boxes;
-    for (const auto& s : w.ui.shown())
-        if (s.kind == forms::ShownKind::MsgBox) boxes.push_back(s);
-    return boxes;
-}
-
 // Files kept in memory: the templates as the world serves them, saves recorded, one path that
 // cannot be written.
 class MemoryFiles : public projtest::TemplateFiles
@@ -80,7 +72,7 @@ TEST(ConvertProjectToDeclaration, EmptiesTheAppraisedColumnsMarksAndSavesUnderAN
     w.ui.answerMsgBox(forms::vbOK);
     letters::ConvertProjectToDeclaration(w.cx);
 
-    const auto boxes = messages(w);
+    const auto boxes = w.messages();
     ASSERT_EQ(boxes.size(), 4u);
     EXPECT_EQ(boxes[0].title, kWizardTitle);
     EXPECT_EQ(boxes[0].style, forms::vbYesNoCancel | forms::vbDefaultButton1);
@@ -132,7 +124,7 @@ TEST(ConvertProjectToDeclaration, WithoutANewFileTheProjectIsPutBack)
             w.ui.answerMsgBox(forms::vbOK);
         }
         letters::ConvertProjectToDeclaration(w.cx);
-        const auto boxes = messages(w);
+        const auto boxes = w.messages();
         ASSERT_EQ(boxes.size(), c.message ? 3u : 2u) << c.what;
         if (c.message) {
             EXPECT_EQ(boxes[2].text, c.message) << c.what;
@@ -153,15 +145,15 @@ TEST(ConvertProjectToDeclaration, AProjectAlreadyInTheDeclarationFormatIsRefused
         w.poke("cs", "H1", h1);
         w.ui.answerMsgBox(forms::vbOK);
         letters::ConvertProjectToDeclaration(w.cx);
-        ASSERT_EQ(messages(w).size(), 1u);
-        EXPECT_EQ(messages(w)[0].text, "本文件已是申报表格式，无法继续！");
-        EXPECT_EQ(messages(w)[0].title, "通知");
+        ASSERT_EQ(w.messages().size(), 1u);
+        EXPECT_EQ(w.messages()[0].text, "本文件已是申报表格式，无法继续！");
+        EXPECT_EQ(w.messages()[0].title, "通知");
     }
     World w;
     w.open();
     w.ui.answerMsgBox(forms::vbCancel);
     letters::ConvertProjectToDeclaration(w.cx);
-    EXPECT_EQ(messages(w).size(), 1u) << "Cancel in the wizard ends it";
+    EXPECT_EQ(w.messages().size(), 1u) << "Cancel in the wizard ends it";
     EXPECT_EQ(w.value("cs", "H1"), Variant());
 }
 
@@ -176,7 +168,7 @@ TEST(ConvertDeclarationToProject, CarriesTheDeclarationIntoANewProject)
     w.ui.answerMsgBox(forms::vbYes);
     w.ui.answerMsgBox(forms::vbOK);
     letters::ConfirmConvertToProject(w.cx);
-    const auto boxes = messages(w);
+    const auto boxes = w.messages();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, "本操作将对当前申报表转换为标准的项目表。继续吗？  ");
     EXPECT_EQ(boxes[1].text, "申报数据已成功的转换为标准项目表！建议用户进行一次核实，以免遗漏。");
@@ -195,8 +187,8 @@ TEST(ConvertDeclarationToProject, RefusesAnythingButADeclarationAfterTheQuestion
     w.ui.answerMsgBox(forms::vbYes);
     w.ui.answerMsgBox(forms::vbOK);
     letters::ConfirmConvertToProject(w.cx);
-    ASSERT_EQ(messages(w).size(), 2u);
-    EXPECT_EQ(messages(w)[1].text, "拟转换的表非标准苇舟申报表格式！请在申报表打开状态下在进行本操作。 ");
+    ASSERT_EQ(w.messages().size(), 2u);
+    EXPECT_EQ(w.messages()[1].text, "拟转换的表非标准苇舟申报表格式！请在申报表打开状态下在进行本操作。 ");
     EXPECT_EQ(w.app.Workbooks().Count(), 1);
 }
 

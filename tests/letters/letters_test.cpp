@@ -20,14 +20,6 @@ std::string at(const char* column, long row)
     return column + std::to_string(row);
 }
 
-std::vector<forms::Shown> messages(World& w)
-{
-    std::vector<forms::Shown> boxes;
-    for (const auto& s : w.ui.shown())
-        if (s.kind == forms::ShownKind::MsgBox) boxes.push_back(s);
-    return boxes;
-}
-
 // A counterparty row as the user types it: name, mark, and optionally the table row D to H.
 void counterparty(World& w, long row, const std::string& name, bool marked, std::vector<Variant> tableRow = {})
 {
@@ -133,7 +125,7 @@ TEST(Letters, ThreeLettersFillFiftyFourRowsWithABreakAfterEach)
     w.ui.answerMsgBox(forms::vbOK);
     letters::GenerateConfirmationLetters(w.cx);
 
-    const auto boxes = messages(w);
+    const auto boxes = w.messages();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "    恭喜！本系统已根据您的指令生成了3份企业往来询证函！\n\n"
                              "    为了防止误操作，我们已将本页进行了保护。您可以根据需要取消对本页的保护后进行修改。");
@@ -182,8 +174,8 @@ TEST(Letters, RefusesWithNoMarkedCounterpartyAndAsksAbove600)
         counterparty(w, 4, "甲", false);
         w.ui.answerMsgBox(forms::vbOK);
         letters::GenerateConfirmationLetters(w.cx);
-        ASSERT_EQ(messages(w).size(), 1u);
-        EXPECT_EQ(messages(w)[0].text, kNoLetter);
+        ASSERT_EQ(w.messages().size(), 1u);
+        EXPECT_EQ(w.messages()[0].text, kNoLetter);
     }
     {
         World w;
@@ -199,9 +191,9 @@ TEST(Letters, RefusesWithNoMarkedCounterpartyAndAsksAbove600)
         manyCounterparties(w, 601);
         w.ui.answerMsgBox(forms::vbCancel);
         letters::GenerateConfirmationLetters(w.cx);
-        ASSERT_EQ(messages(w).size(), 1u);
-        EXPECT_EQ(messages(w)[0].style, forms::vbOKCancel | forms::vbQuestion | forms::vbDefaultButton2);
-        EXPECT_EQ(messages(w)[0].text.substr(0, 40), std::string("    系统检测到拟生成601份询证函").substr(0, 40));
+        ASSERT_EQ(w.messages().size(), 1u);
+        EXPECT_EQ(w.messages()[0].style, forms::vbOKCancel | forms::vbQuestion | forms::vbDefaultButton2);
+        EXPECT_EQ(w.messages()[0].text.substr(0, 40), std::string("    系统检测到拟生成601份询证函").substr(0, 40));
         EXPECT_EQ(w.value("往来询证函", "A2"), Variant());
     }
 }
@@ -218,8 +210,8 @@ TEST(Letters, AMarkedRowBeyondTheNumberingsStopGetsNoLetter)
     w.ui.answerMsgBox(forms::vbOK);
     letters::GenerateConfirmationLetters(w.cx);
     EXPECT_EQ(w.value("往来询证函", "A22"), Variant());
-    ASSERT_EQ(messages(w).size(), 1u);
-    EXPECT_NE(messages(w)[0].text.find("生成了1份"), std::string::npos) << messages(w)[0].text;
+    ASSERT_EQ(w.messages().size(), 1u);
+    EXPECT_NE(w.messages()[0].text.find("生成了1份"), std::string::npos) << w.messages()[0].text;
 }
 
 // More than 55 letters reach past row 1000; a new run and the clearing remove every old letter and
@@ -249,7 +241,7 @@ TEST(Letters, ANewRunAndTheClearingRemoveEveryOldLetter)
     EXPECT_EQ(w.value("往来询证函", "A4"), Variant());
     EXPECT_EQ(info(w, "C", 4), Variant());
     EXPECT_EQ(info(w, "G", 3), Variant(0.0)) << "row 3 stays, its count follows";
-    EXPECT_EQ(messages(w).back().text, "根据指令已全部清空所有的往来信息！您可以录入并重新生成询证函......");
+    EXPECT_EQ(w.messages().back().text, "根据指令已全部清空所有的往来信息！您可以录入并重新生成询证函......");
     EXPECT_EQ(w.app.ActiveCell().Address(), "$C$5");
 }
 
@@ -261,8 +253,8 @@ TEST(Letters, ClearingCancelledChangesNothing)
     w.ui.answerMsgBox(forms::vbCancel);
     letters::ClearConfirmationLetters(w.cx);
     EXPECT_EQ(info(w, "C", 4), Variant("甲"));
-    ASSERT_EQ(messages(w).size(), 1u);
-    EXPECT_EQ(messages(w)[0].title, "清空函证");
+    ASSERT_EQ(w.messages().size(), 1u);
+    EXPECT_EQ(w.messages()[0].title, "清空函证");
 }
 
 TEST(Letters, OtherWorkbooksAreLeftAloneSilently)

@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace projtest {
 
@@ -113,6 +114,14 @@ struct World
     {
         sheet(sheetName).Select();
         if (!cell.empty()) sheet(sheetName).Range(cell).Select();
+    }
+    // The message boxes shown so far, in order (the record also holds forms and file dialogs).
+    std::vector<forms::Shown> messages() const
+    {
+        std::vector<forms::Shown> boxes;
+        for (const auto& shown : ui.shown())
+            if (shown.kind == forms::ShownKind::MsgBox) boxes.push_back(shown);
+        return boxes;
     }
     void okTo(int times = 1)
     {
