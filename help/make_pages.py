@@ -22,7 +22,9 @@ with open(os.path.join(out, 'index.html'), 'w', encoding='utf-8') as f:
                  'Ctrl+D 显示或隐藏明细表，Ctrl+E 插入一行，Ctrl+R 删除一行，Ctrl+B 打开本帮助。</p><ul>' + links + '</ul>'))
 for n, t, b in pages:
     with open(os.path.join(out, n + '.html'), 'w', encoding='utf-8') as f:
-        f.write(page(t, '<p>' + html.escape(b) + '</p><p><a href="index.html">返回目录</a></p>'))
+        # "\\n" in a body starts a new paragraph
+        paragraphs = ''.join('<p>' + html.escape(p) + '</p>' for p in b.split('\\n'))
+        f.write(page(t, paragraphs + '<p><a href="index.html">返回目录</a></p>'))
 toc = ''.join(f'<LI><OBJECT type="text/sitemap"><param name="Name" value="{html.escape(t)}"><param name="Local" value="{n}.html"></OBJECT>\n'
               for n, t, _ in [('index', '目录', '')] + pages)
 with open(os.path.join(out, 'toc.hhc'), 'w', encoding='utf-8') as f:

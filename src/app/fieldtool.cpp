@@ -1,0 +1,62 @@
+// 范稿, the report-template tool: started without arguments (by the main program's 管理范稿, or by
+// hand) beside a running office. It only attaches to the running spreadsheet application and word
+// processor, never starts the office or an instance of either, and ends when its dialog closes.
+#include "fieldtool/form1.h"
+#include "forms/qt/qt_ui.h"
+#include "platform/programs.h"
+#include "shell/clock.h"
+#include "shell/remote_office.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <chrono>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+namespace {
+
+// The folder of this executable: the main program's templates and help file lie beside it.
+std::string programFolder()
+{
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string(".") : self.parent_path().string();
+}
+
+bool hasDisplay()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && std::string_view(platform).starts_with("offscreen")) return true;
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!hasDisplay()) {
+        std::fputs("范稿: no display (DISPLAY is not set); start it from a desktop session.\n", stderr);
+        return 1;
+    }
+    QApplication application(argc, argv);
+
+    // No command to start the office with: attaching is all this program does.
+    shell::RemoteOffice office({{}, {}, std::chrono::milliseconds(0), nullptr});
+    forms::qt::QtUi ui;
+    shell::SystemClock clock;
+    shell::Context cx(office, ui, office.officeDialogs(), programFolder(), clock);
+
+    if (!fieldtool::ShowForm1(cx, platform::openHelpFile)) return 0; // the start refused
+
+    // The dialog is the program: once it is unloaded (取消 or the close box), the tool ends.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (ui.openForms().empty()) application.quit();
+    });
+    watch.start(100);
+    return application.exec();
+}

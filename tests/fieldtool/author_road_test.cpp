@@ -1,0 +1,54 @@
+// The author's road: 范稿 opens the report template of the program folder, the author puts a field
+// where the cursor stands and saves the template; a report made from it later shows the value.
+#include "office/writer/document.h"
+#include "tool_world.h"
+
+namespace {
+
+using fieldtest::ProgramFolder;
+using fieldtest::ToolWorld;
+namespace wd = office::wd;
+
+TEST(FieldToolAuthorRoad, AFieldPutIntoBGdotIsFilledByTheReportRefresh)
+{
+    const ProgramFolder folder; // its own: saving rewrites the template
+    ToolWorld w(folder);
+    w.run(R"(new 评估项目表.xlt
+select 房屋建筑物 K8
+type K8 1234567
+type L8 80
+word start
+run 范稿
+form Form1 click Command3
+expect active-document BG.dot
+doc cursor end
+doc type "房屋评估净值："
+form Form1 select Combo1 房屋建筑物
+form Form1 select Combo2 评估净值
+form Form1 click Command1
+expect doc-contains "房屋评估净值：【房屋建筑物评估净值】"
+expect no-more-messages
+)");
+    auto* f = w.form();
+    ASSERT_NE(f, nullptr);
+    const std::string row = std::to_string(f->Combo1.listIndex() + 2);
+    const std::string value =
+        office::vb::Format(w.excel().ActiveWorkbook().Worksheets("bg").Range("M" + row).Value(), "##,##0.00");
+    EXPECT_EQ(value, "987,654.00");
+
+    auto bg = w.word().ActiveDocument();
+    bg.Save();
+    bg.Close();
+    EXPECT_TRUE(office::writer::Document::load((folder.path / "BG.dot").string())->isTemplate());
+
+    w.run(R"(answer msgbox ok
+run RefreshNewReport
+expect message 评估报告刷新完毕！请及时进行保存。
+)");
+    const auto& instances = w.harness->wordOffice().instances();
+    ASSERT_EQ(instances.size(), 2u);
+    const std::string text = wd::Application(instances[1]).ActiveDocument().Content().Text();
+    EXPECT_NE(text.find("房屋评估净值：" + value), std::string::npos) << text;
+}
+
+} // namespace
