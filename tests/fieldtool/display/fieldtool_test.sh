@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# 范稿 on a virtual display, started from the program folder as the main program starts it (detached,
+# no arguments, another working folder): with no office it says so and ends without its dialog;
+# beside an office with a project and a document it shows "定义范稿", inserts a field with Alt+Y and
+# ends at its close box. With WZ_SCREENSHOT_DIR set, the dialog's picture is saved there.
+# Usage: fieldtool_test.sh BIN_FOLDER DRIVER; exit 77 (skipped) without xvfb-run/xdotool.
+set -u
+bin=$1 driver=$2
+if [ -z "${WZ_ON_DISPLAY:-}" ]; then
+  for tool in xvfb-run xdotool xwininfo xwd; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+  done
+  export WZ_ON_DISPLAY=1
+  exec timeout 180 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+work=$(mktemp -d)
+export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
+mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+tool=""
+# the office runs detached; its process is found by its socket's folder being ours
+ourOffice() {
+  for pid in $(pgrep -x weizhou-office); do
+    grep -qz "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" "/proc/$pid/environ" 2>/dev/null && echo "$pid"
+  done
+}
+cleanup() {
+  [ -n "$tool" ] && kill "$tool" 2>/dev/null
+  for pid in $(ourOffice); do kill "$pid"; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAILED: $*"; [ -f "$work/tool.log" ] && cat "$work/tool.log"; exit 1; }
+# waits up to 20 s for a command to succeed
+waitFor() { for _ in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done; return 1; }
+startTool() {
+  (cd / && exec "$bin/范稿") >"$work/tool.log" 2>&1 &
+  tool=$!
+}
+
+# No office: the start-up message, no dialog, and the tool ends once it is answered.
+startTool
+waitFor xdotool search --name "^提示$" || fail "no message without an office"
+xdotool search --name "^定义范稿$" >/dev/null && fail "the dialog was shown without an office"
+box=$(xdotool search --name "^提示$" | tail -1)
+xdotool windowfocus "$box" 2>/dev/null
+sleep 0.3
+xdotool key Return
+waitFor sh -c "! kill -0 $tool" || fail "the tool did not end after the message"
+[ -z "$(ourOffice)" ] || fail "the tool started an office"
+tool=""
+
+# Beside an office with a project and a document.
+[ "$("$driver" start "$bin")" = ready ] || fail "no office set up: $("$driver" start "$bin")"
+before=$("$driver" last-field)
+before=${before%% *}
+startTool
+waitFor xdotool search --name "^定义范稿$" || fail "no dialog"
+window=$(xdotool search --name "^定义范稿$" | head -1)
+sleep 0.5
+geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+[ "$geometry" = 378x148 ] || fail "client area $geometry"
+if [ -n "${WZ_SCREENSHOT_DIR:-}" ]; then
+  mkdir -p "$WZ_SCREENSHOT_DIR"
+  xwd -id "$window" -out "$WZ_SCREENSHOT_DIR/fieldtool.xwd"
+fi
+xdotool windowraise "$window"
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+sleep 0.3
+xdotool key alt+y
+waitFor sh -c '[ "$("$0" last-field)" = "$1 TITLE 【流动资产合计账面原值】" ]' "$driver" $((before + 1)) ||
+  fail "Alt+Y inserted no field: $("$driver" last-field)"
+kill -0 "$tool" || fail "the tool ended after inserting"
+
+"$driver" close "$window" >/dev/null
+waitFor sh -c "! kill -0 $tool" || fail "the tool did not end at its close box"
+tool=""
+echo "passed"
