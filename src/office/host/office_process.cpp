@@ -27,7 +27,7 @@ int runOffice(OfficeProcessOptions options)
         router->setOwn(options.services.dialogs);
         options.services.dialogs = router;
         excel::Office office(options.services);
-        word::Office words(word::WordServices{word::spreadsheetLinks(office)});
+        word::Office words(word::WordServices{word::spreadsheetLinks(office), options.loadDocument});
         Registry registry;
         registry.add(std::make_unique<SpreadsheetKind>(office));
         registry.add(std::make_unique<WordKind>(words));

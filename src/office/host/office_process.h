@@ -19,6 +19,8 @@ struct OfficeProcessOptions
     // The spreadsheet's services; the dialogs in it are the office's own (its windows), null for
     // the defaults. The server routes them per call.
     excel::OfficeServices services;
+    // How the word processor reads document and template files; null: from disk.
+    word::DocumentLoader loadDocument;
     // More kinds of application to register beside the spreadsheet.
     std::function<void(Registry&, excel::Office&)> registerKinds;
     // A private office (a test's) ends with its last program; weizhou-office outlives them.
