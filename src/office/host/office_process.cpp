@@ -43,7 +43,7 @@ int runOffice(OfficeProcessOptions options)
         ::sigaction(SIGINT, &sa, nullptr);
         std::signal(SIGPIPE, SIG_IGN);
         if (options.eventLoop)
-            options.eventLoop(server, office);
+            options.eventLoop(server, office, words);
         else
             server.run();
         return 0;
