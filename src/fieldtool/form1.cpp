@@ -119,13 +119,19 @@ void Form1::Form_Initialize()
             unload();
             return;
         }
-        for (int row = kFirstItemRow; row <= kLastItemRow; ++row) {
+        // The column is read in one call (the office may be another process); the list ends at
+        // the first empty cell, or one whose value has no text (an error value).
+        Variant column;
+        skip([&] {
+            column = app.ActiveWorkbook()
+                         .Worksheets("bg")
+                         .Range(cell("I", kFirstItemRow) + ":" + cell("I", kLastItemRow))
+                         .Value();
+        });
+        for (long r = 1; column.isArray() && r <= column.array().rows(); ++r) {
+            const Variant& v = column.array()(r, 1);
             std::string item;
-            const bool read = skip([&] {
-                const Variant v = app.ActiveWorkbook().Worksheets("bg").Range(cell("I", row)).Value();
-                if (!workbook::isBlank(v)) item = vb::CStr(v);
-            });
-            if (!read || item.empty()) break;
+            if (workbook::isBlank(v) || !skip([&] { item = vb::CStr(v); })) break;
             Combo1.addItem(item);
         }
         if (Combo1.listCount() > 0) {

@@ -60,8 +60,8 @@ TEST(FieldToolOpeners, AMissingTemplateOpensNothingButTheInstanceIsShown)
     const ProgramFolder empty(false);
     for (const auto& o : kOpeners) {
         SCOPED_TRACE(o.button);
-        ToolWorld w(empty);
-        w.run("new 评估项目表.xlt\nrun 范稿");
+        ToolWorld w(empty, false, ToolWorld::Templates::TestProjectOnly);
+        w.run("new 测试模板.xlt\nrun 范稿\nexpect form Form1 open");
         auto word = w.harness->connection().createWord();
         w.run(std::string("form Form1 click ") + o.button +
               "\nexpect form Form1 open\nexpect no-more-messages");

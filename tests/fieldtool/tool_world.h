@@ -9,6 +9,7 @@
 #include "program_templates.h"
 #include "reports/commands.h"
 #include "runner.h"
+#include "test_template.h"
 #include "templates/report_templates.h"
 #include "workbook/protection.h"
 
@@ -69,7 +70,12 @@ struct ToolWorld
     std::unique_ptr<scenario::Harness> harness;
     std::string transcript;
 
-    explicit ToolWorld(const ProgramFolder& programFolder, bool remote = false) : folder(programFolder)
+    // Without the program's templates, only the runner's small test project (marker, no "bg") is
+    // there to start the tool on.
+    enum class Templates { Program, TestProjectOnly };
+
+    explicit ToolWorld(const ProgramFolder& programFolder, bool remote = false, Templates t = Templates::Program)
+        : folder(programFolder)
     {
         commands.add("范稿", [this](shell::Context& cx) {
             fieldtool::ShowForm1(cx, [this](const std::string& file) { opened.push_back(file); });
@@ -80,7 +86,10 @@ struct ToolWorld
         options.baseDir = folder.path.string();
         if (remote) options.remoteOfficeProgram = WZ_SCENARIO_TOOL;
         harness = std::make_unique<scenario::Harness>(commands, options);
-        scenario::addProgramTemplates(*harness);
+        if (t == Templates::Program)
+            scenario::addProgramTemplates(*harness);
+        else
+            harness->addTemplate(scenario::kTestTemplateName, scenario::buildTestTemplate);
     }
 
     // Runs steps in the same office as the steps before; a failing step fails the test.

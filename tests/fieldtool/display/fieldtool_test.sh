@@ -11,7 +11,7 @@ if [ -z "${WZ_ON_DISPLAY:-}" ]; then
     command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
   done
   export WZ_ON_DISPLAY=1
-  exec timeout 180 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+  exec timeout 220 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
 fi
 
 work=$(mktemp -d)
@@ -31,8 +31,9 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAILED: $*"; [ -f "$work/tool.log" ] && cat "$work/tool.log"; exit 1; }
-# waits up to 20 s for a command to succeed
-waitFor() { for _ in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done; return 1; }
+# waits up to 60 s for a command to succeed: every call the office serves is followed by a redraw of
+# its open document's window, which makes the calls slow while a document is shown
+waitFor() { for _ in $(seq 300); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done; return 1; }
 startTool() {
   (cd / && exec "$bin/范稿") >"$work/tool.log" 2>&1 &
   tool=$!
