@@ -41,13 +41,16 @@ expect no-more-messages
     bg.Close();
     EXPECT_TRUE(office::writer::Document::load((folder.path / "BG.dot").string())->isTemplate());
 
-    w.run(R"(answer msgbox ok
+    // The author closes the word processor; later a report is made from the template.
+    w.run(R"(word close
+answer msgbox ok
 run RefreshNewReport
 expect message 评估报告刷新完毕！请及时进行保存。
+expect word-instances 1
 )");
-    const auto& instances = w.harness->wordOffice().instances();
-    ASSERT_EQ(instances.size(), 2u);
-    const std::string text = wd::Application(instances[1]).ActiveDocument().Content().Text();
+    auto report = w.word().ActiveDocument();
+    EXPECT_EQ(report.Name(), "文档1");
+    const std::string text = report.Content().Text();
     EXPECT_NE(text.find("房屋评估净值：" + value), std::string::npos) << text;
 }
 

@@ -2,7 +2,8 @@
 # 范稿 on a virtual display, started from the program folder as the main program starts it (detached,
 # no arguments, another working folder): with no office it says so and ends without its dialog;
 # beside an office with a project and a document it shows "定义范稿", inserts a field with Alt+Y and
-# ends at its close box. With WZ_SCREENSHOT_DIR set, the dialog's picture is saved there.
+# ends at its close box. With WZ_SCREENSHOT_DIR set, pictures of the message and the dialog are saved
+# there (xwd).
 # Usage: fieldtool_test.sh BIN_FOLDER DRIVER; exit 77 (skipped) without xvfb-run/xdotool.
 set -u
 bin=$1 driver=$2
@@ -44,6 +45,11 @@ startTool
 waitFor xdotool search --name "^提示$" || fail "no message without an office"
 xdotool search --name "^定义范稿$" >/dev/null && fail "the dialog was shown without an office"
 box=$(xdotool search --name "^提示$" | tail -1)
+if [ -n "${WZ_SCREENSHOT_DIR:-}" ]; then
+  mkdir -p "$WZ_SCREENSHOT_DIR"
+  sleep 0.5
+  xwd -id "$box" -out "$WZ_SCREENSHOT_DIR/fieldtool_no_office.xwd"
+fi
 xdotool windowfocus "$box" 2>/dev/null
 sleep 0.3
 xdotool key Return
@@ -61,10 +67,7 @@ window=$(xdotool search --name "^定义范稿$" | head -1)
 sleep 0.5
 geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$geometry" = 378x148 ] || fail "client area $geometry"
-if [ -n "${WZ_SCREENSHOT_DIR:-}" ]; then
-  mkdir -p "$WZ_SCREENSHOT_DIR"
-  xwd -id "$window" -out "$WZ_SCREENSHOT_DIR/fieldtool.xwd"
-fi
+[ -n "${WZ_SCREENSHOT_DIR:-}" ] && xwd -id "$window" -out "$WZ_SCREENSHOT_DIR/fieldtool.xwd"
 xdotool windowraise "$window"
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 sleep 0.3
