@@ -5,10 +5,13 @@
 //                                     a document from BIN/BG.dot and the cursor after "甲乙" at its end
 //   fieldtool_driver last-field       the number of fields of the active document and the code of
 //                                     the last one in the text
+//   fieldtool_driver launch BIN       starts BIN/范稿 as the main program's 管理范稿 does: detached, in a
+//                                     session of its own, without arguments
 //   fieldtool_driver close WINDOW     the window's close box (WM_DELETE_WINDOW), as a window manager
 //                                     sends it
 
 #include "office/automation/error.h"
+#include "platform/programs.h"
 #include "shell/remote_office.h"
 
 #include <X11/Xlib.h>
@@ -48,6 +51,11 @@ int main(int argc, char** argv)
 {
     const std::string_view verb = argc > 1 ? argv[1] : "";
     if (verb == "close" && argc == 3) return closeBox(argv[2]);
+    if (verb == "launch" && argc == 3) {
+        const bool started = platform::startDetached({std::string(argv[2]) + "/范稿"});
+        std::puts(started ? "started" : "error: not started");
+        return started ? 0 : 1;
+    }
     try {
         if (verb == "start" && argc == 3) {
             const std::string bin = argv[2];

@@ -35,9 +35,20 @@ fail() { echo "FAILED: $*"; [ -f "$work/tool.log" ] && cat "$work/tool.log"; exi
 # waits up to 60 s for a command to succeed: every call the office serves is followed by a redraw of
 # its open document's window, which makes the calls slow while a document is shown
 waitFor() { for _ in $(seq 300); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done; return 1; }
+# started as the main program starts it; its process is found as the office's is
+ourTool() {
+  for pid in $(pgrep -x 范稿); do
+    grep -qz "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" "/proc/$pid/environ" 2>/dev/null && echo "$pid"
+  done
+}
 startTool() {
-  (cd / && exec "$bin/范稿") >"$work/tool.log" 2>&1 &
-  tool=$!
+  (cd / && "$driver" launch "$bin") >"$work/tool.log" 2>&1 || fail "not started"
+  for _ in $(seq 100); do
+    tool=$(ourTool)
+    [ -n "$tool" ] && return 0
+    sleep 0.2
+  done
+  fail "no process of the tool"
 }
 
 # No office: the start-up message, no dialog, and the tool ends once it is answered.
