@@ -159,7 +159,8 @@ void Form1::Command1_Click()
 
     const int item = Combo1.listIndex();
     const int measure = Combo2.listIndex();
-    if (item < 0 || measure < 0) return; // a typed-over box chooses nothing
+    // A typed-over box chooses nothing.
+    if (item < 0 || measure < 0 || measure >= static_cast<int>(kMeasures.size())) return;
     const int row = item + kFirstItemRow;
 
     // A field needs a placeholder: TITLE alone would show the document's own title, which no
