@@ -68,6 +68,7 @@ int main(int argc, char** argv)
 
     shell::CommandTable commands;
     scenario::registerProgramCommands(commands);
+    scenario::registerToolCommands(commands);
     for (const auto& file : files) {
         scenario::Script script;
         try {

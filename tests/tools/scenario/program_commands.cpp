@@ -1,6 +1,7 @@
 #include "program_commands.h"
 
 #include "exchange/commands.h"
+#include "fieldtool/form1.h"
 #include "sheets/commands.h"
 #include "letters/commands.h"
 #include "reports/commands.h"
@@ -17,6 +18,11 @@ void registerProgramCommands(shell::CommandTable& table)
     sheets::registerCommands(table);
     letters::registerCommands(table);
     reports::registerCommands(table);
+}
+
+void registerToolCommands(shell::CommandTable& table)
+{
+    table.add("范稿", [](shell::Context& cx) { fieldtool::ShowForm1(cx, [](const std::string&) {}); });
 }
 
 } // namespace scenario

@@ -8,4 +8,8 @@ namespace scenario {
 
 void registerProgramCommands(shell::CommandTable& table);
 
+// The start of the report-template tool as the command "范稿": its dialog in the runner's office
+// (its help button opens nothing).
+void registerToolCommands(shell::CommandTable& table);
+
 } // namespace scenario
