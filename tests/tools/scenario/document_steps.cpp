@@ -45,6 +45,17 @@ void compare(const std::string& what, const std::string& actual, const std::stri
     if (actual != expected) fail(what + " is " + quote(actual) + ", expected " + quote(expected));
 }
 
+// A long text cut for a message, at a character boundary.
+std::string excerpt(const std::string& text)
+{
+    constexpr std::size_t kLimit = 300;
+    if (text.size() <= kLimit) return quote(text);
+    std::size_t end = kLimit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return quote(text.substr(0, end)) + "…";
+}
+
 bool yesNo(const Word& w)
 {
     if (w.is("yes")) return true;
@@ -213,7 +224,7 @@ void DocumentSteps::expect(const std::vector<Word>& w)
         if (what.is("doc-text"))
             compare("the document's text", text, w.back().text);
         else if (what.is("doc-contains") && !holds)
-            fail("the document's text " + quote(text) + " does not hold " + quote(w.back().text));
+            fail("the document's text " + excerpt(text) + " does not hold " + quote(w.back().text));
         else if (what.is("doc-lacks") && holds)
             fail("the document's text holds " + quote(w.back().text));
     } else if (what.is("doc-saved")) {
