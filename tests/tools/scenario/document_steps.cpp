@@ -144,8 +144,9 @@ void DocumentSteps::word(const std::vector<Word>& w)
         inspector_()->call("Quit", {w.size() > 2 ? number(w[2]) : 1L});
     } else if (w[1].is("use")) {
         need(w, 3, "word use N|attached");
-        instance_ = w[2].is("attached") ? 0 : number(w[2]);
-        if (instance_ < 0) fail("instances are counted from 1");
+        const long n = w[2].is("attached") ? 0 : number(w[2]);
+        if (n < 1 && !w[2].is("attached")) fail("instances are counted from 1");
+        instance_ = n;
     } else {
         fail("word takes start, stop, close or use");
     }
