@@ -1,6 +1,7 @@
 #include "reports/commands.h"
 
 #include "reports/links.h"
+#include "reports/open_refresh.h"
 #include "reports/refresh.h"
 
 namespace reports {
@@ -10,6 +11,8 @@ void registerCommands(shell::CommandTable& table)
     table.add("RefreshNewReport", RefreshNewReport);
     table.add("RefreshNewDescription", RefreshNewDescription);
     table.add("RefreshBuildingReport", RefreshBuildingReport);
+    table.add("shuxinhuodongwendang", shuxinhuodongwendang);
+    table.add("shuxinhuodongshuoming", shuxinhuodongshuoming);
     table.add("NewReportDocument", NewReportDocument);
     table.add("NewDescriptionDocument", NewDescriptionDocument);
     table.add("NewAppraisalMattersDocument", NewAppraisalMattersDocument);
