@@ -1,11 +1,12 @@
-// weizhou-office: the running spreadsheet application that the programs attach to, with a window
-// per open workbook of each visible instance. One process per user; it ends when no instance is
+// weizhou-office: the running spreadsheet application and word processor that the programs attach
+// to, with a window per open workbook or document of each visible instance. One process per user; it ends when no instance is
 // left and no program is connected.
 //   weizhou-office [--runtime-folder DIR] [--no-windows]
 // Programs start it themselves when they create an application and none runs. Without a display
 // (no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM), or told so, it serves the programs' calls
 // without windows; its own dialogs then give the object model's defaults.
 
+#include "office/docview/word_windows.h"
 #include "office/host/office_process.h"
 #include "office/host/server.h"
 #include "office/host/windows/office_windows.h"
@@ -40,8 +41,9 @@ bool hasDisplay()
 class ServedLoop
 {
   public:
-    ServedLoop(office::host::Server& server, office::windows::OfficeWindows& windows)
-        : server_(server), windows_(windows)
+    ServedLoop(office::host::Server& server, office::windows::OfficeWindows& windows,
+               office::docview::WordWindows& documents)
+        : server_(server), windows_(windows), documents_(documents)
     {
         QObject::connect(&timer_, &QTimer::timeout, [this] { serve(); });
         timer_.start(200);
@@ -60,6 +62,7 @@ class ServedLoop
         try {
             server_.serveOnce(std::chrono::milliseconds(0));
             windows_.sync();
+            documents_.sync();
         } catch (const std::exception& e) {
             std::fprintf(stderr, "weizhou-office: %s\n", e.what());
         }
@@ -86,6 +89,7 @@ class ServedLoop
 
     office::host::Server& server_;
     office::windows::OfficeWindows& windows_;
+    office::docview::WordWindows& documents_;
     QTimer timer_;
     std::vector<std::unique_ptr<QSocketNotifier>> notifiers_;
     bool serving_ = false;
@@ -113,10 +117,11 @@ int main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false); // the office ends when its instances and programs do
     auto dialogs = std::make_shared<office::windows::QtDialogHost>();
     options.services.dialogs = dialogs;
-    options.eventLoop = [&](office::host::Server& server, office::excel::Office& office) {
+    options.eventLoop = [&](office::host::Server& server, office::excel::Office& office, office::word::Office& words) {
         dialogs->setOffice(&office);
         auto windows = office::windows::showOfficeWindows(office);
-        ServedLoop loop(server, *windows);
+        office::docview::WordWindows documents(words);
+        ServedLoop loop(server, *windows, documents);
         app.exec();
         dialogs->setOffice(nullptr);
     };

@@ -27,7 +27,7 @@ int runOffice(OfficeProcessOptions options)
         router->setOwn(options.services.dialogs);
         options.services.dialogs = router;
         excel::Office office(options.services);
-        word::Office words(word::WordServices{word::spreadsheetLinks(office)});
+        word::Office words(word::WordServices{word::spreadsheetLinks(office), options.loadDocument});
         Registry registry;
         registry.add(std::make_unique<SpreadsheetKind>(office));
         registry.add(std::make_unique<WordKind>(words));
@@ -43,7 +43,7 @@ int runOffice(OfficeProcessOptions options)
         ::sigaction(SIGINT, &sa, nullptr);
         std::signal(SIGPIPE, SIG_IGN);
         if (options.eventLoop)
-            options.eventLoop(server, office);
+            options.eventLoop(server, office, words);
         else
             server.run();
         return 0;

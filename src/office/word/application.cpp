@@ -39,11 +39,16 @@ std::shared_ptr<Document> Application::adopt(std::unique_ptr<writer::Document> m
     return doc;
 }
 
+std::unique_ptr<writer::Document> Application::loadFile(const std::string& path) const
+{
+    return services_.load ? services_.load(path) : writer::Document::load(path);
+}
+
 std::shared_ptr<Document> Application::addDocument(const std::string& templatePath)
 {
     std::unique_ptr<writer::Document> model;
     try {
-        model = templatePath.empty() ? writer::Document::blank() : writer::Document::load(templatePath);
+        model = templatePath.empty() ? writer::Document::blank() : loadFile(templatePath);
     } catch (const Error& e) {
         fail(kFileNotFound, "The template could not be opened: " + e.description());
     }
@@ -71,7 +76,7 @@ std::shared_ptr<Document> Application::openDocument(const std::string& path)
     }
     std::unique_ptr<writer::Document> model;
     try {
-        model = writer::Document::load(path);
+        model = loadFile(path);
     } catch (const Error& e) {
         fail(kFileNotFound, "The document could not be opened: " + e.description());
     }

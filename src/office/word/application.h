@@ -5,13 +5,19 @@
 #include "office/word/core.h"
 #include "office/word/links.h"
 
+#include <functional>
 #include <vector>
 
 namespace office::word {
 
+// Reads a document or template file into its model; throws office::Error when it cannot.
+using DocumentLoader = std::function<std::unique_ptr<writer::Document>(const std::string& path)>;
+
 struct WordServices
 {
     std::shared_ptr<LinkSource> links = closedFileLinks();
+    // Null: files are read from disk. Tests supply templates built in code.
+    DocumentLoader load;
 };
 
 class Application : public Object
@@ -41,6 +47,7 @@ class Application : public Object
     const Variant& statusBar() const { return statusBar_; }
 
   private:
+    std::unique_ptr<writer::Document> loadFile(const std::string& path) const;
     std::shared_ptr<Document> adopt(std::unique_ptr<writer::Document> model, std::string name,
                                     std::string folder, bool isFile);
 

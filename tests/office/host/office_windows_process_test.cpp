@@ -119,4 +119,25 @@ TEST_F(OfficeWindowsTest, AVisibleInstanceShowsItsProjectWorkbook)
     EXPECT_EQ(app.Workbooks().Count(), 0);
 }
 
+TEST_F(OfficeWindowsTest, AVisibleWordInstanceShowsItsDocument)
+{
+    auto o = options();
+    o.officeCommand = {WZ_OFFICE_PROGRAM, "--runtime-folder", folder_};
+    shell::RemoteOffice program(o);
+    auto word = program.createWord();
+    officePid(program);
+    const std::string templ = (std::filesystem::path(WZ_OFFICE_PROGRAM).parent_path() / "BG.dot").string();
+    auto doc = word.Documents().Add(templ);
+    const std::string name = doc.Name();
+    word.setVisible(true);
+    EXPECT_TRUE(windowShows(name)) << name;
+
+    if (const char* shot = std::getenv("WZ_OFFICE_SCREENSHOT")) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        std::system(("xwd -root -display " + display_ + " -out '" + shot + ".word'").c_str());
+    }
+    doc.Close();
+    EXPECT_EQ(word.Documents().Count(), 0);
+}
+
 } // namespace hosttest

@@ -1,5 +1,7 @@
 #include "memory_templates.h"
 
+#include <filesystem>
+
 namespace scenario {
 
 void MemoryTemplates::add(std::string path, Builder build)
@@ -25,6 +27,25 @@ void MemoryTemplates::save(const office::calc::Workbook& wb, const std::string& 
 bool MemoryTemplates::exists(const std::string& path)
 {
     return builders_.contains(path) || files_->exists(path);
+}
+
+void MemoryDocuments::add(std::string path, Builder build)
+{
+    builders_[std::move(path)] = std::move(build);
+}
+
+std::unique_ptr<office::writer::Document> MemoryDocuments::load(const std::string& path) const
+{
+    auto it = builders_.find(path);
+    std::error_code ignored;
+    if (it == builders_.end() || std::filesystem::exists(path, ignored))
+        return office::writer::Document::load(path);
+    return office::writer::Document::fromBytes(it->second());
+}
+
+office::word::DocumentLoader MemoryDocuments::loader() const
+{
+    return [this](const std::string& path) { return load(path); };
 }
 
 } // namespace scenario

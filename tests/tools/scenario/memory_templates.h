@@ -5,6 +5,7 @@
 // either way.
 
 #include "office/excel/services.h"
+#include "office/word/application.h"
 
 #include <functional>
 #include <map>
@@ -29,6 +30,21 @@ public:
 
 private:
     std::shared_ptr<office::excel::WorkbookFiles> files_;
+    std::map<std::string, Builder> builders_;
+};
+
+// The same for the word processor's files: a path registered here is made from the bytes its
+// builder gives while no file lies there.
+class MemoryDocuments {
+public:
+    using Builder = std::function<std::string()>;
+
+    void add(std::string path, Builder build);
+    std::unique_ptr<office::writer::Document> load(const std::string& path) const;
+    // A loader for the word processor's services; it refers to this object.
+    office::word::DocumentLoader loader() const;
+
+private:
     std::map<std::string, Builder> builders_;
 };
 

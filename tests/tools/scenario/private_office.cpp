@@ -100,9 +100,12 @@ int serveOffice(const std::string& folder, const std::string& programFolder)
     auto files = std::make_shared<MemoryTemplates>(office::excel::diskWorkbookFiles());
     addProgramTemplates(*files, programFolder);
     files->add(programPath(programFolder, kTestTemplateName), buildTestTemplate);
+    MemoryDocuments documents;
+    addProgramTemplates(documents, programFolder);
     office::host::OfficeProcessOptions options;
     options.folder = folder;
     options.services.files = files;
+    options.loadDocument = documents.loader();
     options.endWithLastProgram = true; // a runner that dies leaves no office behind
     options.registerKinds = [](office::host::Registry& registry, office::excel::Office& office) {
         // Print jobs are kept for the runner to check, as the in-process office keeps them; the

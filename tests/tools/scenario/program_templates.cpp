@@ -1,6 +1,7 @@
 #include "program_templates.h"
 
 #include "office/calc/formula_engine.h"
+#include "templates/report_templates.h"
 #include "templates/templates.h"
 
 namespace scenario {
@@ -25,12 +26,20 @@ void addProgramTemplates(Harness& harness)
 {
     for (const templates::TemplateInfo& info : templates::allTemplates())
         harness.addTemplate(info.fileName, builderOf(info));
+    for (const templates::ReportTemplateInfo& info : templates::reportTemplates())
+        harness.addDocumentTemplate(info.fileName, [kind = info.kind] { return templates::buildReportTemplate(kind); });
 }
 
 void addProgramTemplates(MemoryTemplates& files, const std::string& programFolder)
 {
     for (const templates::TemplateInfo& info : templates::allTemplates())
         files.add(programPath(programFolder, info.fileName), builderOf(info));
+}
+
+void addProgramTemplates(MemoryDocuments& files, const std::string& programFolder)
+{
+    for (const templates::ReportTemplateInfo& info : templates::reportTemplates())
+        files.add(programPath(programFolder, info.fileName), [kind = info.kind] { return templates::buildReportTemplate(kind); });
 }
 
 std::string programPath(const std::string& programFolder, std::string_view name)

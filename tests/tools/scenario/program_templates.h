@@ -1,6 +1,6 @@
 #pragma once
-// The program's workbook templates, built in code by the template builder and registered under
-// their file names in the program folder, for as long as workbooks cannot be loaded from files.
+// The program's templates, built in code by the template builder and registered under their file
+// names in the program folder; a file lying there wins.
 
 #include "memory_templates.h"
 #include "runner.h"
@@ -10,9 +10,11 @@
 
 namespace scenario {
 
+// The workbook templates and the word-processor templates of the program folder.
 void addProgramTemplates(Harness& harness);
 // The same, for the private office of --remote.
 void addProgramTemplates(MemoryTemplates& files, const std::string& programFolder);
+void addProgramTemplates(MemoryDocuments& files, const std::string& programFolder);
 
 // A file of the program folder by name, as the context names it.
 std::string programPath(const std::string& programFolder, std::string_view name);

@@ -1030,7 +1030,7 @@ Harness::Harness(const shell::CommandTable& commands, HarnessOptions options)
       printer_(std::make_shared<office::excel::PrintRecorder>(std::make_shared<shell::OfficeDialogHost>(ui_))),
       office_(office::excel::OfficeServices{options.engine ? options.engine : office::excel::formulaEngineServices(),
                                             files_, printer_, "11.0"}),
-      word_(office::word::WordServices{office::word::spreadsheetLinks(office_)}),
+      word_(office::word::WordServices{office::word::spreadsheetLinks(office_), documentFiles_.loader()}),
       connection_(office_, &word_),
       remote_(options.remoteOfficeProgram.empty()
                   ? nullptr
@@ -1072,6 +1072,11 @@ const std::string& Harness::scratch()
 void Harness::addTemplate(std::string_view fileName, MemoryTemplates::Builder build)
 {
     files_->add(cx_.programFile(fileName), std::move(build));
+}
+
+void Harness::addDocumentTemplate(std::string_view fileName, MemoryDocuments::Builder build)
+{
+    documentFiles_.add(cx_.programFile(fileName), std::move(build));
 }
 
 ScenarioResult Harness::run(const Script& script, std::ostream& transcript)

@@ -71,6 +71,9 @@ public:
     office::word::Office& wordOffice() { return word_; }
     // Registers a template built in code under a file name of the program folder.
     void addTemplate(std::string_view fileName, MemoryTemplates::Builder build);
+    // The same for a word-processor template (the in-process office; the private office of
+    // --remote has the program's own).
+    void addDocumentTemplate(std::string_view fileName, MemoryDocuments::Builder build);
 
     // Runs the steps in order, writing each step and what it showed to the transcript. Running a
     // second script goes on in the same office, with what the first left open.
@@ -89,6 +92,7 @@ private:
     // Keeps every preview and print job, for `expect printed` and `expect previewed`.
     std::shared_ptr<office::excel::PrintRecorder> printer_;
     office::excel::Office office_;
+    MemoryDocuments documentFiles_;
     office::word::Office word_;
     shell::InProcessOffice connection_;
     std::unique_ptr<PrivateOffice> remote_;

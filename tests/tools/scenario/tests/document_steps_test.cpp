@@ -1,3 +1,4 @@
+#include "program_templates.h"
 #include "runner.h"
 #include "support/docx_fixture.h"
 
@@ -38,12 +39,14 @@ struct DocumentStepsTest : ::testing::Test
         std::filesystem::remove_all(dir, ec);
     }
 
-    scenario::ScenarioResult runSteps(const std::string& text, std::string* transcript = nullptr)
+    scenario::ScenarioResult runSteps(const std::string& text, std::string* transcript = nullptr,
+                                      bool programTemplates = false)
     {
         scenario::HarnessOptions options;
         options.programFolder = dir.string();
         options.baseDir = dir.string();
         scenario::Harness h(commands, options);
+        if (programTemplates) scenario::addProgramTemplates(h);
         std::ostringstream out;
         auto result = h.run(scenario::parseScript(text, "docs"), out);
         if (transcript) *transcript = out.str();
@@ -104,6 +107,21 @@ TEST_F(DocumentStepsTest, UnmetExpectationsNameWhatWasFound)
         EXPECT_FALSE(result.passed) << c.steps;
         EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
     }
+}
+
+TEST_F(DocumentStepsTest, ProgramTemplatesAreBuiltOnlyWhenTheFolderLacksThem)
+{
+    // This folder's own BG.dot wins; SM.dot, missing here, is built in code.
+    const auto result = runSteps(R"(
+word start
+doc new BG.dot
+expect doc-text "报告 [PH]\n正文"
+doc new SM.dot
+expect doc-contains 评估说明
+expect bookmark index_4 ""
+)",
+                                 nullptr, true);
+    EXPECT_TRUE(result.passed) << result.summary("docs");
 }
 
 } // namespace
