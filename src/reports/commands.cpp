@@ -3,6 +3,7 @@
 #include "reports/links.h"
 #include "reports/open_refresh.h"
 #include "reports/refresh.h"
+#include "reports/refresh_wizards.h"
 
 namespace reports {
 
@@ -13,6 +14,8 @@ void registerCommands(shell::CommandTable& table)
     table.add("RefreshBuildingReport", RefreshBuildingReport);
     table.add("shuxinhuodongwendang", shuxinhuodongwendang);
     table.add("shuxinhuodongshuoming", shuxinhuodongshuoming);
+    table.add("ShowReportRefreshWizard", ShowReportRefreshWizard);
+    table.add("ShowDescriptionRefreshWizard", ShowDescriptionRefreshWizard);
     table.add("NewReportDocument", NewReportDocument);
     table.add("NewDescriptionDocument", NewDescriptionDocument);
     table.add("NewAppraisalMattersDocument", NewAppraisalMattersDocument);

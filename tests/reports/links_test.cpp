@@ -96,7 +96,7 @@ struct World
     office::excel::Office office{office::excel::OfficeServices{
         std::make_shared<projtest::EngineWithFormulas>(), std::make_shared<projtest::TemplateFiles>(),
         std::make_shared<shell::OfficeDialogHost>(ui), "11.0"}};
-    office::word::Office word{office::word::WordServices{std::make_shared<FakeLinks>()}};
+    office::word::Office word{office::word::WordServices{std::make_shared<FakeLinks>(), {}}};
     shell::InProcessOffice connection{office, &word};
     std::filesystem::path folder;
     std::unique_ptr<shell::Context> cx;
