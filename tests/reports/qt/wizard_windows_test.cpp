@@ -1,7 +1,8 @@
 // The refresh wizards drawn by the Qt renderer: kept above other windows, the help picture loaded,
 // the help button where each wizard puts it. With WZ_SCREENSHOT_DIR set, pictures of both wizards
-// over another window and of the report wizard's help text, for a person to look at:
-//   WZ_SCREENSHOT_DIR=/tmp/wz-shots xvfb-run -a build/tests/test_reports_qt
+// over another window and of their help texts, for a person to look at. Keeping a window on top is
+// the window manager's work, so run one inside the virtual display:
+//   WZ_SCREENSHOT_DIR=/tmp/wz-shots xvfb-run -a sh -c 'openbox & sleep 1; build/tests/test_reports_qt'
 #include "forms/qt/message_boxes.h"
 #include "forms/qt/qt_app.h"
 #include "forms/qt/qt_ui.h"
