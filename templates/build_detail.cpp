@@ -127,7 +127,7 @@ void setTablePageSetup(calc::Sheet& sheet, std::string_view tableNo, bool landsc
     ps.leftMargin = ps.rightMargin = 1 * cm;
     ps.topMargin = 2.1 * cm;
     ps.bottomMargin = 2 * cm;
-    ps.headerMargin = 1.2 * cm;
+    ps.headerMargin = 2.4 * cm;
     ps.footerMargin = 1.2 * cm;
     ps.leftHeader = "\n\n\n" + font + "被评估单位：\n";
     ps.centerHeader = "&10\n\n" + font + "评估基准日：";

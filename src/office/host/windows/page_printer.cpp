@@ -39,9 +39,10 @@ double extent(const std::vector<Strip>& s)
 
 // One header or footer section, drawn from its left, centre or right anchor. Line feeds start new
 // lines: a header's lines hang from its margin downwards, a footer's stand on its margin. An empty
-// line is as high as the font in force where it is.
+// line is as high as the font in force where it is. The text scales with the page's zoom, as the
+// cells do, so that a header keeps its place over the rows left empty for it.
 void paintSection(QPainter& p, const std::string& codes, const calc::HeaderFooterContext& cx,
-                  const calc::Font& base, double x, double y, Qt::Alignment align, bool footer)
+                  const calc::Font& base, double scale, double x, double y, Qt::Alignment align, bool footer)
 {
     struct Piece
     {
@@ -63,7 +64,7 @@ void paintSection(QPainter& p, const std::string& codes, const calc::HeaderFoote
         f.bold = run.bold;
         f.italic = run.italic;
         f.underline = run.underline ? calc::Underline::Single : calc::Underline::None;
-        const QFont font = cellFont(f, kUnitsPerPoint);
+        const QFont font = cellFont(f, kUnitsPerPoint * scale);
         const QFontMetricsF m(font, p.device());
         const QStringList parts = QString::fromStdString(run.text).split('\n');
         for (qsizetype i = 0; i < parts.size(); ++i) {
@@ -171,12 +172,12 @@ void paintPage(QPainter& p, const SheetPrint& job, const calc::PageLayout& layou
     const double l = ps.leftMargin * u, r = (layout.paperWidth - ps.rightMargin) * u,
                  c = layout.paperWidth * u / 2;
     const double hy = ps.headerMargin * u, fy = (layout.paperHeight - ps.footerMargin) * u;
-    paintSection(p, ps.leftHeader, cx, base, l, hy, Qt::AlignLeft, false);
-    paintSection(p, ps.centerHeader, cx, base, c, hy, Qt::AlignHCenter, false);
-    paintSection(p, ps.rightHeader, cx, base, r, hy, Qt::AlignRight, false);
-    paintSection(p, ps.leftFooter, cx, base, l, fy, Qt::AlignLeft, true);
-    paintSection(p, ps.centerFooter, cx, base, c, fy, Qt::AlignHCenter, true);
-    paintSection(p, ps.rightFooter, cx, base, r, fy, Qt::AlignRight, true);
+    paintSection(p, ps.leftHeader, cx, base, layout.scale, l, hy, Qt::AlignLeft, false);
+    paintSection(p, ps.centerHeader, cx, base, layout.scale, c, hy, Qt::AlignHCenter, false);
+    paintSection(p, ps.rightHeader, cx, base, layout.scale, r, hy, Qt::AlignRight, false);
+    paintSection(p, ps.leftFooter, cx, base, layout.scale, l, fy, Qt::AlignLeft, true);
+    paintSection(p, ps.centerFooter, cx, base, layout.scale, c, fy, Qt::AlignHCenter, true);
+    paintSection(p, ps.rightFooter, cx, base, layout.scale, r, fy, Qt::AlignRight, true);
 }
 
 bool printSheet(QPrinter& printer, const SheetPrint& job)

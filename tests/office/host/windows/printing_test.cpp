@@ -235,6 +235,18 @@ TEST(OfficeDialogs, FileDialogsTakeTheCallersFiltersAndTitles)
     EXPECT_EQ(links->button(QMessageBox::Cancel), nullptr);
 }
 
+// The first printed page of a job, a point a pixel.
+static QImage firstPage(const windows::SheetPrint& job)
+{
+    const auto layout = calc::paginate(*job.sheet, job.setup);
+    QImage page(static_cast<int>(layout.paperWidth), static_cast<int>(layout.paperHeight), QImage::Format_RGB32);
+    QPainter p(&page);
+    p.scale(0.1, 0.1);
+    windows::paintPage(p, job, layout, 0);
+    p.end();
+    return page;
+}
+
 TEST(Printing, BlackAndWhiteLeavesFillsAndColoursOut)
 {
     forms::testing::qtApp();
@@ -249,15 +261,40 @@ TEST(Printing, BlackAndWhiteLeavesFillsAndColoursOut)
     for (bool mono : {false, true}) {
         windows::SheetPrint job{&model, &model.activeSheet(), model.activeSheet().pageSetup(), "Book1"};
         job.setup.blackAndWhite = mono;
-        const auto layout = calc::paginate(*job.sheet, job.setup);
-        QImage page(static_cast<int>(layout.paperWidth), static_cast<int>(layout.paperHeight),
-                    QImage::Format_RGB32);
-        QPainter p(&page);
-        p.scale(0.1, 0.1); // a point a pixel
-        windows::paintPage(p, job, layout, 0);
-        p.end();
+        const QImage page = firstPage(job);
         const QColor inside = page.pixelColor(static_cast<int>(job.setup.leftMargin) + 40,
                                               static_cast<int>(job.setup.topMargin) + 20);
         EXPECT_EQ(inside == QColor(Qt::red), !mono) << mono;
     }
+}
+
+TEST(Printing, HeaderTextScalesWithTheZoom)
+{
+    // A header keeps its place over the rows left for it only when it shrinks with the cells.
+    forms::testing::qtApp();
+    excel::Office office;
+    xl::Application x(office.create());
+    x.Workbooks().Add();
+    auto s = x.ActiveSheet();
+    s.Range("A1").setValue("x");
+    const auto& model = office.instances().front()->activeWorkbook()->model();
+    auto inkHeight = [&](int zoom) {
+        windows::SheetPrint job{&model, &model.activeSheet(), model.activeSheet().pageSetup(), "Book1"};
+        job.setup.zoom = zoom;
+        job.setup.topMargin = 144;
+        job.setup.headerMargin = 36;
+        job.setup.centerHeader = "&40页眉";
+        const QImage page = firstPage(job);
+        int rows = 0;
+        for (int y = 0; y < 144; ++y)
+            for (int x0 = 0; x0 < page.width(); ++x0)
+                if (qGray(page.pixel(x0, y)) < 128) {
+                    ++rows;
+                    break;
+                }
+        return rows;
+    };
+    const int full = inkHeight(100), half = inkHeight(50);
+    ASSERT_GT(full, 10);
+    EXPECT_NEAR(half, full / 2.0, full * 0.15) << full;
 }
