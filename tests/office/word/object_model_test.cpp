@@ -71,7 +71,7 @@ struct WordFixture : ::testing::Test
 {
     Scratch dir;
     excel::Office excelOffice;
-    word::Office office{word::WordServices{word::spreadsheetLinks(excelOffice)}};
+    word::Office office{word::WordServices{word::spreadsheetLinks(excelOffice), {}}};
     wd::Application app{office.create()};
 };
 
