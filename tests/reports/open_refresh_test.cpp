@@ -136,6 +136,20 @@ TEST(OpenDescriptionRefresh, ARefreshedDescriptionGetsTheNewValuesAndNoTable)
     EXPECT_FALSE(w.cx.hasExcelApp());
 }
 
+// Whatever document is active is refreshed; the description's refresh fills no table.
+TEST(OpenDescriptionRefresh, OnAReportReplacesThePlaceholdersAndLeavesTable1Alone)
+{
+    World w;
+    OpenDocument open(w, "BG.dot");
+    w.ui.answerMsgBox(forms::vbOK);
+    reports::shuxinhuodongshuoming(w.cx);
+    EXPECT_EQ(open.doc.Content().Text().find("【"), std::string::npos);
+    for (long r = 3; r <= 26; ++r)
+        for (long c = 3; c <= 6; ++c)
+            EXPECT_EQ(cellText(open.doc, r, c), "") << r << "," << c;
+    EXPECT_EQ(w.ui.shown().back().text, reports::kDescriptionRefreshed);
+}
+
 // Activates another document and another workbook when the refresh updates the LINK field that
 // the test put into the document: after the names are fixed, before the replacement.
 class ActivateOthersOnLinkUpdate : public office::word::LinkSource
