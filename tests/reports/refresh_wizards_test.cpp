@@ -331,6 +331,18 @@ TEST(RefreshWizards, OkWithAModeClosesTheWizardThenRefreshesOrRefuses)
             EXPECT_TRUE(w.word.instances().empty());
         }
         {
+            SCOPED_TRACE("open document while one runs without documents: nothing to refresh");
+            WizardWorld w;
+            auto running = w.connection.createWord();
+            w.menu(*c);
+            w.ui.click(w.control(*c, "Option2"));
+            w.ui.click(w.wizard(*c)->Command1);
+            EXPECT_EQ(w.wizard(*c), nullptr);
+            EXPECT_TRUE(w.ui.messages().empty());
+            EXPECT_EQ(running.Documents().Count(), 0);
+            EXPECT_TRUE(w.cx.wordApp().is(running));
+        }
+        {
             SCOPED_TRACE("open document refreshed in place");
             WizardWorld w;
             w.poke("参数", 5, 8, Variant("甲公司"));
