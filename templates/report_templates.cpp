@@ -244,10 +244,11 @@ void conclusion(Body& b)
            "【资产评估价值万元】万元；负债账面价值为【负债账面价值万元】万元，评估价值为【负债评估价值万元】"
            "万元；"
            "净资产账面价值为【净资产账面价值万元】万元，评估价值为【净资产评估价值万元】万元。");
+    // Block 2 holds the figures of 汇总表, in 万元 as table 1.
     for (const auto& line : p.block2) {
         if (line.label != "资产总计" && line.label != "负债合计" && line.label != "净资产") continue;
-        b.text(line.label + "：账面价值" + ph(line.names[0]) + "元，评估价值" + ph(line.names[1]) +
-               "元，增减值" + ph(line.names[2]) + "元，增值率" + ph(line.names[3]) + "%。");
+        b.text(line.label + "：账面价值" + ph(line.names[0]) + "万元，评估价值" + ph(line.names[1]) +
+               "万元，增减值" + ph(line.names[2]) + "万元，增值率" + ph(line.names[3]) + "%。");
     }
 }
 

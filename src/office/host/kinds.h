@@ -72,6 +72,8 @@ class WordKind : public ApplicationKind
     ObjectRef create() override { return office_.create(); }
     bool isRunning() const override { return office_.isRunning(); }
     void endUnneeded(const AnyHeld& anyHeld) override;
+    // The instances themselves, for an office that registers a kind looking at them (a test's).
+    word::Office& office() const { return office_; }
 
   private:
     word::Office& office_;

@@ -4,8 +4,10 @@
 #include "memory_templates.h"
 #include "office/automation/error.h"
 #include "office/host/office_process.h"
+#include "office/remote/protocol.h"
 #include "program_templates.h"
 #include "test_template.h"
+#include "word_inspector.h"
 
 #include <chrono>
 #include <csignal>
@@ -34,20 +36,20 @@ void waitGone(pid_t pid)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
-// An application kind whose one object is the inspector; it never keeps the office running.
+// An application kind whose one object is an inspector; it never keeps the office running.
 class InspectorKind : public office::host::ApplicationKind
 {
   public:
-    InspectorKind(office::excel::Office& office, std::shared_ptr<office::excel::PrintRecorder> printer)
-        : inspector_(std::make_shared<ProtectionInspector>(office, std::move(printer)))
+    InspectorKind(std::string_view name, office::ObjectRef inspector) : name_(name), inspector_(std::move(inspector))
     {
     }
-    std::string_view name() const override { return kInspectorKind; }
+    std::string_view name() const override { return name_; }
     office::ObjectRef attach() override { return inspector_; }
     office::ObjectRef create() override { return inspector_; }
     bool isRunning() const override { return false; }
 
   private:
+    std::string_view name_;
     office::ObjectRef inspector_;
 };
 
@@ -112,7 +114,11 @@ int serveOffice(const std::string& folder, const std::string& programFolder)
         // instances are made later and take the office's services as they are then.
         auto printer = std::make_shared<office::excel::PrintRecorder>(office.services().dialogs);
         office.services().dialogs = printer;
-        registry.add(std::make_unique<InspectorKind>(office, std::move(printer)));
+        registry.add(std::make_unique<InspectorKind>(
+            kInspectorKind, std::make_shared<ProtectionInspector>(office, std::move(printer))));
+        if (auto* word = dynamic_cast<office::host::WordKind*>(registry.find(office::remote::kWordKind)))
+            registry.add(std::make_unique<InspectorKind>(kWordInspectorKind,
+                                                         std::make_shared<WordInspector>(word->office())));
     };
     return office::host::runOffice(std::move(options));
 }

@@ -3,6 +3,7 @@
 #include "forms/list_controls.h"
 #include "forms/message_box.h"
 #include "inspector.h"
+#include "word_inspector.h"
 #include "office/automation/error.h"
 #include "office/automation/vb.h"
 #include "office/calc/protection.h"
@@ -1041,7 +1042,11 @@ Harness::Harness(const shell::CommandTable& commands, HarnessOptions options)
       options_(std::move(options)),
       steps_(std::make_unique<Steps>(*this)),
       documentSteps_(std::make_unique<DocumentSteps>(
-          connection_, word_, [this](const std::string& name) { return cx_.programFile(name); },
+          cx_,
+          [this]() -> office::ObjectRef {
+              if (remote_) return remote_->connection().attachKind(kWordInspectorKind);
+              return std::make_shared<WordInspector>(word_);
+          },
           [this](const std::string& path) { return resolvePath(options_.baseDir, path); }))
 {
     if (remote_)
