@@ -43,17 +43,17 @@ wd::Application runningWord(shell::Context& cx)
     return cx.hasWordApp() ? cx.wordApp() : cx.attachWord();
 }
 
-// Fields of the main text updated, so that TITLE fields show their placeholders again; the
-// selection collapsed one line up.
-void prepareStep1(const Binding& b)
+// The preparation of the document: the fields of the whole main text updated, so that TITLE
+// fields show their placeholders again, then the selection collapsed one line up.
+void selectMainText(const Binding& b)
 {
     b.selection().WholeStory();
 }
-void prepareStep2(const Binding& b)
+void updateSelectedFields(const Binding& b)
 {
     b.selection().Fields().Update();
 }
-void prepareStep3(const Binding& b)
+void moveUpOneLine(const Binding& b)
 {
     b.selection().MoveUp(wd::Line, 1);
 }
@@ -94,9 +94,9 @@ void shuxinhuodongwendang(shell::Context& cx)
     if (documentName.empty()) return;
 
     const Binding b = namedBinding(cx, *word, workbookName, documentName);
-    skip([&] { prepareStep1(b); });
-    skip([&] { prepareStep2(b); });
-    skip([&] { prepareStep3(b); });
+    skip([&] { selectMainText(b); });
+    skip([&] { updateSelectedFields(b); });
+    skip([&] { moveUpOneLine(b); });
     replacePlaceholders(b, {ValueText::PlainMoney, false});
     writeHeaderTextStep1(b, "index_16");
     // Table 1 of the named document: the figures never land in a document activated meanwhile.
@@ -118,9 +118,9 @@ void shuxinhuodongshuoming(shell::Context& cx)
     const wd::Application word = runningWord(cx);
     const std::string documentName = word.ActiveDocument().Name();
     const Binding b = namedBinding(cx, word, workbookName, documentName);
-    prepareStep1(b);
-    prepareStep2(b);
-    prepareStep3(b);
+    selectMainText(b);
+    updateSelectedFields(b);
+    moveUpOneLine(b);
 
     replacePlaceholders(b, {ValueText::PlainMoney, true});
     writeHeaderText(b, "index_4");
