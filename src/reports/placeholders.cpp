@@ -19,14 +19,16 @@ struct Block
 {
     long firstRow, lastRow;
     std::vector<Pair> pairs;
-    ValueText text;
+    bool figures; // blocks 2 and 3: the value text is a figure
 };
 
 const Block kBlocks[] = {
-    {2, 11, {{1, 3}}, ValueText::Plain},
-    {2, 25, {{18, 24}, {19, 25}, {20, 26}, {21, 27}}, ValueText::Money},
-    {2, 93, {{4, 10}, {5, 11}, {6, 12}, {7, 13}, {14, 16}, {15, 17}}, ValueText::Money},
+    {2, 11, {{1, 3}}, false},
+    {2, 25, {{18, 24}, {19, 25}, {20, 26}, {21, 27}}, true},
+    {2, 93, {{4, 10}, {5, 11}, {6, 12}, {7, 13}, {14, 16}, {15, 17}}, true},
 };
+
+constexpr const char* kFigureFormat = "##,##0.00";
 
 constexpr long kHeaderRow = 9, kHeaderColumn = 3;
 
@@ -46,13 +48,22 @@ std::optional<std::string> valueText(const Variant& value, ValueText kind)
     if (value.isError() || value.isObject() || value.isArray()) return std::nullopt;
     if (value.isEmpty()) return std::string();
     try {
-        return kind == ValueText::Plain ? office::vb::CStr(value) : office::vb::Format(value, "##,##0.00");
+        switch (kind) {
+        case ValueText::Plain:
+            return office::vb::CStr(value);
+        case ValueText::Money:
+            return office::vb::Format(value, kFigureFormat);
+        case ValueText::PlainMoney:
+            // Format passes a text that is not a number through unchanged.
+            return office::vb::Format(Variant(office::vb::CStr(value)), kFigureFormat);
+        }
+        return std::nullopt;
     } catch (const std::exception&) {
         return std::nullopt;
     }
 }
 
-void replacePlaceholders(const Binding& b)
+void replacePlaceholders(const Binding& b, ReplaceStyle style)
 {
     for (const Block& block : kBlocks) {
         for (long row = block.firstRow; row <= block.lastRow; ++row) {
@@ -62,23 +73,34 @@ void replacePlaceholders(const Binding& b)
                 // Both cells are read and turned into text before the Find object is touched, so
                 // that a failure never leaves one pair's text beside another's.
                 const auto placeholder = readText(b, row, pair.placeholderColumn, ValueText::Plain);
-                const auto value = readText(b, row, pair.valueColumn, block.text);
+                const auto value =
+                    readText(b, row, pair.valueColumn, block.figures ? style.figures : ValueText::Plain);
                 if (!placeholder || !value || !find) continue;
                 if (!skip([&] { find->setText(*placeholder); })) continue;
                 if (!skip([&] { find->Replacement().setText(*value); })) continue;
-                skip([&] { find->Execute(wd::ReplaceAll); });
+                skip([&] {
+                    if (style.forward)
+                        find->Execute(wd::ReplaceAll, true);
+                    else
+                        find->Execute(wd::ReplaceAll);
+                });
             }
         }
     }
 }
 
-void fillReportTable(const Binding& b)
+void fillReportTable(const Binding& b, TableFetch fetch)
 {
     std::optional<wd::Table> table;
-    skip([&] { table = b.document().Tables().Item(1); });
+    auto fetchTable = [&] { skip([&] { table = b.document().Tables().Item(1); }); };
+    if (fetch == TableFetch::Once) fetchTable();
     long column = 24;
     for (long r = 3; r <= 26; ++r) {
         for (long c = 3; c <= 6; ++c, ++column) {
+            if (fetch == TableFetch::EachCell) {
+                table.reset();
+                fetchTable();
+            }
             const auto figure = readText(b, 2, column, ValueText::Money);
             if (!figure || !table) continue;
             skip([&] { table->Cell(r, c).Range().setText(*figure); });

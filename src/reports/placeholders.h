@@ -25,8 +25,17 @@ struct Binding
 };
 
 enum class ValueText {
-    Plain, // the value as text (block 1, the header text)
-    Money, // the value in the number format "##,##0.00" (blocks 2 and 3, table 1)
+    Plain,      // the value as text (block 1, the header text)
+    Money,      // the value in the number format "##,##0.00" (blocks 2 and 3, table 1)
+    PlainMoney, // the value's plain text in that format when it reads as a number, else unchanged
+};
+
+// How the replace-all runs: the text of the figure blocks (2 and 3), and whether each
+// replace-all also passes Forward:=True.
+struct ReplaceStyle
+{
+    ValueText figures = ValueText::Money;
+    bool forward = false;
 };
 
 // The text a value gives; nullopt for one that cannot be turned into text (an error value). An
@@ -35,9 +44,11 @@ std::optional<std::string> valueText(const office::Variant& value, ValueText kin
 
 // Every placeholder pair of "bg", block by block, row by row, pair by pair, one replace-all each.
 // A pair whose cells cannot be read or turned into text runs no replace-all.
-void replacePlaceholders(const Binding& b);
-// The 96 figures of bg!X2:DO2 into table 1, rows 3–26, columns 3–6.
-void fillReportTable(const Binding& b);
+void replacePlaceholders(const Binding& b, ReplaceStyle style = {});
+// The 96 figures of bg!X2:DO2 into table 1, rows 3–26, columns 3–6. Table 1 is fetched once, or
+// anew for every cell.
+enum class TableFetch { Once, EachCell };
+void fillReportTable(const Binding& b, TableFetch fetch = TableFetch::Once);
 // The page-header text: step 1 moves the selection to the bookmark; steps 2–6 read bg!C9 and type
 // it over the header of the page that holds the selection. The header is written only when the
 // view did reach a header.

@@ -29,9 +29,8 @@ struct Refresh
     bool releaseAtEnd; // WordApp and ExcelApp emptied at the end
 };
 
-constexpr Refresh kReport{"BG.dot", "index_16", true, "评估报告", "评估报告刷新完毕！请及时进行保存。", true};
-constexpr Refresh kDescription{"SM.dot", "index_4", false, "评估说明", "评估说明刷新完毕！请及时进行保存。",
-                               true};
+constexpr Refresh kReport{"BG.dot", "index_16", true, "评估报告", kReportRefreshed, true};
+constexpr Refresh kDescription{"SM.dot", "index_4", false, "评估说明", kDescriptionRefreshed, true};
 constexpr Refresh kBuildings{
     "FWBG.dot", nullptr, false, "房屋建筑物评估", "房屋建筑物评估刷新完毕！请及时进行保存。", false};
 
@@ -87,18 +86,18 @@ void newDocument(shell::Context& cx, const char* templateName)
 
 } // namespace
 
+bool isRefreshableProject(const office::xl::Workbook& wb)
+{
+    const auto cs = wb.Worksheets("cs");
+    if (cellText(cs, "d1") != "苇舟评估") return false;
+    const std::string b1 = cellText(cs, "b1"), a1 = cellText(cs, "a1");
+    if (b1 == "询证函" || a1 == "汇总") return false;
+    return office::skip([&] { wb.Sheets("bg"); });
+}
+
 bool refreshAllowed(const office::xl::Application& app)
 {
-    return office::valueOr(
-        [&] {
-            const auto cs = app.Worksheets("cs");
-            if (cellText(cs, "d1") != "苇舟评估") return false;
-            const std::string b1 = cellText(cs, "b1"), a1 = cellText(cs, "a1");
-            if (b1 == "询证函" || a1 == "汇总") return false;
-            app.ActiveWorkbook().Worksheets("bg");
-            return true;
-        },
-        false);
+    return office::valueOr([&] { return isRefreshableProject(app.ActiveWorkbook()); }, false);
 }
 
 Binding applicationBinding(shell::Context& cx, const office::wd::Application& word)

@@ -1,11 +1,10 @@
 // The report commands on projects made from the real templates, in an in-process office whose
 // program folder holds the built report templates, and the placeholder operations on a small
 // document with a sheet of literal cells.
-#include "office/word/office.h"
 #include "reports/placeholders.h"
 #include "reports/refresh.h"
+#include "reports/report_world.h"
 #include "support/libreoffice.h"
-#include "support/project_world.h"
 #include "templates/report_templates.h"
 
 #include <gtest/gtest.h>
@@ -17,86 +16,7 @@
 
 namespace {
 
-namespace wd = office::wd;
-namespace xl = office::xl;
-using office::Variant;
-
-// A program folder on disk with the report templates, and an empty one beside it; both removed
-// when the tests end.
-struct ReportFolders
-{
-    std::filesystem::path full, empty;
-    ReportFolders()
-    {
-        full = std::filesystem::temp_directory_path() / ("wz-reports-" + std::to_string(::getpid()));
-        empty = full.string() + "-empty";
-        std::filesystem::create_directories(full);
-        std::filesystem::create_directories(empty);
-        for (const auto& info : templates::reportTemplates()) {
-            std::ofstream out(full / std::filesystem::u8path(std::string(info.fileName)), std::ios::binary);
-            out << templates::buildReportTemplate(info.kind);
-        }
-    }
-    ~ReportFolders()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(full, ec);
-        std::filesystem::remove_all(empty, ec);
-    }
-};
-
-std::string reportFolder()
-{
-    static const ReportFolders folders;
-    return folders.full.string();
-}
-
-struct World
-{
-    forms::ScriptedUi ui;
-    shell::FixedClock clock{45292.5};
-    office::excel::Office office{office::excel::OfficeServices{
-        std::make_shared<projtest::EngineWithFormulas>(), std::make_shared<projtest::TemplateFiles>(),
-        std::make_shared<shell::OfficeDialogHost>(ui), "11.0"}};
-    office::word::Office word;
-    shell::InProcessOffice connection{office, &word};
-    shell::Context cx{connection, ui, ui, reportFolder(), clock};
-    xl::Application app;
-
-    explicit World(const std::string& templateName = "评估项目表.xlt")
-    {
-        app = xl::Application(office.create());
-        if (!templateName.empty())
-            app.Workbooks().Add(std::string(projtest::kProgramFolder) + "/" + templateName);
-    }
-    xl::Worksheet sheet(const std::string& name) { return app.ActiveWorkbook().Worksheets(name); }
-    void poke(const std::string& sheetName, long row, long column, const Variant& v)
-    {
-        auto ws = sheet(sheetName);
-        const bool wasProtected = ws.ProtectContents();
-        if (wasProtected) workbook::unprotectSheet(ws);
-        ws.Cells(row, column).setValue(v);
-        if (wasProtected) workbook::protectSheetPasswordOnly(ws);
-    }
-    std::string lastMessage() const { return ui.shown().empty() ? std::string() : ui.shown().back().text; }
-    wd::Application instance(std::size_t i) { return wd::Application(word.instances().at(i)); }
-};
-
-std::string cellText(const wd::Document& doc, long r, long c)
-{
-    std::string t = doc.Tables()(1).Cell(r, c).Range().Text();
-    while (!t.empty() && (t.back() == '\r' || t.back() == '\a'))
-        t.pop_back();
-    return t;
-}
-
-std::string headerText(const wd::Document& doc, long section)
-{
-    std::string t = doc.Sections()(section).Headers(wd::HeaderFooterPrimary).Range().Text();
-    while (!t.empty() && t.back() == '\r')
-        t.pop_back();
-    return t;
-}
+using namespace reporttest;
 
 TEST(RefreshGate, StandardKindsPassAndTheOthersAreRefusedBeforeAnyInstanceStarts)
 {
@@ -314,6 +234,53 @@ TEST(ReplacePlaceholders, EdgeCasesOnASmallSheet)
     reports::replacePlaceholders(s.binding());
     EXPECT_EQ(s.text(), "A1234.5B含丁值C【丙丙】D丁值EF1,234.50G不是数H【辛】I0.12J-2.00K\r");
     EXPECT_EQ(s.app.Selection().Start(), 0) << "the selection does not move";
+}
+
+// The open-document refresh formats the value's plain text: a figure that reads as a number gets
+// the format, any other text passes unchanged, an empty value removes its placeholder.
+TEST(ReplacePlaceholders, PlainTextFormattedAsAFigure)
+{
+    Small s;
+    s.app.Documents().Add();
+    s.app.Selection().TypeText("A【甲】B【乙】C【丙】D【丁】E【戊】F【己】G");
+    auto& c = s.cells;
+    c[{2, 1}] = Variant("【甲】");
+    c[{2, 3}] = Variant(1234.5);
+    c[{3, 1}] = Variant("【乙】"); // block 1, empty value
+    c[{2, 18}] = Variant("【丙】");
+    c[{2, 24}] = Variant(1234.5);
+    c[{3, 18}] = Variant("【丁】");
+    c[{3, 24}] = Variant("不是数");
+    c[{2, 4}] = Variant("【戊】");
+    c[{2, 10}] = Variant("1234.5"); // a number as text
+    c[{3, 4}] = Variant("【己】");  // block 3, empty value
+    reports::replacePlaceholders(s.binding(), {reports::ValueText::PlainMoney, true});
+    EXPECT_EQ(s.text(), "A1234.5BC1,234.50D不是数E1,234.50FG\r");
+}
+
+TEST(ValueText, TheThreeKinds)
+{
+    using reports::ValueText;
+    struct Case
+    {
+        Variant value;
+        const char *plain, *money, *plainMoney;
+    };
+    const Case cases[] = {
+        {Variant(1234.5), "1234.5", "1,234.50", "1,234.50"},
+        {Variant(-2.0), "-2", "-2.00", "-2.00"},
+        {Variant("不是数"), "不是数", "不是数", "不是数"},
+        {Variant(), "", "", ""},
+        {Variant(true), "True", "-1.00", "True"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plain);
+        EXPECT_EQ(reports::valueText(c.value, ValueText::Plain), c.plain);
+        EXPECT_EQ(reports::valueText(c.value, ValueText::Money), c.money);
+        EXPECT_EQ(reports::valueText(c.value, ValueText::PlainMoney), c.plainMoney);
+    }
+    for (auto kind : {ValueText::Plain, ValueText::Money, ValueText::PlainMoney})
+        EXPECT_FALSE(reports::valueText(Variant(office::CellError::Ref), kind));
 }
 
 TEST(WriteHeaderText, TypesC9OverTheHeaderOnlyWhenTheViewReachedIt)

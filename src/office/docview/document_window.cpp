@@ -198,10 +198,18 @@ void DocumentWindow::render()
 void DocumentWindow::refresh()
 {
     if (!doc_->isOpen()) return;
-    rendering_ = true;
-    setWindowTitle(QString::fromStdString(doc_->name()));
-    render();
     word::Selection& sel = doc_->window().selection();
+    const writer::Story& main = doc_->model().main();
+    Shown now{&main, main.revision(), doc_->name(), &sel.story(), sel.start(), sel.end()};
+    if (shown_ == now) return;
+    const bool sameText = shown_ && shown_->story == now.story && shown_->revision == now.revision &&
+                          shown_->name == now.name;
+    shown_ = std::move(now);
+    rendering_ = true;
+    if (!sameText) {
+        setWindowTitle(QString::fromStdString(doc_->name()));
+        render();
+    }
     if (&sel.story() == &doc_->model().main()) {
         QTextCursor c(view_->document());
         c.setPosition(viewPosition(sel.start()));

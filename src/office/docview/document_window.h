@@ -49,7 +49,8 @@ class DocumentWindow : public QMainWindow
 
     const std::shared_ptr<word::Document>& document() const { return doc_; }
     TextView& view() { return *view_; }
-    // Shows the document as it stands, the cursor at its selection.
+    // Shows the document as it stands, the cursor at its selection; nothing is drawn again when
+    // neither the text, the name nor the selection changed since the last time.
     void refresh();
     // Save writes where the document came from; a document never saved asks where.
     bool save();
@@ -78,6 +79,17 @@ class DocumentWindow : public QMainWindow
     std::vector<std::size_t> positions_; // view position -> story position (npos: none)
     bool rendering_ = false;
     bool dismissed_ = false;
+    // What the view last showed: it is drawn again only when one of these changed.
+    struct Shown
+    {
+        const writer::Story* story = nullptr;
+        std::uint64_t revision = 0;
+        std::string name;
+        const writer::Story* selectionStory = nullptr;
+        std::size_t selectionStart = 0, selectionEnd = 0;
+        bool operator==(const Shown&) const = default;
+    };
+    std::optional<Shown> shown_;
 };
 
 } // namespace office::docview

@@ -283,6 +283,7 @@ void Story::changed(std::size_t pos, std::size_t removed, std::size_t inserted)
 {
     text_.reset();
     edited_ = true;
+    ++revision_;
     for (auto it = anchors_.begin(); it != anchors_.end();) {
         auto a = it->lock();
         if (!a) {
@@ -303,6 +304,7 @@ void Story::changedSomewhere()
 {
     text_.reset();
     edited_ = true;
+    ++revision_;
     clampAnchors();
 }
 

@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -108,6 +109,8 @@ class Story
     std::shared_ptr<Anchor> anchor(std::size_t start, std::size_t end);
     // Whether any edit was made: a story never edited is saved as it was read.
     bool edited() const { return edited_; }
+    // Counts the edits, so that a view redraws only a story that changed.
+    std::uint64_t revision() const { return revision_; }
 
   private:
     void clampAnchors();
@@ -119,6 +122,7 @@ class Story
     mutable std::unique_ptr<StoryText> text_;
     std::vector<std::weak_ptr<Anchor>> anchors_;
     bool edited_ = false;
+    std::uint64_t revision_ = 0;
 };
 
 // The local name of an element ("w:p" -> "p").

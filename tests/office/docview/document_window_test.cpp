@@ -130,6 +130,30 @@ TEST_F(WindowTest, TheCursorIsTheSelectionAndTypingEditsTheDocument)
     EXPECT_EQ(window.view().textCursor().position(), 1);
 }
 
+TEST_F(WindowTest, RefreshDrawsTheTextAgainOnlyWhenItChanged)
+{
+    // The office refreshes after every call it serves; a long report must not be laid out anew
+    // for each of a refresh's thousands of calls that change nothing.
+    auto doc = add();
+    docview::DocumentWindow window(doc, dialogs);
+    QTextDocument* shown = window.view().document();
+    const int drawn = shown->revision();
+    window.refresh();
+    EXPECT_EQ(shown->revision(), drawn) << "nothing changed";
+
+    word::Selection& sel = doc->window().selection();
+    sel.setRange(3, 3); // after "报"
+    window.refresh();
+    EXPECT_EQ(shown->revision(), drawn) << "only the selection moved";
+    EXPECT_EQ(window.view().textCursor().position(), 1);
+
+    sel.typeText("新");
+    window.refresh();
+    EXPECT_NE(shown->revision(), drawn);
+    EXPECT_TRUE(window.view().toPlainText().startsWith(QString::fromUtf8("报新告")));
+    EXPECT_EQ(window.view().textCursor().position(), 2);
+}
+
 TEST_F(WindowTest, ClosingAnUnsavedDocumentAsks)
 {
     auto doc = add();
