@@ -1,5 +1,6 @@
 // The author's road: 范稿 opens the report template of the program folder, the author puts a field
-// where the cursor stands and saves the template; a report made from it later shows the value.
+// where the cursor stands and saves the template; a report made from it later shows the value, and
+// shows the new value once the open report is refreshed after a change of the project.
 #include "office/writer/document.h"
 #include "tool_world.h"
 
@@ -52,6 +53,20 @@ expect word-instances 1
     EXPECT_EQ(report.Name(), "文档1");
     const std::string text = report.Content().Text();
     EXPECT_NE(text.find("房屋评估净值：" + value), std::string::npos) << text;
+
+    // The buildings table changes; the open report is refreshed in place.
+    w.run(R"(select 房屋建筑物 K8
+type K8 2000000
+answer msgbox ok
+run shuxinhuodongwendang
+expect message 评估报告刷新完毕！请及时进行保存。
+expect no-more-messages
+)");
+    const std::string changed =
+        office::vb::Format(w.excel().ActiveWorkbook().Worksheets("bg").Range("M" + row).Value(), "##,##0.00");
+    EXPECT_EQ(changed, "1,600,000.00");
+    const std::string refreshed = w.word().ActiveDocument().Content().Text();
+    EXPECT_NE(refreshed.find("房屋评估净值：" + changed), std::string::npos) << refreshed;
 }
 
 } // namespace

@@ -9,8 +9,8 @@
 #include "program_templates.h"
 #include "reports/commands.h"
 #include "runner.h"
-#include "test_template.h"
 #include "templates/report_templates.h"
+#include "test_template.h"
 #include "workbook/protection.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +74,8 @@ struct ToolWorld
     // there to start the tool on.
     enum class Templates { Program, TestProjectOnly };
 
-    explicit ToolWorld(const ProgramFolder& programFolder, bool remote = false, Templates t = Templates::Program)
+    explicit ToolWorld(const ProgramFolder& programFolder, bool remote = false,
+                       Templates t = Templates::Program)
         : folder(programFolder)
     {
         commands.add("范稿", [this](shell::Context& cx) {

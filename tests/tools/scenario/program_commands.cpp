@@ -2,9 +2,9 @@
 
 #include "exchange/commands.h"
 #include "fieldtool/form1.h"
-#include "sheets/commands.h"
 #include "letters/commands.h"
 #include "reports/commands.h"
+#include "sheets/commands.h"
 #include "tables/commands.h"
 #include "workbook/commands.h"
 
