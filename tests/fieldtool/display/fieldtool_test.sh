@@ -32,8 +32,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAILED: $*"; [ -f "$work/tool.log" ] && cat "$work/tool.log"; exit 1; }
-# waits up to 60 s for a command to succeed: every call the office serves is followed by a redraw of
-# its open document's window, which makes the calls slow while a document is shown
+# waits up to 60 s for a command to succeed (a loaded machine runs two processes' calls slowly)
 waitFor() { for _ in $(seq 300); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done; return 1; }
 # started as the main program starts it; its process is found as the office's is
 ourTool() {
