@@ -320,7 +320,16 @@ void Story::clampAnchors()
 
 std::shared_ptr<Anchor> Story::anchor(std::size_t start, std::size_t end)
 {
-    auto a = std::make_shared<Anchor>(Anchor{start, end});
+    // Positions count bytes of the flat text: one a caller gives may fall inside a character,
+    // where an insertion would split it. It moves back to that character's start.
+    const std::string& flat = text().text;
+    auto characterStart = [&](std::size_t pos) {
+        pos = std::min(pos, flat.size());
+        while (pos > 0 && pos < flat.size() && (static_cast<unsigned char>(flat[pos]) & 0xC0) == 0x80)
+            --pos;
+        return pos;
+    };
+    auto a = std::make_shared<Anchor>(Anchor{characterStart(start), characterStart(end)});
     std::erase_if(anchors_, [](const std::weak_ptr<Anchor>& w) { return w.expired(); });
     anchors_.push_back(a);
     return a;

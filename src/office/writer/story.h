@@ -105,7 +105,8 @@ class Story
     void changed(std::size_t pos, std::size_t removed, std::size_t inserted);
     // An edit whose extent is not known: anchors are clamped to the new length.
     void changedSomewhere();
-    // A position that follows the edits, as long as the caller holds it.
+    // A position that follows the edits, as long as the caller holds it; a position inside a
+    // character stands for that character's start.
     std::shared_ptr<Anchor> anchor(std::size_t start, std::size_t end);
     // Whether any edit was made: a story never edited is saved as it was read.
     bool edited() const { return edited_; }

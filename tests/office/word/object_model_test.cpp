@@ -215,6 +215,21 @@ TEST_F(WordFixture, FieldsAddAtTheCursor)
     EXPECT_EQ(doc.Content().Text(), "[PH9]ab\r");
 }
 
+TEST_F(WordFixture, PositionsInsideACharacterStandForItsStart)
+{
+    // Positions count bytes; one that falls inside a character must not let an insertion split it.
+    auto doc = app.Documents().Add(dir.write("t.docx", docxBytes(para(run("报告")))));
+    auto sel = app.Selection();
+    sel.SetRange(1, 5); // from inside 报 to inside 告
+    EXPECT_EQ(sel.Text(), "报");
+    sel.SetRange(4, 4); // inside 告
+    EXPECT_EQ(sel.Start(), 3);
+    sel.TypeText("X");
+    sel.SetRange(1, 2); // inside 报
+    sel.TypeText("Y");
+    EXPECT_EQ(doc.Content().Text(), "Y报X告\r");
+}
+
 TEST_F(WordFixture, LinkFieldsUpdateFromTheWorkbookAndUnlinkWithoutSkipping)
 {
     xl::Application xl(excelOffice.create());
