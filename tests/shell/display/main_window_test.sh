@@ -27,7 +27,8 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAILED: $*"; exit 1; }
-# waits up to 20 s for a command to succeed
+# waits up to 20 s for a command to succeed; a value to wait for is read again on each try
+# (sh -c), not once before the first
 waitFor() { for _ in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done; return 1; }
 
 "$bin/weizhoupinggu" >"$work/main.log" 2>&1 &
@@ -37,7 +38,7 @@ waitFor xdotool search --name "$title" || { cat "$work/main.log"; fail "no main 
 window=$(xdotool search --name "$title" | head -1)
 
 # started beside the office, which holds one empty workbook
-waitFor test "$("$driver" workbooks)" = 1 || fail "the office has no single new workbook: $("$driver" workbooks)"
+waitFor sh -c '[ "$("$0" workbooks)" = 1 ]' "$driver" || fail "the office has no single new workbook: $("$driver" workbooks)"
 # a tool window asked to stay above the others
 xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not kept on top: $(xprop -id "$window" _NET_WM_STATE)"
 geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
@@ -48,7 +49,7 @@ geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {p
 [ "$("$driver" project "$bin/评估项目表.xlt")" = ready ] || fail "no project workbook: $("$driver" project "$bin/评估项目表.xlt")"
 [ "$("$driver" value B20)" = 车床 ] || fail "B20 not typed"
 xdotool key ctrl+e
-waitFor test "$("$driver" value B21)" = 车床 || { cat "$work/main.log"; fail "Ctrl+E inserted no row: B21 is $("$driver" value B21)"; }
+waitFor sh -c '[ "$("$0" value B21)" = 车床 ]' "$driver" || { cat "$work/main.log"; fail "Ctrl+E inserted no row: B21 is $("$driver" value B21)"; }
 
 # the exit through the menu's last item 退出: No keeps everything, Yes ends the program and frees
 # the keys
