@@ -13,32 +13,10 @@
 #include <chrono>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <string_view>
-
-namespace {
-
-// The folder of this executable: the main program's templates and help file lie beside it.
-std::string programFolder()
-{
-    std::error_code error;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string(".") : self.parent_path().string();
-}
-
-bool hasDisplay()
-{
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && std::string_view(platform).starts_with("offscreen")) return true;
-    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
-    if (!hasDisplay()) {
+    if (!platform::hasDisplay()) {
         std::fputs("范稿: no display (DISPLAY is not set); start it from a desktop session.\n", stderr);
         return 1;
     }
@@ -48,7 +26,7 @@ int main(int argc, char** argv)
     shell::RemoteOffice office({{}, {}, std::chrono::milliseconds(0), nullptr});
     forms::qt::QtUi ui;
     shell::SystemClock clock;
-    shell::Context cx(office, ui, office.officeDialogs(), programFolder(), clock);
+    shell::Context cx(office, ui, office.officeDialogs(), platform::programFolder(), clock);
 
     if (!fieldtool::ShowForm1(cx, platform::openHelpFile)) return 0; // the start refused
 

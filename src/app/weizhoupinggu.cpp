@@ -21,31 +21,11 @@
 #include <QSocketNotifier>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-
-namespace {
-
-std::string programFolder()
-{
-    std::error_code error;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string(".") : self.parent_path().string();
-}
-
-bool hasDisplay()
-{
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && std::string_view(platform).starts_with("offscreen")) return true;
-    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
-    if (!hasDisplay()) {
+    if (!platform::hasDisplay()) {
         std::fputs("weizhoupinggu: no display (DISPLAY is not set); start it from a desktop session.\n",
                    stderr);
         return 1;
@@ -54,7 +34,7 @@ int main(int argc, char** argv)
     // The main window is a tool window: closing a dialog or the about box must not end the program;
     // only a confirmed exit does.
     application.setQuitOnLastWindowClosed(false);
-    const std::string folder = programFolder();
+    const std::string folder = platform::programFolder();
 
     shell::RemoteOffice office({{}, {folder + "/weizhou-office"}, std::chrono::milliseconds(10000), nullptr});
     forms::qt::QtUi ui;

@@ -14,4 +14,11 @@ bool startDetached(const std::vector<std::string>& command);
 void openWithDesktop(const std::string& fileOrAddress);
 void openHelpFile(const std::string& path);
 
+// The folder of the running executable ("." where it cannot be read): the program's templates and
+// help files lie beside it.
+std::string programFolder();
+
+// Whether a window can be shown: a display is set, or Qt's offscreen platform is asked for.
+bool hasDisplay();
+
 } // namespace platform
