@@ -10,46 +10,17 @@
 #include "shell/remote_office.h"
 #include "test_template.h"
 
+#include "private_office.h"
+
 #include <benchmark/benchmark.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
-#include <thread>
 
 namespace {
 
 namespace xl = office::xl;
-
-// A private weizhou-office for the benchmarks, ended when they are done.
-class PrivateWeizhouOffice
-{
-  public:
-    PrivateWeizhouOffice()
-    {
-        char tmpl[] = "/tmp/wz-bench-XXXXXX";
-        parent_ = ::mkdtemp(tmpl);
-        const std::string folder = parent_ + "/weizhou-office";
-        office_ = std::make_unique<shell::RemoteOffice>(shell::RemoteOfficeOptions{
-            folder, {WZ_OFFICE_PROGRAM, "--runtime-folder", folder}, std::chrono::seconds(10), nullptr});
-    }
-    ~PrivateWeizhouOffice()
-    {
-        if (auto c = office_->connection()) {
-            const pid_t pid = c->officePid();
-            c->close();
-            ::kill(pid, SIGKILL);
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        std::filesystem::remove_all(parent_);
-    }
-    shell::RemoteOffice& office() { return *office_; }
-
-  private:
-    std::string parent_;
-    std::unique_ptr<shell::RemoteOffice> office_;
-};
 
 void getValue(benchmark::State& state, xl::Application app)
 {

@@ -10,15 +10,14 @@
 #include "office/ooxml/zip_archive.h"
 #include "templates/report_templates.h"
 
+#include "private_office.h"
+
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <thread>
 
 namespace {
 
@@ -98,35 +97,6 @@ void OpenReportRefreshInProcess(benchmark::State& state)
     refreshRuns(state, w.cx, w.ui, word, folder.longTemplate);
 }
 BENCHMARK(OpenReportRefreshInProcess)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// A private weizhou-office, ended when the benchmark is done.
-class PrivateWeizhouOffice
-{
-  public:
-    PrivateWeizhouOffice()
-    {
-        char tmpl[] = "/tmp/wz-bench-XXXXXX";
-        parent_ = ::mkdtemp(tmpl);
-        const std::string folder = parent_ + "/weizhou-office";
-        office_ = std::make_unique<shell::RemoteOffice>(shell::RemoteOfficeOptions{
-            folder, {WZ_OFFICE_PROGRAM, "--runtime-folder", folder}, std::chrono::seconds(10), nullptr});
-    }
-    ~PrivateWeizhouOffice()
-    {
-        if (auto c = office_->connection()) {
-            const pid_t pid = c->officePid();
-            c->close();
-            ::kill(pid, SIGKILL);
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        fs::remove_all(parent_);
-    }
-    shell::RemoteOffice& office() { return *office_; }
-
-  private:
-    std::string parent_;
-    std::unique_ptr<shell::RemoteOffice> office_;
-};
 
 void OpenReportRefreshRemote(benchmark::State& state)
 {
