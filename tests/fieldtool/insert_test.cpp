@@ -4,14 +4,8 @@
 
 namespace {
 
-using fieldtest::ProgramFolder;
+using fieldtest::folder;
 using fieldtest::ToolWorld;
-
-const ProgramFolder& folder()
-{
-    static const ProgramFolder f;
-    return f;
-}
 
 // A project, a document with the author's text and the tool open on the project.
 constexpr const char* kReady = R"(new 评估项目表.xlt

@@ -4,14 +4,9 @@
 
 namespace {
 
+using fieldtest::folder;
 using fieldtest::ProgramFolder;
 using fieldtest::ToolWorld;
-
-const ProgramFolder& folder()
-{
-    static const ProgramFolder f;
-    return f;
-}
 
 struct Opener
 {

@@ -4,14 +4,8 @@
 
 namespace {
 
-using fieldtest::ProgramFolder;
+using fieldtest::folder;
 using fieldtest::ToolWorld;
-
-const ProgramFolder& folder()
-{
-    static const ProgramFolder f;
-    return f;
-}
 
 TEST(FieldToolStart, WithoutASpreadsheetApplicationTheDialogIsNeverShown)
 {

@@ -62,6 +62,13 @@ struct ProgramFolder : TempFolder
     }
 };
 
+// One program folder for all the tests of a program: the templates are built once.
+inline const ProgramFolder& folder()
+{
+    static const ProgramFolder f;
+    return f;
+}
+
 struct ToolWorld
 {
     const ProgramFolder& folder;
