@@ -27,24 +27,7 @@ constexpr ReportTemplateInfo kTemplates[] = {
 std::string escape(std::string_view text)
 {
     std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
+    office::ooxml::appendEscaped(out, text);
     return out;
 }
 

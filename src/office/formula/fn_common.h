@@ -44,30 +44,37 @@ void forEachValue(const Operand& op, EvalContext& cx, Visit visit)
     }
 }
 
-// Folds every number the arguments stand for: numbers typed into the call (numeric text and
+// Folds every number argument `i` stands for: numbers typed into the call (numeric text and
 // logicals coerced, other text #VALUE!) and numbers in references (text and logicals ignored).
-// The first error wins.
+// The first error stops and is returned.
 template <class Fold>
-std::optional<CellError> foldNumbers(ArgList& args, EvalContext& cx, Fold fold)
+std::optional<CellError> foldNumbersOf(ArgList& args, std::size_t i, EvalContext& cx, Fold&& fold)
 {
     std::optional<CellError> error;
-    for (std::size_t i = 0; i < args.size() && !error; ++i) {
-        forEachValue(args.eval(i), cx, [&](const Variant& v, bool direct) {
-            if (v.isError()) {
-                error = v.error();
-            } else if (direct) {
-                auto d = toNumber(v);
-                if (!d)
-                    error = d.error();
-                else
-                    fold(*d);
-            } else if (v.isNumber()) {
-                fold(v.number());
-            }
-            return !error;
-        });
-    }
+    forEachValue(args.eval(i), cx, [&](const Variant& v, bool direct) {
+        if (v.isError()) {
+            error = v.error();
+        } else if (direct) {
+            auto d = toNumber(v);
+            if (!d)
+                error = d.error();
+            else
+                fold(*d);
+        } else if (v.isNumber()) {
+            fold(v.number());
+        }
+        return !error;
+    });
     return error;
+}
+
+// The same over every argument. The first error wins.
+template <class Fold>
+std::optional<CellError> foldNumbers(ArgList& args, EvalContext& cx, Fold&& fold)
+{
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if (auto error = foldNumbersOf(args, i, cx, fold)) return error;
+    return std::nullopt;
 }
 
 // Counts positions of a reference or array (blanks included).

@@ -162,22 +162,7 @@ namespace {
 OrError<std::vector<double>> numbersOf(ArgList& args, std::size_t i, EvalContext& cx)
 {
     std::vector<double> out;
-    std::optional<CellError> error;
-    forEachValue(args.eval(i), cx, [&](const Variant& v, bool direct) {
-        if (v.isError()) {
-            error = v.error();
-        } else if (direct) {
-            auto d = toNumber(v);
-            if (!d)
-                error = d.error();
-            else
-                out.push_back(*d);
-        } else if (v.isNumber()) {
-            out.push_back(v.number());
-        }
-        return !error;
-    });
-    if (error) return *error;
+    if (auto error = foldNumbersOf(args, i, cx, [&](double d) { out.push_back(d); })) return *error;
     return out;
 }
 
