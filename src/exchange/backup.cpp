@@ -34,8 +34,8 @@ bool refusedKind(const xl::Application& app)
 {
     using workbook::WorkbookKind;
     return holds([&] {
-        return workbook::hasKind(app, WorkbookKind::IncomeApproach) || workbook::hasKind(app, WorkbookKind::MarketApproach) ||
-               workbook::hasKind(app, WorkbookKind::Letter) || workbook::hasKind(app, WorkbookKind::Summary);
+        return workbook::isIncomeOrMarketProject(app) || workbook::hasKind(app, WorkbookKind::Letter) ||
+               workbook::hasKind(app, WorkbookKind::Summary);
     });
 }
 

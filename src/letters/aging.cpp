@@ -67,7 +67,7 @@ void StartAgingAnalysis(shell::Context& cx)
     if (!skip([&] { app = cx.attachExcel(); })) return;
     if (holds([&] { return !workbook::isProjectWorkbook(app) || workbook::hasKind(app, WorkbookKind::Letter); })) return;
     if (holds([&] { return workbook::hasKind(app, WorkbookKind::Summary); })) return;
-    if (holds([&] { return workbook::hasKind(app, WorkbookKind::IncomeApproach) || workbook::hasKind(app, WorkbookKind::MarketApproach); }))
+    if (holds([&] { return workbook::isIncomeOrMarketProject(app); }))
         return;
     cx.ui().show<Form5>(forms::vbModeless, cx);
 }

@@ -175,7 +175,7 @@ void ConvertProjectToDeclaration(shell::Context& cx)
     if (!skip([&] { app = cx.attachExcel(); })) return;
     if (holds([&] { return !workbook::isProjectWorkbook(app) || workbook::hasKind(app, WorkbookKind::Letter); })) return;
     if (holds([&] { return workbook::hasKind(app, WorkbookKind::Summary); })) return;
-    if (holds([&] { return workbook::hasKind(app, WorkbookKind::IncomeApproach) || workbook::hasKind(app, WorkbookKind::MarketApproach); }))
+    if (holds([&] { return workbook::isIncomeOrMarketProject(app); }))
         return;
     if (holds([&] { return workbook::hasKind(app, WorkbookKind::DeclarationFormat); })) {
         cx.ui().msgBox("本文件已是申报表格式，无法继续！", forms::vbOKOnly | forms::vbInformation, "通知");

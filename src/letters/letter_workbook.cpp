@@ -7,7 +7,6 @@ namespace letters {
 
 using office::holds;
 using office::Variant;
-using workbook::WorkbookKind;
 
 xl::Worksheet sheetOf(const xl::Application& app, std::string_view name)
 {
@@ -21,9 +20,7 @@ bool isLetterWorkbook(const xl::Application& app)
 
 bool isIncomeOrMarketProject(const xl::Application& app)
 {
-    return holds([&] {
-        return workbook::hasKind(app, WorkbookKind::IncomeApproach) || workbook::hasKind(app, WorkbookKind::MarketApproach);
-    });
+    return holds([&] { return workbook::isIncomeOrMarketProject(app); });
 }
 
 bool hasSheets(const xl::Application& app, std::initializer_list<std::string_view> names)

@@ -98,10 +98,7 @@ void StartReclassification(shell::Context& cx)
     xl::Application app;
     if (!skip([&] { app = cx.attachExcel(); })) return;
     if (holds([&] { return !workbook::isProjectWorkbook(app); })) return;
-    if (holds([&] {
-            return workbook::hasKind(app, workbook::WorkbookKind::IncomeApproach) ||
-                   workbook::hasKind(app, workbook::WorkbookKind::MarketApproach);
-        }))
+    if (holds([&] { return workbook::isIncomeOrMarketProject(app); }))
         return;
     EnableReclassificationTables(cx);
     cx.ui().show<Form14>(forms::vbModeless, cx);

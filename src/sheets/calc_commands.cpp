@@ -22,10 +22,7 @@ bool prepareDetailTable(shell::Context& cx, std::string_view table, const char* 
     if (!skip([&] { cx.attachExcel(); })) return false; // no office running: silently
     const auto app = cx.excelApp();
     if (holds([&] { return !workbook::isProjectWorkbook(app); })) return false;
-    if (holds([&] {
-            return workbook::hasKind(app, workbook::WorkbookKind::IncomeApproach) ||
-                   workbook::hasKind(app, workbook::WorkbookKind::MarketApproach);
-        }))
+    if (holds([&] { return workbook::isIncomeOrMarketProject(app); }))
         return false;
     if (holds([&] { return app.ActiveSheet().Name() != table; })) {
         cx.ui().msgBox(refusal, forms::vbInformation, std::string("提示"));

@@ -61,11 +61,6 @@ bool refusedKind(const xl::Application& app)
     return !isProjectWorkbook(app) || hasKind(app, WorkbookKind::Letter);
 }
 
-bool isIncomeOrMarketProject(const xl::Application& app)
-{
-    return hasKind(app, WorkbookKind::IncomeApproach) || hasKind(app, WorkbookKind::MarketApproach);
-}
-
 bool rowUsed(const xl::Worksheet& ws, const std::string& r)
 {
     return !isBlank(ws.Range("A" + r).Value()) || !isBlank(ws.Range("B" + r).Value()) ||

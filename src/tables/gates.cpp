@@ -16,10 +16,7 @@ bool notProjectOrLetters(const office::xl::Application& app)
 
 bool incomeOrMarketProject(const office::xl::Application& app)
 {
-    return office::holds([&] {
-        return workbook::hasKind(app, WorkbookKind::IncomeApproach) ||
-               workbook::hasKind(app, WorkbookKind::MarketApproach);
-    });
+    return office::holds([&] { return workbook::isIncomeOrMarketProject(app); });
 }
 
 bool notPagedTable(shell::Context& cx)

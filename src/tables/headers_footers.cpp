@@ -94,10 +94,7 @@ void UpdateHeadersFooters(shell::Context& cx)
         }))
         return;
     if (holds([&] { return workbook::hasKind(app, WorkbookKind::Summary); })) return;
-    if (holds([&] {
-            return workbook::hasKind(app, WorkbookKind::IncomeApproach) ||
-                   workbook::hasKind(app, WorkbookKind::MarketApproach);
-        }))
+    if (holds([&] { return workbook::isIncomeOrMarketProject(app); }))
         return;
     skip([&] { workbook::paramSheet(app).Select(); });
     if (holds([&] { return allTablesHidden(app); })) {

@@ -23,11 +23,6 @@ namespace {
 constexpr long kFirstBodyRow = 8;
 constexpr long kRowsPerSubtotalledPage = 26;
 
-bool isIncomeOrMarketProject(const xl::Application& app)
-{
-    return hasKind(app, WorkbookKind::IncomeApproach) || hasKind(app, WorkbookKind::MarketApproach);
-}
-
 } // namespace
 
 void FillSerialNumbers(shell::Context& cx)

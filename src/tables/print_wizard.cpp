@@ -121,10 +121,7 @@ void RunPrintWizard(shell::Context& cx, const shell::Command& addAllPageSubtotal
         workbook::ShowNonStandardProjectMsg(cx);
         return;
     }
-    if (holds([&] {
-            return workbook::hasKind(app, WorkbookKind::IncomeApproach) ||
-                   workbook::hasKind(app, WorkbookKind::MarketApproach);
-        })) {
+    if (holds([&] { return workbook::isIncomeOrMarketProject(app); })) {
         showPrintList(cx);
         return;
     }

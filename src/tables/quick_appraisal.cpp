@@ -69,10 +69,7 @@ void StartQuickAppraisal(shell::Context& cx)
 {
     auto app = cx.attachExcel();
     if (holds([&] { return !workbook::isProjectWorkbook(app); })) return;
-    if (holds([&] {
-            return workbook::hasKind(app, workbook::WorkbookKind::IncomeApproach) ||
-                   workbook::hasKind(app, workbook::WorkbookKind::MarketApproach);
-        }))
+    if (holds([&] { return workbook::isIncomeOrMarketProject(app); }))
         return;
     cx.ui().show<Form7>(forms::vbModeless, cx);
 }

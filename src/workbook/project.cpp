@@ -70,6 +70,11 @@ bool hasKind(const xl::Application& app, WorkbookKind kind)
     return sameText(settingsCell(app, cell.address), cell.text);
 }
 
+bool isIncomeOrMarketProject(const xl::Application& app)
+{
+    return hasKind(app, WorkbookKind::IncomeApproach) || hasKind(app, WorkbookKind::MarketApproach);
+}
+
 void ShowNonStandardProjectMsg(shell::Context& cx)
 {
     cx.ui().msgBox(kNonStandardProjectMsg, forms::vbOKOnly | forms::vbExclamation, std::string(kPromptTitle));

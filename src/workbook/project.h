@@ -58,6 +58,8 @@ office::Variant settingsCell(const xl::Application& app, std::string_view addres
 bool isProjectWorkbook(const xl::Application& app);
 // The cell of the kind holds its text (whole value, case-sensitive).
 bool hasKind(const xl::Application& app, WorkbookKind kind);
+// A project of the income or the market approach (F1), which has no detail tables.
+bool isIncomeOrMarketProject(const xl::Application& app);
 
 // " 非标准项目表！  ", exclamation icon, title "提示".
 void ShowNonStandardProjectMsg(shell::Context& cx);
