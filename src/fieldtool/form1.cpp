@@ -80,65 +80,47 @@ Form1::Form1(shell::Context& cx, OpenFile openFile) : Form("Form1"), cx_(cx), op
     setTabOrder({&Frame1, &Command1, &Label1, &Combo1, &Label2, &Combo2, &Command3, &Command5, &Command2,
                  &Command4, &Command6});
 
-    Command1.onClick([this] { asCommand([this] { Command1_Click(); }); });
-    Command2.onClick([this] { asCommand([this] { Command2_Click(); }); });
-    Command3.onClick([this] { asCommand([this] { Command3_Click(); }); });
-    Command4.onClick([this] { asCommand([this] { Command4_Click(); }); });
+    Command1.onClick([this] { Command1_Click(); });
+    Command2.onClick([this] { Command2_Click(); });
+    Command3.onClick([this] { Command3_Click(); });
+    Command4.onClick([this] { Command4_Click(); });
     Command5.onClick([this] { Command5_Click(); });
-    Command6.onClick([this] { asCommand([this] { Command6_Click(); }); });
-}
-
-void Form1::asCommand(const std::function<void()>& procedure)
-{
-    office::atBoundary([&] { cx_.office().commandStarts(); });
-    // The scripted driver's own failures must still reach the test, so nothing is caught here:
-    // the form's event boundary is outside.
-    struct Ends
-    {
-        shell::Context& cx;
-        ~Ends()
-        {
-            office::atBoundary([&] { cx.office().commandEnds(); });
-        }
-    } ends{cx_};
-    procedure();
+    Command6.onClick([this] { Command6_Click(); });
 }
 
 void Form1::Form_Initialize()
 {
-    asCommand([this] {
-        xl::Application app;
-        skip([&] { app = cx_.attachExcel(); });
-        if (!office::valueOr([&] { return cx_.office().isRunning(); }, false)) {
-            unload();
-            cx_.ui().msgBox(kNoSpreadsheetMsg, forms::vbInformation, kTitle);
-            return;
-        }
-        if (holds([&] { return !isProject(app.ActiveWorkbook()); })) {
-            cx_.ui().msgBox(kNotAProjectMsg, forms::vbInformation, kTitle);
-            unload();
-            return;
-        }
-        // The column is read in one call (the office may be another process); the list ends at
-        // the first empty cell, or one whose value has no text (an error value).
-        Variant column;
-        skip([&] {
-            column = app.ActiveWorkbook()
-                         .Worksheets("bg")
-                         .Range(cell("I", kFirstItemRow) + ":" + cell("I", kLastItemRow))
-                         .Value();
-        });
-        for (long r = 1; column.isArray() && r <= column.array().rows(); ++r) {
-            const Variant& v = column.array()(r, 1);
-            std::string item;
-            if (workbook::isBlank(v) || !skip([&] { item = vb::CStr(v); })) break;
-            Combo1.addItem(item);
-        }
-        if (Combo1.listCount() > 0) {
-            Combo1.setListIndex(0);
-            Combo2.setListIndex(0);
-        }
+    xl::Application app;
+    skip([&] { app = cx_.attachExcel(); });
+    if (!office::valueOr([&] { return cx_.office().isRunning(); }, false)) {
+        unload();
+        cx_.ui().msgBox(kNoSpreadsheetMsg, forms::vbInformation, kTitle);
+        return;
+    }
+    if (holds([&] { return !isProject(app.ActiveWorkbook()); })) {
+        cx_.ui().msgBox(kNotAProjectMsg, forms::vbInformation, kTitle);
+        unload();
+        return;
+    }
+    // The column is read in one call (the office may be another process); the list ends at
+    // the first empty cell, or one whose value has no text (an error value).
+    Variant column;
+    skip([&] {
+        column = app.ActiveWorkbook()
+                     .Worksheets("bg")
+                     .Range(cell("I", kFirstItemRow) + ":" + cell("I", kLastItemRow))
+                     .Value();
     });
+    for (long r = 1; column.isArray() && r <= column.array().rows(); ++r) {
+        const Variant& v = column.array()(r, 1);
+        std::string item;
+        if (workbook::isBlank(v) || !skip([&] { item = vb::CStr(v); })) break;
+        Combo1.addItem(item);
+    }
+    if (Combo1.listCount() > 0) {
+        Combo1.setListIndex(0);
+        Combo2.setListIndex(0);
+    }
 }
 
 void Form1::Command1_Click()

@@ -44,8 +44,6 @@ class Form1 : public forms::Form
     void Command6_Click();
 
   private:
-    // Runs an event procedure as one command of this program: the office's windows wait meanwhile.
-    void asCommand(const std::function<void()>& procedure);
     void openTemplate(std::string_view fileName, std::string_view wordNotRunning);
 
     shell::Context& cx_;

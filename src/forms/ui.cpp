@@ -23,7 +23,18 @@ Ui::Scope::~Scope()
 bool Ui::dispatch(const std::function<void()>& handler)
 {
     Scope scope(*this);
-    return office::atBoundary(handler);
+    const bool outermost = eventsRunning_++ == 0;
+    if (outermost && eventStarts_) office::atBoundary(eventStarts_);
+    const bool ran = office::atBoundary(handler);
+    if (outermost && eventEnds_) office::atBoundary(eventEnds_);
+    --eventsRunning_;
+    return ran;
+}
+
+void Ui::setEventHooks(std::function<void()> starts, std::function<void()> ends)
+{
+    eventStarts_ = std::move(starts);
+    eventEnds_ = std::move(ends);
 }
 
 void Ui::started(Form& form)

@@ -96,6 +96,9 @@ public:
     // Runs an event procedure at its boundary: nothing it throws leaves here. Forms dropped while
     // it runs are destroyed when the outermost event procedure has returned.
     bool dispatch(const std::function<void()>& handler);
+    // Called before and after each outermost event procedure (not around the events it causes),
+    // at the same boundary; empty functions call nothing.
+    void setEventHooks(std::function<void()> starts, std::function<void()> ends);
 
 protected:
     // The front end's part. displayForm puts the form on the screen; for a modal form it returns
@@ -141,6 +144,9 @@ private:
     std::vector<std::unique_ptr<Form>> dropped_;
     Form* active_ = nullptr;
     int depth_ = 0;
+    int eventsRunning_ = 0; // event procedures under way, nested ones included
+    std::function<void()> eventStarts_;
+    std::function<void()> eventEnds_;
 };
 
 } // namespace forms

@@ -8,6 +8,12 @@ Context::Context(OfficeConnection& office, forms::Ui& ui, office::OfficeDialogs&
 {
     while (programFolder_.size() > 1 && programFolder_.back() == '/')
         programFolder_.pop_back();
+    ui_.setEventHooks([this] { office_.commandStarts(); }, [this] { office_.commandEnds(); });
+}
+
+Context::~Context()
+{
+    ui_.setEventHooks({}, {});
 }
 
 office::xl::Application Context::attachExcel()

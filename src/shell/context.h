@@ -27,10 +27,13 @@ namespace shell {
 
 class Context {
 public:
+    // Every outermost event of the program's forms runs as a command: the office is told where it
+    // starts and ends, as for the commands of the command table.
     Context(OfficeConnection& office, forms::Ui& ui, office::OfficeDialogs& dialogs, std::string programFolder,
             const Clock& clock);
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
+    ~Context();
 
     OfficeConnection& office() { return office_; }
 

@@ -107,3 +107,71 @@ TEST(Context, WordAppFollowsTheSameRulesAsExcelApp)
     EXPECT_FALSE(cx.hasWordApp());
     EXPECT_TRUE(connection.isWordRunning());
 }
+
+namespace {
+
+// A connection that logs where the office is told a command starts and ends.
+struct AnnouncedOffice : shell::InProcessOffice {
+    AnnouncedOffice(office::excel::Office& office, std::vector<std::string>& log) : InProcessOffice(office), log(log) {}
+    void commandStarts() override { log.push_back("starts"); }
+    void commandEnds() override { log.push_back("ends"); }
+    std::vector<std::string>& log;
+};
+
+class Note : public forms::Form {
+public:
+    explicit Note(std::vector<std::string>& log) : Form("Note"), log_(log) {}
+    void Form_Initialize() override { log_.push_back("Note opens"); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+class Dialog : public forms::Form {
+public:
+    Dialog(forms::Ui& ui, std::vector<std::string>& log) : Form("Dialog"), log_(log)
+    {
+        Plain.onClick([this] { log_.push_back("Plain"); });
+        ShowsNote.onClick([this, &ui] {
+            log_.push_back("ShowsNote");
+            ui.show<Note>(forms::vbModeless, log_);
+        });
+    }
+    void Form_Initialize() override { log_.push_back("Dialog opens"); }
+
+    forms::CommandButton Plain{*this, "Plain", {120, 120, 1095, 495}};
+    forms::CommandButton ShowsNote{*this, "ShowsNote", {120, 720, 1095, 495}};
+
+private:
+    std::vector<std::string>& log_;
+};
+
+TEST(Context, EachOutermostFormEventRunsAsACommand)
+{
+    // The office's windows take no input while a form's event runs; the events that event causes
+    // (a form it shows starting up) run inside the same command.
+    using Log = std::vector<std::string>;
+    Log log;
+    shelltest::World w;
+    AnnouncedOffice connection(w.office, log);
+    Dialog* dialog = nullptr;
+    {
+        shell::Context cx(connection, w.ui, w.ui, "/opt/weizhou", w.clock);
+        dialog = w.ui.show<Dialog>(forms::vbModeless, w.ui, log);
+        ASSERT_NE(dialog, nullptr);
+        // Initialize, Load and Activate: three events
+        EXPECT_EQ(log, (Log{"starts", "Dialog opens", "ends", "starts", "ends", "starts", "ends"}));
+        log.clear();
+        w.ui.click(dialog->Plain);
+        EXPECT_EQ(log, (Log{"starts", "Plain", "ends"}));
+        log.clear();
+        w.ui.click(dialog->ShowsNote);
+        EXPECT_EQ(log, (Log{"starts", "ShowsNote", "Note opens", "ends"}));
+        log.clear();
+    }
+    // Once the context is gone the forms tell nobody.
+    w.ui.click(dialog->Plain);
+    EXPECT_EQ(log, Log{"Plain"});
+}
+
+} // namespace
