@@ -9,51 +9,27 @@
 
 namespace templates {
 
-namespace {
-
-std::string at(const char* col, int row)
-{
-    return col + std::to_string(row);
-}
-
-std::string span(const char* from, const char* to, int row)
-{
-    return at(from, row) + ":" + at(to, row);
-}
-
-} // namespace
-
 // 150 rows at 12.75 pt, columns A to R; printed at 84 % on A3, where a page holds rows 1 to 105:
 // the estimate fills the first page, depreciation and value the second.
 void buildBuildingEstimateForm(calc::Workbook& wb, calc::Sheet& sheet)
 {
     FormWriter f(wb, sheet, 9);
-    f.title("A1:R1", "房屋建筑物重置成本概算表", 11);
-    f.input("A2:R2", InputFormat::General, calc::HAlign::Center);
-    f.input("A3:R3");
+    f.titleLines(1, "R", "房屋建筑物重置成本概算表", 11);
     f.label("N4:R4", "金额单位：元", calc::HAlign::Right);
 
-    f.label("A5:B5", "建筑物名称");
-    f.input("C5:R5");
-    f.label("A6:E6", "建筑面积（㎡）");
-    f.input("F6:I6");
-    f.label("J6", "建成");
-    f.input("K6:L6");
-    f.label("M6:N6", "基准日");
-    f.input("O6:R6", InputFormat::Date);
-    f.label("A7:B7", "权证编号");
-    f.input("C7:I7", InputFormat::Text);
+    f.field("A5:B5", "建筑物名称", "C5:R5");
+    f.field("A6:E6", "建筑面积（㎡）", "F6:I6");
+    f.field("J6", "建成", "K6:L6");
+    f.field("M6:N6", "基准日", "O6:R6", InputFormat::Date);
+    f.field("A7:B7", "权证编号", "C7:I7", InputFormat::Text);
     f.label("J7:N7", "已使用年限（年）");
     f.calc("O7:R7", "=IF(ISNUMBER(K6),ROUND(MAX(IF(K6>3000,(O6-K6)/365,YEAR(O6)-K6),0),1),0)", "0.0");
     f.box("A5:R7");
 
     f.heading("A9:R9", "一、工程概况");
-    f.label("A10:B10", "层数");
-    f.input("C10:I10");
-    f.label("J10:N10", "层高（m）");
-    f.input("O10:R10");
-    f.label("A11:B11", "结构");
-    f.input("C11:I11");
+    f.field("A10:B10", "层数", "C10:I10");
+    f.field("J10:N10", "层高（m）", "O10:R10");
+    f.field("A11:B11", "结构", "C11:I11");
     f.label("J11:N11", "经济耐用年限（年）");
     f.figure("O11:R11", 60);
     f.box("A10:R11");
@@ -61,13 +37,13 @@ void buildBuildingEstimateForm(calc::Workbook& wb, calc::Sheet& sheet)
     // The estimate by work item: quantity × unit price, quantities first estimated from the area.
     f.heading("A13:R13", "二、建筑安装工程费用");
     auto header = [&](int r, const char* what, const char* unit, const char* qty, const char* price) {
-        f.heading(at("A", r), "序号");
-        f.heading(span("B", "E", r), what);
-        f.heading(span("F", "I", r), unit);
-        f.heading(span("J", "K", r), qty);
-        f.heading(span("L", "M", r), price);
-        f.heading(span("N", "P", r), "金额（元）");
-        f.heading(span("Q", "R", r), "备注");
+        f.headings(r, {{"A", "序号"},
+                       {"B:E", what},
+                       {"F:I", unit},
+                       {"J:K", qty},
+                       {"L:M", price},
+                       {"N:P", "金额（元）"},
+                       {"Q:R", "备注"}});
     };
     header(14, "工程项目", "单位", "工程量", "单价（元）");
     struct Item
@@ -80,27 +56,27 @@ void buildBuildingEstimateForm(calc::Workbook& wb, calc::Sheet& sheet)
     auto items = [&](int r, const char* no, const char* group, std::initializer_list<Item> list) {
         const int first = r + 1, last = r + static_cast<int>(list.size()) * 4;
         f.label(at("A", r), no, calc::HAlign::Center);
-        f.heading(span("B", "E", r), group);
-        f.label(span("F", "M", r), "");
-        f.label(span("Q", "R", r), "");
-        f.calc(span("N", "P", r), "=SUM(" + at("N", first) + ":" + at("N", last) + ")");
+        f.heading(at("B:E", r), group);
+        f.blank(at("F:M", r));
+        f.blank(at("Q:R", r));
+        f.calc(at("N:P", r), "=SUM(" + at("N", first) + ":" + at("N", last) + ")");
         int row = first, k = 0;
         for (const auto& it : list) {
             for (int line = 0; line < 4; ++line, ++row) {
-                f.label(span("B", "E", row), line == 0 ? it.name : "");
-                f.label(span("F", "I", row), line == 0 ? it.unit : "", calc::HAlign::Center);
+                f.label(at("B:E", row), line == 0 ? it.name : "");
+                f.label(at("F:I", row), line == 0 ? it.unit : "", calc::HAlign::Center);
                 if (line == 0) {
                     f.label(at("A", row), std::to_string(++k), calc::HAlign::Center);
-                    f.calc(span("J", "K", row),
+                    f.calc(at("J:K", row),
                            "=IF(ISNUMBER(F6),ROUND(F6*" + std::to_string(it.perArea) + ",2),0)");
-                    f.figure(span("L", "M", row), it.price, kAmount);
+                    f.figure(at("L:M", row), it.price, kAmount);
                 } else {
-                    f.input(span("J", "K", row));
-                    f.input(span("L", "M", row));
+                    f.input(at("J:K", row));
+                    f.input(at("L:M", row));
                 }
-                f.calc(span("N", "P", row), "=IF(" + at("J", row) + "=\"\",\"\",ROUND(" + at("J", row) + "*" +
-                                                at("L", row) + ",2))");
-                f.input(span("Q", "R", row));
+                f.calc(at("N:P", row), "=IF(" + at("J", row) + "=\"\",\"\",ROUND(" + at("J", row) + "*" +
+                                           at("L", row) + ",2))");
+                f.input(at("Q:R", row));
             }
         }
         return row;
@@ -121,7 +97,7 @@ void buildBuildingEstimateForm(calc::Workbook& wb, calc::Sheet& sheet)
     f.label("A61", "三", calc::HAlign::Center);
     f.heading("B61:M61", "建筑安装工程费用合计");
     f.calc("N61:P61", "=N15+N44");
-    f.label("Q61:R61", "");
+    f.blank("Q61:R61");
     f.box("A14:R61");
 
     f.heading("A63:R63", "三、前期及其他费用");
@@ -132,16 +108,16 @@ void buildBuildingEstimateForm(calc::Workbook& wb, calc::Sheet& sheet)
     r = 65;
     for (const auto& [name, rate] : fees) {
         f.label(at("A", r), std::to_string(r - 64), calc::HAlign::Center);
-        f.label(span("B", "E", r), name);
-        f.calc(span("F", "I", r), "=N61");
-        f.figure(span("J", "K", r), rate, "0.00");
-        f.input(span("L", "M", r));
-        f.calc(span("N", "P", r), "=ROUND(" + at("F", r) + "*" + at("J", r) + "/100,2)");
-        f.input(span("Q", "R", r));
+        f.label(at("B:E", r), name);
+        f.calc(at("F:I", r), "=N61");
+        f.figure(at("J:K", r), rate, "0.00");
+        f.input(at("L:M", r));
+        f.calc(at("N:P", r), "=ROUND(" + at("F", r) + "*" + at("J", r) + "/100,2)");
+        f.input(at("Q:R", r));
         ++r;
     } // rows 65 to 71
     f.heading("B72:M72", "小计");
-    f.label("Q72:R72", "");
+    f.blank("Q72:R72");
     f.calc("N72:P72", "=SUM(N65:N71)");
     f.box("A64:R72");
 
@@ -150,19 +126,19 @@ void buildBuildingEstimateForm(calc::Workbook& wb, calc::Sheet& sheet)
     f.figure("F75:I75", 1.5, "0.0");
     f.label("J75:M75", "贷款利率（%）");
     f.figure("N75:P75", 4.35, "0.00");
-    f.label("Q75:R75", "");
+    f.blank("Q75:R75");
     f.label("B76:M76", "资金成本 =（建安费用 + 前期及其他费用）× 利率 × 工期 ÷ 2");
     f.calc("N76:P76", "=ROUND((N61+N72)*N75/100*F75/2,2)");
-    f.label("Q76:R76", "");
+    f.blank("Q76:R76");
     f.box("A75:R76");
 
     f.heading("A78:R78", "五、重置全价");
     f.label("B79:M79", "重置全价（元）= 建安费用 + 前期及其他费用 + 资金成本");
     f.calc("N79:P79", "=ROUND(N61+N72+N76,0)");
-    f.label("Q79:R79", "");
+    f.blank("Q79:R79");
     f.label("B80:M80", "重置单价（元/㎡）");
     f.calc("N80:P80", "=IF(ISNUMBER(F6),IF(F6>0,ROUND(N79/F6,2),0),0)");
-    f.label("Q80:R80", "");
+    f.blank("Q80:R80");
     f.box("A79:R80");
     // Lower block from row 81.
     f.label("A82:R82",
@@ -183,20 +159,17 @@ void buildBuildingEstimateForm(calc::Workbook& wb, calc::Sheet& sheet)
     f.label("B111:I111", "年限法权重");
     f.figure("J111:M111", 0.4, "0.00");
     for (int row = 107; row <= 111; ++row)
-        f.label(span("N", "R", row), "");
+        f.blank(at("N:R", row));
     f.box("A107:R111");
 
-    f.heading("B113:E113", "勘察项目");
-    f.heading("F113:I113", "标准分");
-    f.heading("J113:M113", "评定分");
-    f.heading("N113:R113", "勘察情况");
+    f.headings(113, {{"B:E", "勘察项目"}, {"F:I", "标准分"}, {"J:M", "评定分"}, {"N:R", "勘察情况"}});
     const std::pair<const char*, double> parts[] = {{"结构部分", 40}, {"装修部分", 30}, {"设备部分", 30}};
     r = 114;
     for (const auto& [name, full] : parts) {
-        f.label(span("B", "E", r), name);
-        f.figure(span("F", "I", r), full, "0");
-        f.figure(span("J", "M", r), full * 0.8, "0");
-        f.input(span("N", "R", r));
+        f.label(at("B:E", r), name);
+        f.figure(at("F:I", r), full, "0");
+        f.figure(at("J:M", r), full * 0.8, "0");
+        f.input(at("N:R", r));
         ++r;
     } // rows 114 to 116
     f.heading("B117:E117", "合计");
@@ -208,9 +181,9 @@ void buildBuildingEstimateForm(calc::Workbook& wb, calc::Sheet& sheet)
     f.figure("J119:M119", 0.6, "0.00");
     f.label("B120:I120", "综合成新率（%）");
     f.calc("J120:M120", "=ROUND(J110*J111+J118*J119,0)", "0");
-    f.label("N117:R117", "");
+    f.blank("N117:R117");
     for (int row = 118; row <= 120; ++row)
-        f.label(span("N", "R", row), "");
+        f.blank(at("N:R", row));
     f.box("A113:R120");
 
     f.heading("A122:R122", "七、评估值");
@@ -221,12 +194,10 @@ void buildBuildingEstimateForm(calc::Workbook& wb, calc::Sheet& sheet)
     f.label("B125:I125", "评估值（元）");
     f.calc("J125:P125", "=ROUND(J123*J124/100,0)");
     for (int row = 123; row <= 125; ++row)
-        f.label(span("Q", "R", row), "");
+        f.blank(at("Q:R", row));
     f.box("A123:R125");
 
-    f.label("A145:E145", "评估人员：");
-    f.label("J145:N145", "复核人员：");
-    f.label("A147:E147", "日期：");
+    f.signatures("A145:E145", "J145:N145", "A147:E147");
     setFormGeometry(f, {.uniformHeight = 12.75,
                         .widths = {4.38, 7.63, 9.63, 4.38, 9.88, 1.75, 3.38, 3.38, 2.5, 4.63, 7.13, 7.13,
                                    2.88, 6.63, 3.25, 2.13, 2.5, 6.13},
@@ -239,31 +210,25 @@ void buildBuildingReplacementCostForm(calc::Workbook& wb, calc::Sheet& sheet)
 {
     FormWriter f(wb, sheet, 10);
     f.title("A2:G2", "房屋建筑物重置成本测算表", 16);
-    f.input("A4:E4");
-    f.input("F4:G4", InputFormat::General, calc::HAlign::Right);
-    f.label("A5:B5", "序号");
-    f.input("C5");
-    f.label("D5", "名称");
-    f.input("E5");
-    f.label("F5", "结构");
-    f.input("G5");
-    f.label("A6:B6", "权证编号");
-    f.input("C6", InputFormat::Text);
-    f.label("D6", "建成年月");
-    f.input("E6");
-    f.label("F6", "建筑面积（㎡）");
-    f.input("G6");
+    f.input("A4:E4");                                            // the appraised entity
+    f.input("F4:G4", InputFormat::General, calc::HAlign::Right); // the base date
+    f.field("A5:B5", "序号", "C5");
+    f.field("D5", "名称", "E5");
+    f.field("F5", "结构", "G5");
+    f.field("A6:B6", "权证编号", "C6", InputFormat::Text);
+    f.field("D6", "建成年月", "E6");
+    f.field("F6", "建筑面积（㎡）", "G6");
     f.box("A5:G6");
 
-    f.heading("A7", "序号");
-    f.heading("B7:C7", "项目");
-    f.heading("D7", "单位");
-    f.heading("E7", "计算说明");
-    f.heading("F7", "参数");
-    f.heading("G7", "金额（元）");
+    f.headings(7, {{"A", "序号"},
+                   {"B:C", "项目"},
+                   {"D", "单位"},
+                   {"E", "计算说明"},
+                   {"F", "参数"},
+                   {"G", "金额（元）"}});
     auto line = [&](int r, const char* no, const char* item, const char* unit, const char* how) {
         f.label(at("A", r), no, calc::HAlign::Center);
-        f.label(span("B", "C", r), item);
+        f.label(at("B:C", r), item);
         f.label(at("D", r), unit, calc::HAlign::Center);
         f.label(at("E", r), how);
     };
@@ -302,9 +267,7 @@ void buildBuildingReplacementCostForm(calc::Workbook& wb, calc::Sheet& sheet)
     f.calc("G21", "=ROUND(G13*F20,0)");
     f.box("A7:G21");
     f.label("A23:G23", "说明：单方造价参照评估基准日当地同类结构建筑的造价指标，评估人员应据实修正。");
-    f.label("A40:C40", "评估人员：");
-    f.label("E40:F40", "复核人员：");
-    f.label("A42:C42", "日期：");
+    f.signatures("A40:C40", "E40:F40", "A42:C42");
     setFormGeometry(f, {.uniformHeight = 16,
                         .widths = {4.25, 7.38, 18.5, 7.25, 17.5, 12.25, 12.5},
                         .rows = 45,
@@ -316,23 +279,17 @@ void buildBuildingReplacementCostForm(calc::Workbook& wb, calc::Sheet& sheet)
 void buildRealEstateIncomeForm(calc::Workbook& wb, calc::Sheet& sheet)
 {
     FormWriter f(wb, sheet, 9);
-    f.title("A2:J2", "房地产收益法评估测算表", 16);
-    f.input("A3:J3", InputFormat::General, calc::HAlign::Center);
-    f.input("A4:J4");
-    f.label("A5:B5", "名称");
-    f.input("C5:F5");
+    f.titleLines(2, "J", "房地产收益法评估测算表", 16);
+    f.field("A5:B5", "名称", "C5:F5");
     f.label("G5", "序号", calc::HAlign::Right);
     f.input("H5");
-    f.heading("A7", "序号");
-    f.heading("B7:E7", "项目");
-    f.heading("F7:G7", "计算依据");
-    f.heading("H7", "参数");
-    f.heading("I7", "金额");
-    f.heading("J7", "备注");
+    f.headings(
+        7,
+        {{"A", "序号"}, {"B:E", "项目"}, {"F:G", "计算依据"}, {"H", "参数"}, {"I", "金额"}, {"J", "备注"}});
     auto line = [&](int r, const char* no, const char* item, const char* how) {
         f.label(at("A", r), no, calc::HAlign::Center);
-        f.label(span("B", "E", r), item);
-        f.label(span("F", "G", r), how);
+        f.label(at("B:E", r), item);
+        f.label(at("F:G", r), how);
     };
     line(8, "1", "建筑面积（㎡）", "");
     f.input("I8", InputFormat::General, calc::HAlign::Right);
@@ -358,8 +315,7 @@ void buildRealEstateIncomeForm(calc::Workbook& wb, calc::Sheet& sheet)
     f.figure("H16", 0.122, kRate);
     f.calc("I16", "=ROUND(I12*H16,2)");
     f.label("A17", "7", calc::HAlign::Center);
-    f.label("B17:E17", "账面净值（元）");
-    f.input("F17:G17", InputFormat::General, calc::HAlign::Right);
+    f.field("B17:E17", "账面净值（元）", "F17:G17", InputFormat::General, calc::HAlign::Right);
     line(18, "8", "年净收益 a（元）", "5－6");
     f.calc("I18", "=I12-I13");
     line(19, "9", "报酬率 r", "累加法");
@@ -377,9 +333,7 @@ void buildRealEstateIncomeForm(calc::Workbook& wb, calc::Sheet& sheet)
     f.box("A7:J24");
     f.label("A26:J26", "说明：1. 租金参照评估基准日同类房地产的市场租金，报酬率按安全利率加风险调整值确定。");
     f.label("A27:J27", "      2. 收益价格 = a÷r×[1－1÷(1＋r)^n]。");
-    f.label("A32:C32", "评估人员：");
-    f.label("F32:H32", "复核人员：");
-    f.label("A34:C34", "日期：");
+    f.signatures("A32:C32", "F32:H32", "A34:C34");
     setFormGeometry(f, {.uniformHeight = 21,
                         .widths = {4.13, 3.63, 11, 6.5, 6.63, 6.63, 6.63, 9.75, 10.25, 8.38},
                         .rows = 35,
@@ -392,33 +346,28 @@ void buildRealEstateCostForm(calc::Workbook& wb, calc::Sheet& sheet)
 {
     FormWriter f(wb, sheet, 9);
     f.title("A1:K1", "房地产成本法计算表", 14);
-    f.input("F2:K2", InputFormat::General, calc::HAlign::Right);
-    f.input("A3:K3");
-    f.label("A4:D4", "建筑物名称");
-    f.input("E4:K4");
-    f.label("A5:D5", "坐落");
-    f.input("E5:K5");
-    f.label("A6:D6", "建筑面积（㎡）");
-    f.input("E6:G6");
-    f.label("H6", "结构");
-    f.input("I6:K6");
-    f.label("A7:D7", "建成年份");
-    f.input("E7:G7");
+    f.input("F2:K2", InputFormat::General, calc::HAlign::Right); // the base date
+    f.input("A3:K3");                                            // the appraised entity
+    f.field("A4:D4", "建筑物名称", "E4:K4");
+    f.field("A5:D5", "坐落", "E5:K5");
+    f.field("A6:D6", "建筑面积（㎡）", "E6:G6");
+    f.field("H6", "结构", "I6:K6");
+    f.field("A7:D7", "建成年份", "E7:G7");
     f.label("H7", "评估基准年");
     f.calc("I7:K7", "=" + baseYearOf("F2"), "0");
     f.box("A4:K7");
 
-    f.heading("A8", "序号");
-    f.heading("B8:E8", "项目");
-    f.heading("F8:G8", "计算依据");
-    f.heading("H8", "费率");
-    f.heading("I8", "单价(元/㎡)");
-    f.heading("J8:K8", "金额（元）");
+    f.headings(8, {{"A", "序号"},
+                   {"B:E", "项目"},
+                   {"F:G", "计算依据"},
+                   {"H", "费率"},
+                   {"I", "单价(元/㎡)"},
+                   {"J:K", "金额（元）"}});
     auto line = [&](int r, const char* no, const char* item, const char* how) {
         f.label(at("A", r), no, calc::HAlign::Center);
-        f.label(span("B", "E", r), item);
-        f.label(span("F", "G", r), how);
-        f.calc(span("J", "K", r), "=IF(ISNUMBER(E6),ROUND(" + at("I", r) + "*E6,2),0)");
+        f.label(at("B:E", r), item);
+        f.label(at("F:G", r), how);
+        f.calc(at("J:K", r), "=IF(ISNUMBER(E6),ROUND(" + at("I", r) + "*E6,2),0)");
     };
     line(9, "一", "土地取得成本", "市场比较");
     f.figure("I9", 800, kAmount);
@@ -472,9 +421,7 @@ void buildRealEstateCostForm(calc::Workbook& wb, calc::Sheet& sheet)
     // Lower block from row 36.
     f.label("A37:K37", "说明：1. 土地取得成本参照评估基准日当地同类用地的市场价格。");
     f.label("A38:K38", "      2. 建筑安装工程费参照当地建设工程造价信息，评估人员应据实修正。");
-    f.label("A42:D42", "评估人员：");
-    f.label("G42:H42", "复核人员：");
-    f.label("A43:D43", "日期：");
+    f.signatures("A42:D42", "G42:H42", "A43:D43");
     setFormGeometry(f, {.uniformHeight = 13,
                         .widths = {3, 8.38, 4.13, 4.75, 6.63, 6.75, 7.5, 8.38, 8.38, 8.75, 11.63},
                         .rows = 54,

@@ -7,62 +7,36 @@
 
 namespace templates {
 
-namespace {
-
-std::string at(const char* col, int row)
-{
-    return col + std::to_string(row);
-}
-
-std::string span(const char* from, const char* to, int row)
-{
-    return at(from, row) + ":" + at(to, row);
-}
-
-} // namespace
-
 // 38 rows at 19 pt (row 2 30, row 23 24), columns A to J.
 void buildMachineryCostForm(calc::Workbook& wb, calc::Sheet& sheet)
 {
     FormWriter f(wb, sheet, 9);
-    f.title("A1:J1", "国产或进口机器设备评估测算表", 14);
-    f.input("A2:J2", InputFormat::General, calc::HAlign::Center);
-    f.input("A3:J3");
-    f.label("A4:B4", "设备名称");
-    f.input("C4:D4");
-    f.label("E4", "数量");
-    f.input("F4");
-    f.label("G4:H4", "计量单位");
-    f.input("I4:J4");
-    f.label("A5:B5", "规格型号");
-    f.input("C5:D5", InputFormat::Text);
-    f.label("E5:F5", "购置日期");
-    f.input("G5:H5");
-    f.label("I5", "设备类别");
-    f.input("J5");
+    f.titleLines(1, "J", "国产或进口机器设备评估测算表", 14);
+    f.field("A4:B4", "设备名称", "C4:D4");
+    f.field("E4", "数量", "F4");
+    f.field("G4:H4", "计量单位", "I4:J4");
+    f.field("A5:B5", "规格型号", "C5:D5", InputFormat::Text);
+    f.field("E5:F5", "购置日期", "G5:H5");
+    f.field("I5", "设备类别", "J5");
     f.label("A6:B6", "经济寿命");
     f.figure("C6:D6", 12, "0\"年\"");
-    f.label("E6:H6", "");
-    f.label("I6", "账面原值");
-    f.input("J6", InputFormat::General, calc::HAlign::Right);
-    f.label("A7:C7", "生产厂家");
-    f.input("D7:E7");
-    f.label("F7", "启用日期");
-    f.input("G7:H7");
-    f.label("I7", "账面净值");
-    f.input("J7", InputFormat::General, calc::HAlign::Right);
+    f.blank("E6:H6");
+    f.field("I6", "账面原值", "J6", InputFormat::General, calc::HAlign::Right);
+    f.field("A7:C7", "生产厂家", "D7:E7");
+    f.field("F7", "启用日期", "G7:H7");
+    f.field("I7", "账面净值", "J7", InputFormat::General, calc::HAlign::Right);
     f.box("A4:J7");
 
-    f.heading("A9", "序号");
-    f.heading("B9:D9", "项目");
-    f.heading("E9", "费率");
-    f.heading("F9", "参数");
-    f.heading("G9:H9", "计算依据");
-    f.heading("I9:J9", "金额（元）");
+    f.headings(9, {{"A", "序号"},
+                   {"B:D", "项目"},
+                   {"E", "费率"},
+                   {"F", "参数"},
+                   {"G:H", "计算依据"},
+                   {"I:J", "金额（元）"}});
     auto line = [&](int r, const char* no, const char* item, const char* how) {
         f.label(at("A", r), no, calc::HAlign::Center);
-        f.label(span("B", "D", r), item);
-        f.label(span("G", "H", r), how);
+        f.label(at("B:D", r), item);
+        f.label(at("G:H", r), how);
     };
     // Lower block from row 10.
     line(10, "1", "设备购置价", "询价");
@@ -109,9 +83,7 @@ void buildMachineryCostForm(calc::Workbook& wb, calc::Sheet& sheet)
     f.calc("I26:J26", "=IF(ISNUMBER(J7),I24-J7,\"\")");
     f.box("A9:J26");
     f.label("A28:J28", "说明：进口设备的购置价按到岸价加关税、增值税及银行、外贸手续费等计算。");
-    f.label("A34:C34", "评估人员：");
-    f.label("F34:G34", "复核人员：");
-    f.label("A36:C36", "日期：");
+    f.signatures("A34:C34", "F34:G34", "A36:C36");
     setFormGeometry(f, {.uniformHeight = 19,
                         .widths = {3.25, 5.25, 5.13, 15.25, 7.63, 7, 10, 3.63, 8.38, 8.38},
                         .rows = 38,
@@ -123,26 +95,23 @@ void buildMachineryCostForm(calc::Workbook& wb, calc::Sheet& sheet)
 void buildMachineryMarketForm(calc::Workbook& wb, calc::Sheet& sheet)
 {
     FormWriter f(wb, sheet, 10);
-    f.title("A2:E2", "机器设备市场比较法计算表", 16);
-    f.input("A3:E3", InputFormat::General, calc::HAlign::Center);
-    f.input("A4:E4");
-    const char* heads[] = {"项目", "评估对象", "可比实例A", "可比实例B", "可比实例C"};
-    const char* cols[] = {"A", "B", "C", "D", "E"};
-    for (int c = 0; c < 5; ++c)
-        f.heading(at(cols[c], 5), heads[c]);
+    f.titleLines(2, "E", "机器设备市场比较法计算表", 16);
+    f.headings(
+        5, {{"A", "项目"}, {"B", "评估对象"}, {"C", "可比实例A"}, {"D", "可比实例B"}, {"E", "可比实例C"}});
+    const char* comparables[] = {"C", "D", "E"};
     const char* facts[] = {"设备名称", "规格型号", "生产厂家", "购置日期", "交易日期"};
     for (int i = 0; i < 5; ++i) {
         const int r = 6 + i;
         f.label(at("A", r), facts[i]);
         f.input(at("B", r), i == 1 ? InputFormat::Text : InputFormat::General);
-        for (const char* c : {"C", "D", "E"})
+        for (const char* c : comparables)
             f.input(at(c, r));
     }
     f.label("A11", "交易价格（元）");
     f.input("B11");
     const double prices[] = {100000, 98000, 103000};
     for (int i = 0; i < 3; ++i)
-        f.figure(at(cols[2 + i], 11), prices[i], kAmount);
+        f.figure(at(comparables[i], 11), prices[i], kAmount);
     // Lower block from row 12: the factors described, then corrected.
     const char* factors[] = {"交易情况", "成新程度", "技术性能", "使用状况", "其他因素"};
     for (int i = 0; i < 5; ++i) {
@@ -157,32 +126,30 @@ void buildMachineryMarketForm(calc::Workbook& wb, calc::Sheet& sheet)
     f.heading("A20:E20", "修正计算");
     f.label("A21", "交易价格（元）");
     for (int i = 0; i < 3; ++i)
-        f.calc(at(cols[2 + i], 21), "=" + at(cols[2 + i], 11));
+        f.calc(at(comparables[i], 21), "=" + at(comparables[i], 11));
     const char* corrections[] = {"交易情况修正", "交易日期修正", "成新程度修正", "技术性能修正",
                                  "其他因素修正"};
     for (int i = 0; i < 5; ++i) {
         const int r = 23 + i;
         f.label(at("A", r), corrections[i]);
         for (int k = 0; k < 3; ++k)
-            f.figure(at(cols[2 + k], r), 1, "0.000");
+            f.figure(at(comparables[k], r), 1, "0.000");
     }
     f.label("A28", "比准价格（元）");
     for (int k = 0; k < 3; ++k) {
-        const std::string c = cols[2 + k];
+        const std::string c = comparables[k];
         f.calc(c + "28", "=ROUND(" + c + "21*" + c + "23*" + c + "24*" + c + "25*" + c + "26*" + c + "27,2)");
     }
     f.label("A29", "权重");
     const double weights[] = {0.34, 0.33, 0.33};
     for (int k = 0; k < 3; ++k)
-        f.figure(at(cols[2 + k], 29), weights[k], "0.00");
+        f.figure(at(comparables[k], 29), weights[k], "0.00");
     f.label("A30", "加权比准价格（元）");
     f.calc("B30", "=ROUND(C28*C29+D28*D29+E28*E29,2)");
     f.label("A31", "评估值（元）");
     f.calc("B31", "=ROUND(B30,0)");
     f.box("A21:E31");
-    f.label("A33", "评估人员：");
-    f.label("C33", "复核人员：");
-    f.label("A34", "日期：");
+    f.signatures("A33", "C33", "A34");
     setFormGeometry(f, {.uniformHeight = 19,
                         .widths = {14.38, 16, 16, 16, 16},
                         .rows = 35,
@@ -202,42 +169,28 @@ void buildMachineryMarketForm(calc::Workbook& wb, calc::Sheet& sheet)
 void buildVehicleCostForm(calc::Workbook& wb, calc::Sheet& sheet)
 {
     FormWriter f(wb, sheet, 9);
-    f.title("A1:K1", "交通运输工具评估测算表", 16);
-    f.input("A2:K2", InputFormat::General, calc::HAlign::Center);
-    f.input("A3:K3");
-    f.label("A4", "车辆牌号");
-    f.input("B4:D4", InputFormat::Text);
-    f.label("E4", "生产厂家");
-    f.input("F4:G4");
-    f.label("H4:I4", "购置日期");
-    f.input("J4:K4");
-    f.label("A5", "名称及型号");
-    f.input("B5:D5");
-    f.label("E5", "账面原值");
-    f.input("F5:G5", InputFormat::General, calc::HAlign::Right);
+    f.titleLines(1, "K", "交通运输工具评估测算表", 16);
+    f.field("A4", "车辆牌号", "B4:D4", InputFormat::Text);
+    f.field("E4", "生产厂家", "F4:G4");
+    f.field("H4:I4", "购置日期", "J4:K4");
+    f.field("A5", "名称及型号", "B5:D5");
+    f.field("E5", "账面原值", "F5:G5", InputFormat::General, calc::HAlign::Right);
     f.label("H5:I5", "经济里程");
     f.figure("J5:K5", 600000, "#,##0");
-    f.label("A6", "数量");
-    f.input("B6:D6");
-    f.label("E6", "账面净值");
-    f.input("F6:G6", InputFormat::General, calc::HAlign::Right);
+    f.field("A6", "数量", "B6:D6");
+    f.field("E6", "账面净值", "F6:G6", InputFormat::General, calc::HAlign::Right);
     f.label("H6:I6", "经济年限");
     f.figure("J6:K6", 15, "0");
-    f.label("A7", "车辆类别");
-    f.input("B7:D7");
-    f.label("E7", "行驶里程");
-    f.input("F7:G7", InputFormat::General, calc::HAlign::Right);
+    f.field("A7", "车辆类别", "B7:D7");
+    f.field("E7", "行驶里程", "F7:G7", InputFormat::General, calc::HAlign::Right);
     f.label("H7:I7", "评估基准年");
     f.calc("J7:K7", "=" + baseYearOf("A2"), "0");
     f.box("A4:K7");
     // Lower block from row 9.
-    f.heading("A9", "项目");
-    f.heading("B9:G9", "计算依据");
-    f.heading("H9", "参数");
-    f.heading("I9:K9", "金额（元）");
+    f.headings(9, {{"A", "项目"}, {"B:G", "计算依据"}, {"H", "参数"}, {"I:K", "金额（元）"}});
     auto line = [&](int r, const char* item, const char* how) {
         f.label(at("A", r), item);
-        f.label(span("B", "G", r), how);
+        f.label(at("B:G", r), how);
     };
     line(10, "现行购置价", "同型号车辆含税市场价");
     f.calc("I10:K10", "=IF(ISNUMBER(F5),F5,0)");
@@ -269,12 +222,10 @@ void buildVehicleCostForm(calc::Workbook& wb, calc::Sheet& sheet)
     f.box("A9:K13");
     f.box("A15:K20");
     f.box("A22:K24");
-    f.label("A32", "备注");
-    f.input("B32:K32");
+    f.field("A32", "备注", "B32:K32");
     f.format("B32:K32", [](calc::Style& s) { s.alignment.wrapText = true; });
     f.box("A32:K32");
-    f.label("A33", "评估人员：");
-    f.label("F33:G33", "复核人员：");
+    f.signatures("A33", "F33:G33");
     setFormGeometry(f, {.uniformHeight = 21,
                         .widths = {11.13, 6.75, 6.75, 6.75, 6.75, 6.75, 4.38, 8.38, 2.75, 5.75, 8.88},
                         .rows = 33,

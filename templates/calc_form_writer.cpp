@@ -63,6 +63,36 @@ void FormWriter::calc(std::string_view area, std::string_view f, std::string_vie
     formula(areaAt(area).topLeft(), f);
 }
 
+void FormWriter::titleLines(int titleRow, std::string_view lastCol, std::string_view t, double size)
+{
+    const std::string last(lastCol);
+    title(at("A:" + last, titleRow), t, size);
+    input(at("A:" + last, titleRow + 1), InputFormat::General, calc::HAlign::Center);
+    input(at("A:" + last, titleRow + 2));
+}
+
+void FormWriter::headings(int row, std::initializer_list<Heading> columns)
+{
+    for (const auto& c : columns)
+        heading(at(c.cols, row), c.text);
+}
+
+void FormWriter::signatures(std::string_view appraiserArea, std::string_view reviewerArea,
+                            std::string_view dateArea)
+{
+    label(appraiserArea, "评估人员：");
+    label(reviewerArea, "复核人员：");
+    if (!dateArea.empty()) label(dateArea, "日期：");
+}
+
+std::string at(std::string_view cols, int row)
+{
+    const std::string r = std::to_string(row);
+    const auto colon = cols.find(':');
+    if (colon == std::string_view::npos) return std::string(cols) + r;
+    return std::string(cols.substr(0, colon)) + r + ":" + std::string(cols.substr(colon + 1)) + r;
+}
+
 std::string baseYearOf(std::string_view cell)
 {
     const std::string c(cell);
