@@ -1,10 +1,10 @@
 // A consolidation run in-process over 20 listed branch projects saved on disk: 20 × 54 × 2
 // reference formulas, each cell selected and its value read. Every branch file is read once per
 // run, through the engine's cache of closed files: the counter `reads` says so.
+#include "app/commands.h"
 #include "exchange/consolidation.h"
 #include "office/excel/formula_services.h"
 #include "office/files/closed_files.h"
-#include "program_commands.h"
 #include "program_templates.h"
 #include "runner.h"
 #include "script.h"
@@ -27,7 +27,7 @@ const shell::CommandTable& commands()
 {
     static const shell::CommandTable table = [] {
         shell::CommandTable t;
-        scenario::registerProgramCommands(t);
+        app::registerSubsystemCommands(t);
         return t;
     }();
     return table;

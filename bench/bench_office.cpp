@@ -1,9 +1,9 @@
 // Calls through weizhou-office's socket against the same calls in-process: the round trip of one
 // late-bound property get (Range.Value of a cell), and the scenario that adds pages, rows and
 // subtotals to a detail table of the project template, run in-process and remote.
+#include "app/commands.h"
 #include "office/excel/handles.h"
 #include "office/excel/office.h"
-#include "program_commands.h"
 #include "program_templates.h"
 #include "runner.h"
 #include "script.h"
@@ -52,7 +52,7 @@ void PagingScenario(benchmark::State& state, bool remote)
     const std::string file = std::string(WZ_SOURCE_DIR) + "/tests/scenarios/add_pages_rows_and_subtotals.txt";
     const scenario::Script script = scenario::readScript(file);
     shell::CommandTable commands;
-    scenario::registerProgramCommands(commands);
+    app::registerSubsystemCommands(commands);
     for (auto _ : state) {
         state.PauseTiming();
         scenario::HarnessOptions options;

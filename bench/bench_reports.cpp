@@ -4,8 +4,8 @@
 // of a private office, the project and the office made before timing.
 #include "support/project_world.h"
 
+#include "app/commands.h"
 #include "office/word/office.h"
-#include "program_commands.h"
 #include "program_templates.h"
 #include "reports/refresh.h"
 #include "runner.h"
@@ -59,7 +59,7 @@ bool run(scenario::Harness& harness, const char* steps)
 void RefreshNewReportCommand(benchmark::State& state, bool remote)
 {
     shell::CommandTable commands;
-    scenario::registerProgramCommands(commands);
+    app::registerSubsystemCommands(commands);
     for (auto _ : state) {
         state.PauseTiming();
         scenario::HarnessOptions options;

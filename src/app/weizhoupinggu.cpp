@@ -1,21 +1,16 @@
 // The main program: attaches to the running spreadsheet application (or starts the office and a
 // visible application with one empty workbook), shows the main window and runs until the user
 // confirms the exit.
-#include "exchange/commands.h"
+#include "app/commands.h"
 #include "forms/qt/qt_ui.h"
-#include "letters/commands.h"
 #include "main_window.h"
-#include "reports/commands.h"
 #include "platform/hotkeys.h"
 #include "platform/programs.h"
-#include "sheets/commands.h"
 #include "shell/about.h"
 #include "shell/clock.h"
 #include "shell/launcher.h"
 #include "shell/menu.h"
 #include "shell/remote_office.h"
-#include "tables/commands.h"
-#include "workbook/commands.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -54,12 +49,7 @@ int main(int argc, char** argv)
     });
 
     shell::CommandTable table;
-    workbook::registerCommands(table);
-    tables::registerCommands(table);
-    exchange::registerCommands(table);
-    sheets::registerCommands(table);
-    letters::registerCommands(table);
-    reports::registerCommands(table);
+    app::registerSubsystemCommands(table);
 
     MainWindow window(table, cx);
     table.add(std::string(shell::kCloseToolbarWindow), [&window](shell::Context&) { window.close(); });

@@ -2,7 +2,7 @@
 // hides, the full list, a folder and file name holding an apostrophe, and the saved summary read by
 // openpyxl.
 #include "exchange/consolidation.h"
-#include "program_commands.h"
+#include "app/commands.h"
 #include "program_templates.h"
 #include "runner.h"
 #include "script.h"
@@ -64,7 +64,7 @@ class Consolidation : public ::testing::Test
     {
         static const shell::CommandTable table = [] {
             shell::CommandTable t;
-            scenario::registerProgramCommands(t);
+            app::registerSubsystemCommands(t);
             return t;
         }();
         return table;

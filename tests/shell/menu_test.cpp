@@ -1,6 +1,6 @@
 #include "fixture.h"
 
-#include "program_commands.h"
+#include "app/commands.h"
 #include "shell/about.h"
 #include "shell/launcher.h"
 #include "shell/menu.h"
@@ -40,7 +40,7 @@ std::set<std::string> everyCommandName()
 TEST(Menu, EveryItemAndButtonReachesARegisteredCommandOrIsListedAsNotYetBuilt)
 {
     shell::CommandTable table;
-    scenario::registerProgramCommands(table);
+    app::registerSubsystemCommands(table);
     for (const auto& name : everyCommandName()) {
         const bool elsewhere = kProgramOwn.count(name) || kNotYetBuilt.count(name);
         EXPECT_TRUE(elsewhere || table.contains(name)) << name;

@@ -5,6 +5,7 @@
 // process of its own (this program, started as `scenario --serve-office FOLDER --program-folder
 // DIR`), and prints the same transcript.
 
+#include "app/commands.h"
 #include "private_office.h"
 #include "program_commands.h"
 #include "program_templates.h"
@@ -67,7 +68,7 @@ int main(int argc, char** argv)
         return usage();
 
     shell::CommandTable commands;
-    scenario::registerProgramCommands(commands);
+    app::registerSubsystemCommands(commands);
     scenario::registerToolCommands(commands);
     for (const auto& file : files) {
         scenario::Script script;

@@ -1,12 +1,9 @@
 #pragma once
-// The program's commands as the scenario command-line tool runs them. Each subsystem adds its
-// registration here as it lands, so that every command is reachable by its procedure name.
+// Commands the scenario command-line tool adds to the main program's (app/commands.h).
 
 #include "shell/commands.h"
 
 namespace scenario {
-
-void registerProgramCommands(shell::CommandTable& table);
 
 // The start of the report-template tool as the command "范稿": its dialog in the runner's office
 // (its help button opens nothing).
