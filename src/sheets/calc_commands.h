@@ -4,6 +4,7 @@
 // is wanted (D1 of "房屋建筑物": 2 the estimate, empty the replacement cost, 1 the real-estate cost
 // approach) and shows the table's selection dialog, modeless. The dialog's 确定 makes the forms.
 
+#include "sheets/member.h"
 #include "shell/context.h"
 
 #include <optional>
@@ -11,9 +12,6 @@
 
 namespace sheets {
 
-inline constexpr std::string_view kBuildings = "房屋建筑物";
-inline constexpr std::string_view kMachines = "机器设备";
-inline constexpr std::string_view kVehicles = "车辆";
 inline constexpr const char* kNotBuildings = "当前表不是房屋建筑物表！请进入房屋建筑物表在执行本功能。";
 inline constexpr const char* kNotMachines = "当前表不是机器设备表！请进入机器设备表在执行本功能。";
 inline constexpr const char* kNotVehicles = "当前表不是车辆表！请进入车辆表在执行本功能。";

@@ -2,43 +2,22 @@
 
 #include "office/automation/failure.h"
 #include "office/automation/vb.h"
-#include "sheets/generators.h"
 
 #include <string>
 
 namespace sheets {
 
-void Form8::Generate()
-{
-    GenerateRealEstateIncomeSheets(cx_);
-}
-
-void Form9::Generate()
+void GenerateChosenBuildingSheets(shell::Context& cx)
 {
     // The variant the building command wrote last, read as text: the stored numbers 1 and 2 match.
     const std::string variant = office::valueOr(
-        [&] { return office::vb::CStr(cx_.excelApp().ActiveSheet().Range("D1").Value()); }, std::string());
+        [&] { return office::vb::CStr(cx.excelApp().ActiveSheet().Range("D1").Value()); }, std::string());
     if (variant == "1")
-        GenerateRealEstateCostSheets(cx_);
+        GenerateRealEstateCostSheets(cx);
     else if (variant == "2")
-        GenerateBuildingEstimateSheets(cx_);
+        GenerateBuildingEstimateSheets(cx);
     else
-        GenerateBuildingReplacementCostSheets(cx_);
-}
-
-void Form10::Generate()
-{
-    GenerateMachineryCostSheets(cx_);
-}
-
-void Form11::Generate()
-{
-    GenerateMachineryMarketSheets(cx_);
-}
-
-void Form12::Generate()
-{
-    GenerateVehicleCostSheets(cx_);
+        GenerateBuildingReplacementCostSheets(cx);
 }
 
 } // namespace sheets

@@ -1,15 +1,8 @@
 #include "sheets/generators.h"
 
-#include "sheets/stacking.h"
-
 namespace sheets {
 
 namespace {
-
-constexpr std::string_view kBuildings = "房屋建筑物";
-constexpr std::string_view kMachines = "机器设备";
-constexpr std::string_view kVehicles = "车辆";
-constexpr std::string_view kSurveySheet = "房屋建筑物现勘表";
 
 constexpr std::string_view kBuildingBatch =
     "份房屋计算表吗？一次性生成这么多计算表，将占有大量内存，如果您的电脑内存较少的话，可能会在中途死机。"
@@ -26,19 +19,6 @@ constexpr std::string_view kBuildingCount = "根据指令房屋成本评估测�
 constexpr std::string_view kBuildingNote = "本计算表蓝色字体表示有公式,用户可以根据实际情况对公式进行修正。";
 constexpr std::string_view kMachineNote =
     "计算表中凡是蓝色字体，均设定了公式。用户可以根据实际情况进行修改。";
-
-constexpr Input entity(std::string_view cell)
-{
-    return {cell, Source::EntityLine};
-}
-constexpr Input baseDate(std::string_view cell)
-{
-    return {cell, Source::BaseDateLine};
-}
-constexpr Input column(std::string_view cell, std::string_view letter)
-{
-    return {cell, Source::Detail, letter};
-}
 
 Member buildingMember()
 {
@@ -69,13 +49,6 @@ Member machineMember()
     return m;
 }
 
-void setMargins(Member& m, std::initializer_list<double> cm)
-{
-    int i = 0;
-    for (double v : cm)
-        m.marginsCm[i++] = v;
-}
-
 } // namespace
 
 const Member& buildingEstimateMember()
@@ -90,7 +63,7 @@ const Member& buildingEstimateMember()
         m.rowHeight = 12.75;
         m.widths = {4.38, 7.63, 9.63, 4.38, 9.88, 1.75, 3.38, 3.38, 2.5,
                     4.63, 7.13, 7.13, 2.88, 6.63, 3.25, 2.13, 2.5,  6.13};
-        setMargins(m, {1.6, 1.2, 1.4, 0.7, 0.4, 0.4});
+        m.marginsCm = {1.6, 1.2, 1.4, 0.7, 0.4, 0.4};
         m.zoom = 84;
         m.blackAndWhite = true;
         m.inputs = {entity("A3"),      baseDate("A2"),           column("C5", "C"), column("F6", "G"),
@@ -112,7 +85,7 @@ const Member& buildingReplacementCostMember()
         m.rowHeight = 16;
         m.formHeights = {{1, 22.5}, {6, 23.25}};
         m.widths = {4.25, 7.38, 18.5, 7.25, 17.5, 12.25, 12.5};
-        setMargins(m, {1.6, 1.2, 2.8, 2.1, 1.1, 0.9});
+        m.marginsCm = {1.6, 1.2, 2.8, 2.1, 1.1, 0.9};
         m.inputs = {entity("A4"),      baseDate("F4"),    column("C5", "A"), column("C6", "B"),
                     column("E5", "C"), column("E6", "E"), column("G5", "D"), column("G6", "G")};
         return m;
@@ -132,7 +105,7 @@ const Member& realEstateIncomeMember()
         m.rowHeight = 21;
         m.formHeights = {{1, 23.25}, {4, 21}, {5, 2}};
         m.widths = {4.13, 3.63, 11, 6.5, 6.63, 6.63, 6.63, 9.75, 10.25, 8.38};
-        setMargins(m, {1.8, 1.4, 2.5, 2.4, 1.1, 0.9});
+        m.marginsCm = {1.8, 1.4, 2.5, 2.4, 1.1, 0.9};
         m.upperPaste = PasteKind::IntoSelection;
         m.countOpening = "根据指令房地产收益法评估测算表共生成";
         m.inputs = {entity("A4"),      baseDate("A3"),    column("C5", "C"),
@@ -154,7 +127,7 @@ const Member& machineryCostMember()
         m.rowHeight = 19;
         m.formHeights = {{1, 30}, {22, 24}};
         m.widths = {3.25, 5.25, 5.13, 15.25, 7.63, 7, 10, 3.63, 8.38, 8.38};
-        setMargins(m, {1.2, 1.2, 2.5, 2.3, 1.3, 1.3});
+        m.marginsCm = {1.2, 1.2, 2.5, 2.3, 1.3, 1.3};
         m.lowerPaste = PasteKind::AtDestination;
         m.attaches = false; // works with ExcelApp as its dialog left it
         m.inputs = {entity("A3"),      baseDate("A2"),    column("C4", "C"), column("F4", "G"),
@@ -178,7 +151,7 @@ const Member& machineryMarketMember()
         m.formHeights = {{1, 27.75}, {4, 27},  {10, 43.5}, {19, 22.5}, {22, 24},
                          {23, 24},   {24, 24}, {25, 24},   {26, 24},   {27, 24}};
         m.widths = {14.38, 16, 16, 16, 16};
-        setMargins(m, {1.6, 1.0, 2.3, 2.3, 1.3, 1.1});
+        m.marginsCm = {1.6, 1.0, 2.3, 2.3, 1.3, 1.1};
         m.inputs = {entity("A4"),      baseDate("A3"),    column("B6", "C"),
                     column("B7", "D"), column("B8", "E"), column("B9", "H")};
         return m;
@@ -199,7 +172,7 @@ const Member& vehicleCostMember()
         m.rowHeight = 21;
         m.formHeights = {{0, 33}, {1, 16.5}, {31, 43.5}};
         m.widths = {11.13, 6.75, 6.75, 6.75, 6.75, 6.75, 4.38, 8.38, 2.75, 5.75, 8.88};
-        setMargins(m, {1.8, 1.4, 2.5, 2.5, 1.6, 1.7});
+        m.marginsCm = {1.8, 1.4, 2.5, 2.5, 1.6, 1.7};
         m.batchText = kVehicleBatch;
         m.countOpening = "根据指令车辆评估测算表共生成";
         m.inputs = {entity("A3"),      baseDate("A2"),    column("B4", "B"), column("B5", "C"),
@@ -226,46 +199,11 @@ const Member& realEstateCostMember()
         m.rowHeight = 13;
         m.formHeights = {{0, 18.75}, {41, 16.5}, {42, 16.5}};
         m.widths = {3, 8.38, 4.13, 4.75, 6.63, 6.75, 7.5, 8.38, 8.38, 8.75, 11.63};
-        setMargins(m, {1.5, 1.0, 2.0, 2.3, 1.3, 1.8});
+        m.marginsCm = {1.5, 1.0, 2.0, 2.3, 1.3, 1.8};
         m.inputs = {entity("A3"), baseDate("F2"), column("E4", "C"), column("E6", "G"), column("I6", "D")};
         return m;
     }();
     return m;
-}
-
-void GenerateBuildingEstimateSheets(shell::Context& cx)
-{
-    StackForms(cx, buildingEstimateMember());
-}
-
-void GenerateBuildingReplacementCostSheets(shell::Context& cx)
-{
-    StackForms(cx, buildingReplacementCostMember());
-}
-
-void GenerateRealEstateIncomeSheets(shell::Context& cx)
-{
-    StackForms(cx, realEstateIncomeMember());
-}
-
-void GenerateMachineryCostSheets(shell::Context& cx)
-{
-    StackForms(cx, machineryCostMember());
-}
-
-void GenerateMachineryMarketSheets(shell::Context& cx)
-{
-    StackForms(cx, machineryMarketMember());
-}
-
-void GenerateVehicleCostSheets(shell::Context& cx)
-{
-    StackForms(cx, vehicleCostMember());
-}
-
-void GenerateRealEstateCostSheets(shell::Context& cx)
-{
-    StackForms(cx, realEstateCostMember());
 }
 
 } // namespace sheets

@@ -3,11 +3,18 @@
 // laid out on the output sheet and what the user is told. The stacking routine reads everything from here; a
 // generator that departs from the common steps says so in its member, never in a copy of the routine.
 
+#include <array>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace sheets {
+
+// The detail sheets the members read, and the survey sheet the calculation workbooks also hold.
+inline constexpr std::string_view kBuildings = "房屋建筑物";
+inline constexpr std::string_view kMachines = "机器设备";
+inline constexpr std::string_view kVehicles = "车辆";
+inline constexpr std::string_view kSurveySheet = "房屋建筑物现勘表";
 
 enum class Opener { SurveyCalc, RealEstateCost };
 
@@ -30,6 +37,20 @@ struct Input
     std::string_view column = {}; // for Source::Detail
 };
 
+// The input cells by their source, as the members list them.
+constexpr Input entity(std::string_view cell)
+{
+    return {cell, Source::EntityLine};
+}
+constexpr Input baseDate(std::string_view cell)
+{
+    return {cell, Source::BaseDateLine};
+}
+constexpr Input column(std::string_view cell, std::string_view letter)
+{
+    return {cell, Source::Detail, letter};
+}
+
 struct Member
 {
     std::string_view detailSheet;
@@ -46,9 +67,9 @@ struct Member
     std::vector<std::pair<int, double>> formHeights; // offset from the form's first row, height
     std::vector<double> widths;                      // from column A
 
-    double marginsCm[6] = {};    // left, right, top, bottom, header, footer
-    bool setsOrientation = true; // portrait; false leaves the template's orientation
-    int zoom = 0;                // 0: the template's own
+    std::array<double, 6> marginsCm = {}; // left, right, top, bottom, header, footer
+    bool setsOrientation = true;          // portrait; false leaves the template's orientation
+    int zoom = 0;                         // 0: the template's own
     bool blackAndWhite = false;
 
     PasteKind upperPaste = PasteKind::AtDestination;

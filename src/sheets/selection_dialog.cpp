@@ -35,8 +35,9 @@ bool endsList(const office::Variant& name)
 
 } // namespace
 
-SelectionDialog::SelectionDialog(std::string name, std::string caption, shell::Context& cx)
-    : Form(std::move(name)), cx_(cx)
+SelectionDialog::SelectionDialog(std::string name, std::string caption, shell::Context& cx,
+                                 Generator generate)
+    : Form(std::move(name)), cx_(cx), generate_(generate)
 {
     setCaption(std::move(caption));
     setClientSize(5115, 4140);
@@ -124,7 +125,7 @@ void SelectionDialog::Command1_Click()
     }
     skip([&] { workbook::protectSheet(sheet); });
     unload();
-    Generate();
+    generate_(cx_);
 }
 
 void SelectionDialog::Command2_Click()

@@ -4,8 +4,9 @@
 // ("√" in column IV, the name blue; the others empty and black) and starts the dialog's generator;
 // 取消 and the close box drop the dialog; 全部 selects every line, or none when the first was.
 //
-// Each dialog class gives its caption and its generator. A list that no longer matches the sheet
-// (another sheet or workbook active, rows moved) or a sheet under another password writes nothing.
+// Each dialog class gives its name, its caption and its generator. A list that no longer matches
+// the sheet (another sheet or workbook active, rows moved) or a sheet under another password
+// writes nothing.
 
 #include "forms/controls.h"
 #include "forms/form.h"
@@ -20,7 +21,9 @@ namespace sheets {
 class SelectionDialog : public forms::Form
 {
   public:
-    SelectionDialog(std::string name, std::string caption, shell::Context& cx);
+    // `generate` runs once the marks are written and the dialog has closed.
+    using Generator = void (*)(shell::Context&);
+    SelectionDialog(std::string name, std::string caption, shell::Context& cx, Generator generate);
 
     forms::ListBox List1{*this, "List1", {240, 240, 3135, 3630}, forms::MultiSelect::Simple};
     forms::CommandButton Command1{*this, "Command1", {3720, 360, 1095, 495}, "确定(&Y)"};
@@ -33,8 +36,6 @@ class SelectionDialog : public forms::Form
     void Command3_Click();
 
   protected:
-    // Runs once the marks are written and the dialog has closed.
-    virtual void Generate() = 0;
     // Called for every line while the marks are written, screen updating off: `name` is the line's
     // text, `chosen` whether it is selected. The calculation dialogs do nothing more.
     virtual void Marked(const office::xl::Worksheet& sheet, const std::string& name, bool chosen)
@@ -45,6 +46,8 @@ class SelectionDialog : public forms::Form
 
   private:
     bool listMatchesActiveSheet();
+
+    Generator generate_;
 
     // Where the list was built from.
     std::string workbook_;

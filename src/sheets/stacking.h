@@ -18,6 +18,13 @@ namespace sheets {
 
 void StackForms(shell::Context& cx, const Member& member);
 
+// StackForms over one member, as a command of its own: each generator is this over its member.
+template <const Member& (*member)()>
+void StackFormsOf(shell::Context& cx)
+{
+    StackForms(cx, member());
+}
+
 // The template file the member's opener reads, for the message when it is missing.
 std::string_view templateFileOf(const Member& member);
 

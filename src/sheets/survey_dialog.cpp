@@ -1,7 +1,6 @@
 #include "sheets/survey_dialog.h"
 
 #include "office/automation/failure.h"
-#include "sheets/calc_commands.h"
 #include "sheets/survey_generators.h"
 
 #include <string>
@@ -21,15 +20,15 @@ void Form13::Marked(const office::xl::Worksheet& sheet, const std::string& name,
     skip([&] { cx_.excelApp().ActiveWorkbook().Sheets(name).setVisible(chosen); });
 }
 
-void Form13::Generate()
+void GenerateActiveTableSurveySheets(shell::Context& cx)
 {
-    const std::string table = valueOr([&] { return cx_.excelApp().ActiveSheet().Name(); }, std::string());
+    const std::string table = valueOr([&] { return cx.excelApp().ActiveSheet().Name(); }, std::string());
     if (table == kVehicles)
-        GenerateVehicleSurveySheets(cx_);
+        GenerateVehicleSurveySheets(cx);
     else if (table == kMachines)
-        GenerateMachinerySurveySheets(cx_);
+        GenerateMachinerySurveySheets(cx);
     else if (table == kBuildings)
-        GenerateBuildingSurveySheets(cx_);
+        GenerateBuildingSurveySheets(cx);
 }
 
 } // namespace sheets

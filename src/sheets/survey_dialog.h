@@ -7,14 +7,19 @@
 
 namespace sheets {
 
+// The survey forms of the active table: buildings, machinery or vehicles; none for another sheet.
+void GenerateActiveTableSurveySheets(shell::Context& cx);
+
 class Form13 : public SelectionDialog
 {
   public:
-    explicit Form13(shell::Context& cx) : SelectionDialog("Form13", "现场勘察表", cx) {}
+    explicit Form13(shell::Context& cx)
+        : SelectionDialog("Form13", "现场勘察表", cx, GenerateActiveTableSurveySheets)
+    {
+    }
 
   protected:
     void Marked(const office::xl::Worksheet& sheet, const std::string& name, bool chosen) override;
-    void Generate() override;
 };
 
 } // namespace sheets

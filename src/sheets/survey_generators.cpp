@@ -1,38 +1,13 @@
 #include "sheets/survey_generators.h"
 
-#include "sheets/stacking.h"
-
-#include <initializer_list>
-
 namespace sheets {
 
 namespace {
 
-constexpr std::string_view kSurveySheet = "房屋建筑物现勘表";
 constexpr std::string_view kCountClosing = "份！没有任何遗漏。用户可以打印出来拿到现场进行勘察或用于归档。";
 constexpr std::string_view kSurveyNote = "本调查表表没有加密,用户可以根据实际情况进行个别的修正。";
 constexpr std::string_view kSurveyAdvice =
     "注意：在打印本调查表时推荐用户预览后在进行打印。如果分页不正确可以拉动页边距线进行上下拖动。";
-
-constexpr Input entity(std::string_view cell)
-{
-    return {cell, Source::EntityLine};
-}
-constexpr Input baseDate(std::string_view cell)
-{
-    return {cell, Source::BaseDateLine};
-}
-constexpr Input column(std::string_view cell, std::string_view letter)
-{
-    return {cell, Source::Detail, letter};
-}
-
-void setMargins(Member& m, std::initializer_list<double> cm)
-{
-    int i = 0;
-    for (double v : cm)
-        m.marginsCm[i++] = v;
-}
 
 // What the three survey members share: both blocks pasted into the selection, ExcelApp attached
 // and kept, one manual page break, the count message that promises nothing was left out.
@@ -57,7 +32,7 @@ const Member& buildingSurveyMember()
 {
     static const Member m = [] {
         Member m = surveyMember();
-        m.detailSheet = "房屋建筑物";
+        m.detailSheet = kBuildings;
         m.templateSheet = "房屋现勘表";
         m.outputSheet = kSurveySheet; // visible in the template: no sheet is shown or hidden
         m.lastColumn = "K";
@@ -68,7 +43,7 @@ const Member& buildingSurveyMember()
         m.rowHeight = 13.5;
         m.formHeights = {{0, 21}, {1, 21.75}, {9, 21.75}, {53, 20}};
         m.widths = {4.5, 9.38, 9.63, 12.88, 10, 1.5, 10, 1.5, 2, 7.25, 8};
-        setMargins(m, {1.3, 1.1, 1.8, 2.0, 1.1, 0.9});
+        m.marginsCm = {1.3, 1.1, 1.8, 2.0, 1.1, 0.9};
         m.breakRow = 55;
         m.homeCell = "C4";
         m.inputs = {entity("A3"),      baseDate("A2"),    column("C4", "B"), column("C5", "D"),
@@ -89,7 +64,7 @@ const Member& machinerySurveyMember()
 {
     static const Member m = [] {
         Member m = surveyMember();
-        m.detailSheet = "机器设备";
+        m.detailSheet = kMachines;
         m.templateSheet = "设备调查表";
         m.outputSheet = "机器设备状况调查表";
         m.hiddenSheet = kSurveySheet;
@@ -99,7 +74,7 @@ const Member& machinerySurveyMember()
         m.lowerRows = m.lowerAdvance = 16;
         m.rowHeight = 30;
         m.widths = {4.75, 11.25, 5.5, 11.88, 3.38, 6.75, 2.88, 7.88, 8, 8.75, 4};
-        setMargins(m, {1.6, 1.0, 2.1, 2.1, 1.3, 1.1});
+        m.marginsCm = {1.6, 1.0, 2.1, 2.1, 1.3, 1.1};
         m.breakRow = 26;
         m.homeCell = "A4";
         m.inputs = {entity("A3"),      baseDate("A2"),    column("C4", "C"), column("G4", "D"),
@@ -117,7 +92,7 @@ const Member& vehicleSurveyMember()
 {
     static const Member m = [] {
         Member m = surveyMember();
-        m.detailSheet = "车辆";
+        m.detailSheet = kVehicles;
         m.templateSheet = "车辆调查表";
         m.outputSheet = "运输车辆状况调查表";
         m.hiddenSheet = kSurveySheet;
@@ -127,7 +102,7 @@ const Member& vehicleSurveyMember()
         m.lowerRows = m.lowerAdvance = 17;
         m.rowHeight = 28.5;
         m.widths = {3, 3.25, 10.5, 10.5, 10.25, 8.5, 7.63, 9.25, 9.13, 6.75};
-        setMargins(m, {1.1, 0.7, 2.2, 2.2, 1.3, 0.9});
+        m.marginsCm = {1.1, 0.7, 2.2, 2.2, 1.3, 0.9};
         m.setsOrientation = false; // the template's
         m.breakRow = 27;
         m.homeCell = "B4";
@@ -142,21 +117,6 @@ const Member& vehicleSurveyMember()
         return m;
     }();
     return m;
-}
-
-void GenerateBuildingSurveySheets(shell::Context& cx)
-{
-    StackForms(cx, buildingSurveyMember());
-}
-
-void GenerateMachinerySurveySheets(shell::Context& cx)
-{
-    StackForms(cx, machinerySurveyMember());
-}
-
-void GenerateVehicleSurveySheets(shell::Context& cx)
-{
-    StackForms(cx, vehicleSurveyMember());
 }
 
 } // namespace sheets
