@@ -46,6 +46,18 @@ void PropertyGetRemote(benchmark::State& state)
 }
 BENCHMARK(PropertyGetRemote)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The same beside the user's window: the office shows the instance's workbook (offscreen), and
+// its windows follow the model while the calls come.
+void PropertyGetRemoteBesideAWindow(benchmark::State& state)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1); // the office shows windows on any platform Qt is given
+    PrivateWeizhouOffice office;
+    auto app = office.office().create();
+    app.setVisible(true);
+    getValue(state, app);
+}
+BENCHMARK(PropertyGetRemoteBesideAWindow)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // The whole paging scenario, the office started before timing.
 void PagingScenario(benchmark::State& state, bool remote)
 {

@@ -37,7 +37,9 @@ bool hasDisplay()
 
 // Serves the programs' calls on the Qt event loop's thread, so that the windows read the model
 // only between calls: a notifier per descriptor of the server, and a timer for what comes with
-// time (the start-up grace, a stop signal).
+// time (the start-up grace, a stop signal). The windows follow the model shortly after a call, at
+// most once per interval while calls keep coming: a command makes thousands, and bringing the
+// windows up to date costs more than serving one.
 class ServedLoop
 {
   public:
@@ -47,6 +49,9 @@ class ServedLoop
     {
         QObject::connect(&timer_, &QTimer::timeout, [this] { serve(); });
         timer_.start(200);
+        windowsDue_.setSingleShot(true);
+        windowsDue_.setInterval(30);
+        QObject::connect(&windowsDue_, &QTimer::timeout, [this] { syncWindows(); });
         watch();
     }
 
@@ -61,16 +66,29 @@ class ServedLoop
             n->setEnabled(false);
         try {
             server_.serveOnce(std::chrono::milliseconds(0));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "weizhou-office: %s\n", e.what());
+        }
+        serving_ = false;
+        if (!windowsDue_.isActive()) windowsDue_.start();
+        if (office::host::Server::stopping() || server_.finished())
+            QCoreApplication::quit();
+        else
+            watch();
+    }
+
+    void syncWindows()
+    {
+        if (serving_) { // inside a dialog of the office that a call opened: after the call
+            windowsDue_.start();
+            return;
+        }
+        try {
             windows_.sync();
             documents_.sync();
         } catch (const std::exception& e) {
             std::fprintf(stderr, "weizhou-office: %s\n", e.what());
         }
-        serving_ = false;
-        if (office::host::Server::stopping() || server_.finished())
-            QCoreApplication::quit();
-        else
-            watch();
     }
 
     void watch()
@@ -91,6 +109,7 @@ class ServedLoop
     office::windows::OfficeWindows& windows_;
     office::docview::WordWindows& documents_;
     QTimer timer_;
+    QTimer windowsDue_;
     std::vector<std::unique_ptr<QSocketNotifier>> notifiers_;
     bool serving_ = false;
 };
