@@ -46,14 +46,15 @@ void PropertyGetRemote(benchmark::State& state)
 }
 BENCHMARK(PropertyGetRemote)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The same beside the user's window: the office shows the instance's workbook (offscreen), and
-// its windows follow the model while the calls come.
+// The same beside the user's windows: the office shows a project workbook (offscreen) as well
+// as the one read, and its windows follow the model while the calls come.
 void PropertyGetRemoteBesideAWindow(benchmark::State& state)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1); // the office shows windows on any platform Qt is given
     PrivateWeizhouOffice office;
     auto app = office.office().create();
     app.setVisible(true);
+    app.Workbooks().Add(std::string(WZ_PROGRAM_DIR) + "/评估项目表.xlt");
     getValue(state, app);
 }
 BENCHMARK(PropertyGetRemoteBesideAWindow)->Repetitions(5)->ReportAggregatesOnly(true);
