@@ -1,6 +1,7 @@
 #include "office/host/server.h"
 
 #include "office/automation/error.h"
+#include "office/excel/office_dialog_host.h"
 #include "office/remote/runtime_folder.h"
 
 #include <cerrno>
@@ -392,10 +393,11 @@ void Server::execute(Client& c, remote::Request& q)
             return;
         }
         CallerDialogs answers(*this, c);
+        excel::OfficeDialogHost asked(answers);
         DialogRouter& router = *dialogs_;
-        OfficeDialogs* outer = router.caller();
+        excel::DialogHost* outer = router.caller();
         ++c.depth;
-        router.setCaller(c.answersDialogs ? &answers : nullptr);
+        router.setCaller(c.answersDialogs ? &asked : nullptr);
         Variant value;
         std::optional<Error> failure;
         try {

@@ -151,32 +151,24 @@ PrintSettings PrintSettings::fromEnvironment()
 
 QtDialogHost::QtDialogHost(PrintSettings settings) : settings_(std::move(settings)) {}
 
-std::optional<std::string> QtDialogHost::openFile(const excel::FileDialogRequest& r)
+std::optional<std::string> QtDialogHost::openFile(const excel::FileDialogRequest& request)
 {
-    return dialogs_.openFile({r.initialName, r.filter, r.title});
+    return asked_.openFile(request);
 }
 
-std::optional<std::string> QtDialogHost::saveAsFile(const excel::FileDialogRequest& r)
+std::optional<std::string> QtDialogHost::saveAsFile(const excel::FileDialogRequest& request)
 {
-    return dialogs_.saveAsFile({r.initialName, r.filter, r.title});
+    return asked_.saveAsFile(request);
 }
 
 excel::ReplaceAnswer QtDialogHost::confirmReplace(const std::string& path)
 {
-    switch (dialogs_.confirmReplace(path)) {
-    case ReplaceAnswer::Yes:
-        return excel::ReplaceAnswer::Yes;
-    case ReplaceAnswer::No:
-        return excel::ReplaceAnswer::No;
-    case ReplaceAnswer::Cancel:
-        break;
-    }
-    return excel::ReplaceAnswer::Cancel;
+    return asked_.confirmReplace(path);
 }
 
 bool QtDialogHost::updateLinks(const std::string& workbook)
 {
-    return dialogs_.updateLinks(workbook);
+    return asked_.updateLinks(workbook);
 }
 
 std::optional<SheetPrint> QtDialogHost::jobOf(const excel::PrintRequest& request) const

@@ -6,6 +6,7 @@
 
 #include "office/automation/dialogs.h"
 #include "office/excel/office.h"
+#include "office/excel/office_dialog_host.h"
 #include "office/excel/services.h"
 #include "office/host/windows/page_printer.h"
 
@@ -83,6 +84,7 @@ class QtDialogHost : public excel::DialogHost
     std::optional<SheetPrint> jobOf(const excel::PrintRequest& request) const;
 
     QtOfficeDialogs dialogs_;
+    excel::OfficeDialogHost asked_{dialogs_}; // the file dialogs and questions
     PrintSettings settings_;
     std::function<std::vector<std::shared_ptr<excel::Application>>()> instances_;
     QString lastPdf_;
