@@ -23,8 +23,8 @@ std::vector<std::string> leadingArguments(std::string_view code)
     return out;
 }
 
-} // namespace
-
+// The result an update gives a field of that code: nothing when the field cannot be updated, and
+// no text inside when it keeps the result it shows.
 std::optional<std::optional<std::string>> fieldResult(Document& doc, const std::string& code)
 {
     switch (writer::fieldType(code)) {
@@ -46,6 +46,8 @@ std::optional<std::optional<std::string>> fieldResult(Document& doc, const std::
         return std::optional<std::string>(); // other kinds keep the result they show
     }
 }
+
+} // namespace
 
 bool updateField(Document& doc, writer::Story& story, int field)
 {
