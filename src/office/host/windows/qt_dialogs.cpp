@@ -36,6 +36,13 @@ FoundSheet findSheet(const std::function<std::vector<std::shared_ptr<excel::Appl
     return {};
 }
 
+// The Qt dialogs hold nothing between calls: one serves every host.
+QtOfficeDialogs& qtDialogs()
+{
+    static QtOfficeDialogs dialogs;
+    return dialogs;
+}
+
 // Shows the pages of a sheet until the user closes the preview.
 void preview(const SheetPrint& job, const QString& title)
 {
@@ -149,26 +156,9 @@ PrintSettings PrintSettings::fromEnvironment()
     return {!folder.isEmpty(), folder};
 }
 
-QtDialogHost::QtDialogHost(PrintSettings settings) : settings_(std::move(settings)) {}
-
-std::optional<std::string> QtDialogHost::openFile(const excel::FileDialogRequest& request)
+QtDialogHost::QtDialogHost(PrintSettings settings)
+    : excel::OfficeDialogHost(qtDialogs()), settings_(std::move(settings))
 {
-    return asked_.openFile(request);
-}
-
-std::optional<std::string> QtDialogHost::saveAsFile(const excel::FileDialogRequest& request)
-{
-    return asked_.saveAsFile(request);
-}
-
-excel::ReplaceAnswer QtDialogHost::confirmReplace(const std::string& path)
-{
-    return asked_.confirmReplace(path);
-}
-
-bool QtDialogHost::updateLinks(const std::string& workbook)
-{
-    return asked_.updateLinks(workbook);
 }
 
 std::optional<SheetPrint> QtDialogHost::jobOf(const excel::PrintRequest& request) const
