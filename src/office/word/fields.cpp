@@ -8,6 +8,7 @@
 #include "office/writer/fields.h"
 
 #include <optional>
+#include <unordered_map>
 
 namespace office::word {
 namespace {
@@ -79,9 +80,13 @@ long Fields::update()
     long firstFailure = 0;
     std::vector<std::pair<int, std::string>> results;
     const writer::StoryText& text = story.text();
+    std::unordered_map<pugi::xml_node_struct*, int> indexOf; // the fields by their begin marks
+    for (std::size_t i = 0; i < text.fields.size(); ++i)
+        indexOf.emplace(text.fields[i].begin.internal_object(), static_cast<int>(i));
     for (std::size_t i = 0; i < begins_.size(); ++i) {
-        const int index = text.fieldOf(begins_[i]);
-        if (index < 0) continue; // gone since the collection was taken
+        const auto found = indexOf.find(begins_[i].internal_object());
+        if (found == indexOf.end()) continue; // gone since the collection was taken
+        const int index = found->second;
         std::optional<std::optional<std::string>> result;
         try {
             result = fieldResult(doc, text.fields[index].code);
