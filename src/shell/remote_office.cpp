@@ -103,55 +103,9 @@ void RemoteOffice::commandEnds()
     if (connection_ && connection_->alive()) connection_->commandEnds();
 }
 
-office::Variant RemoteOffice::Dialogs::show(const remote::DialogRequest& r)
+office::Variant RemoteOffice::Dialogs::ask(const remote::DialogRequest& r)
 {
     return office_.required()->showDialog(r);
-}
-
-std::optional<std::string> RemoteOffice::Dialogs::openFile(const office::FileDialogRequest& r)
-{
-    remote::DialogRequest d;
-    d.op = remote::DialogOp::OpenFile;
-    d.file = r;
-    const office::Variant a = show(d);
-    return a.isString() ? std::optional(a.string()) : std::nullopt;
-}
-
-std::optional<std::string> RemoteOffice::Dialogs::saveAsFile(const office::FileDialogRequest& r)
-{
-    remote::DialogRequest d;
-    d.op = remote::DialogOp::SaveAsFile;
-    d.file = r;
-    const office::Variant a = show(d);
-    return a.isString() ? std::optional(a.string()) : std::nullopt;
-}
-
-office::ReplaceAnswer RemoteOffice::Dialogs::confirmReplace(const std::string& path)
-{
-    remote::DialogRequest d;
-    d.op = remote::DialogOp::ConfirmReplace;
-    d.path = path;
-    const office::Variant a = show(d);
-    if (a.kind() == office::Variant::Kind::Integer && a.integer() >= 0 && a.integer() <= 2)
-        return static_cast<office::ReplaceAnswer>(a.integer());
-    return office::ReplaceAnswer::Cancel;
-}
-
-bool RemoteOffice::Dialogs::updateLinks(const std::string& workbook)
-{
-    remote::DialogRequest d;
-    d.op = remote::DialogOp::UpdateLinks;
-    d.path = workbook;
-    const office::Variant a = show(d);
-    return a.isBoolean() && a.boolean();
-}
-
-void RemoteOffice::Dialogs::printPreview(const office::PrintPreviewRequest& r)
-{
-    remote::DialogRequest d;
-    d.op = remote::DialogOp::PrintPreview;
-    d.preview = r;
-    show(d);
 }
 
 } // namespace shell

@@ -46,18 +46,13 @@ class RemoteOffice : public OfficeConnection
     std::shared_ptr<office::remote::Connection> connection() const;
 
   private:
-    class Dialogs : public office::OfficeDialogs
+    class Dialogs : public office::remote::RemoteDialogs
     {
       public:
         explicit Dialogs(RemoteOffice& office) : office_(office) {}
-        std::optional<std::string> openFile(const office::FileDialogRequest& r) override;
-        std::optional<std::string> saveAsFile(const office::FileDialogRequest& r) override;
-        office::ReplaceAnswer confirmReplace(const std::string& path) override;
-        bool updateLinks(const std::string& workbook) override;
-        void printPreview(const office::PrintPreviewRequest& r) override;
 
       private:
-        office::Variant show(const office::remote::DialogRequest& r);
+        office::Variant ask(const office::remote::DialogRequest& r) override;
         RemoteOffice& office_;
     };
 

@@ -95,7 +95,7 @@ struct World
     shell::FixedClock clock{45292.5};
     office::excel::Office office{office::excel::OfficeServices{
         std::make_shared<projtest::EngineWithFormulas>(), std::make_shared<projtest::TemplateFiles>(),
-        std::make_shared<shell::OfficeDialogHost>(ui), "11.0"}};
+        std::make_shared<office::excel::OfficeDialogHost>(ui), "11.0"}};
     office::word::Office word{office::word::WordServices{std::make_shared<FakeLinks>(), {}}};
     shell::InProcessOffice connection{office, &word};
     std::filesystem::path folder;

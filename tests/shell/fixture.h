@@ -3,8 +3,8 @@
 
 #include "forms/scripted_ui.h"
 #include "office/excel/office.h"
+#include "office/excel/office_dialog_host.h"
 #include "shell/context.h"
-#include "shell/dialog_host.h"
 
 #include <memory>
 
@@ -15,7 +15,7 @@ struct World {
     shell::FixedClock clock{45292.5};
     office::excel::Office office{office::excel::OfficeServices{
         std::make_shared<office::excel::EngineServices>(), std::make_shared<office::excel::WorkbookFiles>(),
-        std::make_shared<shell::OfficeDialogHost>(ui), "11.0"}};
+        std::make_shared<office::excel::OfficeDialogHost>(ui), "11.0"}};
     shell::InProcessOffice connection{office};
     shell::Context cx{connection, ui, ui, "/opt/weizhou/", clock};
 };

@@ -10,10 +10,10 @@
 #include "office/calc/formula_engine.h"
 #include "office/calc/protection.h"
 #include "office/excel/office.h"
+#include "office/excel/office_dialog_host.h"
 #include "office/excel/workbook.h"
 #include "office/excel/worksheet.h"
 #include "shell/context.h"
-#include "shell/dialog_host.h"
 #include "templates/templates.h"
 #include "workbook/project.h"
 #include "workbook/protection.h"
@@ -76,7 +76,7 @@ struct World
     shell::FixedClock clock{45292.5};
     office::excel::Office office{office::excel::OfficeServices{
         std::make_shared<EngineWithFormulas>(), std::make_shared<TemplateFiles>(),
-        std::make_shared<shell::OfficeDialogHost>(ui), "11.0"}};
+        std::make_shared<office::excel::OfficeDialogHost>(ui), "11.0"}};
     shell::InProcessOffice connection{office};
     shell::Context cx{connection, ui, ui, kProgramFolder, clock};
     xl::Application app;

@@ -83,7 +83,7 @@ struct DiskWorld
     shell::FixedClock clock{45292.5};
     office::excel::Office office{office::excel::OfficeServices{
         std::make_shared<projtest::EngineWithFormulas>(), office::excel::diskWorkbookFiles(),
-        std::make_shared<shell::OfficeDialogHost>(ui), "11.0"}};
+        std::make_shared<office::excel::OfficeDialogHost>(ui), "11.0"}};
     shell::InProcessOffice connection{office};
     shell::Context cx;
     xl::Application app;

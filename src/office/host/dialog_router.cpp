@@ -2,50 +2,29 @@
 
 namespace office::host {
 
-namespace {
-
-FileDialogRequest convert(const excel::FileDialogRequest& r)
-{
-    return {r.initialName, r.filter, r.title};
-}
-
-} // namespace
-
 std::optional<std::string> DialogRouter::openFile(const excel::FileDialogRequest& request)
 {
-    return caller_ ? caller_->openFile(convert(request)) : own().openFile(request);
+    return current().openFile(request);
 }
 
 std::optional<std::string> DialogRouter::saveAsFile(const excel::FileDialogRequest& request)
 {
-    return caller_ ? caller_->saveAsFile(convert(request)) : own().saveAsFile(request);
+    return current().saveAsFile(request);
 }
 
 excel::ReplaceAnswer DialogRouter::confirmReplace(const std::string& path)
 {
-    if (!caller_) return own().confirmReplace(path);
-    switch (caller_->confirmReplace(path)) {
-    case ReplaceAnswer::Yes:
-        return excel::ReplaceAnswer::Yes;
-    case ReplaceAnswer::No:
-        return excel::ReplaceAnswer::No;
-    case ReplaceAnswer::Cancel:
-        break;
-    }
-    return excel::ReplaceAnswer::Cancel;
+    return current().confirmReplace(path);
 }
 
 bool DialogRouter::updateLinks(const std::string& workbook)
 {
-    return caller_ ? caller_->updateLinks(workbook) : own().updateLinks(workbook);
+    return current().updateLinks(workbook);
 }
 
 void DialogRouter::printPreview(const excel::PrintRequest& request)
 {
-    if (caller_)
-        caller_->printPreview({request.workbook + " - " + request.sheet, nullptr});
-    else
-        own().printPreview(request);
+    current().printPreview(request);
 }
 
 void DialogRouter::printOut(const excel::PrintRequest& request)

@@ -4,7 +4,6 @@
 // dialogs itself (the scenario runner, tests), to that program; otherwise to the office's own
 // dialogs: its windows, or, without them, the object model's defaults (Cancel, no printer).
 
-#include "office/automation/dialogs.h"
 #include "office/excel/services.h"
 
 #include <memory>
@@ -18,8 +17,8 @@ class DialogRouter : public excel::DialogHost
     void setOwn(std::shared_ptr<excel::DialogHost> own) { own_ = std::move(own); }
     excel::DialogHost& own() { return own_ ? *own_ : defaults_; }
     // The calling program's answers, for the length of one call; null between calls.
-    void setCaller(OfficeDialogs* caller) { caller_ = caller; }
-    OfficeDialogs* caller() const { return caller_; }
+    void setCaller(excel::DialogHost* caller) { caller_ = caller; }
+    excel::DialogHost* caller() const { return caller_; }
 
     std::optional<std::string> openFile(const excel::FileDialogRequest& request) override;
     std::optional<std::string> saveAsFile(const excel::FileDialogRequest& request) override;
@@ -29,9 +28,12 @@ class DialogRouter : public excel::DialogHost
     void printOut(const excel::PrintRequest& request) override;
 
   private:
+    // The caller's answers while a call runs, else the office's own dialogs.
+    excel::DialogHost& current() { return caller_ ? *caller_ : own(); }
+
     std::shared_ptr<excel::DialogHost> own_;
     excel::DialogHost defaults_;
-    OfficeDialogs* caller_ = nullptr;
+    excel::DialogHost* caller_ = nullptr;
 };
 
 } // namespace office::host

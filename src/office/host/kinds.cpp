@@ -4,6 +4,8 @@
 #include "office/remote/wire.h"
 #include "office/word/application.h"
 
+#include <type_traits>
+
 namespace office::host {
 
 std::string_view SpreadsheetKind::name() const
@@ -25,17 +27,25 @@ bool belongsTo(Object& object, const Object& app)
     }
 }
 
+// Ends the office's instances that nobody needs (ApplicationKind::endUnneeded); `hasFiles` tells
+// whether an instance still holds workbooks or documents.
+template <class Office, class HasFiles>
+void endUnneededInstances(Office& office, const AnyHeld& anyHeld, HasFiles hasFiles)
+{
+    std::decay_t<decltype(office.instances())> unneeded;
+    for (const auto& app : office.instances())
+        if (!app->visible() && !hasFiles(*app) && !anyHeld([&](Object& o) { return belongsTo(o, *app); }))
+            unneeded.push_back(app);
+    for (const auto& app : unneeded)
+        office.quit(app);
+}
+
 } // namespace
 
 void SpreadsheetKind::endUnneeded(const AnyHeld& anyHeld)
 {
-    std::vector<std::shared_ptr<excel::Application>> unneeded;
-    for (const auto& app : office_.instances())
-        if (!app->visible() && app->workbooks().empty() &&
-            !anyHeld([&](Object& o) { return belongsTo(o, *app); }))
-            unneeded.push_back(app);
-    for (const auto& app : unneeded)
-        office_.quit(app);
+    endUnneededInstances(office_, anyHeld,
+                         [](const excel::Application& app) { return !app.workbooks().empty(); });
 }
 
 void SpreadsheetKind::commandStarts()
@@ -63,13 +73,8 @@ std::string_view WordKind::name() const
 
 void WordKind::endUnneeded(const AnyHeld& anyHeld)
 {
-    std::vector<std::shared_ptr<word::Application>> unneeded;
-    for (const auto& app : office_.instances())
-        if (!app->visible() && app->documents().empty() &&
-            !anyHeld([&](Object& o) { return belongsTo(o, *app); }))
-            unneeded.push_back(app);
-    for (const auto& app : unneeded)
-        office_.quit(app);
+    endUnneededInstances(office_, anyHeld,
+                         [](const word::Application& app) { return !app.documents().empty(); });
 }
 
 ApplicationKind* Registry::find(std::string_view name) const

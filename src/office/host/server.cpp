@@ -1,6 +1,7 @@
 #include "office/host/server.h"
 
 #include "office/automation/error.h"
+#include "office/excel/office_dialog_host.h"
 #include "office/remote/runtime_folder.h"
 
 #include <cerrno>
@@ -82,61 +83,15 @@ struct Server::Client
 
 // A program's answers to the office's dialogs: the question goes to the program, which answers it
 // (and may make calls of its own meanwhile) before the call that asked goes on.
-class Server::CallerDialogs : public OfficeDialogs
+class Server::CallerDialogs : public remote::RemoteDialogs
 {
   public:
     CallerDialogs(Server& s, Client& c) : s_(s), c_(c) {}
 
-    std::optional<std::string> openFile(const FileDialogRequest& r) override
-    {
-        remote::DialogRequest d;
-        d.op = remote::DialogOp::OpenFile;
-        d.file = r;
-        return path(ask(d));
-    }
-    std::optional<std::string> saveAsFile(const FileDialogRequest& r) override
-    {
-        remote::DialogRequest d;
-        d.op = remote::DialogOp::SaveAsFile;
-        d.file = r;
-        return path(ask(d));
-    }
-    ReplaceAnswer confirmReplace(const std::string& p) override
-    {
-        remote::DialogRequest d;
-        d.op = remote::DialogOp::ConfirmReplace;
-        d.path = p;
-        const Variant a = ask(d);
-        if (a.kind() == Variant::Kind::Integer && a.integer() >= 0 && a.integer() <= 2)
-            return static_cast<ReplaceAnswer>(a.integer());
-        return ReplaceAnswer::Cancel;
-    }
-    bool updateLinks(const std::string& workbook) override
-    {
-        remote::DialogRequest d;
-        d.op = remote::DialogOp::UpdateLinks;
-        d.path = workbook;
-        const Variant a = ask(d);
-        return a.isBoolean() && a.boolean();
-    }
-    void printPreview(const PrintPreviewRequest& r) override
-    {
-        remote::DialogRequest d;
-        d.op = remote::DialogOp::PrintPreview;
-        d.preview = r;
-        ask(d);
-    }
-
   private:
-    static std::optional<std::string> path(const Variant& a)
-    {
-        if (a.isString()) return a.string();
-        return std::nullopt;
-    }
-
     [[noreturn]] void gone() { raise(remote::kServerUnavailable, "The program that called went away"); }
 
-    Variant ask(const remote::DialogRequest& d)
+    Variant ask(const remote::DialogRequest& d) override
     {
         remote::Writer w(&c_.handles);
         w.begin(MessageType::DialogCall);
@@ -392,10 +347,11 @@ void Server::execute(Client& c, remote::Request& q)
             return;
         }
         CallerDialogs answers(*this, c);
+        excel::OfficeDialogHost asked(answers);
         DialogRouter& router = *dialogs_;
-        OfficeDialogs* outer = router.caller();
+        excel::DialogHost* outer = router.caller();
         ++c.depth;
-        router.setCaller(c.answersDialogs ? &answers : nullptr);
+        router.setCaller(c.answersDialogs ? &asked : nullptr);
         Variant value;
         std::optional<Error> failure;
         try {

@@ -85,31 +85,33 @@ std::shared_ptr<Connection> Connection::open(const std::string& folder, OfficeDi
     return c;
 }
 
-ObjectRef Connection::attach(std::string_view kind)
+namespace {
+
+// Attach, Create or IsRunning of a kind of application.
+std::string kindRequest(MessageType type, std::string_view kind)
 {
     Writer w;
-    w.begin(MessageType::Attach);
+    w.begin(type);
     w.text(kind);
     w.end();
-    return objectOrNothing(roundTrip(w.bytes()));
+    return w.bytes();
+}
+
+} // namespace
+
+ObjectRef Connection::attach(std::string_view kind)
+{
+    return objectOrNothing(roundTrip(kindRequest(MessageType::Attach, kind)));
 }
 
 ObjectRef Connection::create(std::string_view kind)
 {
-    Writer w;
-    w.begin(MessageType::Create);
-    w.text(kind);
-    w.end();
-    return objectOrNothing(roundTrip(w.bytes()));
+    return objectOrNothing(roundTrip(kindRequest(MessageType::Create, kind)));
 }
 
 bool Connection::isRunning(std::string_view kind)
 {
-    Writer w;
-    w.begin(MessageType::IsRunning);
-    w.text(kind);
-    w.end();
-    const Variant v = roundTrip(w.bytes());
+    const Variant v = roundTrip(kindRequest(MessageType::IsRunning, kind));
     return v.isBoolean() && v.boolean();
 }
 
@@ -134,13 +136,18 @@ void Connection::commandEnds()
 
 void Connection::sendNow(MessageType type)
 {
-    if (!fd_) lost();
     Writer w;
     w.begin(type);
     w.end();
+    send(w.bytes());
+}
+
+void Connection::send(const std::string& frames)
+{
+    if (!fd_) lost();
     std::string out = std::move(pendingReleases_);
     pendingReleases_.clear();
-    out += w.bytes();
+    out += frames;
     if (!sendAll(fd_.get(), out)) lost();
 }
 
@@ -205,11 +212,7 @@ void Connection::lost()
 
 Variant Connection::roundTrip(const std::string& frames)
 {
-    if (!fd_) lost();
-    std::string out = std::move(pendingReleases_);
-    pendingReleases_.clear();
-    out += frames;
-    if (!sendAll(fd_.get(), out)) lost();
+    send(frames);
     // What an answerer of the office's dialogs threw: it ends the call here as it would in-process.
     std::exception_ptr dialogFailure;
     for (;;) {
@@ -230,23 +233,22 @@ Variant Connection::roundTrip(const std::string& frames)
             raise(reply.number, std::move(reply.description));
         case MessageType::DialogCall: {
             Writer w(codec_.get());
+            auto failed = [&](std::string_view why) {
+                dialogFailure = std::current_exception();
+                w.clear();
+                w.begin(MessageType::DialogFailed);
+                w.text(why);
+                w.end();
+            };
             try {
                 const Variant answer = answerer_ ? answerDialog(*answerer_, reply.dialog) : Variant();
                 w.begin(MessageType::DialogReply);
                 w.variant(answer);
                 w.end();
             } catch (const std::exception& e) {
-                dialogFailure = std::current_exception();
-                w.clear();
-                w.begin(MessageType::DialogFailed);
-                w.text(e.what());
-                w.end();
+                failed(e.what());
             } catch (...) {
-                dialogFailure = std::current_exception();
-                w.clear();
-                w.begin(MessageType::DialogFailed);
-                w.text("the dialog was not answered");
-                w.end();
+                failed("the dialog was not answered");
             }
             if (!sendAll(fd_.get(), w.bytes())) lost();
             break;

@@ -85,6 +85,8 @@ class Connection : public std::enable_shared_from_this<Connection>
     void release(std::uint64_t id, std::uint32_t count) noexcept;
     Variant roundTrip(const std::string& frames);
     void sendNow(MessageType type);
+    // Sends the frames after the releases that wait for the next request.
+    void send(const std::string& frames);
     ObjectRef proxy(std::uint64_t id, std::string_view className);
     [[noreturn]] void lost();
 

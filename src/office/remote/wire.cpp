@@ -332,6 +332,59 @@ Variant answerDialog(OfficeDialogs& dialogs, const DialogRequest& request)
     return Variant();
 }
 
+namespace {
+
+std::optional<std::string> pathAnswer(const Variant& answer)
+{
+    return answer.isString() ? std::optional(answer.string()) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> RemoteDialogs::openFile(const FileDialogRequest& request)
+{
+    DialogRequest d;
+    d.op = DialogOp::OpenFile;
+    d.file = request;
+    return pathAnswer(ask(d));
+}
+
+std::optional<std::string> RemoteDialogs::saveAsFile(const FileDialogRequest& request)
+{
+    DialogRequest d;
+    d.op = DialogOp::SaveAsFile;
+    d.file = request;
+    return pathAnswer(ask(d));
+}
+
+ReplaceAnswer RemoteDialogs::confirmReplace(const std::string& path)
+{
+    DialogRequest d;
+    d.op = DialogOp::ConfirmReplace;
+    d.path = path;
+    const Variant a = ask(d);
+    if (a.kind() == Variant::Kind::Integer && a.integer() >= 0 && a.integer() <= 2)
+        return static_cast<ReplaceAnswer>(a.integer());
+    return ReplaceAnswer::Cancel;
+}
+
+bool RemoteDialogs::updateLinks(const std::string& workbook)
+{
+    DialogRequest d;
+    d.op = DialogOp::UpdateLinks;
+    d.path = workbook;
+    const Variant a = ask(d);
+    return a.isBoolean() && a.boolean();
+}
+
+void RemoteDialogs::printPreview(const PrintPreviewRequest& request)
+{
+    DialogRequest d;
+    d.op = DialogOp::PrintPreview;
+    d.preview = request;
+    ask(d);
+}
+
 // ---- messages ----
 
 Request decodeRequest(std::span<const std::uint8_t> payload, ObjectCodec& objects)

@@ -112,6 +112,23 @@ DialogRequest readDialog(Reader& r);
 // Asks `dialogs` what `request` asks; returns the answer as it travels.
 Variant answerDialog(OfficeDialogs& dialogs, const DialogRequest& request);
 
+// The dialogs as answered at the other end of a connection: each question goes out as a
+// DialogRequest, and its answer comes back as answerDialog() gives it there. An answer of another
+// kind reads as Cancel (No for the link update).
+class RemoteDialogs : public OfficeDialogs
+{
+  public:
+    std::optional<std::string> openFile(const FileDialogRequest& request) override;
+    std::optional<std::string> saveAsFile(const FileDialogRequest& request) override;
+    ReplaceAnswer confirmReplace(const std::string& path) override;
+    bool updateLinks(const std::string& workbook) override;
+    void printPreview(const PrintPreviewRequest& request) override;
+
+  protected:
+    // Sends the question and returns the answer.
+    virtual Variant ask(const DialogRequest& request) = 0;
+};
+
 // A request as the office reads it.
 struct Request
 {

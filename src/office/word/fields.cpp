@@ -8,6 +8,7 @@
 #include "office/writer/fields.h"
 
 #include <optional>
+#include <unordered_map>
 
 namespace office::word {
 namespace {
@@ -23,8 +24,8 @@ std::vector<std::string> leadingArguments(std::string_view code)
     return out;
 }
 
-} // namespace
-
+// The result an update gives a field of that code: nothing when the field cannot be updated, and
+// no text inside when it keeps the result it shows.
 std::optional<std::optional<std::string>> fieldResult(Document& doc, const std::string& code)
 {
     switch (writer::fieldType(code)) {
@@ -46,6 +47,8 @@ std::optional<std::optional<std::string>> fieldResult(Document& doc, const std::
         return std::optional<std::string>(); // other kinds keep the result they show
     }
 }
+
+} // namespace
 
 bool updateField(Document& doc, writer::Story& story, int field)
 {
@@ -77,9 +80,13 @@ long Fields::update()
     long firstFailure = 0;
     std::vector<std::pair<int, std::string>> results;
     const writer::StoryText& text = story.text();
+    std::unordered_map<pugi::xml_node_struct*, int> indexOf; // the fields by their begin marks
+    for (std::size_t i = 0; i < text.fields.size(); ++i)
+        indexOf.emplace(text.fields[i].begin.internal_object(), static_cast<int>(i));
     for (std::size_t i = 0; i < begins_.size(); ++i) {
-        const int index = text.fieldOf(begins_[i]);
-        if (index < 0) continue; // gone since the collection was taken
+        const auto found = indexOf.find(begins_[i].internal_object());
+        if (found == indexOf.end()) continue; // gone since the collection was taken
+        const int index = found->second;
         std::optional<std::optional<std::string>> result;
         try {
             result = fieldResult(doc, text.fields[index].code);

@@ -202,15 +202,20 @@ bool replaceResultInPlace(Story& story, const FieldSpan& f, std::string_view tex
 
 void setFieldResults(Story& story, std::vector<std::pair<int, std::string>> results)
 {
-    std::vector<std::pair<FieldSpan, std::string>> spans;
     const StoryText& st = story.text();
+    // A field with fields in its code moves when they are updated: it is found again by its begin
+    // mark instead (an unknown end sends it that way).
+    std::vector<bool> codeHasFields(st.fields.size());
+    for (const FieldSpan& inner : st.fields)
+        if (inner.parent >= 0) {
+            const FieldSpan& outer = st.fields[static_cast<std::size_t>(inner.parent)];
+            if (outer.separatePos != npos && inner.beginPos < outer.separatePos)
+                codeHasFields[static_cast<std::size_t>(inner.parent)] = true;
+        }
+    std::vector<std::pair<FieldSpan, std::string>> spans;
     for (auto& [index, text] : results) {
         FieldSpan span = st.fields.at(index);
-        // A field with fields in its code moves when they are updated: it is found again by its
-        // begin mark instead (an unknown end sends it that way).
-        for (const FieldSpan& inner : st.fields)
-            if (inner.parent == index && span.separatePos != npos && inner.beginPos < span.separatePos)
-                span.endPos = npos;
+        if (codeHasFields[static_cast<std::size_t>(index)]) span.endPos = npos;
         spans.emplace_back(std::move(span), std::move(text));
     }
     // From the last to the first: each edit stays inside its own field, so the fields before it

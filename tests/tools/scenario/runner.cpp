@@ -9,8 +9,8 @@
 #include "office/calc/protection.h"
 #include "office/excel/workbook.h"
 #include "office/excel/application.h"
+#include "office/excel/office_dialog_host.h"
 #include "office/excel/worksheet.h"
-#include "shell/dialog_host.h"
 
 #include <cmath>
 #include <cstdio>
@@ -1028,7 +1028,7 @@ void Harness::Steps::expectPrintJob(const Words& w, office::excel::PrintRecorder
 Harness::Harness(const shell::CommandTable& commands, HarnessOptions options)
     : clock_(options.now),
       files_(std::make_shared<MemoryTemplates>(options.files ? options.files : office::excel::diskWorkbookFiles())),
-      printer_(std::make_shared<office::excel::PrintRecorder>(std::make_shared<shell::OfficeDialogHost>(ui_))),
+      printer_(std::make_shared<office::excel::PrintRecorder>(std::make_shared<office::excel::OfficeDialogHost>(ui_))),
       office_(office::excel::OfficeServices{options.engine ? options.engine : office::excel::formulaEngineServices(),
                                             files_, printer_, "11.0"}),
       word_(office::word::WordServices{office::word::spreadsheetLinks(office_), documentFiles_.loader()}),

@@ -36,6 +36,13 @@ FoundSheet findSheet(const std::function<std::vector<std::shared_ptr<excel::Appl
     return {};
 }
 
+// The Qt dialogs hold nothing between calls: one serves every host.
+QtOfficeDialogs& qtDialogs()
+{
+    static QtOfficeDialogs dialogs;
+    return dialogs;
+}
+
 // Shows the pages of a sheet until the user closes the preview.
 void preview(const SheetPrint& job, const QString& title)
 {
@@ -149,34 +156,9 @@ PrintSettings PrintSettings::fromEnvironment()
     return {!folder.isEmpty(), folder};
 }
 
-QtDialogHost::QtDialogHost(PrintSettings settings) : settings_(std::move(settings)) {}
-
-std::optional<std::string> QtDialogHost::openFile(const excel::FileDialogRequest& r)
+QtDialogHost::QtDialogHost(PrintSettings settings)
+    : excel::OfficeDialogHost(qtDialogs()), settings_(std::move(settings))
 {
-    return dialogs_.openFile({r.initialName, r.filter, r.title});
-}
-
-std::optional<std::string> QtDialogHost::saveAsFile(const excel::FileDialogRequest& r)
-{
-    return dialogs_.saveAsFile({r.initialName, r.filter, r.title});
-}
-
-excel::ReplaceAnswer QtDialogHost::confirmReplace(const std::string& path)
-{
-    switch (dialogs_.confirmReplace(path)) {
-    case ReplaceAnswer::Yes:
-        return excel::ReplaceAnswer::Yes;
-    case ReplaceAnswer::No:
-        return excel::ReplaceAnswer::No;
-    case ReplaceAnswer::Cancel:
-        break;
-    }
-    return excel::ReplaceAnswer::Cancel;
-}
-
-bool QtDialogHost::updateLinks(const std::string& workbook)
-{
-    return dialogs_.updateLinks(workbook);
 }
 
 std::optional<SheetPrint> QtDialogHost::jobOf(const excel::PrintRequest& request) const

@@ -6,6 +6,7 @@
 
 #include "office/automation/dialogs.h"
 #include "office/excel/office.h"
+#include "office/excel/office_dialog_host.h"
 #include "office/excel/services.h"
 #include "office/host/windows/page_printer.h"
 
@@ -52,7 +53,7 @@ struct PrintSettings
 
 // The spreadsheet model's dialog host in the office process: file dialogs and the replace
 // confirmation through QtOfficeDialogs, the preview and printing of the sheet a job names.
-class QtDialogHost : public excel::DialogHost
+class QtDialogHost : public excel::OfficeDialogHost
 {
   public:
     explicit QtDialogHost(PrintSettings settings = PrintSettings::fromEnvironment());
@@ -72,17 +73,12 @@ class QtDialogHost : public excel::DialogHost
     // The file the last PDF job wrote.
     const QString& lastPdf() const { return lastPdf_; }
 
-    std::optional<std::string> openFile(const excel::FileDialogRequest& request) override;
-    std::optional<std::string> saveAsFile(const excel::FileDialogRequest& request) override;
-    excel::ReplaceAnswer confirmReplace(const std::string& path) override;
-    bool updateLinks(const std::string& workbook) override;
     void printPreview(const excel::PrintRequest& request) override;
     void printOut(const excel::PrintRequest& request) override;
 
   private:
     std::optional<SheetPrint> jobOf(const excel::PrintRequest& request) const;
 
-    QtOfficeDialogs dialogs_;
     PrintSettings settings_;
     std::function<std::vector<std::shared_ptr<excel::Application>>()> instances_;
     QString lastPdf_;
