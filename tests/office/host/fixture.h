@@ -5,38 +5,21 @@
 #include "office/automation/error.h"
 #include "office/excel/handles.h"
 #include "shell/remote_office.h"
+#include "support/processes.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <thread>
 
 namespace hosttest {
 
 namespace xl = office::xl;
 
-// Whether the process runs (a zombie left to a parent that does not reap counts as gone).
-inline bool processRuns(pid_t pid)
-{
-    if (pid <= 0 || ::kill(pid, 0) != 0) return false;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const auto close = line.rfind(')');
-    return close == std::string::npos || close + 2 >= line.size() || line[close + 2] != 'Z';
-}
-
-// Waits up to five seconds for the process to end.
-inline bool waitGone(pid_t pid)
-{
-    for (int i = 0; i < 500 && processRuns(pid); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return !processRuns(pid);
-}
+using testsupport::processRuns;
+using testsupport::waitGone;
 
 class OfficeTest : public ::testing::Test
 {

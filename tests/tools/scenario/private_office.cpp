@@ -6,6 +6,7 @@
 #include "office/host/office_process.h"
 #include "office/remote/protocol.h"
 #include "program_templates.h"
+#include "support/processes.h"
 #include "test_template.h"
 #include "word_inspector.h"
 
@@ -13,28 +14,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <thread>
 
 namespace scenario {
 
 namespace {
 
-bool processRuns(pid_t pid)
-{
-    if (pid <= 0 || ::kill(pid, 0) != 0) return false;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const auto close = line.rfind(')');
-    return close == std::string::npos || close + 2 >= line.size() || line[close + 2] != 'Z';
-}
-
-void waitGone(pid_t pid)
-{
-    for (int i = 0; i < 300 && processRuns(pid); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-}
+using testsupport::processRuns;
 
 // An application kind whose one object is an inspector; it never keeps the office running.
 class InspectorKind : public office::host::ApplicationKind
@@ -89,10 +74,10 @@ void PrivateOffice::stop()
     const pid_t pid = c->officePid();
     c->close();
     if (pid > 0 && ::kill(pid, SIGTERM) == 0) {
-        waitGone(pid);
+        testsupport::waitGone(pid, std::chrono::seconds(3));
         if (processRuns(pid)) {
             ::kill(pid, SIGKILL);
-            waitGone(pid);
+            testsupport::waitGone(pid, std::chrono::seconds(3));
         }
     }
 }
