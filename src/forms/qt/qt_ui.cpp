@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 namespace forms::qt {
 
@@ -59,9 +60,14 @@ void QtUi::placeFirstTime(Form& form, FormWindow& window) const
 {
     QRect around;
     if (form.startUpPosition() == StartUpPosition::CenterOwner) {
-        const QWidget* owner = owner_ ? owner_.data() : QApplication::activeWindow();
-        if (owner && owner != &window)
+        QWidget* owner = owner_ ? owner_.data() : QApplication::activeWindow();
+        if (owner && owner != &window) {
             around = owner->frameGeometry();
+            // Owned, the box stays above its owner, which may itself stay above every window.
+            window.winId();
+            if (QWindow* handle = window.windowHandle(); handle && owner->windowHandle())
+                handle->setTransientParent(owner->windowHandle());
+        }
     }
     if (form.startUpPosition() == StartUpPosition::CenterScreen ||
         (form.startUpPosition() == StartUpPosition::CenterOwner && around.isNull()))
