@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "platform/window_state.h"
 #include "shell/menu.h"
 
 #include <QAction>
@@ -100,6 +101,8 @@ MainWindow::MainWindow(const shell::CommandTable& table, shell::Context& cx)
 {
     setWindowTitle(QStringLiteral("苇舟资产评估系统 Ver 4.0"));
     setFixedSize(256, 30);
+    // A tool window of its own: it lives outside the taskbar, as the main window always has.
+    platform::keepOutOfTaskbar(winId());
     buildMenu();
     buildToolbar();
 }

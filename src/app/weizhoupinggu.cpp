@@ -1,6 +1,7 @@
 // The main program: attaches to the running spreadsheet application (or starts the office and a
 // visible application with one empty workbook), shows the main window and runs until the user
 // confirms the exit.
+#include "about_pictures.h"
 #include "app/commands.h"
 #include "forms/qt/qt_ui.h"
 #include "main_window.h"
@@ -11,6 +12,7 @@
 #include "shell/launcher.h"
 #include "shell/menu.h"
 #include "shell/remote_office.h"
+#include "shell/startup.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -33,20 +35,11 @@ int main(int argc, char** argv)
 
     shell::RemoteOffice office({{}, {folder + "/weizhou-office"}, std::chrono::milliseconds(10000), nullptr});
     forms::qt::QtUi ui;
+    addAboutPictures(ui.pictures());
     shell::SystemClock clock;
     shell::Context cx(office, ui, office.officeDialogs(), folder, clock);
 
-    // Start-up: a running spreadsheet application is taken as it is; otherwise a new, visible one
-    // with one empty workbook (the office is started when it does not run).
-    shell::runAtBoundary([&] {
-        if (office.isRunning()) {
-            cx.attachExcel();
-            return;
-        }
-        auto app = cx.excelApp();
-        app.Workbooks().Add();
-        app.setVisible(true);
-    });
+    shell::runAtBoundary([&] { shell::StartUp(cx); });
 
     shell::CommandTable table;
     app::registerSubsystemCommands(table);
@@ -77,6 +70,7 @@ int main(int argc, char** argv)
         application.quit();
     });
 
+    ui.setOwner(&window);
     window.show();
     return application.exec();
 }

@@ -180,6 +180,9 @@ void Form6::Command1_Click()
         const Variant prefix = valueOr([&] { return params().Range(cellAt("Q", k)).Value(); }, Variant());
         if (noPrefix(prefix)) continue;
         skip([&] { workbook::unprotectSheet(params()); });
+        // A source whose name cannot stand in a reference fails the write; without emptying P99
+        // first it would pass on the previous source's formula.
+        skip([&] { params().Range("P99").setFormula(""); });
         skip([&] { params().Range("P99").setFormula(vb::CStr(prefix) + "A1"); });
         const bool passes = valueOr(
             [&] {

@@ -50,6 +50,8 @@ Form21::Form21(shell::Context& cx) : Form("Form21"), cx_(cx)
     setCaption("导入数据");
     setClientSize(4800, 3870);
     setTabOrder({&List1, &Command1, &Command2, &Label1, &Label2});
+    Label1.setFont({"微软雅黑"});
+    Label2.setFont({"微软雅黑"});
     Command1.onClick([this] { Command1_Click(); });
     Command2.onClick([this] { Command2_Click(); });
 }

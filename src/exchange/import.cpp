@@ -58,9 +58,19 @@ long freeRowOf(const xl::Worksheet& sheet, long pages)
     return 8;
 }
 
-void noteMissing(std::vector<std::string>& missing, const std::string& table)
+bool isTick(const Variant& mark)
 {
-    if (std::find(missing.begin(), missing.end(), table) == missing.end()) missing.push_back(table);
+    return sameText(mark, "√");
+}
+
+// A table in use in the source that the target does not list goes into `missing`.
+void noteTablesTheTargetLacks(const Project& source, const std::optional<TableList>& sourceList,
+                              const std::optional<TableList>& targetList, long firstRow,
+                              std::vector<std::string>& missing)
+{
+    if (!sourceList || !targetList) return;
+    for (const auto& table : tablesTheTargetLacks(source, *sourceList, *targetList, firstRow, isTick))
+        noteMissing(missing, table);
 }
 
 // The target's marks of list rows 4 to `last`, read before the import touches them.
@@ -84,7 +94,8 @@ void writeUse(const Project& target, long r, bool inUse, bool colourMark)
     const long colour = inUse ? 3 : 1;
     skip([&] { target.params.Range(cellAt("F", r)).setValue(inUse ? "√" : ""); });
     skip([&] { target.params.Range(cellAt("B", r)).Font().setColorIndex(colour); });
-    if (colourMark) skip([&] { target.params.Range(cellAt("F", r)).Font().setColorIndex(colour); });
+    // The append import colours the mark of a table in use only; a mark it empties keeps its colour.
+    if (colourMark && inUse) skip([&] { target.params.Range(cellAt("F", r)).Font().setColorIndex(colour); });
     skip([&] { target.book.Worksheets(target.param("B", r)).setVisible(inUse); });
 }
 
@@ -118,6 +129,7 @@ class AppendImport
             appendTable(r, name);
         }
         if (progress_ && progress_->visitEnded) progress_->visitEnded();
+        noteTablesTheTargetLacks(*source_, sourceList_, targetList_, 8, missing_);
 
         if (!copyImpairmentInputs(*source_, *target_, true)) noteMissing(missing_, std::string(kImpairmentSheet));
         skip([&] { target_->params.Select(); });
@@ -144,7 +156,7 @@ class AppendImport
     bool sourceMarks(long targetRow) const
     {
         const long sr = sourceRowOf(targetRow);
-        return sr != 0 && valueOr([&] { return sameText(source_->param("F", sr), "√"); }, false);
+        return sr != 0 && valueOr([&] { return isTick(source_->param("F", sr)); }, false);
     }
 
     void activate(const std::string& bookName) { skip([&] { app_.Windows(bookName).Activate(); }); }
@@ -320,7 +332,7 @@ void appendImportOfSecondDialog(shell::Context& cx, const std::string& sourceNam
         const long sr = sourceList && targetList ? sourceList->rowOf(name) : 0;
         Variant sourceMark;
         if (sr != 0) skip([&] { sourceMark = source->param("F", sr); });
-        const bool sourceUses = sameText(sourceMark, "√");
+        const bool sourceUses = isTick(sourceMark);
 
         skip([&] { app.setScreenUpdating(false); });
         skip([&] { workbook::unprotectSheet(target->params); });
@@ -383,6 +395,7 @@ void appendImportOfSecondDialog(shell::Context& cx, const std::string& sourceNam
         }
         if (!copyImpairmentInputs(*source, *target, true)) noteMissing(missing, std::string(kImpairmentSheet));
     }
+    noteTablesTheTargetLacks(*source, sourceList, targetList, 9, missing);
     skip([&] { target->params.Select(); });
     skip([&] { workbook::protectSheetPasswordOnly(target->params); });
     skip([&] { workbook::protectWorkbook(target->book); });

@@ -6,6 +6,8 @@
 #include "workbook/project.h"
 #include "workbook/registry.h"
 
+#include <algorithm>
+
 namespace exchange {
 
 namespace vb = office::vb;
@@ -79,6 +81,27 @@ Variant Project::param(std::string_view column, long row) const
 long Project::listEnd() const
 {
     return vb::CLng(settings.Range("B3").Value());
+}
+
+void noteMissing(std::vector<std::string>& missing, const std::string& table)
+{
+    if (std::find(missing.begin(), missing.end(), table) == missing.end()) missing.push_back(table);
+}
+
+std::vector<std::string> tablesTheTargetLacks(const Project& source, const TableList& sourceList,
+                                              const TableList& targetList, long firstRow,
+                                              const std::function<bool(const Variant&)>& uses)
+{
+    std::vector<std::string> lacking;
+    long last = 0;
+    skip([&] { last = source.listEnd() - 2; });
+    for (long r = firstRow; r <= std::min(last, workbook::kLastLookupRow); ++r) {
+        const Variant& name = sourceList.nameAt(r);
+        if (isBlank(name)) break;
+        if (targetList.rowOf(name) != 0) continue;
+        if (office::valueOr([&] { return uses(source.param("F", r)); }, false)) noteMissing(lacking, vb::CStr(name));
+    }
+    return lacking;
 }
 
 bool isTrue(const Variant& v)

@@ -5,6 +5,7 @@
 
 #include "office/excel/handles.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,16 @@ struct Project
     // "cs"!B3 as a whole number.
     long listEnd() const;
 };
+
+// Adds `table` to `missing` unless it is there already.
+void noteMissing(std::vector<std::string>& missing, const std::string& table);
+
+// The tables in use in the source (as `uses` reads its mark in "参数"!F) from list row `firstRow`
+// to its "cs"!B3 − 2 that the target does not list: a table the user defined in the source only,
+// whose data has nowhere to arrive.
+std::vector<std::string> tablesTheTargetLacks(const Project& source, const TableList& sourceList,
+                                              const TableList& targetList, long firstRow,
+                                              const std::function<bool(const office::Variant&)>& uses);
 
 // A truth value that counts only when it is TRUE (a page-subtotal flag).
 bool isTrue(const office::Variant& v);

@@ -28,8 +28,6 @@ using workbook::sameText;
 
 namespace {
 
-constexpr long kLastListRow = workbook::kLastLookupRow;
-
 class Transfer
 {
   public:
@@ -72,10 +70,7 @@ class Transfer
         return sourceList_ && !isBlank(name) ? sourceList_->rowOf(name) : 0;
     }
 
-    void noteMissing(const std::string& table)
-    {
-        if (std::find(missing_.begin(), missing_.end(), table) == missing_.end()) missing_.push_back(table);
-    }
+    void noteMissing(const std::string& table) { exchange::noteMissing(missing_, table); }
 
     void activate(const std::string& bookName) { skip([&] { app_.Workbooks(bookName).Activate(); }); }
 
@@ -195,19 +190,12 @@ class Transfer
             noteMissing(std::string(kImpairmentSheet));
     }
 
-    // A table in use in the source that the target does not list (a table the user defined in the
-    // source only) cannot arrive anywhere.
     void noteTablesTheTargetLacks()
     {
         if (!source_ || !sourceList_ || !targetList_) return;
-        long last = 0;
-        skip([&] { last = vb::CLng(source_->settings.Range("B3").Value()) - 2; });
-        for (long r = firstRow(); r <= std::min(last, kLastListRow); ++r) {
-            const Variant& name = sourceList_->nameAt(r);
-            if (isBlank(name)) break;
-            if (targetList_->rowOf(name) != 0) continue;
-            if (valueOr([&] { return sourceUses(source_->param("F", r)); }, false)) noteMissing(vb::CStr(name));
-        }
+        for (const auto& table : tablesTheTargetLacks(*source_, *sourceList_, *targetList_, firstRow(),
+                                                      [&](const Variant& mark) { return sourceUses(mark); }))
+            noteMissing(table);
     }
 
     void close()

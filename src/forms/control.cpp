@@ -110,6 +110,14 @@ void Control::setToolTipText(std::string text)
     changed();
 }
 
+void Control::setFont(Font font)
+{
+    if (font == font_)
+        return;
+    font_ = std::move(font);
+    changed();
+}
+
 void Control::raiseClick()
 {
     raise(click_);

@@ -40,6 +40,15 @@ std::optional<char> accelerator(std::string_view caption);
 // The caption as displayed, without the marking '&' ("确定(&Y)" → "确定(Y)", "A&&B" → "A&B").
 std::string displayCaption(std::string_view caption);
 
+// A control's font: the face (empty for the dialogs' own), the size in points and boldness. A face
+// the machine lacks is drawn with the renderer's CJK faces.
+struct Font {
+    std::string name;
+    double size = 9;
+    bool bold = false;
+    friend bool operator==(const Font&, const Font&) = default;
+};
+
 class Control {
 public:
     Control(const Control&) = delete;
@@ -68,6 +77,8 @@ public:
     void setTabStop(bool on);
     const std::string& toolTipText() const { return toolTip_; }
     void setToolTipText(std::string text);
+    const Font& font() const { return font_; }
+    void setFont(Font font);
 
     // The Click event handler (`Command1_Click`); the form sets it in its constructor.
     void onClick(std::function<void()> handler) { click_ = std::move(handler); }
@@ -95,6 +106,7 @@ private:
     bool tabStop_ = true;
     int tabIndex_ = 0;
     std::string toolTip_;
+    Font font_;
     std::function<void()> click_;
 };
 

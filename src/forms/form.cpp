@@ -50,6 +50,18 @@ void Form::setIcon(std::string path)
     formChanged();
 }
 
+void Form::setPicture(std::string path)
+{
+    picture_ = std::move(path);
+    formChanged();
+}
+
+void Form::setStartUpPosition(StartUpPosition position)
+{
+    startUpPosition_ = position;
+    formChanged();
+}
+
 Control* Form::find(std::string_view name) const
 {
     for (Control* c : controls_)

@@ -41,6 +41,8 @@ public:
 };
 
 enum class BorderStyle { None = 0, FixedSingle = 1, Sizable = 2, FixedDialog = 3, FixedToolWindow = 4 };
+// Where a form's window first appears.
+enum class StartUpPosition { Manual = 0, CenterOwner = 1, CenterScreen = 2, WindowsDefault = 3 };
 
 class Form {
 public:
@@ -68,6 +70,11 @@ public:
     const std::string& icon() const { return icon_; }
     void setIcon(std::string path);
 
+    // A picture drawn under the controls, stretched over the client area; empty for none.
+    const std::string& picture() const { return picture_; }
+    void setPicture(std::string path);
+    StartUpPosition startUpPosition() const { return startUpPosition_; }
+    void setStartUpPosition(StartUpPosition position);
     // On the screen: shown and not hidden.
     bool visible() const { return visible_; }
     bool modal() const { return modal_; }
@@ -121,6 +128,8 @@ private:
     BorderStyle borderStyle_ = BorderStyle::FixedDialog;
     bool showInTaskbar_ = false;
     std::string icon_;
+    std::string picture_;
+    StartUpPosition startUpPosition_ = StartUpPosition::WindowsDefault;
     bool visible_ = false;
     bool modal_ = false;
     bool unloading_ = false;

@@ -54,15 +54,17 @@ bool blankName(const xl::Worksheet& sheet, long row)
 
 std::vector<MapEntry> parseColumnMap(std::string_view map)
 {
+    // By characters, not bytes: a full-width separator ("，", "、") is one character like ",".
+    const auto column = [](const std::string& ch) { return ch.size() == 1 ? ch.front() : '\0'; };
     std::vector<MapEntry> entries;
-    std::string_view rest = map;
+    std::string rest(map);
     while (!rest.empty() && entries.size() < 25) {
-        const bool move = rest.front() == '-';
-        const std::string_view entry = move ? rest.substr(1, 2) : rest.substr(0, 2);
-        const std::size_t next = move ? 4 : 3;
-        rest = rest.size() > next ? rest.substr(next) : std::string_view();
+        const bool move = vb::Left(rest, 1) == "-";
+        const std::string entry = vb::Mid(rest, move ? 2 : 1, 2);
+        const long next = move ? 5 : 4;
+        rest = vb::Len(rest) >= next ? vb::Mid(rest, next) : std::string();
         if (entry.empty()) break;
-        entries.push_back({entry.front(), entry.back(), move});
+        entries.push_back({column(vb::Left(entry, 1)), column(vb::Right(entry, 1)), move});
     }
     return entries;
 }

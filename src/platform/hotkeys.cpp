@@ -1,7 +1,6 @@
 #include "platform/hotkeys.h"
 
-#include <cstdlib>
-#include <string_view>
+#include "platform/session.h"
 
 #ifdef WZ_HAVE_X11
 #include <X11/XKBlib.h>
@@ -119,16 +118,6 @@ class X11Hotkeys : public Hotkeys
     Window root_;
     bool grabbed_ = false;
 };
-
-bool onX11()
-{
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) return false;
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && !std::string_view(platform).starts_with("xcb")) return false;
-    const char* session = std::getenv("XDG_SESSION_TYPE");
-    return !(session && std::string_view(session) == "wayland");
-}
 
 #endif
 

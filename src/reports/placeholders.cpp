@@ -41,6 +41,14 @@ std::optional<std::string> readText(const Binding& b, long row, long column, Val
     }
 }
 
+// The figure format applies to numbers and to text that reads as one; any other text passes
+// unchanged, where Format would take a date-looking text ("2024-6-30") for its serial number.
+std::string figureText(const Variant& value)
+{
+    if (value.isString() && !office::vb::parseNumberText(value.string())) return value.string();
+    return office::vb::Format(value, kFigureFormat);
+}
+
 } // namespace
 
 std::optional<std::string> valueText(const Variant& value, ValueText kind)
@@ -52,10 +60,9 @@ std::optional<std::string> valueText(const Variant& value, ValueText kind)
         case ValueText::Plain:
             return office::vb::CStr(value);
         case ValueText::Money:
-            return office::vb::Format(value, kFigureFormat);
+            return figureText(value);
         case ValueText::PlainMoney:
-            // Format passes a text that is not a number through unchanged.
-            return office::vb::Format(Variant(office::vb::CStr(value)), kFigureFormat);
+            return figureText(Variant(office::vb::CStr(value)));
         }
         return std::nullopt;
     } catch (const std::exception&) {

@@ -210,7 +210,8 @@ void StackForms(shell::Context& cx, const Member& m)
     long at = 1;
     for (long i = 1; i <= *n; ++i) {
         const long r = i + 7;
-        if (holds([&] { return workbook::isBlank(detail.Range(cellOf("IV", r)).Value()); })) continue;
+        // A mark that cannot be read counts as a mark: the test is whether the row is marked.
+        if (!holds([&] { return !workbook::isBlank(detail.Range(cellOf("IV", r)).Value()); })) continue;
         skip([&] { app.setScreenUpdating(false); });
         for (const auto& in : m.inputs) {
             // Emptied first, so that a source that cannot be read or written leaves the cell empty

@@ -12,6 +12,13 @@ frmAbout::frmAbout(forms::Ui& ui, AboutServices services)
     setBorderStyle(forms::BorderStyle::FixedDialog);
     setShowInTaskbar(false);
     setClientSize(6075, 3795);
+    setStartUpPosition(forms::StartUpPosition::CenterOwner);
+    setPicture(std::string(kAboutBackground));
+    Picture1.setPicture(std::string(kProductPicture));
+    lblTitle.setFont({"", 14, true});
+    // The background picture shows through every label, not only the link.
+    for (forms::Label* label : {&lblTitle, &lblVersion0, &lblVersion1})
+        label->setTransparent(true);
     cmdOK.setDefault(true);
     cmdOK.setCancel(true);
     Label1.setToolTipText("欢迎访问我们的网站。点击进入");

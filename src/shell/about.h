@@ -15,6 +15,9 @@
 namespace shell {
 
 inline constexpr std::string_view kHomePage = "http://www.weizhoupg.com/";
+// The about box's pictures, drawn by the program (the main window's renderer knows them by name).
+inline constexpr std::string_view kProductPicture = "weizhou:product";
+inline constexpr std::string_view kAboutBackground = "weizhou:about-background";
 
 // What the about box reaches outside itself.
 struct AboutServices

@@ -5,6 +5,7 @@
 #include "app/commands.h"
 #include "program_templates.h"
 #include "runner.h"
+#include "support/outside_tools.h"
 #include "script.h"
 #include "workbook/project.h"
 #include "workbook/protection.h"
@@ -183,6 +184,19 @@ TEST_F(Consolidation, ApostrophesInFolderAndFileName)
         "expect value 分类汇总-账面!D8 12\nexpect value 分类汇总-评估!D8 15\nexpect no-more-messages\n");
 }
 
+// A file whose name cannot stand in an external reference is refused after a good source as it
+// is as the first one: the check must not pass on the good source's formula.
+TEST_F(Consolidation, AnUnreferenceableSourceIsRefusedAfterAGoodOne)
+{
+    saveBranch(harness.scratch() + "/甲.xls", "1", "2");
+    saveBranch(harness.scratch() + "/乙[1].xls", "3", "4");
+    run("new 汇总项目表.xlt\nrun StartConsolidation\nanswer open $SCRATCH/甲.xls\nform Form6 click Command1\n"
+        "expect no-more-messages\nanswer open \"$SCRATCH/乙[1].xls\"\nanswer msgbox ok\nform Form6 click Command1\n"
+        "expect message \"对不起，您刚才指定的文件非标准项目格式！并请重新指定标准项目表。 \"\n"
+        "expect value 参数!O100 甲.xls\nexpect value 参数!O101 empty\nexpect value 参数!P99 empty\n"
+        "expect no-more-messages\n");
+}
+
 // Without a running office the dialog's buttons end silently.
 TEST_F(Consolidation, ButtonsWithoutAnOfficeEndSilently)
 {
@@ -209,18 +223,6 @@ TEST_F(Consolidation, SavedSummaryReopenedWithBothLinkAnswers)
         "2210\n");
 }
 
-std::string output(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        while (std::size_t n = std::fread(buf, 1, sizeof buf, p))
-            out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
 // The summary saved after a run with two branches, read by openpyxl: the figures our engine
 // cached, and external links naming the two branch files.
 TEST_F(Consolidation, SavedSummaryReadByOpenpyxl)
@@ -243,7 +245,7 @@ TEST_F(Consolidation, SavedSummaryReadByOpenpyxl)
                                "v['E8'].value, t['C8'].value, t['D8'].value)\n"
                                "print(sorted(l.file_link.Target.replace('file:///', '/').split('/')[-1] for "
                                "l in wb._external_links))\n";
-    const std::string out = output("/usr/bin/python3 -c \"$(cat <<'PY'\n" + script + "PY\n)\" 2>&1");
+    const std::string out = testsupport::commandOutput("/usr/bin/python3 -c \"$(cat <<'PY'\n" + script + "PY\n)\" 2>&1");
     EXPECT_EQ(out, "1250.5 100 1350.5 1300 110 1350.5 1410\n['分公司1.xls', '分公司2.xls']\n");
 }
 

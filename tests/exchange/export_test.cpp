@@ -229,6 +229,29 @@ TEST(Export, AtOkTheActiveWorkbookMustListTheSameTables)
     }
 }
 
+// Without a workbook at 确定 the gate refuses with its own message; without an office the click
+// ends silently. Either way no workbook is made.
+TEST(Export, OkWithoutAWorkbookOrAnOffice)
+{
+    for (const bool officeGone : {false, true}) {
+        World w;
+        w.open();
+        auto& form = openDialog(w, {"现金"});
+        w.app.ActiveWorkbook().Close(false);
+        ASSERT_EQ(w.app.Workbooks().Count(), 0);
+        if (officeGone) w.office.quit(w.office.attach());
+        else w.ui.answerMsgBox(forms::vbOK);
+        w.ui.click(form.Command1);
+        if (officeGone) {
+            EXPECT_TRUE(w.messages().empty());
+        } else {
+            ASSERT_EQ(w.messages().size(), 1u);
+            EXPECT_EQ(w.messages()[0].text, kNotStandard);
+            EXPECT_EQ(w.app.Workbooks().Count(), 0);
+        }
+    }
+}
+
 TEST(Export, WithoutTheProjectTemplateNothingIsTransferredAndTheUserIsTold)
 {
     World w;

@@ -3,7 +3,9 @@
 #include "exchange/backup.h"
 #include "exchange/form21.h"
 #include "exchange/transfer.h"
+#include "tables/custom_table.h"
 #include "tables/pages.h"
+#include "workbook/registry.h"
 #include "tables/subtotals.h"
 
 #include <vector>
@@ -129,6 +131,65 @@ TEST(Import, AppendedRowsGoBelowTheTargetsRowsWithThePagesTheyNeed)
     }
 }
 
+// A share holding a table the user defined in it, appended to a master that does not list that
+// table: the rows of the tables both list arrive, and the warning names the one that could not,
+// once, after the last source, by either dialog.
+TEST(Import, AppendingATableTheTargetDoesNotListIsNamedInTheWarning)
+{
+    for (const bool second : {false, true}) {
+        const char* what = second ? "导入" : "导入数据";
+        World w;
+        w.open(); // the share
+        fillRows(w, "银行存款", 8, 9, "源");
+        w.select("参数");
+        ASSERT_TRUE(tables::BuildCustomTable(w.cx, {"应收其他", 'E', 'B', "E", "应收票据"})) << what;
+        useTable(w, workbook::FindTableRow(w.cx, "应收其他"), true);
+        w.poke("应收其他", "B8", "张三");
+        w.poke("应收其他", "E8", 120.0);
+        w.open(); // the master, holding data
+        fillRows(w, "银行存款", 8, 9, "目标");
+
+        w.ui.answerMsgBox(forms::vbOK);
+        w.ui.answerMsgBox(forms::vbOK);
+        if (second) {
+            exchange::ShowSecondImportDialog(w.cx);
+            auto* form = w.ui.find<Form22>();
+            ASSERT_NE(form, nullptr);
+            w.ui.select(form->List1, "评估项目表1");
+            w.ui.click(form->Command1);
+        } else {
+            w.ui.click(importDialog(w, {"评估项目表1"}).Command1);
+        }
+        EXPECT_EQ(w.value("银行存款", "B10"), Variant("源8")) << what;
+        ASSERT_FALSE(w.messages().empty()) << what;
+        EXPECT_EQ(w.messages().back().text, "以下评估表的数据未能转入，请核实后手工补录：\n\n应收其他") << what;
+        EXPECT_EQ(w.messages().back().title, "提示") << what;
+    }
+}
+
+// The append import's pass over the marks colours the mark of a table in use; a table that
+// neither workbook uses has its name turned black and its (empty) mark left as it was.
+TEST(Import, AnUnusedTableKeepsTheColourOfItsMark)
+{
+    World w;
+    w.open();
+    fillRows(w, "银行存款", 8, 9, "源");
+    useTable(w, 11, false);
+    w.open();
+    fillRows(w, "银行存款", 8, 9, "目标");
+    useTable(w, 11, false);
+    auto params = w.sheet("参数");
+    workbook::unprotectSheet(params);
+    params.Range(at("F", 11)).Font().setColorIndex(5);
+    params.Range(at("B", 11)).Font().setColorIndex(5);
+    workbook::protectSheetPasswordOnly(params);
+    w.ui.click(importDialog(w, {"评估项目表1"}).Command1);
+    EXPECT_EQ(w.value("参数", at("F", 11)), Variant());
+    EXPECT_EQ(office::vb::CLng(params.Range(at("B", 11)).Font().ColorIndex()), 1);
+    EXPECT_EQ(office::vb::CLng(params.Range(at("F", 11)).Font().ColorIndex()), 5);
+    EXPECT_EQ(office::vb::CLng(params.Range(at("F", kBankRow)).Font().ColorIndex()), 3);
+}
+
 TEST(Import, TheCheckPassRefusesBeforeAnythingChanges)
 {
     struct Case
@@ -196,6 +257,137 @@ TEST(Import, AShareWithoutImpairmentInputsKeepsTheTargets)
     w.ui.click(form.Command1);
     EXPECT_EQ(w.value("资产减值准备", "C8"), Variant(100.0));
     EXPECT_EQ(w.value("银行存款", "B10"), Variant("源8"));
+}
+
+// A source table's has-data value ("cs"!U) that is empty, not a number or rounds to 0 brings no
+// rows; one that rounds to 1 brings them.
+TEST(Import, TheSourcesHasDataValueDecidesWhetherItsRowsCome)
+{
+    const std::vector<std::pair<Variant, bool>> cases{
+        {Variant(""), false}, {Variant("有"), false}, {Variant(0.5), false}, {Variant(0.6), true}};
+    for (const auto& [u, arrives] : cases) {
+        World w;
+        w.open();
+        fillRows(w, "银行存款", 8, 9, "源");
+        w.poke("cs", at("U", kBankRow), u);
+        w.open();
+        fillRows(w, "银行存款", 8, 9, "目标");
+        w.ui.click(importDialog(w, {"评估项目表1"}).Command1);
+        EXPECT_EQ(w.value("银行存款", "B10"), arrives ? Variant("源8") : Variant()) << u.debugString();
+        EXPECT_TRUE(w.messages().empty()) << u.debugString();
+    }
+}
+
+// "an error occurred" tells of failed page work only; a copy that fails is named in the warning.
+TEST(Import, OnlyFailedPageWorkShowsAnErrorOccurred)
+{
+    struct Case
+    {
+        const char* what;
+        bool sourceSide; // the fault is made in the source, else in the target
+        const char* sheet;
+        std::string cell;
+        std::vector<std::string> messages;
+    };
+    const std::vector<Case> cases{
+        {"the room cannot be read", false, "银行存款", "R1", {"an error occurred"}},
+        {"the copy fails", true, "cs", at("AA", kBankRow), {"以下评估表的数据未能转入，请核实后手工补录：\n\n银行存款"}},
+    };
+    for (const auto& c : cases) {
+        World w;
+        w.open();
+        fillRows(w, "银行存款", 8, 9, "源");
+        if (c.sourceSide) w.poke(c.sheet, c.cell, "?");
+        w.open();
+        fillRows(w, "银行存款", 8, 9, "目标");
+        if (!c.sourceSide) w.poke(c.sheet, c.cell, "?");
+        for (std::size_t k = 0; k < c.messages.size(); ++k)
+            w.ui.answerMsgBox(forms::vbOK);
+        w.ui.click(importDialog(w, {"评估项目表1"}).Command1);
+        std::vector<std::string> shown;
+        for (const auto& m : w.messages())
+            shown.push_back(m.text);
+        EXPECT_EQ(shown, c.messages) << c.what;
+    }
+}
+
+// A table whose data did not arrive from two sources is named once, after the last source.
+TEST(Import, TheWarningComesOnceAfterTheLastSource)
+{
+    World w;
+    for (int k = 0; k < 2; ++k) {
+        w.open();
+        fillRows(w, "银行存款", 8, 9, "源");
+        w.rename("银行存款", "银行");
+    }
+    w.open();
+    fillRows(w, "银行存款", 8, 9, "目标");
+    w.ui.answerMsgBox(forms::vbOK);
+    w.ui.click(importDialog(w, {"评估项目表1", "评估项目表2"}).Command1);
+    ASSERT_EQ(w.messages().size(), 1u);
+    EXPECT_EQ(w.messages()[0].text, "以下评估表的数据未能转入，请核实后手工补录：\n\n银行存款");
+    EXPECT_EQ(w.ui.find<Form21>(), nullptr);
+}
+
+// Every first import takes the source's marks over, the third entry of the list as the first.
+TEST(Import, AFirstImportFromTheThirdEntryTakesItsMarksOver)
+{
+    World w;
+    w.open();
+    w.open(); // two empty shares: the target still holds no data after them
+    w.open();
+    fillRows(w, "银行存款", 8, 9, "源");
+    for (long r = 9; r <= 89; ++r)
+        useTable(w, r, r == kBankRow);
+    w.open();
+    w.ui.click(importDialog(w, {"评估项目表1", "评估项目表2", "评估项目表3"}).Command1);
+    EXPECT_EQ(w.value("银行存款", "B9"), Variant("源9"));
+    long ticked = 0;
+    for (long r = 9; r <= 89; ++r)
+        ticked += w.value("参数", at("F", r)) == Variant("√");
+    EXPECT_EQ(ticked, 1);
+    EXPECT_EQ(w.value("参数", at("F", kBankRow)), Variant("√"));
+}
+
+Form22& secondDialog(World& w)
+{
+    exchange::ShowSecondImportDialog(w.cx);
+    auto* form = w.ui.find<Form22>();
+    EXPECT_NE(form, nullptr);
+    return *form;
+}
+
+// Into a fresh project the second dialog imports page for page, without the page message.
+TEST(SecondImportDialog, AFreshProjectTakesTheFirstSourcePageForPage)
+{
+    World w;
+    w.open();
+    fillRows(w, "银行存款", 8, 40, "源"); // two pages
+    w.open();
+    auto& form = secondDialog(w);
+    w.ui.select(form.List1, "评估项目表1");
+    w.ui.click(form.Command1);
+    EXPECT_TRUE(w.messages().empty());
+    EXPECT_EQ(w.value("cs", at("I", kBankRow)), Variant(2.0));
+    EXPECT_EQ(w.value("银行存款", "B40"), Variant("源40"));
+    EXPECT_EQ(w.ui.find<Form22>(), nullptr);
+}
+
+// Cancel changes nothing and lets the office go; the next command attaches again.
+TEST(SecondImportDialog, CancelChangesNothingAndDropsTheOffice)
+{
+    World w;
+    w.open();
+    fillRows(w, "银行存款", 8, 9, "源");
+    w.open();
+    auto& form = secondDialog(w);
+    w.ui.select(form.List1, "评估项目表1");
+    ASSERT_TRUE(w.cx.hasExcelApp());
+    w.ui.click(form.Command2);
+    EXPECT_EQ(w.ui.find<Form22>(), nullptr);
+    EXPECT_FALSE(w.cx.hasExcelApp());
+    EXPECT_EQ(w.value("银行存款", "B8"), Variant());
+    EXPECT_TRUE(w.messages().empty());
 }
 
 TEST(SecondImportDialog, AppendsWithItsOwnArithmeticAndShowsThePagesToAdd)

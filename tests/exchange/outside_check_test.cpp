@@ -1,60 +1,32 @@
-// An exported project saved and read by other software: LibreOffice recalculates the exported
-// table to the source's totals and openpyxl reads the same data rows.
-#include "support/files_of_the_project.h"
+// Projects saved and read by other software: an exported table recalculated by LibreOffice to the
+// source's totals and read by openpyxl; a master split into two shares and merged again in a new
+// project, whose totals LibreOffice gives as the master's.
 #include "support/libreoffice.h"
+#include "support/outside_tools.h"
 #include "support/project_world.h"
 
 #include "exchange/form19.h"
+#include "exchange/form21.h"
 #include "office/files/workbook_file.h"
 #include "tables/pages.h"
+#include "tables/subtotals.h"
+#include "workbook/protection.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
+#include <map>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 using office::Variant;
 
-std::string loRecalc()
-{
-    return testsupport::sharedPath("tools/lo-recalc").string();
-}
-
-std::string output(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        while (std::size_t n = std::fread(buf, 1, sizeof buf, p))
-            out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
-// A number of LibreOffice's CSV of a sheet, by row (from 1) and column (from 0).
-double csvNumber(const fs::path& csv, long row, std::size_t column)
-{
-    std::ifstream in(csv);
-    std::string line;
-    for (long r = 1; r <= row && std::getline(in, line); ++r) {}
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (char c : line) {
-        if (c == '"') quoted = !quoted;
-        else if (c == ',' && !quoted) fields.emplace_back();
-        else if (c != ',') fields.back() += c;
-    }
-    return column < fields.size() ? std::strtod(fields[column].c_str(), nullptr) : -1;
-}
+using testsupport::csvNumber;
+using testsupport::loRecalc;
 
 TEST(ExportedProject, OtherSoftwareReadsTheSourcesTotalsAndRows)
 {
-    if (std::system("command -v soffice >/dev/null 2>&1") != 0 || loRecalc().empty())
+    if (!testsupport::haveLibreOffice())
         GTEST_SKIP() << "no LibreOffice";
     projtest::World w;
     w.open();
@@ -85,11 +57,120 @@ TEST(ExportedProject, OtherSoftwareReadsTheSourcesTotalsAndRows)
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NEAR(csvNumber(csv, 83, 6), sourceTotal, 1e-6);
 
-    const std::string rows = output("/usr/bin/python3 -c \"import openpyxl; ws = openpyxl.load_workbook('" + path +
+    const std::string rows = testsupport::commandOutput("/usr/bin/python3 -c \"import openpyxl; ws = openpyxl.load_workbook('" + path +
                                     "', data_only=True)['银行存款']; print('|'.join(str(ws.cell(r, 2).value) "
                                     "for r in (8, 20, 33, 58, 82)))\" 2>&1");
     EXPECT_EQ(rows, "账户8|账户20|账户33|账户58|账户82\n");
     fs::remove_all(dir);
+}
+
+void saveActive(projtest::World& w, const std::string& path)
+{
+    auto book = w.app.ActiveWorkbook();
+    office::files::saveWorkbookFile(dynamic_cast<office::excel::Workbook&>(*book.object()).model(), path);
+}
+
+// One table of the round trip: its list row, the column that takes the figures (the first summed
+// column that holds no formula) and its total as the master has it.
+struct TableFigures
+{
+    long row;
+    std::string name;
+    std::string column;
+    double total = 0;
+};
+
+// Exports the named tables of the active master as a share (the export for division of work).
+void exportShare(projtest::World& w, const std::vector<std::string>& tables)
+{
+    exchange::ShowExportDialog(w.cx);
+    auto* form = w.ui.find<exchange::Form19>();
+    ASSERT_NE(form, nullptr);
+    for (int k = 0; k < form->List1.listCount(); ++k) {
+        const bool want = std::find(tables.begin(), tables.end(), form->List1.list(k)) != tables.end();
+        if (want != form->List1.selected(k)) want ? w.ui.select(form->List1, k) : w.ui.deselect(form->List1, k);
+    }
+    w.ui.answerMsgBox(forms::vbNo);
+    w.ui.click(form->Command1);
+}
+
+// A master with figures in six tables (one with page subtotals over two pages) and preparers, exported as two shares of three tables; both shares imported into a new
+// project. Saved, the merged project gives LibreOffice the master's totals, and its marks are the
+// master's.
+TEST(MergedShares, LibreOfficeGivesTheMastersTotals)
+{
+    if (!testsupport::haveLibreOffice())
+        GTEST_SKIP() << "no LibreOffice";
+    projtest::World w;
+    auto master = w.open();
+    std::vector<TableFigures> tables;
+    for (long row : {9L, 10L, 11L, 16L, 17L, 21L}) {
+        TableFigures t{row, office::vb::CStr(w.value("参数", "B" + std::to_string(row))), {}};
+        const std::string summed = office::vb::CStr(w.value("cs", "M" + std::to_string(row)));
+        for (char c : summed)
+            if (!office::vb::isTrue(w.sheet(t.name).Range(std::string(1, c) + "8").HasFormula())) {
+                t.column = std::string(1, c);
+                break;
+            }
+        ASSERT_FALSE(t.column.empty()) << t.name;
+        tables.push_back(t);
+    }
+    for (long r = 9; r <= 89; ++r)
+        w.poke("参数", "F" + std::to_string(r), Variant());
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        const auto& t = tables[i];
+        const long last = i == 0 ? 40 : 10 + static_cast<long>(i);
+        w.select(t.name, "B8");
+        while (w.value(t.name, "A1").number() <= last)
+            ASSERT_TRUE(tables::AddPage(w.cx));
+        for (long r = 8; r <= last; ++r) {
+            w.poke(t.name, "B" + std::to_string(r), t.name + std::to_string(r));
+            w.poke(t.name, t.column + std::to_string(r), 100.25 * static_cast<double>(i + 1) + static_cast<double>(r));
+        }
+        if (i == 0) tables::AddPageSubtotals(w.cx);
+        w.poke("参数", "F" + std::to_string(t.row), "√");
+        w.poke("参数", "C" + std::to_string(t.row), "编制人" + std::to_string(i));
+    }
+    std::map<long, Variant> marks;
+    for (long r = 9; r <= 89; ++r)
+        marks[r] = w.value("参数", "F" + std::to_string(r));
+    for (auto& t : tables)
+        t.total = w.value(t.name, t.column + office::vb::CStr(w.value(t.name, "A1"))).number();
+
+    for (std::size_t half : {0u, 3u}) {
+        master.Activate();
+        exportShare(w, {tables[half].name, tables[half + 1].name, tables[half + 2].name});
+    }
+    const std::string share1 = "评估项目表2", share2 = "评估项目表3";
+    w.open(); // the new project
+    const std::size_t shownBefore = w.messages().size();
+    exchange::ShowImportDialog(w.cx);
+    auto* form = w.ui.find<exchange::Form21>();
+    ASSERT_NE(form, nullptr);
+    w.ui.select(form->List1, share1);
+    w.ui.select(form->List1, share2);
+    w.ui.click(form->Command1);
+    ASSERT_EQ(w.app.ActiveWorkbook().Name(), "评估项目表4");
+    EXPECT_EQ(w.messages().size(), shownBefore) << "the import ends without a message";
+
+    const testsupport::ScratchFolder dir("merge-check");
+    const auto path = (dir.path / "merged.xlsx").string();
+    std::map<std::string, long> totalRows;
+    for (const auto& t : tables)
+        totalRows[t.name] = static_cast<long>(w.value(t.name, "A1").number());
+    for (long r = 9; r <= 89; ++r)
+        EXPECT_EQ(w.value("参数", "F" + std::to_string(r)), marks[r]) << "mark of row " << r;
+    saveActive(w, path);
+
+    const fs::path out = dir.path / "out";
+    const auto run = testsupport::runLibreOffice("'" + loRecalc() + "' '" + path + "' '" + out.string() + "'",
+                                                 out / ("merged-" + tables.back().name + ".csv"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const auto& t : tables)
+        EXPECT_NEAR(csvNumber(out / ("merged-" + t.name + ".csv"), totalRows[t.name],
+                              static_cast<std::size_t>(t.column[0] - 'A')),
+                    t.total, 1e-6)
+            << t.name << " " << t.column << totalRows[t.name];
 }
 
 } // namespace

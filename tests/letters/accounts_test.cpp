@@ -30,6 +30,7 @@ TEST(ColumnMap, ReadsEntriesByPosition)
         {"BB,CC,DD,-FF", {{'B', 'B'}, {'C', 'C'}, {'D', 'D'}, {'F', 'F', true}}},
         {"BB,CC,-FF,", {{'B', 'B'}, {'C', 'C'}, {'F', 'F', true}}}, // a separator after the last entry
         {"BC DE", {{'B', 'C'}, {'D', 'E'}}},                        // any separator
+        {"BB，CC、-FF", {{'B', 'B'}, {'C', 'C'}, {'F', 'F', true}}},  // full-width separators
         {"-FG,-HI", {{'F', 'G', true}, {'H', 'I', true}}},
         {"B", {{'B', 'B'}}}, // a single letter copies its column onto itself
         {"", {}},
@@ -144,6 +145,8 @@ TEST(AgingAnalysis, CountsAndSumsTheEntriesByBand)
     } entries[] = {
         {"一年内", "2024-06-30", 100.0}, {"无日期", Variant(), 5.0}, {"零额", "2024-01-01", 0.0},
         {"两年", "2023-01-01", "1,000"}, {"日后", "2025-03-01", 1.0},
+        {"日期不明", "不详", 7.0},         // an unreadable date counts as none
+        {"文字额", "2024-06-30", "很多"}, // a text that is no number is 0
     };
     long r = 8;
     for (const auto& e : entries) {
@@ -166,8 +169,8 @@ TEST(AgingAnalysis, CountsAndSumsTheEntriesByBand)
     EXPECT_EQ(w.value("评估分析", "D4"), Variant(101.0));
     EXPECT_EQ(w.value("评估分析", "B5"), Variant(1.0)) << "two years exactly";
     EXPECT_EQ(w.value("评估分析", "D5"), Variant(1000.0)) << "numeric text counts";
-    EXPECT_EQ(w.value("评估分析", "B9"), Variant(1.0));
-    EXPECT_EQ(w.value("评估分析", "D9"), Variant(5.0));
+    EXPECT_EQ(w.value("评估分析", "B9"), Variant(2.0));
+    EXPECT_EQ(w.value("评估分析", "D9"), Variant(12.0));
     EXPECT_EQ(w.value("评估分析", "B6"), Variant()) << "an empty band stays empty";
     EXPECT_EQ(projtest::guardOf(w.protection("评估分析")), projtest::Guard::Options);
 }
@@ -203,6 +206,32 @@ TEST(AgingAnalysis, AHiddenAccountTableIsRefused)
     w.ui.click(form->Command1);
     ASSERT_EQ(w.messages().size(), 1u);
     EXPECT_EQ(w.messages()[0].text, "拟分析的评估表处于隐藏状态，无法继续。请将其显示然后在使用本功能。");
+}
+
+// OK of either dialog after the office has gone ends silently.
+TEST(AccountDialogs, OkWithoutAnOfficeEndsSilently)
+{
+    for (const bool aging : {false, true}) {
+        World w;
+        w.open();
+        w.poke("参数", "H6", "2024-12-31");
+        forms::CommandButton* ok = nullptr;
+        if (aging) {
+            letters::StartAgingAnalysis(w.cx);
+            auto* form = w.ui.find<letters::Form5>();
+            ASSERT_NE(form, nullptr);
+            ok = &form->Command1;
+        } else {
+            letters::StartReclassification(w.cx);
+            auto* form = w.ui.find<letters::Form14>();
+            ASSERT_NE(form, nullptr);
+            ok = &form->Command1;
+        }
+        w.office.quit(w.office.attach());
+        ASSERT_FALSE(w.office.isRunning());
+        w.ui.click(*ok);
+        EXPECT_TRUE(w.messages().empty()) << aging;
+    }
 }
 
 } // namespace

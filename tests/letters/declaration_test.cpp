@@ -1,3 +1,4 @@
+#include "declaration_fixture.h"
 #include "support/project_world.h"
 
 #include "letters/declaration.h"
@@ -9,6 +10,7 @@
 
 namespace {
 
+using lettertest::projectWithValues;
 using office::Variant;
 using projtest::World;
 
@@ -36,27 +38,8 @@ class MemoryFiles : public projtest::TemplateFiles
 std::shared_ptr<MemoryFiles> memoryFiles(World& w)
 {
     auto files = std::make_shared<MemoryFiles>();
-    w.office.services().files = files;
-    dynamic_cast<office::excel::Application&>(*w.app.object()).services().files = files;
+    lettertest::useFiles(w, files);
     return files;
-}
-
-// A project with appraised and book values in 银行存款 (book G, appraised H) and 原材料 (book G,
-// appraised I and its price H; X and AP name I and H).
-void projectWithValues(World& w)
-{
-    w.open();
-    w.poke("参数", "H5", "某公司");
-    w.poke("银行存款", "G8", 100.0);
-    w.poke("银行存款", "H8", 110.0);
-    w.poke("银行存款", "H9", "=1+2");
-    workbook::unprotectWorkbook(w.app.ActiveWorkbook());
-    w.sheet("原材料").setVisible(true);
-    workbook::protectWorkbook(w.app.ActiveWorkbook());
-    w.poke("参数", "F23", "√");
-    w.poke("原材料", "G8", 50.0);
-    w.poke("原材料", "H8", 5.0);
-    w.poke("原材料", "I8", 55.0);
 }
 
 TEST(ConvertProjectToDeclaration, EmptiesTheAppraisedColumnsMarksAndSavesUnderANewName)

@@ -196,6 +196,32 @@ TEST(Letters, RefusesWithNoMarkedCounterpartyAndAsksAbove600)
         EXPECT_EQ(w.messages()[0].text.substr(0, 40), std::string("    系统检测到拟生成601份询证函").substr(0, 40));
         EXPECT_EQ(w.value("往来询证函", "A2"), Variant());
     }
+    {
+        World w;
+        w.open(kLetters);
+        manyCounterparties(w, 600); // exactly 600: no question
+        w.ui.answerMsgBox(forms::vbOK);
+        letters::GenerateConfirmationLetters(w.cx);
+        ASSERT_EQ(w.messages().size(), 1u);
+        EXPECT_NE(w.messages()[0].text.find("生成了600份"), std::string::npos) << w.messages()[0].text;
+        EXPECT_EQ(breaks(w), 600);
+    }
+}
+
+// Marked rows that all lie beyond the scan's stop make no letter: the closing step still runs once
+// and says no letter was made.
+TEST(Letters, MarksOnlyBeyondTheStopMakeNoLetterAndSaySo)
+{
+    World w;
+    w.open(kLetters);
+    counterparty(w, 16, "乙", true); // rows 4 to 15 empty
+    w.ui.answerMsgBox(forms::vbOK);
+    letters::GenerateConfirmationLetters(w.cx);
+    ASSERT_EQ(w.messages().size(), 1u);
+    EXPECT_EQ(w.messages()[0].text, kNoLetter);
+    EXPECT_EQ(w.value("往来询证函", "A2"), Variant());
+    EXPECT_EQ(office::vb::CLng(w.sheet("询证").Visible()), 0) << "the model is hidden again";
+    EXPECT_TRUE(w.sheet("往来询证函").ProtectContents());
 }
 
 // The scan stops where the numbering stops, so no letter carries a number from an earlier run,

@@ -201,7 +201,7 @@ TEST(ReplacePlaceholders, EdgeCasesOnASmallSheet)
 {
     Small s;
     s.app.Documents().Add();
-    s.app.Selection().TypeText("A【甲】B【乙】C【丙丙】D【丁】E【戊】F【己】G【庚】H【辛】I【壬】J【癸】K");
+    s.app.Selection().TypeText("A【甲】B【乙】C【丙】号D【丁】E【戊】F【己】G【庚】H【辛】I【壬】J【癸】K");
     s.app.Selection().HomeKey();
     auto& c = s.cells;
     // block 1 (A → C)
@@ -211,8 +211,10 @@ TEST(ReplacePlaceholders, EdgeCasesOnASmallSheet)
     c[{3, 3}] = Variant(1234.5); // plain text in block 1
     c[{4, 1}] = Variant("【乙】");
     c[{4, 3}] = Variant("含【丁】"); // a value holding a later placeholder
-    c[{5, 1}] = Variant("【丙】");   // part of a later placeholder: alters it
+    c[{5, 1}] = Variant("【丙】"); // part of a later placeholder: alters it
     c[{5, 3}] = Variant("改");
+    c[{10, 1}] = Variant("【丙】号"); // ... which is then no longer found
+    c[{10, 3}] = Variant("后");
     c[{6, 1}] = Variant("【丁】");
     c[{6, 3}] = Variant("丁值");
     c[{7, 1}] = Variant("【戊】"); // the value cell is empty
@@ -232,7 +234,7 @@ TEST(ReplacePlaceholders, EdgeCasesOnASmallSheet)
     c[{3, 10}] = Variant(-2.0);
 
     reports::replacePlaceholders(s.binding());
-    EXPECT_EQ(s.text(), "A1234.5B含丁值C【丙丙】D丁值EF1,234.50G不是数H【辛】I0.12J-2.00K\r");
+    EXPECT_EQ(s.text(), "A1234.5B含丁值C改号D丁值EF1,234.50G不是数H【辛】I0.12J-2.00K\r");
     EXPECT_EQ(s.app.Selection().Start(), 0) << "the selection does not move";
 }
 
@@ -270,6 +272,8 @@ TEST(ValueText, TheThreeKinds)
         {Variant(1234.5), "1234.5", "1,234.50", "1,234.50"},
         {Variant(-2.0), "-2", "-2.00", "-2.00"},
         {Variant("不是数"), "不是数", "不是数", "不是数"},
+        {Variant("2024-6-30"), "2024-6-30", "2024-6-30", "2024-6-30"}, // a date as text stays text
+        {Variant("1,234.5"), "1,234.5", "1,234.50", "1,234.50"},
         {Variant(), "", "", ""},
         {Variant(true), "True", "-1.00", "True"},
     };

@@ -196,6 +196,24 @@ TEST(GeneratorEdges, RowBoundEmptyOrNotANumber)
     }
 }
 
+// Without the detail sheet (renamed) no mark can be read, and a row whose mark cannot be read
+// counts as marked: the rows examined become forms.
+TEST(GeneratorEdges, AMarkThatCannotBeReadCountsAsMarked)
+{
+    const auto& m = sheets::buildingReplacementCostMember();
+    SheetsWorld s;
+    s.ready(m);
+    s.w.rename(std::string(m.detailSheet), "房屋");
+    s.w.poke("房屋", "A1", 2.0);
+    s.w.select("房屋");
+    s.w.ui.answerMsgBox(forms::vbOK); // an unreadable count asks the large-batch question too
+    s.w.okTo();
+    sheets::StackForms(s.w.cx, m);
+    auto out = s.w.app.ActiveSheet();
+    EXPECT_EQ(out.Name(), m.outputSheet);
+    EXPECT_EQ(s.model(out).rowBreaks(), (std::vector<int>{46, 91}));
+}
+
 TEST(GeneratorEdges, RealEstateCostFormsOverlapByOneRow)
 {
     const auto& m = sheets::realEstateCostMember();

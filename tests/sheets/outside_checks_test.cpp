@@ -2,6 +2,7 @@
 // set, and LibreOffice, recalculating every formula, gets the values our engine shows. With
 // WZ_KEEP_FORMS=<folder> the saved workbooks stay there, for a look at their printed pages.
 #include "sheets_world.h"
+#include "support/outside_tools.h"
 
 #include "office/files/workbook_file.h"
 #include "sheets/generators.h"
@@ -26,14 +27,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kPython = "/usr/bin/python3";
 
-std::string loRecalc()
-{
-    for (fs::path up = fs::path(__FILE__).parent_path(); !up.empty() && up != up.parent_path();
-         up = up.parent_path())
-        if (fs::exists(up / "shared" / "tools" / "lo-recalc"))
-            return (up / "shared" / "tools" / "lo-recalc").string();
-    return {};
-}
+using testsupport::loRecalc;
 
 std::string output(const std::string& command)
 {

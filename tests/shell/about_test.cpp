@@ -36,6 +36,9 @@ TEST_F(AboutBox, ThereIsOnlyEverOneAndItsLinkOpensTheHomePage)
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->caption(), "关于 苇舟资产评估系统");
     EXPECT_EQ(box->Label1.caption(), "主页：" + std::string(shell::kHomePage));
+    EXPECT_EQ(box->startUpPosition(), forms::StartUpPosition::CenterOwner);
+    EXPECT_EQ(box->picture(), shell::kAboutBackground);
+    EXPECT_EQ(box->Picture1.picture(), shell::kProductPicture);
     shell::ShowAbout(w.cx, services(""));
     EXPECT_EQ(w.ui.find<shell::frmAbout>(), box);
     w.ui.click(box->Label1);

@@ -14,13 +14,6 @@ namespace {
 
 using shelltest::World;
 
-// Commands of the menu whose subsystems may not have registered them yet; the menu and toolbar
-// reach them by these names once they do.
-const std::set<std::string> kNotYetBuilt = {
-    "NewReportDocument",       "NewDescriptionDocument",       "NewAppraisalMattersDocument",
-    "ShowReportRefreshWizard", "ShowDescriptionRefreshWizard", "RefreshBuildingReport",
-    "StartBuildingSurvey",     "StartMachinerySurvey",         "StartVehicleSurvey",
-};
 // The shell's own commands, which the program's main registers beside the window they act on.
 const std::set<std::string> kProgramOwn = {"OpenHelpFile", "ShowAbout", "CloseToolbarWindow",
                                            "OpenReportTemplateTool"};
@@ -37,14 +30,12 @@ std::set<std::string> everyCommandName()
     return names;
 }
 
-TEST(Menu, EveryItemAndButtonReachesARegisteredCommandOrIsListedAsNotYetBuilt)
+TEST(Menu, EveryItemButtonAndHotkeyReachesARegisteredCommand)
 {
     shell::CommandTable table;
     app::registerSubsystemCommands(table);
-    for (const auto& name : everyCommandName()) {
-        const bool elsewhere = kProgramOwn.count(name) || kNotYetBuilt.count(name);
-        EXPECT_TRUE(elsewhere || table.contains(name)) << name;
-    }
+    for (const auto& name : everyCommandName())
+        EXPECT_TRUE(kProgramOwn.count(name) || table.contains(name)) << name;
 }
 
 // A table that records which command ran and whether the application was visible then.

@@ -100,7 +100,8 @@ void fillCombo(QComboBox& w, const std::vector<std::string>& items)
 
 } // namespace
 
-FormWindow::FormWindow(Form& form, Ui& ui, double dpi) : form_(&form), ui_(ui), dpi_(dpi)
+FormWindow::FormWindow(Form& form, Ui& ui, double dpi, const Pictures& pictures)
+    : form_(&form), ui_(ui), dpi_(dpi), pictures_(pictures)
 {
     setFont(dialogFont());
     build();
@@ -307,6 +308,8 @@ void FormWindow::sync(Control& control)
     w->setEnabled(control.enabled());
     w->setVisible(control.visible());
     w->setToolTip(qs(control.toolTipText()));
+    if (const QFont font = controlFont(control.font()); w->font() != font)
+        w->setFont(font);
 
     switch (control.kind()) {
     case ControlKind::Label: {
@@ -393,7 +396,7 @@ void FormWindow::sync(Control& control)
     case ControlKind::PictureBox: {
         auto& m = static_cast<Image&>(control);
         auto* label = static_cast<QLabel*>(w);
-        label->setPixmap(m.picture().empty() ? QPixmap() : QPixmap(qs(m.picture())));
+        label->setPixmap(pictures_.pixmap(m.picture(), label->contentsRect().size()));
         label->setScaledContents(m.stretch());
         break;
     }
@@ -428,6 +431,8 @@ void FormWindow::syncForm()
         setFixedSize(client);
     if (!form_->icon().empty())
         setWindowIcon(QIcon(qs(form_->icon())));
+    background_ = pictures_.pixmap(form_->picture(), client);
+    update();
 
     Qt::WindowFlags flags = form_->borderStyle() == BorderStyle::FixedToolWindow ? Qt::Tool : Qt::Dialog;
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
@@ -441,6 +446,16 @@ void FormWindow::syncForm()
         if (shown)
             show();
     }
+}
+
+void FormWindow::paintEvent(QPaintEvent* event)
+{
+    if (background_.isNull()) {
+        QDialog::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    p.drawPixmap(rect(), background_);
 }
 
 void FormWindow::applyTabOrder()

@@ -4,6 +4,7 @@
 // the form's event procedures), and every change of the model is drawn back into the widgets.
 
 #include "forms/form.h"
+#include "forms/qt/pictures.h"
 
 #include <QDialog>
 
@@ -19,7 +20,7 @@ namespace forms::qt {
 class FormWindow : public QDialog, public FormObserver {
 public:
     // dpi: the screen's logical resolution that twips are scaled with (96: 15 twips a pixel).
-    FormWindow(Form& form, Ui& ui, double dpi);
+    FormWindow(Form& form, Ui& ui, double dpi, const Pictures& pictures);
     ~FormWindow() override;
 
     Form* form() const { return form_; }
@@ -40,6 +41,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void reject() override;
 
 private:
@@ -55,6 +57,8 @@ private:
     Form* form_;
     Ui& ui_;
     double dpi_;
+    const Pictures& pictures_;
+    QPixmap background_;
     std::unordered_map<const Control*, QWidget*> widgets_;
     std::function<void()> onGone_;
     bool syncing_ = false;

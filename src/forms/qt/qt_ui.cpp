@@ -2,9 +2,11 @@
 
 #include "forms/qt/message_boxes.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 namespace forms::qt {
 
@@ -50,13 +52,37 @@ FormWindow& QtUi::windowFor(Form& form)
 {
     auto& slot = windows_[&form];
     if (!slot)
-        slot = std::make_unique<FormWindow>(form, *this, screenDpi());
+        slot = std::make_unique<FormWindow>(form, *this, screenDpi(), pictures_);
     return *slot;
+}
+
+void QtUi::placeFirstTime(Form& form, FormWindow& window) const
+{
+    QRect around;
+    if (form.startUpPosition() == StartUpPosition::CenterOwner) {
+        QWidget* owner = owner_ ? owner_.data() : QApplication::activeWindow();
+        if (owner && owner != &window) {
+            around = owner->frameGeometry();
+            // Owned, the box stays above its owner, which may itself stay above every window.
+            window.winId();
+            if (QWindow* handle = window.windowHandle(); handle && owner->windowHandle())
+                handle->setTransientParent(owner->windowHandle());
+        }
+    }
+    if (form.startUpPosition() == StartUpPosition::CenterScreen ||
+        (form.startUpPosition() == StartUpPosition::CenterOwner && around.isNull()))
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            around = screen->availableGeometry();
+    if (!around.isNull())
+        window.move(around.center() - QPoint(window.width() / 2, window.height() / 2));
 }
 
 void QtUi::displayForm(Form& form, bool modal)
 {
+    const bool firstTime = windowOf(form) == nullptr;
     FormWindow& window = windowFor(form);
+    if (firstTime)
+        placeFirstTime(form, window);
     window.setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     window.show();
     window.raise();

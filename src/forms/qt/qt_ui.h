@@ -5,6 +5,8 @@
 #include "forms/qt/form_window.h"
 #include "forms/ui.h"
 
+#include <QPointer>
+
 #include <memory>
 #include <unordered_map>
 
@@ -23,6 +25,10 @@ public:
 
     // The window of an open form; null when it has none (not shown yet, or unloaded).
     FormWindow* windowOf(const Form& form) const;
+    // The pictures the program draws itself, by name (pictures.h).
+    Pictures& pictures() { return pictures_; }
+    // The window that forms centred on their owner centre on; without one, the active window.
+    void setOwner(QWidget* owner) { owner_ = owner; }
 
 protected:
     void displayForm(Form& form, bool modal) override;
@@ -32,6 +38,10 @@ protected:
 
 private:
     FormWindow& windowFor(Form& form);
+    void placeFirstTime(Form& form, FormWindow& window) const;
+
+    Pictures pictures_;
+    QPointer<QWidget> owner_;
     std::unordered_map<const Form*, std::unique_ptr<FormWindow>> windows_;
 };
 

@@ -1,3 +1,4 @@
+#include "forms/qt/fonts.h"
 #include "forms/qt/qt_ui.h"
 
 #include "every_control_form.h"
@@ -206,4 +207,59 @@ TEST_F(Renderer, TopMostFormsStayAbove)
     f->setTopMost(true);
     EXPECT_TRUE(ui.windowOf(*f)->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(ui.windowOf(*f)->isVisible());
+}
+
+// A control's face, size and weight reach its widget; a face the machine lacks keeps the dialogs'
+// CJK faces behind it, so Chinese captions still draw.
+TEST_F(Renderer, AControlsFontReachesItsWidgetWithTheCjkFacesBehindIt)
+{
+    QtUi ui;
+    auto* f = ui.show<EveryControl>();
+    ASSERT_NE(f, nullptr);
+    f->Label2.setFont({"微软雅黑", 12, true});
+    const QFont font = widget<QLabel>(ui, f->Label2)->font();
+    ASSERT_FALSE(font.families().isEmpty());
+    EXPECT_EQ(font.families().front(), QString("微软雅黑"));
+    EXPECT_EQ(font.families().mid(1), forms::qt::dialogFont().families());
+    EXPECT_EQ(font.pointSizeF(), 12.0);
+    EXPECT_TRUE(font.bold());
+    EXPECT_EQ(widget<QLabel>(ui, f->Label1)->font(), forms::qt::dialogFont()) << "no font of its own";
+}
+
+// A picture the program draws, named by a form or an image, is drawn at the size of what shows it.
+TEST_F(Renderer, DrawnPicturesFillImagesAndTheFormsBackground)
+{
+    QtUi ui;
+    ui.pictures().add("test:red", [](QPainter& p, QSize size) { p.fillRect(QRect(QPoint(), size), Qt::red); });
+    ui.pictures().add("test:blue", [](QPainter& p, QSize size) { p.fillRect(QRect(QPoint(), size), Qt::blue); });
+    auto* f = ui.show<EveryControl>();
+    ASSERT_NE(f, nullptr);
+    f->Image1.setPicture("test:red");
+    f->setPicture("test:blue");
+    const QPixmap image = widget<QLabel>(ui, f->Image1)->pixmap();
+    EXPECT_EQ(image.size(), QSize(32, 32));
+    EXPECT_EQ(image.toImage().pixelColor(16, 16), QColor(Qt::red));
+    const QImage window = ui.windowOf(*f)->grab().toImage();
+    EXPECT_EQ(window.pixelColor(370, 295), QColor(Qt::blue)) << "a corner without controls";
+    f->setPicture("");
+    EXPECT_NE(ui.windowOf(*f)->grab().toImage().pixelColor(370, 295), QColor(Qt::blue));
+}
+
+// A form centred on its owner opens over the owner's middle; one left to the system stays where
+// the system puts it.
+TEST_F(Renderer, AFormCentredOnItsOwnerOpensOverItsMiddle)
+{
+    QWidget owner;
+    owner.setGeometry(100, 80, 600, 400);
+    owner.show();
+    QtUi ui;
+    ui.setOwner(&owner);
+    auto* f = ui.load<EveryControl>();
+    ASSERT_NE(f, nullptr);
+    f->setStartUpPosition(StartUpPosition::CenterOwner);
+    f->show();
+    auto* window = ui.windowOf(*f);
+    ASSERT_NE(window, nullptr);
+    EXPECT_LE((window->frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(), 2)
+        << window->frameGeometry().x() << "," << window->frameGeometry().y();
 }

@@ -39,8 +39,9 @@ window=$(xdotool search --name "$title" | head -1)
 
 # started beside the office, which holds one empty workbook
 waitFor sh -c '[ "$("$0" workbooks)" = 1 ]' "$driver" || fail "the office has no single new workbook: $("$driver" workbooks)"
-# a tool window asked to stay above the others
+# a tool window asked to stay above the others and out of the taskbar
 xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not kept on top: $(xprop -id "$window" _NET_WM_STATE)"
+xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "in the taskbar: $(xprop -id "$window" _NET_WM_STATE)"
 geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$geometry" = 256x30 ] || fail "client area $geometry"
 [ "$("$driver" keys)" = "taken taken taken taken " ] || fail "hotkeys not held: $("$driver" keys)"
