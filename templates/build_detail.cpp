@@ -203,9 +203,11 @@ int fitTablePage(calc::Sheet& sheet, int lastCol, double lastRowHeight)
     // Pagination is greedy: a sheet takes the next page's first row when it fits. So the sheet
     // holds a page of 25 rows with its subtotal row and not 25 rows and the next page's first
     // row; the middle of that band leaves each program's rounding room on both sides.
-    const double page = DetailGeometry::kPageRows * height::kEarlierPage + (height::kSubtotal + lastRowHeight) / 2;
+    const double page =
+        DetailGeometry::kPageRows * height::kEarlierPage + (height::kSubtotal + lastRowHeight) / 2;
     const double room = kA4Short - ps.topMargin - kMinBottomMargin;
-    const int zoom = std::min(zoomForWidth(sheet, lastCol), static_cast<int>(std::floor(room / (titles + page) * 100)));
+    const int zoom =
+        std::min(zoomForWidth(sheet, lastCol), static_cast<int>(std::floor(room / (titles + page) * 100)));
     ps.zoom = zoom;
     ps.bottomMargin = kA4Short - ps.topMargin - zoom / 100.0 * (titles + page);
     ps.footerMargin = ps.bottomMargin - kFooterRoom;
@@ -266,6 +268,8 @@ void buildDetailTable(calc::Workbook& wb, calc::Sheet& sheet, const TableEntry& 
     w.rowHeight(2, 2, height::kTitle);
     w.rowHeight(3, 5, height::kHeaderSpace);
     w.rowHeight(6, 7, height::kHeading);
+    // narrowed columns wrap their own labels under a group onto two lines
+    if (narrowed < 1) w.rowHeight(7, 7, height::kTwoLineHeading);
     const int lastPageFirst = DetailGeometry::kFirstDataRow + DetailGeometry::kPageRows * (g.pages - 1);
     if (lastPageFirst > DetailGeometry::kFirstDataRow)
         w.rowHeight(DetailGeometry::kFirstDataRow, lastPageFirst - 1, height::kEarlierPage);

@@ -43,6 +43,7 @@ namespace height {
 inline constexpr double kTitle = 23.25;
 inline constexpr double kHeaderSpace = 15.75;
 inline constexpr double kHeading = 15;
+inline constexpr double kTwoLineHeading = 26;
 inline constexpr double kEarlierPage = 15.25;
 inline constexpr double kLastPage = 14.5;
 inline constexpr double kLastPageWithExtraRows = 13.5;

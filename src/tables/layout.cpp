@@ -69,7 +69,8 @@ void setPageHeights(const xl::Worksheet& sheet, const TableShape& shape)
     const double last = shape.hasExtraRows ? kLastPageHeightWithExtraRows : kLastPageHeight;
     if (shape.pageRows != kPageRowsWithSubtotal) {
         if (lastFirst > kFirstDataRow)
-            office::skip([&] { rowsOf(sheet, kFirstDataRow, lastFirst - 1).setRowHeight(kEarlierPageHeight); });
+            office::skip(
+                [&] { rowsOf(sheet, kFirstDataRow, lastFirst - 1).setRowHeight(kEarlierPageHeight); });
         office::skip([&] { rowsOf(sheet, lastFirst, shape.totalRow()).setRowHeight(last); });
         return;
     }

@@ -73,7 +73,8 @@ TEST(PrintedLetters, LibreOfficePrintsThreeLettersAsThreeWholePages)
     ASSERT_EQ(printed.pages.size(), 3u);
     for (std::size_t k = 0; k < 3; ++k) {
         const auto& page = printed.pages[k];
-        EXPECT_NE(page.find("致" + kParties[k] + "："), std::string::npos) << "letter " << k + 1 << "\n" << page;
+        EXPECT_NE(page.find("致" + kParties[k] + "："), std::string::npos) << "letter " << k + 1 << "\n"
+                                                                           << page;
         EXPECT_NE(page.find("2．信息不符"), std::string::npos) << "letter " << k + 1 << "\n" << page;
     }
 }

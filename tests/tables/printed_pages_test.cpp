@@ -46,8 +46,9 @@ int printedPages(World& w, const std::string& name)
     for (const auto& page : layout.pages) {
         const long first = 8 + pageRows * (page.number - 1);
         EXPECT_EQ(page.area.row1, first) << name << " sheet " << page.number;
-        if (page.number < layout.pageCount())
+        if (page.number < layout.pageCount()) {
             EXPECT_EQ(page.area.row2, first + pageRows - 1) << name << " sheet " << page.number;
+        }
     }
     return layout.pageCount();
 }
@@ -115,8 +116,13 @@ TEST(PrintedPages, EveryTablePagePrintsOnOneSheetAndTheFootersCountThrough)
     PrintedProject p;
     const auto listed = tablesInUse(p.w);
     const long total = vb::CLng(p.w.value("cs", "T4"));
-    for (const auto& [tab, pages] : std::vector<std::pair<std::string, long>>{
-             {"汇总表", 1}, {"现金", 2}, {"机器设备", 3}, {"应收账款", 2}, {"房屋建筑物", 1}, {kUserTable, 2}, {"银行存款", 10}})
+    for (const auto& [tab, pages] : std::vector<std::pair<std::string, long>>{{"汇总表", 1},
+                                                                              {"现金", 2},
+                                                                              {"机器设备", 3},
+                                                                              {"应收账款", 2},
+                                                                              {"房屋建筑物", 1},
+                                                                              {kUserTable, 2},
+                                                                              {"银行存款", 10}})
         EXPECT_TRUE(std::any_of(listed.begin(), listed.end(),
                                 [&](const Listed& t) { return t.tab == tab && t.pages == pages; }))
             << tab << " in use on " << pages << " pages";
@@ -171,9 +177,8 @@ TEST(PrintedPages, LibreOfficePrintsEachTableOnAsManyPages)
     for (const auto& t : tablesInUse(p.w)) {
         const std::string number = tableNumber(model(p.w, t.tab));
         ASSERT_FALSE(number.empty()) << t.tab;
-        const auto pages =
-            std::count_if(printed.pages.begin(), printed.pages.end(),
-                          [&](const std::string& page) { return showsNumber(page, number); });
+        const auto pages = std::count_if(printed.pages.begin(), printed.pages.end(),
+                                         [&](const std::string& page) { return showsNumber(page, number); });
         EXPECT_EQ(pages, t.pages) << t.tab << " " << number;
     }
 }
@@ -187,9 +192,9 @@ TEST(PrintedPages, EveryTableOfEveryTemplateKindPrintsOnePageASheet)
         const char* file;
         templates::TableList list;
     };
-    for (const auto& kind : {Kind{"评估项目表.xlt", templates::projectTables()},
-                             Kind{"收益法.xlt", templates::incomeTables()},
-                             Kind{"市场法.xlt", templates::marketTables()}}) {
+    for (const auto& kind :
+         {Kind{"评估项目表.xlt", templates::projectTables()}, Kind{"收益法.xlt", templates::incomeTables()},
+          Kind{"市场法.xlt", templates::marketTables()}}) {
         World w;
         w.open(kind.file);
         workbook::ShowAllTables(w.cx);

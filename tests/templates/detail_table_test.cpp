@@ -1,7 +1,7 @@
 // The shipped layout of paged detail tables, read from the built project template.
 #include "fixture.h"
-#include "templates/catalogue.h"
 #include "office/calc/pagination.h"
+#include "templates/catalogue.h"
 #include "templates/detail_table.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +48,8 @@ TEST(DetailTable, RowsOfTheShippedPage)
         }
         for (int r = c.spareFirst; r <= c.model; ++r) {
             EXPECT_TRUE(s.rowHidden(r)) << r;
-            EXPECT_EQ(s.rowHeight(r), r < c.model ? templates::height::kSpare : templates::height::kSubtotal) << r;
+            EXPECT_EQ(s.rowHeight(r), r < c.model ? templates::height::kSpare : templates::height::kSubtotal)
+                << r;
         }
         EXPECT_FALSE(s.rowHidden(c.model + 1));
         EXPECT_EQ(text(project(), c.tab, "A" + std::to_string(c.total)), templates::kTotalLabel);
