@@ -13,6 +13,40 @@ namespace templates {
 namespace {
 
 constexpr const char* kFontCode = "&\"宋体,常规\"&9";
+constexpr double kCm = 72 / 2.54;
+constexpr double kA4Long = 841.89, kA4Short = 595.28;
+constexpr double kMinBottomMargin = 2 * kCm;
+// Between the bottom margin and the footer margin. LibreOffice grows a footer whose text fits
+// this room to the height its font draws, about 7 points more, and the page body shrinks by as
+// much; a footer whose two 9-point lines do not fit keeps the room as it is, as the office does.
+constexpr double kFooterRoom = 0.6 * kCm;
+constexpr double kBodyFontSize = 9, kNarrowedFontSize = 8;
+
+double printableWidth(const calc::PageSetup& ps)
+{
+    const bool landscape = ps.orientation == calc::Orientation::Landscape;
+    return (landscape ? kA4Long : kA4Short) - ps.leftMargin - ps.rightMargin;
+}
+
+// A column of w characters at 10 pixels a character and 5 of padding, in points.
+double estimatedColumnPoints(double chars)
+{
+    return (chars * 10 + 5) * 0.75;
+}
+
+// The factor by which the widths of a table too wide for the smallest zoom are narrowed, 1 for
+// the others.
+double narrowing(const TableLayout& layout, double printable)
+{
+    double chars = 0, padding = 0;
+    for (const auto& c : layout.columns) {
+        chars += c.format.width;
+        padding += estimatedColumnPoints(0);
+    }
+    const double room = printable * 100 / kMinTableZoom;
+    const double perChar = estimatedColumnPoints(1) - estimatedColumnPoints(0);
+    return std::min(1.0, (room - padding) / (chars * perChar));
+}
 
 std::string sumAbove(int rows)
 {
@@ -96,7 +130,8 @@ void writeHeadings(SheetWriter& w, const TableLayout& layout)
 
 // Formats of one band of data-like rows: each column's number format and alignment, the body
 // font, and the lock: input columns up to AA and the last column are open.
-void formatBodyRows(SheetWriter& w, const TableEntry& e, const TableLayout& layout, int first, int last)
+void formatBodyRows(SheetWriter& w, const TableEntry& e, const TableLayout& layout, int first, int last,
+                    double fontSize)
 {
     const int lastCol = layout.lastCol();
     const int openThrough = e.AA.empty() ? lastCol : columnOf(e.AA);
@@ -105,6 +140,7 @@ void formatBodyRows(SheetWriter& w, const TableEntry& e, const TableLayout& layo
         const bool open = c.col <= openThrough || c.col == lastColumn;
         w.format(calc::Range{first, c.col, last, c.col}, [&](calc::Style& s) {
             bodyFont(s);
+            s.font.size = fontSize;
             s.numberFormat = std::string(c.format.numberFormat);
             s.alignment.horizontal = c.format.align;
             s.alignment.vertical = calc::VAlign::Center;
@@ -142,27 +178,40 @@ void setTablePageSetup(calc::Sheet& sheet, std::string_view tableNo, bool landsc
     ps.zoom = 100;
 }
 
-int zoomToFit(const calc::Sheet& sheet, int lastCol)
+void fitToOnePage(calc::Sheet& sheet)
 {
-    const auto& ps = sheet.pageSetup();
-    constexpr double kA4Long = 841.89, kA4Short = 595.28;
-    const bool landscape = ps.orientation == calc::Orientation::Landscape;
-    const double pageWidth = (landscape ? kA4Long : kA4Short) - ps.leftMargin - ps.rightMargin;
-    const double pageHeight = (landscape ? kA4Short : kA4Long) - ps.topMargin - ps.bottomMargin;
+    auto& ps = sheet.pageSetup();
+    ps.zoom.reset();
+    ps.fitToPagesWide = 1;
+    ps.fitToPagesTall = 1;
+}
+
+int zoomForWidth(const calc::Sheet& sheet, int lastCol)
+{
     double width = 0;
     for (int c = 1; c <= lastCol; ++c)
-        // characters of the standard font to points, at 10 pixels a character rather than the 8 of
-        // 宋体: where another CJK font stands in for it, its wider digits must not push the last
-        // column onto a page of its own
-        width += (sheet.columnWidth(c) * 10 + 5) * 0.75;
-    double height = 0;
+        width += estimatedColumnPoints(sheet.columnWidth(c));
+    return std::clamp(static_cast<int>(std::floor(printableWidth(sheet.pageSetup()) / width * 100)), 10, 100);
+}
+
+int fitTablePage(calc::Sheet& sheet, int lastCol, double lastRowHeight)
+{
+    auto& ps = sheet.pageSetup();
+    double titles = 0;
     for (int r = 2; r <= 7; ++r)
-        height += sheet.rowHeight(r);
-    // A page with its subtotal row (26 rows), the earlier pages' height, and a point of slack: a
-    // row inserted into the last page brings a 15.25-point row along.
-    height += 26 * height::kEarlierPage + 1;
-    const double fit = std::min(pageWidth / width, pageHeight / height);
-    return std::clamp(static_cast<int>(std::floor(fit * 100)), 10, 100);
+        titles += sheet.rowHeight(r);
+    // Pagination is greedy: a sheet takes the next page's first row when it fits. So the sheet
+    // holds a page of 25 rows with its subtotal row and not 25 rows and the next page's first
+    // row; the middle of that band leaves each program's rounding room on both sides.
+    const double page =
+        DetailGeometry::kPageRows * height::kEarlierPage + (height::kSubtotal + lastRowHeight) / 2;
+    const double room = kA4Short - ps.topMargin - kMinBottomMargin;
+    const int zoom =
+        std::min(zoomForWidth(sheet, lastCol), static_cast<int>(std::floor(room / (titles + page) * 100)));
+    ps.zoom = zoom;
+    ps.bottomMargin = kA4Short - ps.topMargin - zoom / 100.0 * (titles + page);
+    ps.footerMargin = ps.bottomMargin - kFooterRoom;
+    return zoom;
 }
 
 void buildDetailTable(calc::Workbook& wb, calc::Sheet& sheet, const TableEntry& e,
@@ -175,9 +224,13 @@ void buildDetailTable(calc::Workbook& wb, calc::Sheet& sheet, const TableEntry& 
     const DetailGeometry g = geometryOf(e);
     const int labelEnd = labelLastColumn(e, lastCol);
     SheetWriter w(wb, sheet);
+    setTablePageSetup(sheet, e.tableNo, true);
 
+    // A table too wide for the smallest zoom gets narrower columns, and a smaller font to fit them.
+    const double narrowed = narrowing(layout, printableWidth(sheet.pageSetup()));
+    const double fontSize = narrowed < 1 ? kNarrowedFontSize : kBodyFontSize;
     for (const auto& c : layout.columns)
-        w.width(c.col, c.format.width);
+        w.width(c.col, std::floor(c.format.width * narrowed * 4) / 4);
 
     // Row 1: the system cells the paging commands read.
     w.r1c1({1, 1}, "=ROW(R[" + std::to_string(g.totalRow() - 1) + "]C)",
@@ -196,7 +249,7 @@ void buildDetailTable(calc::Workbook& wb, calc::Sheet& sheet, const TableEntry& 
     writeHeadings(w, layout);
 
     // Pages, total and extra rows, spare page and model row share the body formats.
-    formatBodyRows(w, e, layout, DetailGeometry::kFirstDataRow, g.modelRow());
+    formatBodyRows(w, e, layout, DetailGeometry::kFirstDataRow, g.modelRow(), fontSize);
     writeDataRowFormulas(w, e, layout, DetailGeometry::kFirstDataRow, g.lastDataRow());
     writeDataRowFormulas(w, e, layout, g.spareFirst(), g.spareLast());
 
@@ -215,18 +268,20 @@ void buildDetailTable(calc::Workbook& wb, calc::Sheet& sheet, const TableEntry& 
     w.rowHeight(2, 2, height::kTitle);
     w.rowHeight(3, 5, height::kHeaderSpace);
     w.rowHeight(6, 7, height::kHeading);
+    // narrowed columns wrap their own labels under a group onto two lines
+    if (narrowed < 1) w.rowHeight(7, 7, height::kTwoLineHeading);
     const int lastPageFirst = DetailGeometry::kFirstDataRow + DetailGeometry::kPageRows * (g.pages - 1);
     if (lastPageFirst > DetailGeometry::kFirstDataRow)
         w.rowHeight(DetailGeometry::kFirstDataRow, lastPageFirst - 1, height::kEarlierPage);
     const double last = g.extraRows > 0 ? height::kLastPageWithExtraRows : height::kLastPage;
     w.rowHeight(lastPageFirst, g.lastPrintedRow(), last);
-    w.rowHeight(g.spareFirst(), g.modelRow(), height::kSpare);
+    w.rowHeight(g.spareFirst(), g.spareLast(), height::kSpare);
+    w.rowHeight(g.modelRow(), g.modelRow(), height::kSubtotal);
     w.hideRows(g.spareFirst(), g.modelRow());
 
-    setTablePageSetup(sheet, e.tableNo, true);
     sheet.pageSetup().printArea = {
         calc::Range{DetailGeometry::kFirstDataRow, 1, g.lastPrintedRow(), lastCol}};
-    sheet.pageSetup().zoom = zoomToFit(sheet, lastCol);
+    fitTablePage(sheet, lastCol, last);
 
     auto& view = sheet.view();
     view.displayGridlines = false;

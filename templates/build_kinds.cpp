@@ -69,6 +69,7 @@ void buildFixedSheet(calc::Workbook& wb, calc::Sheet& sheet, const TableEntry& e
     w.rowHeight(3, 5, height::kHeaderSpace);
     setTablePageSetup(sheet, e.tableNo, true);
     sheet.pageSetup().printArea = {areaAt("A8:J40")};
+    fitToOnePage(sheet);
     sheet.view().displayGridlines = false;
     protectWithOptions(sheet);
 }
@@ -148,6 +149,7 @@ void buildSummaryProjectSheets(calc::Workbook& wb, const TableList&)
     for (int c = 3; c <= 6; ++c)
         w.width(c, 16);
     setPortrait(total, areaAt("A7:F61"));
+    fitToOnePage(total);
     protectWithOptions(total);
 }
 
@@ -243,8 +245,22 @@ void buildLetterSheets(calc::Workbook& wb)
         wb.setVisibility(model.id(), calc::Visibility::Hidden);
     }
 
+    // The output: each letter on a page of its own, cut by the manual break the generation puts
+    // under it. No print area, so that every letter prints, and a zoom at which the letter's five
+    // columns (the widths the generation sets) fit the page's width.
     auto& output = wb.addSheet(-1, "往来询证函");
-    setPortrait(output, areaAt("A1:E18"));
+    {
+        SheetWriter w(wb, output);
+        const double widths[] = {19.63, 14.75, 14.75, 12.5, 18.5};
+        for (int i = 0; i < 5; ++i)
+            w.width(1 + i, widths[i]);
+        auto& ps = output.pageSetup();
+        ps.orientation = calc::Orientation::Portrait;
+        ps.paperSize = calc::kPaperA4;
+        ps.leftMargin = ps.rightMargin = 1.5 * 72 / 2.54;
+        ps.centerHorizontally = true;
+        ps.zoom = zoomForWidth(output, 5);
+    }
 }
 
 void buildChecklistSheet(calc::Workbook& wb, calc::Sheet& sheet)

@@ -159,6 +159,7 @@ void finishPrintedSheet(SheetWriter& w, std::string_view tableNo, const calc::Ra
     w.rowHeight(printArea.row1, printArea.row2, bodyHeight);
     setTablePageSetup(sheet, tableNo, landscape);
     sheet.pageSetup().printArea = {printArea};
+    fitToOnePage(sheet);
     sheet.view().displayGridlines = false;
     protectWithOptions(sheet);
 }

@@ -43,10 +43,14 @@ namespace height {
 inline constexpr double kTitle = 23.25;
 inline constexpr double kHeaderSpace = 15.75;
 inline constexpr double kHeading = 15;
+inline constexpr double kTwoLineHeading = 26;
 inline constexpr double kEarlierPage = 15.25;
 inline constexpr double kLastPage = 14.5;
 inline constexpr double kLastPageWithExtraRows = 13.5;
 inline constexpr double kSpare = 14.5;
+// The subtotal model row, and so every page subtotal row: lower than any data row, so that a page
+// of 25 data rows and one of 25 rows and its subtotal fill the same sheet of paper.
+inline constexpr double kSubtotal = 11.25;
 } // namespace height
 
 struct DetailOptions
@@ -63,8 +67,21 @@ void buildDetailTable(office::calc::Workbook& wb, office::calc::Sheet& sheet, co
 // right header, centred. `landscape` for detail tables, portrait for the summary sheets.
 void setTablePageSetup(office::calc::Sheet& sheet, std::string_view tableNo, bool landscape);
 
-// The zoom at which the columns A…lastCol and 26 rows of 15.25 points under the title rows fit one
-// landscape A4 page, with a point of slack.
-int zoomToFit(const office::calc::Sheet& sheet, int lastCol);
+// A sheet that counts as one printed page: scaled to fit one page wide and one tall.
+void fitToOnePage(office::calc::Sheet& sheet);
+
+// The print scale and the bottom margin at which one table page fills one sheet of paper: the
+// title rows and 25 data rows of 15.25 points fit, with or without the page's subtotal row, and
+// the next page's first row does not. `lastRowHeight` is the height of the last page's rows (the
+// first row after the last earlier page). Returns the zoom.
+int fitTablePage(office::calc::Sheet& sheet, int lastCol, double lastRowHeight);
+
+// The zoom at which the columns A…lastCol fit the printable width: a column of w characters is
+// counted at 10 pixels a character rather than the 8 of 宋体, since where another CJK font stands
+// in for it (LibreOffice) its wider digits must not push the last column onto a page of its own.
+int zoomForWidth(const office::calc::Sheet& sheet, int lastCol);
+
+// The smallest print zoom of a table: wider tables get narrower columns and a smaller font.
+inline constexpr int kMinTableZoom = 75;
 
 } // namespace templates

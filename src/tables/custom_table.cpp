@@ -5,6 +5,7 @@
 #include "office/automation/vb.h"
 #include "office/excel/handles.h"
 #include "tables/form17.h"
+#include "tables/layout.h"
 #include "workbook/project.h"
 #include "workbook/protection.h"
 #include "workbook/registry.h"
@@ -43,6 +44,7 @@ constexpr std::string_view kTotalLabel = "合      计";
 constexpr std::string_view kTitleSuffix = "评估明细表";
 constexpr std::string_view kFontCode = "&\"宋体,常规\"&9";
 constexpr std::string_view kSampleEntity = "××有限公司";
+constexpr double kSubtotalRowHeight = 11.25;
 // "=SUM(R4C18:R[-1]C[-1])+1": the first page number of the table in this row of "cs".
 constexpr std::string_view kFirstPageFormula = "=SUM(R4C18:R[-1]C[-1])+1";
 
@@ -224,6 +226,10 @@ void buildRowsAndWindow(const xl::Application& app, const xl::Worksheet& ws)
     skip([&] { ws.Rows("2:2").setRowHeight(23.25); });
     skip([&] { ws.Rows("3:5").setRowHeight(15.75); });
     skip([&] { ws.Rows("6:60").setRowHeight(14.5); });
+    // Subtotal rows lower than data rows: a page then fills its sheet of paper with or without
+    // them (see the bottom margin).
+    for (long row : {kCustomSubtotalRow, kCustomModelRow})
+        skip([&] { rowOf(ws, row).setRowHeight(kSubtotalRowHeight); });
     skip([&] { ws.Rows("35:60").setHidden(true); });
     skip([&] { app.ActiveWindow().setDisplayGridlines(false); });
     skip([&] { app.ActiveWindow().setDisplayZeros(false); });
@@ -249,9 +255,14 @@ void buildPageSetup(const xl::Application& app, const xl::Worksheet& ws, const C
     skip([&] { ps.setLeftMargin(app.InchesToPoints(0.393700787401575)); });
     skip([&] { ps.setRightMargin(app.InchesToPoints(0.393700787401575)); });
     skip([&] { ps.setTopMargin(app.InchesToPoints(0.826771653543307)); });
-    skip([&] { ps.setBottomMargin(app.InchesToPoints(0.78740157480315)); });
+    // At zoom 100 the title rows (99.5 points) and 25 data rows of 15.25 points fit with the page's
+    // subtotal row (11.25) and do not with the next page's first row (14.5): a bottom margin of
+    // 0.585 inch leaves the middle of that band, so every page prints on one sheet of paper. The
+    // footer margin lies 0.6 cm below it, too little for the two footer lines, so that LibreOffice
+    // keeps the page body as tall as the office does.
+    skip([&] { ps.setBottomMargin(app.InchesToPoints(0.585)); });
     skip([&] { ps.setHeaderMargin(app.InchesToPoints(0.94488188976378)); });
-    skip([&] { ps.setFooterMargin(app.InchesToPoints(0.47244094488189)); });
+    skip([&] { ps.setFooterMargin(app.InchesToPoints(0.349)); });
     skip([&] { ps.setCenterHorizontally(true); });
     skip([&] { ps.setCenterVertically(true); });
     skip([&] { ps.setOrientation(2); });

@@ -66,10 +66,27 @@ xl::Range rowsOf(const xl::Worksheet& sheet, long first, long last)
 void setPageHeights(const xl::Worksheet& sheet, const TableShape& shape)
 {
     const long lastFirst = shape.lastPageFirst();
-    if (lastFirst > kFirstDataRow)
-        office::skip([&] { rowsOf(sheet, kFirstDataRow, lastFirst - 1).setRowHeight(kEarlierPageHeight); });
     const double last = shape.hasExtraRows ? kLastPageHeightWithExtraRows : kLastPageHeight;
+    if (shape.pageRows != kPageRowsWithSubtotal) {
+        if (lastFirst > kFirstDataRow)
+            office::skip(
+                [&] { rowsOf(sheet, kFirstDataRow, lastFirst - 1).setRowHeight(kEarlierPageHeight); });
+        office::skip([&] { rowsOf(sheet, lastFirst, shape.totalRow()).setRowHeight(last); });
+        return;
+    }
+    // With page subtotals each subtotal row keeps the height of the model row it was copied from:
+    // at 15.25 points a page of 26 rows would no longer fit the sheet of paper that holds 25 rows
+    // and not 26. Only the last two pages change when a page comes or goes; the earlier ones
+    // already have these heights.
+    double subtotal = last;
+    office::skip([&] { subtotal = vb::CDbl(rowOf(sheet, shape.modelRow()).RowHeight()); });
+    if (lastFirst > kFirstDataRow) {
+        const long before = lastFirst - kPageRowsWithSubtotal;
+        office::skip([&] { rowsOf(sheet, before, lastFirst - 2).setRowHeight(kEarlierPageHeight); });
+        office::skip([&] { rowOf(sheet, lastFirst - 1).setRowHeight(subtotal); });
+    }
     office::skip([&] { rowsOf(sheet, lastFirst, shape.totalRow()).setRowHeight(last); });
+    office::skip([&] { rowOf(sheet, shape.totalRow() - 1).setRowHeight(subtotal); });
 }
 
 bool gridHasRoom(const xl::Worksheet& sheet, long count)

@@ -69,7 +69,8 @@ inline xl::Range rowOf(const xl::Worksheet& sheet, long row)
 }
 
 // The heights of a table with the shape's page count: earlier pages 15.25 points, the last page
-// and the total row 14.5, or 13.5 when the table has extra rows. Each band is one call.
+// and the total row 14.5, or 13.5 when the table has extra rows; with page subtotals each
+// subtotal row as high as the model row. Each band is one call.
 void setPageHeights(const xl::Worksheet& sheet, const TableShape& shape);
 
 // Whether `count` whole rows can be inserted: what an insertion pushes off the end of the grid

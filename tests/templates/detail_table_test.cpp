@@ -1,5 +1,6 @@
 // The shipped layout of paged detail tables, read from the built project template.
 #include "fixture.h"
+#include "office/calc/pagination.h"
 #include "templates/catalogue.h"
 #include "templates/detail_table.h"
 
@@ -47,7 +48,8 @@ TEST(DetailTable, RowsOfTheShippedPage)
         }
         for (int r = c.spareFirst; r <= c.model; ++r) {
             EXPECT_TRUE(s.rowHidden(r)) << r;
-            EXPECT_EQ(s.rowHeight(r), templates::height::kSpare) << r;
+            EXPECT_EQ(s.rowHeight(r), r < c.model ? templates::height::kSpare : templates::height::kSubtotal)
+                << r;
         }
         EXPECT_FALSE(s.rowHidden(c.model + 1));
         EXPECT_EQ(text(project(), c.tab, "A" + std::to_string(c.total)), templates::kTotalLabel);
@@ -144,14 +146,12 @@ TEST(DetailTable, PagePrintsWithItsTitles)
         EXPECT_EQ(ps.paperSize, calc::kPaperA4);
         EXPECT_NE(ps.rightHeader.find(std::string(e.tableNo) + "\n共&N页,第&P页\n金额单位：人民币元"),
                   std::string::npos);
-        // Title rows and a page of 26 rows at 15.25 points, scaled, fit the printable height
-        // with a point to spare.
-        double height = 0;
-        for (int r = 2; r <= 7; ++r)
-            height += s.rowHeight(r);
-        height += 26 * templates::height::kEarlierPage + 1;
-        const double zoom = ps.zoom.value_or(100) / 100.0;
-        EXPECT_LE(height * zoom, 595.28 - ps.topMargin - ps.bottomMargin);
+        // Readable, and one page wide even where a wider CJK font stands in for 宋体; the page
+        // arithmetic is proven by paginating tables grown by the page commands.
+        ASSERT_TRUE(ps.zoom);
+        EXPECT_GE(*ps.zoom, templates::kMinTableZoom);
+        EXPECT_LE(*ps.zoom, templates::zoomForWidth(s, s.pageSetup().printArea.front().col2));
+        EXPECT_EQ(calc::paginate(s).pageCount(), 1);
         EXPECT_TRUE(s.protection().isProtected());
         EXPECT_TRUE(s.protection().options().allowFormattingCells);
     }
