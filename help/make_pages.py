@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the help pages (one per menu command) and the two help projects into OUT from pages.txt."""
-import html, os, sys
+import html, os, re, sys
 
 src, out = os.path.dirname(os.path.abspath(__file__)), sys.argv[1]
 os.makedirs(out, exist_ok=True)
@@ -12,18 +12,23 @@ for line in open(os.path.join(src, 'pages.txt'), encoding='utf-8'):
     name, title, body = line.split('|', 2)
     pages.append((name, title, body))
 
+# Viewers built on wxHTML (xchm) break lines only at spaces: a blank after each clause's punctuation
+# lets a paragraph of Chinese wrap at the window's edge instead of running off to the right.
+def breakable(text):
+    return re.sub(r'([，。；：！？、])(?=[^”’）】」\s])', r'\1 ', text)
+
 def page(title, body):
     return ('<html><head><meta http-equiv="Content-Type" content="text/html; charset=utf-8">'
             f'<title>{html.escape(title)}</title></head><body><h2>{html.escape(title)}</h2>{body}</body></html>\n')
 
 links = ''.join(f'<li><a href="{n}.html">{html.escape(t)}</a></li>' for n, t, _ in pages)
 with open(os.path.join(out, 'index.html'), 'w', encoding='utf-8') as f:
-    f.write(page('苇舟资产评估系统 帮助', '<p>主窗口总在最前面。在主窗口上松开任意鼠标键，或点工具栏的“主菜单”按钮，打开菜单。'
-                 'Ctrl+D 显示或隐藏明细表，Ctrl+E 插入一行，Ctrl+R 删除一行，Ctrl+B 打开本帮助。</p><ul>' + links + '</ul>'))
+    f.write(page('苇舟资产评估系统 帮助', '<p>' + breakable('主窗口总在最前面。在主窗口上松开任意鼠标键，或点工具栏的“主菜单”按钮，打开菜单。'
+                 'Ctrl+D 显示或隐藏明细表，Ctrl+E 插入一行，Ctrl+R 删除一行，Ctrl+B 打开本帮助。') + '</p><ul>' + links + '</ul>'))
 for n, t, b in pages:
     with open(os.path.join(out, n + '.html'), 'w', encoding='utf-8') as f:
         # "\\n" in a body starts a new paragraph
-        paragraphs = ''.join('<p>' + html.escape(p) + '</p>' for p in b.split('\\n'))
+        paragraphs = ''.join('<p>' + breakable(html.escape(p)) + '</p>' for p in b.split('\\n'))
         f.write(page(t, paragraphs + '<p><a href="index.html">返回目录</a></p>'))
 # The contents and the index are read in the code page of the language the project declares
 # (0x804, Chinese (PRC): code page 936), not as UTF-8: viewers decode them by that declaration.

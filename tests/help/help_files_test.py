@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The help project as the build writes it: a viewer decodes the contents and the index by the
 language the project declares (0x804, code page 936), so both must be written in that code page,
-and the compiler must not re-encode the index itself. Usage: help_files_test.py MAKE_PAGES"""
-import subprocess, sys, tempfile, os
+and the compiler must not re-encode the index itself. The pages' paragraphs wrap in a viewer
+that breaks lines only at blanks (xchm). Usage: help_files_test.py MAKE_PAGES"""
+import glob, os, re, subprocess, sys, tempfile
 
 failures = []
 def check(ok, what):
@@ -36,6 +37,12 @@ with tempfile.TemporaryDirectory() as out:
     path = [toc.find(f'value="{n}"') for n in ('项目', '新建', '标准项目')]
     check(-1 not in path and path == sorted(path) and toc.count('<UL>', path[0], path[2]) == 2,
           'the contents do not nest 项目 > 新建 > 标准项目')
+
+    # no run of text without a blank wider than a narrow viewer (40 characters of 13 pixels)
+    for page in glob.glob(os.path.join(out, '*.html')):
+        for paragraph in re.findall(r'<p>(.*?)</p>', open(page, encoding='utf-8').read()):
+            run = max(re.sub(r'<[^>]+>', '', paragraph).split(' '), key=len)
+            check(len(run) <= 40, f'{os.path.basename(page)} does not wrap: {run}')
 
 for f in failures:
     print('FAILED:', f)
