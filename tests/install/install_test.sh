@@ -65,9 +65,12 @@ start() {
   local exec
   exec=$(execOf "$1")
   (cd "$elsewhere" && exec "$exec") >"$work/$2.log" 2>&1 &
-  waitFor sh -c "pgrep -x '$2' >/dev/null" || fail "$1 started no $2"
-  pid=$(ours "$2" | head -1)
-  [ -n "$pid" ] || fail "$1 started no $2 of ours"
+  for _ in $(seq 300); do
+    pid=$(ours "$2" | head -1)
+    [ -n "$pid" ] && return 0
+    sleep 0.2
+  done
+  fail "$1 started no $2"
 }
 # from the installed program folder, in the home folder
 isInstalled() {

@@ -45,7 +45,7 @@ std::string output(const std::string& command)
 
 TEST(ProgramFolder, TheRunCommandBuildsEveryProgramTheMainProgramStarts)
 {
-    const std::string source = env("WZ_SOURCE_DIR"), binary = env("WZ_BINARY_DIR");
+    const std::string source = env("WZ_SOURCE_DIR"), binary = WZ_BUILD_DIR;
     if (source.empty() || !std::filesystem::exists(binary + "/build.ninja"))
         GTEST_SKIP() << "not a Ninja build tree";
     const std::string targets = runCommandTargets(source);
