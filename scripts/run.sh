@@ -9,5 +9,5 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target weizhoupinggu weizhou-office program_templates help_files
+cmake --build build -j "$(nproc)" --target program_folder
 exec build/bin/weizhoupinggu "$@"

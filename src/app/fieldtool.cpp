@@ -20,6 +20,7 @@ int main(int argc, char** argv)
         std::fputs("范稿: no display (DISPLAY is not set); start it from a desktop session.\n", stderr);
         return 1;
     }
+    platform::enterHomeFolder();
     QApplication application(argc, argv);
 
     // No command to start the office with: attaching is all this program does.

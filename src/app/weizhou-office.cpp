@@ -11,6 +11,7 @@
 #include "office/host/server.h"
 #include "office/host/windows/office_windows.h"
 #include "office/host/windows/qt_dialogs.h"
+#include "platform/programs.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,7 +124,7 @@ int main(int argc, char** argv)
     bool windows = true;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runtime-folder") == 0 && i + 1 < argc)
-            options.folder = argv[++i];
+            options.folder = std::filesystem::absolute(argv[++i]).string();
         else if (std::strcmp(argv[i], "--no-windows") == 0)
             windows = false;
         else {
@@ -130,6 +132,8 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    // The user's files are found from the home folder, whatever folder the office was started in.
+    platform::enterHomeFolder();
     if (!windows || !hasDisplay()) return office::host::runOffice(std::move(options));
 
     QApplication app(argc, argv);

@@ -27,13 +27,15 @@ int main(int argc, char** argv)
                    stderr);
         return 1;
     }
+    platform::enterHomeFolder();
     QApplication application(argc, argv);
     // The main window is a tool window: closing a dialog or the about box must not end the program;
     // only a confirmed exit does.
     application.setQuitOnLastWindowClosed(false);
     const std::string folder = platform::programFolder();
 
-    shell::RemoteOffice office({{}, {folder + "/weizhou-office"}, std::chrono::milliseconds(10000), nullptr});
+    shell::RemoteOffice office(
+        {{}, {folder + "/" + std::string(shell::kOfficeProgram)}, std::chrono::milliseconds(10000), nullptr});
     forms::qt::QtUi ui;
     addAboutPictures(ui.pictures());
     shell::SystemClock clock;
@@ -53,7 +55,7 @@ int main(int argc, char** argv)
                              platform::openWithDesktop});
     });
     table.add(std::string(shell::kOpenHelpFile),
-              [](shell::Context& c) { platform::openHelpFile(c.programFile("help_a.chm")); });
+              [](shell::Context& c) { platform::openHelpFile(c.programFile(shell::kHelpFile)); });
 
     std::unique_ptr<platform::Hotkeys> hotkeys = platform::Hotkeys::forThisSession();
     hotkeys->grab();

@@ -12,7 +12,12 @@ void OpenReportTemplateTool(Context& cx, const StartProgram& start)
         "点“是”系统将为您打开范稿；\n\n"
         "点“否”取消操作。\n";
     if (cx.ui().msgBox(text, forms::vbYesNo, "提示") != forms::vbYes) return;
-    start({cx.programFile("范稿")});
+    // The original says nothing when the tool cannot start, and the user is left waiting for a
+    // window that never comes.
+    const std::string program = cx.programFile(kReportTemplateTool);
+    if (!start({program}))
+        cx.ui().msgBox("无法启动范稿程序：" + program + "\n请检查程序目录中是否有这个程序，且它可以运行。",
+                       forms::vbOKOnly | forms::vbExclamation, "提示");
 }
 
 } // namespace shell

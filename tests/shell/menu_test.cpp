@@ -146,7 +146,7 @@ TEST(Launcher, NoStartsNothingYesStartsTheToolFromTheProgramFolderEachTime)
     std::vector<std::string> started;
     auto start = [&](const std::vector<std::string>& command) {
         started.push_back(command.at(0));
-        return false; // a tool that fails to start shows nothing
+        return true;
     };
     w.ui.answerMsgBox(forms::vbNo);
     shell::OpenReportTemplateTool(w.cx, start);
@@ -158,6 +158,17 @@ TEST(Launcher, NoStartsNothingYesStartsTheToolFromTheProgramFolderEachTime)
     EXPECT_EQ(started, (std::vector<std::string>{"/opt/weizhou/范稿", "/opt/weizhou/范稿"}));
     ASSERT_EQ(w.ui.messages().size(), 3u);
     EXPECT_EQ(w.ui.messages()[0].rfind("本操作用户将进行自定义评估范稿", 0), 0u);
+}
+
+TEST(Launcher, AToolThatCannotStartIsNamedInOneMessage)
+{
+    World w;
+    w.ui.answerMsgBox(forms::vbYes);
+    w.ui.answerMsgBox(forms::vbOK);
+    shell::OpenReportTemplateTool(w.cx, [](const std::vector<std::string>&) { return false; });
+    ASSERT_EQ(w.ui.messages().size(), 2u);
+    EXPECT_NE(w.ui.messages()[1].find("无法启动范稿程序：/opt/weizhou/范稿"), std::string::npos)
+        << w.ui.messages()[1];
 }
 
 TEST(Launcher, StartDetachedTellsAMissingProgram)
