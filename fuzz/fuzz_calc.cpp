@@ -199,8 +199,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     parseA1(input);
     parsePrintArea(input);
-    parseTyped(input, false);
-    parseTyped(input, true);
+    parseTyped(input, false, [] { return 2026; });
+    parseTyped(input, true, [] { return 2026; });
     validSheetName(input);
     validDefinedName(input);
     sameName(input, foldName(input));

@@ -27,7 +27,8 @@ calc::Range areaAt(std::string_view a1)
 void SheetWriter::text(calc::CellPos p, std::string_view t)
 {
     // A text that would be read as a number, date, Boolean or formula goes in behind an apostrophe.
-    const auto typed = calc::parseTyped(t, false);
+    // (the year of a month and day does not matter here; a leap year reads "2-29" as a date too)
+    const auto typed = calc::parseTyped(t, false, [] { return 2000; });
     const bool plain =
         typed.kind == calc::TypedEntry::Kind::Value && typed.value.isString() && typed.value.string() == t;
     std::string value = plain ? std::string(t) : "'" + std::string(t);

@@ -76,10 +76,10 @@ bool noPrefix(const Variant& v)
     return v.isEmpty() || (v.isNumber() && v.number() == 0);
 }
 
-// Written as typed with a leading apostrophe: the text stays text ("2024" is a name, not a number).
+// The text stays text ("2024" is a name, not a number).
 void writeText(const xl::Worksheet& sheet, const std::string& cell, const std::string& text)
 {
-    sheet.Range(cell).setValue("'" + text);
+    sheet.Range(cell).setValue(workbook::asTypedText(text));
 }
 
 std::string_view withoutTrailingSlashes(std::string_view path)

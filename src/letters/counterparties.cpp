@@ -67,8 +67,9 @@ void SelectAllCounterparties(shell::Context& cx)
     if (!isLetterWorkbook(app) || !hasSheets(app, {kInfoSheet})) return;
     skip([&] { selectInfoAt(app, "C4"); });
     const std::string answer = cx.ui().inputBox("请输入函证编序的起始号。点击取消默认值为1。", "函证编号", "1", 1);
-    // Cancel, an emptied box or letters start at 1.
-    const double start = vb::IsNumeric(Variant(answer)) ? vb::Val(Variant(answer)) : 1.0;
+    // Cancel, an emptied box or letters start at 1; the whole answer is read, so that "1,000"
+    // starts at 1000 rather than at the 1 before its separator
+    const double start = vb::parseNumberText(answer).value_or(1.0);
     skip([&] { sheetOf(app, kInfoSheet).Range("A3").setValue(start); });
     try {
         MarkAndNumberCounterparties(cx);

@@ -49,6 +49,8 @@ void putBack(const xl::Workbook& book, const EmptiedCells& emptied)
             auto cell = book.Worksheets(it->sheet).Range(it->address);
             if (it->formula)
                 cell.setFormula(it->content);
+            else if (it->content.isString()) // a text comes back as text, whatever it looks like
+                cell.setValue(workbook::asTypedText(it->content.string()));
             else
                 cell.setValue(it->content);
         });

@@ -280,19 +280,13 @@ void buildSystemRow(const xl::Worksheet& ws)
     skip([&] { ws.Range("S1").setFormulaR1C1("=IF(RC[-1]=TRUE,RC[-18]-2,RC[-18]-1)"); });
 }
 
-// The apostrophe keeps a name such as "2024" or "2024-1-1" a text, as the sheet's name is.
-std::string asText(const std::string& name)
-{
-    return "'" + name;
-}
-
 void registerInList(const xl::Application& app, const CustomTable& t, long r)
 {
     const std::string row = std::to_string(r);
     // A pending copy of whole rows would be inserted instead of an empty row.
     skip([&] { app.setCutCopyMode(false); });
     skip([&] { paramSheet(app).Rows(r).Insert(xl::ShiftDown); });
-    skip([&] { paramSheet(app).Range("B" + row).setValue(asText(t.name)); });
+    skip([&] { paramSheet(app).Range("B" + row).setValue(workbook::asTypedText(t.name)); });
     skip([&] { paramSheet(app).Range("B" + row).Font().setColorIndex(3); });
     skip([&] { paramSheet(app).Range("F" + row).setValue("√"); });
     skip([&] { workbook::protectSheetPasswordOnly(paramSheet(app)); });
@@ -305,7 +299,7 @@ void registerSettings(const xl::Application& app, const CustomTable& t, long r)
     skip([&] { workbook::unprotectSheet(settingsSheet(app)); });
     skip([&] { app.setCutCopyMode(false); });
     skip([&] { settingsSheet(app).Rows(r).Insert(xl::ShiftDown); });
-    skip([&] { cell("B").setValue(asText(t.name)); });
+    skip([&] { cell("B").setValue(workbook::asTypedText(t.name)); });
     skip([&] { cell("A").setValue(1L); });
     skip([&] { cell("I").setValue(1L); });
     skip([&] { cell("J").setValue(true); });

@@ -41,6 +41,12 @@ enum class WorkbookKind {
 // (H1 holding 1 is "1"), an empty cell is "", an error value equals no text. Unlike a Variant
 // comparison this never fails on a number against a non-numeric text.
 bool sameText(const office::Variant& cell, std::string_view text);
+// A text as written through Value or Formula so that the cell keeps it as text, whatever it looks
+// like ("2024", "0009", "1-2"): behind the apostrophe that marks an entry as text.
+inline std::string asTypedText(std::string_view text)
+{
+    return "'" + std::string(text);
+}
 // Empty, or the empty text.
 inline bool isBlank(const office::Variant& cell)
 {

@@ -98,6 +98,7 @@ TEST(ConvertProjectToDeclaration, WithoutANewFileTheProjectIsPutBack)
         World w;
         memoryFiles(w);
         projectWithValues(w);
+        w.poke("银行存款", "H10", "'1,000.50"); // kept as text by the user
         w.ui.answerMsgBox(forms::vbNo);
         w.ui.answerMsgBox(forms::vbOK);
         if (c.cancel) {
@@ -116,6 +117,7 @@ TEST(ConvertProjectToDeclaration, WithoutANewFileTheProjectIsPutBack)
         EXPECT_EQ(w.value("cs", "H1"), Variant()) << c.what;
         EXPECT_EQ(w.value("银行存款", "H8"), Variant(110.0)) << c.what;
         EXPECT_EQ(w.sheet("银行存款").Range("H9").Formula(), Variant("=1+2")) << c.what;
+        EXPECT_EQ(w.value("银行存款", "H10"), Variant("1,000.50")) << c.what << ": a text comes back as text";
         EXPECT_EQ(w.value("原材料", "I8"), Variant(55.0)) << c.what;
     }
 }

@@ -61,7 +61,7 @@ TEST(Counterparties, MarkingAllNumbersEveryNamedRowFromTheStartNumber)
         const char* answer;
         double first;
     };
-    for (const Case c : {Case{"5", 5}, Case{"", 1}, Case{"abc", 1}}) {
+    for (const Case c : {Case{"5", 5}, Case{"1,000", 1000}, Case{" 12 ", 12}, Case{"", 1}, Case{"abc", 1}}) {
         World w;
         w.open(kLetters);
         counterparty(w, 4, "甲", false);

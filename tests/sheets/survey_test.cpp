@@ -229,7 +229,8 @@ TEST(SurveyGenerators, AnUnwritableSourceLeavesItsCellEmpty)
     {
         auto ws = s.w.sheet("机器设备");
         workbook::unprotectSheet(ws);
-        ws.Range("D9").setFormula("=1/0"); // an error value has no text
+        ws.Range("D9").setNumberFormat("General"); // the model column is Text, which keeps formulas as text
+        ws.Range("D9").setFormula("=1/0");          // an error value has no text
         workbook::protectSheet(ws);
     }
     s.mark("机器设备", {8, 9});

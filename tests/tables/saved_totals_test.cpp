@@ -1,7 +1,8 @@
-// A table after page operations, saved and recalculated by LibreOffice: the totals, the page
-// subtotals and the rows printed under the total come out as ours.
+// Tables saved and recalculated by LibreOffice: the totals, the page subtotals, the rows printed
+// under the total and the summaries come out as ours.
 #include "table_fixture.h"
 
+#include "office/calc/address.h"
 #include "office/files/workbook_file.h"
 #include "support/files_of_the_project.h"
 #include "support/libreoffice.h"
@@ -10,6 +11,7 @@
 #include "tables/subtotals.h"
 
 #include <array>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -57,6 +59,44 @@ double numberOf(std::string text)
     return std::strtod(text.c_str(), nullptr);
 }
 
+// The project saved as `name`.xlsx in a folder of its own and recalculated by LibreOffice; the cells
+// of each sheet asked for, as LibreOffice shows them, by sheet name.
+struct Recalculated
+{
+    fs::path dir;
+    std::string status; // LibreOffice's output when it failed, else empty
+    std::map<std::string, std::vector<std::vector<std::string>>> sheets;
+
+    Recalculated(Table& t, const std::string& name, const std::vector<std::string>& sheetNames)
+        : dir(fs::temp_directory_path() / (name + "-lo-" + std::to_string(::getpid())))
+    {
+        fs::create_directories(dir);
+        const auto path = (dir / (name + ".xlsx")).string();
+        auto book = t.w.app.ActiveWorkbook();
+        office::files::saveWorkbookFile(dynamic_cast<office::excel::Workbook&>(*book.object()).model(), path);
+        const auto recalc =
+            testsupport::runLibreOffice("'" + loRecalc() + "' '" + path + "' '" + (dir / "out").string() + "'",
+                                        dir / "out" / (name + "-" + sheetNames.front() + ".csv"));
+        if (recalc.status != 0) status = recalc.output.empty() ? "failed" : recalc.output;
+        for (const auto& sheet : sheetNames) {
+            std::ifstream csv(dir / "out" / (name + "-" + sheet + ".csv"));
+            auto& rows = sheets[sheet];
+            for (std::string line; std::getline(csv, line);)
+                rows.push_back(csvLine(line));
+        }
+    }
+    ~Recalculated() { fs::remove_all(dir); }
+
+    // The text of a cell ("F33"), empty when LibreOffice wrote none there.
+    std::string text(const std::string& sheet, const std::string& a1) const
+    {
+        const auto p = office::calc::parseA1(a1).value().topLeft();
+        const auto& rows = sheets.at(sheet);
+        const auto r = static_cast<std::size_t>(p.row - 1), c = static_cast<std::size_t>(p.col - 1);
+        return r < rows.size() && c < rows[r].size() ? rows[r][c] : std::string();
+    }
+};
+
 TEST(SavedTable, LibreOfficeGetsTheSameTotals)
 {
     if (run("command -v soffice") != 0 || loRecalc().empty()) GTEST_SKIP() << "no LibreOffice";
@@ -75,30 +115,45 @@ TEST(SavedTable, LibreOfficeGetsTheSameTotals)
     tables::AddPageSubtotals(t.w.cx);
     ASSERT_EQ(t.a1(), 86);
 
-    const fs::path dir = fs::temp_directory_path() / ("paging-lo-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const auto path = (dir / "paged.xlsx").string();
-    auto book = t.w.app.ActiveWorkbook();
-    office::files::saveWorkbookFile(dynamic_cast<office::excel::Workbook&>(*book.object()).model(), path);
-    const auto recalc =
-        testsupport::runLibreOffice("'" + loRecalc() + "' '" + path + "' '" + (dir / "out").string() + "'",
-                                    dir / "out" / "paged-应收账款.csv");
-    ASSERT_EQ(recalc.status, 0) << recalc.output;
-
-    std::ifstream csv(dir / "out" / "paged-应收账款.csv");
-    std::vector<std::vector<std::string>> rows;
-    for (std::string line; std::getline(csv, line);)
-        rows.push_back(csvLine(line));
-    ASSERT_GE(rows.size(), 88u);
+    const Recalculated lo(t, "paged", {"应收账款"});
+    ASSERT_EQ(lo.status, "");
     // subtotal rows, the total row, the provision and the net amount
     for (long r : {33L, 59L, 85L, 86L, 87L, 88L})
         for (const char* column : {"F", "G"}) {
-            const std::size_t col = static_cast<std::size_t>(column[0] - 'A');
-            ASSERT_LT(col, rows[r - 1].size()) << r;
-            EXPECT_NEAR(numberOf(rows[r - 1][col]), t.number(cell(column, r)), 1e-6) << column << r;
+            const std::string text = lo.text("应收账款", cell(column, r));
+            ASSERT_NE(text, "") << column << r;
+            EXPECT_NEAR(numberOf(text), t.number(cell(column, r)), 1e-6) << column << r;
         }
     EXPECT_NEAR(t.number("F86"), 7 * 1000.0 + 8 + 20 + 32 + 45 + 57 + 70 + 81, 1e-9);
-    fs::remove_all(dir);
+}
+
+// Amounts typed as appraisers write them: numbers in the table's total and in the summaries, in
+// LibreOffice as in the office.
+TEST(SavedTable, TypedAmountsCountInTheTotalsLibreOfficeComputes)
+{
+    if (run("command -v soffice") != 0 || loRecalc().empty()) GTEST_SKIP() << "no LibreOffice";
+    Table t("现金");
+    const std::vector<std::pair<const char*, double>> typed = {
+        {"2601.50", 2601.5}, {"1,000.50", 1000.5}, {"12%", 0.12}, {"(500)", -500}};
+    long row = 8;
+    for (const auto& [text, value] : typed) {
+        t.put(cell("F", row), Variant(text));
+        EXPECT_EQ(t.value(cell("F", row)), Variant(value)) << text;
+        ++row;
+    }
+    const double total = 2601.5 + 1000.5 + 0.12 - 500;
+    EXPECT_NEAR(t.number("F33"), total, 1e-9);
+    EXPECT_NEAR(office::vb::CDbl(t.w.value("汇总表", "C8")), total / 10000, 1e-12);
+
+    const Recalculated lo(t, "typed", {"现金", "流动资产汇总", "汇总表"});
+    ASSERT_EQ(lo.status, "");
+    const std::vector<std::pair<std::string, std::string>> cells = {
+        {"现金", "F33"}, {"流动资产汇总", "C9"}, {"汇总表", "C8"}, {"汇总表", "C27"}};
+    for (const auto& [sheet, a1] : cells) {
+        const std::string text = lo.text(sheet, a1);
+        ASSERT_NE(text, "") << sheet << "!" << a1;
+        EXPECT_NEAR(numberOf(text), office::vb::CDbl(t.w.value(sheet, a1)), 1e-9) << sheet << "!" << a1;
+    }
 }
 
 } // namespace

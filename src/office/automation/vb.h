@@ -69,6 +69,23 @@ std::optional<double> parseNumberText(std::string_view s);
 // for a date ("1-2", "3/5", "001" are not). Returns the OLE serial.
 std::optional<double> parseDateText(std::string_view s);
 
+// What a cell entry reads as a date or time, with the parts it named (which decide the format
+// the entry brings): the full dates above; yyyy-m, yyyy/m, yyyy年m月 (the first of the month);
+// m-d, m/d, m月d日 (in `currentYear`); h:mm, h:mm:ss, either with AM/PM; a full or month-day date,
+// a blank and a time. Blanks around are allowed. The serial is OLE; a time alone is a fraction.
+struct DateText
+{
+    double serial = 0;
+    bool hasDate = false;
+    bool hasYear = false; // false: the month and day of the current year
+    bool hasDay = false;  // false: a year and month
+    bool chinese = false; // written with 年 月 日
+    bool hasTime = false;
+    bool hasSeconds = false;
+    bool hasAmPm = false;
+};
+std::optional<DateText> readDateText(std::string_view s, int currentYear);
+
 std::string CStr(const Variant& v);
 double CDbl(const Variant& v);
 int CInt(const Variant& v);          // 16-bit range, banker's rounding

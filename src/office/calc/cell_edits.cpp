@@ -48,7 +48,7 @@ struct PlannedWrite
     bool empty = false;
     Variant value;
     FormulaPtr formula;
-    std::string dateFormat;
+    std::string format; // what a General cell takes (a date, a percent …)
 };
 
 PlannedWrite plan(Workbook& wb, const Sheet& sheet, CellPos pos, const Variant& v, Notation notation)
@@ -73,12 +73,13 @@ PlannedWrite plan(Workbook& wb, const Sheet& sheet, CellPos pos, const Variant& 
     case Variant::Kind::Date: {
         const double serial = excelFromOle(v.number());
         w.value = Variant(serial);
-        w.dateFormat = serial == std::floor(serial) ? "yyyy-m-d" : "yyyy-m-d h:mm";
+        w.format = serial == std::floor(serial) ? "yyyy-m-d" : "yyyy-m-d h:mm";
         break;
     }
     case Variant::Kind::String: {
         const bool text = isTextFormat(wb.styles().get(sheet.styleAt(pos)).numberFormat);
-        TypedEntry e = parseTyped(v.string(), text);
+        TypedEntry e =
+            parseTyped(v.string(), text, [&wb] { return civilFromExcel(wb.hooks().now()).year; });
         switch (e.kind) {
         case TypedEntry::Kind::Empty:
             w.empty = true;
@@ -86,7 +87,7 @@ PlannedWrite plan(Workbook& wb, const Sheet& sheet, CellPos pos, const Variant& 
         case TypedEntry::Kind::Value:
             if (e.value.isString() && utf16Length(e.value.string()) > kMaxCellText) fail(why::TextTooLong);
             w.value = std::move(e.value);
-            w.dateFormat = std::move(e.dateFormat);
+            w.format = std::move(e.format);
             break;
         case TypedEntry::Kind::Formula:
             w.formula = wb.hooks().parse(wb, sheet.id(), pos, e.formula, notation);
@@ -125,8 +126,8 @@ void apply(Workbook& wb, Sheet& sheet, const std::vector<PlannedWrite>& writes)
 {
     for (const auto& w : writes) {
         StyleId style = sheet.styleAt(w.pos);
-        if (!w.dateFormat.empty() && wb.styles().get(style).numberFormat == kGeneralFormat)
-            style = wb.styles().derive(style, [&](Style& s) { s.numberFormat = w.dateFormat; });
+        if (!w.format.empty() && wb.styles().get(style).numberFormat == kGeneralFormat)
+            style = wb.styles().derive(style, [&](Style& s) { s.numberFormat = w.format; });
         if (w.empty) {
             const Cell* old = sheet.cell(w.pos);
             if (old || style != kDefaultStyle) sheet.cells().put(w.pos, Cell{{}, {}, style});

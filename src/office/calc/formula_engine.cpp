@@ -313,6 +313,11 @@ void FormulaEngine::setClock(std::function<double()> now)
     s_->clock = std::move(now);
 }
 
+double FormulaEngine::now()
+{
+    return s_->clock ? s_->clock() : FormulaHooks::now();
+}
+
 // --- hooks
 
 FormulaPtr FormulaEngine::parse(const Workbook& wb, SheetId, CellPos at, std::string_view text,

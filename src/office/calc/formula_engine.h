@@ -97,6 +97,7 @@ class FormulaEngine : public FormulaHooks
     void sheetCopied(Workbook& wb, SheetId original, SheetId copy) override;
     void refresh(const Workbook& wb, SheetId sheet, const Range& area) override;
     void workbookClosing(const Workbook& wb) override { detach(wb); }
+    double now() override;
 
     struct State;
 

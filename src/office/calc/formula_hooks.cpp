@@ -1,5 +1,6 @@
 #include "office/calc/formula_hooks.h"
 
+#include "office/automation/vb.h"
 #include "office/calc/errors.h"
 
 namespace office::calc {
@@ -52,5 +53,11 @@ void FormulaHooks::sheetRemoving(Workbook&, SheetId) {}
 void FormulaHooks::sheetCopied(Workbook&, SheetId, SheetId) {}
 void FormulaHooks::refresh(const Workbook&, SheetId, const Range&) {}
 void FormulaHooks::workbookClosing(const Workbook&) {}
+
+double FormulaHooks::now()
+{
+    const CivilDate c = vb::systemClock();
+    return excelSerial(c.year, c.month, c.day) + oleTime(c.hour, c.minute, c.second);
+}
 
 } // namespace office::calc

@@ -89,6 +89,10 @@ class FormulaHooks
     virtual void refresh(const Workbook& wb, SheetId sheet, const Range& area);
     // The workbook is being destroyed: a layer that keeps track of it lets go.
     virtual void workbookClosing(const Workbook& wb);
+
+    // The current date and time as a 1900-system serial (TODAY, and the year of a typed month and
+    // day); the base reads the local clock.
+    virtual double now();
 };
 
 } // namespace office::calc

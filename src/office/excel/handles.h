@@ -107,6 +107,7 @@ public:
     void setValue(const Variant& v) const { put("Value", v); }
     Variant Value2() const { return get("Value2"); }
     Variant Formula() const { return get("Formula"); }
+    Variant Text() const { return get("Text"); }
     void setFormula(const Variant& v) const { put("Formula", v); }
     Variant FormulaR1C1() const { return get("FormulaR1C1"); }
     void setFormulaR1C1(const Variant& v) const { put("FormulaR1C1", v); }

@@ -459,6 +459,25 @@ const MemberTable& Range::members() const
                 },
                 [](R& r, const Params&, const Variant& v) { writeContent(r, v, calc::Notation::A1); })
             .property(
+                "Text",
+                [](R& r, const Params&) {
+                    // the text the cells show; Null when they show different texts
+                    const calc::Workbook& wb = r.ref_.model();
+                    const calc::Sheet& sheet = r.ref_.sheet();
+                    blockSize(r.area_);
+                    std::optional<std::string> shown;
+                    for (int row = r.area_.row1; row <= r.area_.row2; ++row)
+                        for (int col = r.area_.col1; col <= r.area_.col2; ++col) {
+                            const calc::CellPos p{row, col};
+                            std::string t = numfmt::format(cellValue(wb, sheet, p),
+                                                           wb.styles().get(sheet.styleAt(p)).numberFormat);
+                            if (shown && *shown != t)
+                                return Variant::null();
+                            shown = std::move(t);
+                        }
+                    return Variant(std::move(*shown));
+                })
+            .property(
                 "FormulaR1C1",
                 [](R& r, const Params&) {
                     return perCell(r.area_, [&](calc::CellPos p) { return formulaOf(r.ref_, p, calc::Notation::R1C1); });

@@ -20,8 +20,7 @@ TEST(Cells, WritingAsTyped)
         {"Formula number text", [](xl::Range r) { r.setFormula("1"); }, 1.0},
         {"Formula true", [](xl::Range r) { r.setFormula("true"); }, true},
         {"FormulaR1C1 false", [](xl::Range r) { r.setFormulaR1C1("false"); }, false},
-        {"codes stay text", [](xl::Range r) { r.setValue("001"); }, "001"},
-        {"1-2 stays text", [](xl::Range r) { r.setValue("1-2"); }, "1-2"},
+        {"a code in a General cell is a number", [](xl::Range r) { r.setValue("001"); }, 1.0},
         {"apostrophe", [](xl::Range r) { r.setValue("'123"); }, "123"},
         {"a date", [](xl::Range r) { r.setValue("2008-3-5"); }, Variant::date(oleSerial(2008, 3, 5))},
         {"a VB date", [](xl::Range r) { r.setValue(Variant::date(oleSerial(2010, 1, 2))); },
@@ -37,6 +36,48 @@ TEST(Cells, WritingAsTyped)
     }
     EXPECT_EQ(errorOf([&] { ws.Range("B2").setFormula("=)("); }), err::ApplicationDefined);
     EXPECT_EQ(ws.Range("B2").Value(), Variant("beside")) << "a refused formula changes nothing";
+}
+
+// An entry in a General cell brings the format the application gives it, and Text shows the value
+// as the user typed it.
+TEST(Cells, EntriesBringTheirFormatAndShowAsTyped)
+{
+    Xl x;
+    x.book();
+    auto ws = x.sheet();
+    struct Case {
+        const char* typed;
+        const char* format;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"2601.50", "General", "2601.5"},
+        {"1,000.50", "#,##0.00", "1,000.50"},
+        {"12%", "0%", "12%"},
+        {"(500)", "General", "-500"},
+        {"¥1,000", "\"¥\"#,##0;\"¥\"\\-#,##0", "¥1,000"},
+        {"1 1/2", "# ?/?", "1 1/2"},
+        {"2008-1-5", "yyyy-m-d", "2008-1-5"},
+        {"2024年3月", "yyyy\"年\"m\"月\"", "2024年3月"},
+        {"9:30 PM", "h:mm AM/PM", "9:30 PM"},
+        {"'0009", "General", "0009"},
+    };
+    long row = 1;
+    for (const auto& c : cases) {
+        auto r = ws.Range("A" + std::to_string(row++));
+        r.setValue(c.typed);
+        EXPECT_EQ(r.NumberFormat(), Variant(c.format)) << c.typed;
+        EXPECT_EQ(r.Text(), Variant(c.shown)) << c.typed;
+    }
+    // a Text cell keeps the entry and shows it
+    ws.Range("B1").setNumberFormat("@");
+    ws.Range("B1").setValue("0009");
+    EXPECT_EQ(ws.Range("B1").Value(), Variant("0009"));
+    EXPECT_EQ(ws.Range("B1").Text(), Variant("0009"));
+    // cells showing different texts give Null, like ones all showing the same give that text
+    EXPECT_EQ(ws.Range("A1:A2").Text(), Variant::null());
+    ws.Range("C1:C2").setValue("12%");
+    EXPECT_EQ(ws.Range("C1:C2").Text(), Variant("12%"));
 }
 
 TEST(Cells, BlocksAndFormulaTextOfConstants)

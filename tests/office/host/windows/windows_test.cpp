@@ -30,8 +30,8 @@ TEST(WorkbookWindow, TypingGoesThroughTheTypedEntryParser)
         Variant value;
     };
     const std::vector<Case> cases = {
-        {"12.5", Variant(12.5)}, {"001", Variant("001")}, {"=2*3", Variant(6.0)},
-        {"'5", Variant("5")},    {"TRUE", Variant(true)}, {"1,000", Variant("1,000")},
+        {"12.5", Variant(12.5)}, {"001", Variant(1.0)},  {"=2*3", Variant(6.0)},
+        {"'5", Variant("5")},    {"TRUE", Variant(true)}, {"1,000", Variant(1000.0)},
     };
     for (const auto& k : cases) {
         o.type("B2", QString::fromUtf8(k.typed));
@@ -39,7 +39,7 @@ TEST(WorkbookWindow, TypingGoesThroughTheTypedEntryParser)
         EXPECT_EQ(o.xl.ActiveCell().Address(), "$B$3") << "Enter moves down: " << k.typed;
     }
     o.click("B2");
-    EXPECT_EQ(o.window().formulaBar().text().toStdString(), "1,000");
+    EXPECT_EQ(o.window().formulaBar().text().toStdString(), "1000");
     EXPECT_EQ(o.window().nameBox().text().toStdString(), "B2");
     EXPECT_EQ(o.window().windowTitle().toStdString(), "Book1");
     EXPECT_FALSE(o.app->activeWorkbook()->saved()) << "typing is a change";
