@@ -1,12 +1,16 @@
 #include "office/host/windows/page_printer.h"
 
+#include "office/host/windows/pdf_text.h"
 #include "office/host/windows/sheet_painter.h"
+
+#include <QBuffer>
 
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 
 #include <algorithm>
 
@@ -197,15 +201,24 @@ bool writePdf(const SheetPrint& job, const QString& path)
 {
     const calc::PageLayout layout = calc::paginate(*job.sheet, job.setup);
     if (layout.pages.empty()) return false;
-    QPdfWriter pdf(path);
-    pdf.setResolution(600);
-    pdf.setPageLayout(pageLayoutOf(layout));
-    pdf.setTitle(QString::fromStdString(job.fileName + " - " + job.sheet->name()));
-    QPainter p;
-    if (!p.begin(&pdf)) return false;
-    const bool done = paintAll(pdf, p, job, layout);
-    p.end();
-    return done;
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(600);
+        pdf.setPageLayout(pageLayoutOf(layout));
+        pdf.setTitle(QString::fromStdString(job.fileName + " - " + job.sheet->name()));
+        QPainter p;
+        if (!p.begin(&pdf)) return false;
+        const bool done = paintAll(pdf, p, job, layout);
+        p.end();
+        if (!done) return false;
+    }
+    // searching and copying the page's text finds what the cells show
+    mendTextLayer(bytes, radicalIdeographs(cjkFamilies()));
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 } // namespace office::windows

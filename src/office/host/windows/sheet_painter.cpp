@@ -22,16 +22,11 @@ using calc::CellPos;
 // Fallback faces for the CJK text of a font the machine lacks (宋体, 黑体 …).
 QStringList fallbackFamilies(const std::string& name)
 {
-    static const QStringList installed = QFontDatabase::families();
     const bool serif = name == "宋体" || name == "新宋体" || name == "仿宋" || name == "仿宋_GB2312" ||
                        name == "楷体" || name == "楷体_GB2312" || name == "Times New Roman";
-    QStringList wanted = serif ? QStringList{"Noto Serif CJK SC", "Noto Sans CJK SC"}
-                               : QStringList{"Noto Sans CJK SC", "Noto Serif CJK SC"};
-    wanted << "WenQuanYi Micro Hei"
-           << "Droid Sans Fallback";
-    QStringList families{QString::fromStdString(name)};
-    for (const QString& f : wanted)
-        if (installed.contains(f)) families << f;
+    QStringList families = cjkFamilies();
+    if (serif && families.size() > 1 && families[1] == "Noto Serif CJK SC") families.swapItemsAt(0, 1);
+    families.prepend(QString::fromStdString(name));
     return families;
 }
 
@@ -258,6 +253,15 @@ void drawText(QPainter& p, const SheetPaint& paint, FontCache& cache, CellPos po
 
 } // namespace
 
+QStringList cjkFamilies()
+{
+    static const QStringList installed = QFontDatabase::families();
+    QStringList families;
+    for (const char* f : {"Noto Sans CJK SC", "Noto Serif CJK SC", "WenQuanYi Micro Hei", "Droid Sans Fallback"})
+        if (installed.contains(f)) families << f;
+    return families;
+}
+
 QColor paletteColor(int colorIndex, QColor automatic)
 {
     if (colorIndex < 1 || colorIndex > 56) return automatic;
@@ -285,6 +289,11 @@ QString displayText(const calc::Workbook& wb, const calc::Sheet& sheet, calc::Ce
     return QString::fromStdString(numfmt::format(value, wb.styles().get(sheet.styleAt(pos)).numberFormat));
 }
 
+void bringUpToDate(const calc::Workbook& wb, const calc::Sheet& sheet, const calc::Range& area)
+{
+    wb.hooks().refresh(wb, sheet.id(), area);
+}
+
 void paintCells(QPainter& p, const SheetPaint& paint)
 {
     if (paint.rows.empty() || paint.cols.empty()) return;
@@ -293,6 +302,8 @@ void paintCells(QPainter& p, const SheetPaint& paint)
     const double u = paint.unitsPerPoint;
     const calc::Range drawn{paint.rows.front().index, paint.cols.front().index, paint.rows.back().index,
                             paint.cols.back().index};
+    // results of formulas are calculated when read: what is drawn is what Range.Value reads
+    bringUpToDate(wb, sheet, drawn);
     const QRectF whole(QPointF(paint.cols.front().start, paint.rows.front().start),
                        QPointF(paint.cols.back().start + paint.cols.back().size,
                                paint.rows.back().start + paint.rows.back().size));

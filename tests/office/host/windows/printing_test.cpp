@@ -83,6 +83,9 @@ void fillTable(xl::Worksheet s)
 {
     s.Range("A1").setValue("明细表");
     s.Range("A2:D2").setValue("项目");
+    s.Range("B2").setValue("日期");
+    s.Range("C2").setValue("金额");
+    s.Range("D2").setValue("人数");
     s.Range("A3:D92").setValue("数据");
     s.Range("A3:D92").setRowHeight(20);
     auto ps = s.PageSetup();
@@ -114,14 +117,31 @@ TEST(Printing, PrintOutWritesThePagesWithHeadersAndFooters)
     // extracted text keeps the characters, not the spacing
     std::string text = run("pdftotext '" + pdf + "' -").text;
     std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
-    // the CJK face maps 页 to its radical form in the text layer
-    for (std::size_t at; (at = text.find("⻚")) != std::string::npos;)
-        text.replace(at, std::string("⻚").size(), "页");
+    // the text of the page is the text shown: searching "页" or "金额" finds them
     for (int page = 1; page <= expected; ++page)
         EXPECT_NE(text.find("第" + std::to_string(page) + "页共3页"), std::string::npos) << page << "\n"
                                                                                          << text;
     EXPECT_NE(text.find("机器设备"), std::string::npos) << "&A";
     EXPECT_NE(text.find("明细表"), std::string::npos) << "the title rows";
+    for (const char* typed : {"日期", "金额", "人数"})
+        EXPECT_NE(text.find(typed), std::string::npos) << typed << " as it was typed";
+}
+
+TEST(Printing, FormulasPrintTheirCurrentResults)
+{
+    // the engine calculates when a result is read: a result last read as "" must not stay blank
+    if (!have("pdftotext")) GTEST_SKIP() << "no poppler-utils";
+    forms::testing::qtApp();
+    PrintingOffice o;
+    o.xl.Workbooks().Add();
+    auto s = o.xl.ActiveSheet();
+    s.Range("C1").setFormula("=IF(N(A1)=0,\"\",ROUND((N(B1)-A1)/A1*100,2))");
+    s.Range("C1").Value();
+    s.Range("A1").setValue(100.0);
+    s.Range("B1").setValue(97.2);
+    s.Range("C1").setNumberFormat("0.00");
+    s.PrintOut();
+    EXPECT_NE(run("pdftotext '" + o.host->lastPdf().toStdString() + "' -").text.find("-2.80"), std::string::npos);
 }
 
 TEST(Printing, PageCountsMatchLibreOfficeForTheSameFile)
