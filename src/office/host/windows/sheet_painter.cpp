@@ -358,10 +358,19 @@ void paintCells(QPainter& p, const SheetPaint& paint)
     }
 
     // borders: each cell draws its own edges; inside a merged area only the area's outline
-    for (const Strip& r : paint.rows)
+    for (std::size_t ri = 0; ri < paint.rows.size(); ++ri) {
+        const Strip& r = paint.rows[ri];
+        // Where the rows drawn jump (print titles above a later page, hidden rows), an edge that
+        // the sheet keeps on the neighbouring row is drawn too: the headings' bottom line is
+        // often the first data row's top border, and the headings would run into the page's rows.
+        const bool jumpAbove = ri > 0 && r.index > 1 && paint.rows[ri - 1].index != r.index - 1;
+        const bool jumpBelow =
+            ri + 1 < paint.rows.size() && r.index < calc::kMaxRows && paint.rows[ri + 1].index != r.index + 1;
         for (const Strip& c : paint.cols) {
             const CellPos pos{r.index, c.index};
-            const calc::Borders& b = styleOf(wb, sheet, pos).borders;
+            calc::Borders b = styleOf(wb, sheet, pos).borders;
+            if (jumpAbove && !b.top.present()) b.top = styleOf(wb, sheet, {r.index - 1, c.index}).borders.bottom;
+            if (jumpBelow && !b.bottom.present()) b.bottom = styleOf(wb, sheet, {r.index + 1, c.index}).borders.top;
             if (!b.left.present() && !b.right.present() && !b.top.present() && !b.bottom.present()) continue;
             const auto merge = std::find_if(merges.begin(), merges.end(),
                                             [&](const calc::Range& m) { return m.contains(pos); });
@@ -376,6 +385,7 @@ void paintCells(QPainter& p, const SheetPaint& paint)
             if (!inMerge || pos.row == merge->row2)
                 drawLine(p, b.bottom, cr.bottomLeft(), cr.bottomRight(), u, paint.blackAndWhite);
         }
+    }
     p.restore();
 }
 

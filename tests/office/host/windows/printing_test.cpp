@@ -3,6 +3,7 @@
 // pages.
 
 #include "office/calc/pagination.h"
+#include "office/calc/restyle.h"
 #include "office/excel/handles.h"
 #include "office/excel/office.h"
 #include "office/excel/workbook.h"
@@ -256,13 +257,13 @@ TEST(OfficeDialogs, FileDialogsTakeTheCallersFiltersAndTitles)
 }
 
 // The first printed page of a job, a point a pixel.
-static QImage firstPage(const windows::SheetPrint& job)
+static QImage firstPage(const windows::SheetPrint& job, int index = 0)
 {
     const auto layout = calc::paginate(*job.sheet, job.setup);
     QImage page(static_cast<int>(layout.paperWidth), static_cast<int>(layout.paperHeight), QImage::Format_RGB32);
     QPainter p(&page);
     p.scale(0.1, 0.1);
-    windows::paintPage(p, job, layout, 0);
+    windows::paintPage(p, job, layout, index);
     p.end();
     return page;
 }
@@ -317,4 +318,65 @@ TEST(Printing, HeaderTextScalesWithTheZoom)
     const int full = inkHeight(100), half = inkHeight(50);
     ASSERT_GT(full, 10);
     EXPECT_NEAR(half, full / 2.0, full * 0.15) << full;
+}
+
+TEST(Printing, HeaderLinesAreAsHighAsTheirFont)
+{
+    // Three empty 12-point lines, then a 9-point one, hanging from the header margin: the text
+    // ends within 68 + 36 + 9 points (and a little for the glyphs), above the table at 127.
+    forms::testing::qtApp();
+    excel::Office office;
+    xl::Application x(office.create());
+    x.Workbooks().Add();
+    auto s = x.ActiveSheet();
+    s.Range("A1").setValue("x");
+    const auto& model = office.instances().front()->activeWorkbook()->model();
+    windows::SheetPrint job{&model, &model.activeSheet(), model.activeSheet().pageSetup(), "Book1"};
+    job.setup.topMargin = 127;
+    job.setup.headerMargin = 68;
+    job.setup.leftHeader = "\n\n\n&\"宋体,常规\"&9被评估单位：";
+    const QImage page = firstPage(job);
+    int lowest = -1;
+    for (int y = 0; y < 127; ++y)
+        for (int x0 = 0; x0 < page.width(); ++x0)
+            if (qGray(page.pixel(x0, y)) < 128) lowest = y;
+    EXPECT_GT(lowest, 68 + 36) << "below the empty lines";
+    EXPECT_LE(lowest, 68 + 36 + 9 + 2) << "not a line lower";
+}
+
+TEST(Printing, PrintTitlesKeepTheLineUnderThemOnLaterPages)
+{
+    // The headings' bottom line is kept as the first data row's top border, as the templates do:
+    // on page 2 the headings stand over row 40, and the line must still close them.
+    forms::testing::qtApp();
+    excel::Office office;
+    xl::Application x(office.create());
+    x.Workbooks().Add();
+    auto s = x.ActiveSheet();
+    s.Range("A1:C1").setValue("项目");
+    s.Range("A2:C2").setValue("数据");
+    s.Range("A2:C2").Borders(8).setLineStyle(1); // the line under the headings
+    for (int row = 2; row <= 60; ++row)
+        s.Range("A" + std::to_string(row) + ":C" + std::to_string(row)).Borders(9).setLineStyle(1);
+    s.Range("A2:C60").setValue("数据");
+    auto ps = s.PageSetup();
+    ps.setPrintArea("$A$2:$C$60");
+    ps.setPrintTitleRows("$1:$1");
+    s.HPageBreaks().Add(s.Range("A40"));
+    auto& model = office.instances().front()->activeWorkbook()->model();
+    // as a saved file may hold them: each line kept on one of its two rows alone
+    calc::StyleRewriter noTop(model.styles(), [](calc::Style& st) { st.borders.top = {}; });
+    calc::restyle(model.activeSheet(), calc::Range{40, 1, 40, 3}, noTop);
+    calc::StyleRewriter noBottom(model.styles(), [](calc::Style& st) { st.borders.bottom = {}; });
+    calc::restyle(model.activeSheet(), calc::Range{1, 1, 1, 3}, noBottom);
+    windows::SheetPrint job{&model, &model.activeSheet(), model.activeSheet().pageSetup(), "Book1"};
+    ASSERT_GE(calc::paginate(model.activeSheet(), job.setup).pageCount(), 2);
+    const double below = job.setup.topMargin + calc::rowPoints(model.activeSheet(), 1);
+    for (int page : {0, 1}) {
+        const QImage image = firstPage(job, page);
+        bool line = false;
+        for (int y = static_cast<int>(below) - 2; y <= static_cast<int>(below) + 2; ++y)
+            line = line || qGray(image.pixel(static_cast<int>(job.setup.leftMargin) + 20, y)) < 128;
+        EXPECT_TRUE(line) << "page " << page + 1;
+    }
 }
