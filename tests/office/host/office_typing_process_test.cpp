@@ -3,26 +3,18 @@
 // with no save in between. Runs under an X server (Xvfb) and openbox of its own, skipped where they
 // are missing.
 
+#include "display.h"
 #include "fixture.h"
 
 #include "office/automation/vb.h"
 
 #include <cstdio>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace hosttest {
 
 using office::Variant;
 
 namespace {
-
-bool onPath(const char* program)
-{
-    return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 std::string output(const std::string& command)
 {
@@ -36,18 +28,6 @@ std::string output(const std::string& command)
     return out;
 }
 
-void stop(pid_t pid)
-{
-    if (pid <= 0) return;
-    ::kill(pid, SIGTERM);
-    for (int i = 0; i < 500 && ::waitpid(pid, nullptr, WNOHANG) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (::waitpid(pid, nullptr, WNOHANG) == 0) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-    }
-}
-
 class OfficeTypingTest : public OfficeTest
 {
   protected:
@@ -56,40 +36,8 @@ class OfficeTypingTest : public OfficeTest
         OfficeTest::SetUp();
         for (const char* p : {"Xvfb", "xdotool", "openbox", "pdftotext"})
             if (!onPath(p)) GTEST_SKIP() << "no " << p << " here";
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        xvfb_ = ::fork();
-        ASSERT_GE(xvfb_, 0);
-        if (xvfb_ == 0) {
-            ::close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 2);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1000x24", "-nolisten",
-                     "tcp", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c = 0;
-        while (::poll(&p, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(fds[0]);
-        if (number.empty()) GTEST_SKIP() << "Xvfb did not start";
-        display_ = ":" + number;
-        ::setenv("DISPLAY", display_.c_str(), 1);
-        ::unsetenv("WAYLAND_DISPLAY");
-        ::unsetenv("QT_QPA_PLATFORM");
-        openbox_ = ::fork();
-        ASSERT_GE(openbox_, 0);
-        if (openbox_ == 0) {
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            ::execlp("openbox", "openbox", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
+        display_ = screen_.start("1600x1000x24", true);
+        if (display_.empty()) GTEST_SKIP() << "Xvfb did not start";
         pdfs_ = parent_ + "/pdf";
         std::filesystem::create_directories(pdfs_);
         ::setenv("WZ_OFFICE_PDF_DIR", pdfs_.c_str(), 1);
@@ -99,8 +47,6 @@ class OfficeTypingTest : public OfficeTest
     {
         ::unsetenv("WZ_OFFICE_PDF_DIR");
         OfficeTest::TearDown();
-        stop(openbox_);
-        stop(xvfb_);
     }
 
     // The id of the shown window of that name, waiting up to ten seconds; "" when none shows.
@@ -114,7 +60,7 @@ class OfficeTypingTest : public OfficeTest
         return {};
     }
 
-    pid_t xvfb_ = 0, openbox_ = 0;
+    VirtualDisplay screen_;
     std::string display_, pdfs_;
 };
 

@@ -257,6 +257,20 @@ TEST(OfficeDialogs, FileDialogsTakeTheCallersFiltersAndTitles)
 }
 
 // The first printed page of a job, a point a pixel.
+// One blank sheet in an office of its own, and a print job of it as it stands.
+struct OneSheet
+{
+    excel::Office office;
+    xl::Application x{office.create()};
+    xl::Worksheet s = (x.Workbooks().Add(), x.ActiveSheet());
+    calc::Workbook& model() { return office.instances().front()->activeWorkbook()->model(); }
+    windows::SheetPrint job()
+    {
+        calc::Workbook& m = model();
+        return {&m, &m.activeSheet(), m.activeSheet().pageSetup(), "Book1"};
+    }
+};
+
 static QImage firstPage(const windows::SheetPrint& job, int index = 0)
 {
     const auto layout = calc::paginate(*job.sheet, job.setup);
@@ -271,16 +285,13 @@ static QImage firstPage(const windows::SheetPrint& job, int index = 0)
 TEST(Printing, BlackAndWhiteLeavesFillsAndColoursOut)
 {
     forms::testing::qtApp();
-    excel::Office office;
-    xl::Application x(office.create());
-    x.Workbooks().Add();
-    auto s = x.ActiveSheet();
+    OneSheet one;
+    auto& s = one.s;
     s.Range("A1:C3").setValue("x");
     s.Range("A1:C3").Interior().setColorIndex(3); // red
     s.Range("A1:C3").Interior().setPattern(1);
-    const auto& model = office.instances().front()->activeWorkbook()->model();
     for (bool mono : {false, true}) {
-        windows::SheetPrint job{&model, &model.activeSheet(), model.activeSheet().pageSetup(), "Book1"};
+        windows::SheetPrint job = one.job();
         job.setup.blackAndWhite = mono;
         const QImage page = firstPage(job);
         const QColor inside = page.pixelColor(static_cast<int>(job.setup.leftMargin) + 40,
@@ -293,14 +304,11 @@ TEST(Printing, HeaderTextScalesWithTheZoom)
 {
     // A header keeps its place over the rows left for it only when it shrinks with the cells.
     forms::testing::qtApp();
-    excel::Office office;
-    xl::Application x(office.create());
-    x.Workbooks().Add();
-    auto s = x.ActiveSheet();
+    OneSheet one;
+    auto& s = one.s;
     s.Range("A1").setValue("x");
-    const auto& model = office.instances().front()->activeWorkbook()->model();
     auto inkHeight = [&](int zoom) {
-        windows::SheetPrint job{&model, &model.activeSheet(), model.activeSheet().pageSetup(), "Book1"};
+        windows::SheetPrint job = one.job();
         job.setup.zoom = zoom;
         job.setup.topMargin = 144;
         job.setup.headerMargin = 36;
@@ -325,13 +333,10 @@ TEST(Printing, HeaderLinesAreAsHighAsTheirFont)
     // Three empty 12-point lines, then a 9-point one, hanging from the header margin: the text
     // ends within 68 + 36 + 9 points (and a little for the glyphs), above the table at 127.
     forms::testing::qtApp();
-    excel::Office office;
-    xl::Application x(office.create());
-    x.Workbooks().Add();
-    auto s = x.ActiveSheet();
+    OneSheet one;
+    auto& s = one.s;
     s.Range("A1").setValue("x");
-    const auto& model = office.instances().front()->activeWorkbook()->model();
-    windows::SheetPrint job{&model, &model.activeSheet(), model.activeSheet().pageSetup(), "Book1"};
+    windows::SheetPrint job = one.job();
     job.setup.topMargin = 127;
     job.setup.headerMargin = 68;
     job.setup.leftHeader = "\n\n\n&\"宋体,常规\"&9被评估单位：";
@@ -349,10 +354,8 @@ TEST(Printing, PrintTitlesKeepTheLineUnderThemOnLaterPages)
     // The headings' bottom line is kept as the first data row's top border, as the templates do:
     // on page 2 the headings stand over row 40, and the line must still close them.
     forms::testing::qtApp();
-    excel::Office office;
-    xl::Application x(office.create());
-    x.Workbooks().Add();
-    auto s = x.ActiveSheet();
+    OneSheet one;
+    auto& s = one.s;
     s.Range("A1:C1").setValue("项目");
     s.Range("A2:C2").setValue("数据");
     s.Range("A2:C2").Borders(8).setLineStyle(1); // the line under the headings
@@ -363,13 +366,13 @@ TEST(Printing, PrintTitlesKeepTheLineUnderThemOnLaterPages)
     ps.setPrintArea("$A$2:$C$60");
     ps.setPrintTitleRows("$1:$1");
     s.HPageBreaks().Add(s.Range("A40"));
-    auto& model = office.instances().front()->activeWorkbook()->model();
+    calc::Workbook& model = one.model();
     // as a saved file may hold them: each line kept on one of its two rows alone
     calc::StyleRewriter noTop(model.styles(), [](calc::Style& st) { st.borders.top = {}; });
     calc::restyle(model.activeSheet(), calc::Range{40, 1, 40, 3}, noTop);
     calc::StyleRewriter noBottom(model.styles(), [](calc::Style& st) { st.borders.bottom = {}; });
     calc::restyle(model.activeSheet(), calc::Range{1, 1, 1, 3}, noBottom);
-    windows::SheetPrint job{&model, &model.activeSheet(), model.activeSheet().pageSetup(), "Book1"};
+    windows::SheetPrint job = one.job();
     ASSERT_GE(calc::paginate(model.activeSheet(), job.setup).pageCount(), 2);
     const double below = job.setup.topMargin + calc::rowPoints(model.activeSheet(), 1);
     for (int page : {0, 1}) {

@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QImage>
 #include <QLabel>
-#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -108,6 +107,8 @@ TEST(ProjectTable, TypedValuesShowTheirRateOnScreenAndOnPaper)
     const QString pdf = t.printing->lastPdf();
     ASSERT_FALSE(pdf.isEmpty());
     EXPECT_NE(told.find(pdf.toStdString()), std::string::npos) << told;
+    o.windows->sync();
+    EXPECT_TRUE(o.window().status().text().contains(pdf)) << "and so does the status bar";
     EXPECT_NE(pdfText(pdf).find("-2.80"), std::string::npos) << pdfText(pdf);
     // nothing was saved on the way
     EXPECT_FALSE(o.app->activeWorkbook()->saved());
