@@ -68,13 +68,10 @@ class OfficeTypingTest : public OfficeTest
 
 TEST_F(OfficeTypingTest, ValuesTypedIntoTheGridPrintTheirRateWithoutASave)
 {
-    auto o = options();
-    o.officeCommand = {WZ_OFFICE_PROGRAM, "--runtime-folder", folder_};
-    shell::RemoteOffice program(o);
+    shell::RemoteOffice program(windowedOptions());
     auto app = program.create();
     officePid(program);
-    const std::string templ =
-        (std::filesystem::path(WZ_OFFICE_PROGRAM).parent_path() / "评估项目表.xlt").string();
+    const std::string templ = programFile("评估项目表.xlt");
     auto book = app.Workbooks().Add(templ);
     auto sheet = book.Worksheets("现金");
     sheet.Activate();

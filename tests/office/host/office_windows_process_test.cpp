@@ -49,14 +49,10 @@ class OfficeWindowsTest : public OfficeTest
 
 TEST_F(OfficeWindowsTest, AVisibleInstanceShowsItsProjectWorkbook)
 {
-    auto o = options();
-    o.officeCommand = {WZ_OFFICE_PROGRAM, "--runtime-folder", folder_}; // with its windows
-    shell::RemoteOffice program(o);
+    shell::RemoteOffice program(windowedOptions());
     auto app = program.create();
     officePid(program);
-    // The program folder holds the templates beside the office.
-    const std::string templ =
-        (std::filesystem::path(WZ_OFFICE_PROGRAM).parent_path() / "评估项目表.xlt").string();
+    const std::string templ = programFile("评估项目表.xlt");
     auto book = app.Workbooks().Add(templ);
     const std::string name = book.Name();
     app.setVisible(true);
@@ -75,12 +71,10 @@ TEST_F(OfficeWindowsTest, AVisibleInstanceShowsItsProjectWorkbook)
 
 TEST_F(OfficeWindowsTest, AVisibleWordInstanceShowsItsDocument)
 {
-    auto o = options();
-    o.officeCommand = {WZ_OFFICE_PROGRAM, "--runtime-folder", folder_};
-    shell::RemoteOffice program(o);
+    shell::RemoteOffice program(windowedOptions());
     auto word = program.createWord();
     officePid(program);
-    const std::string templ = (std::filesystem::path(WZ_OFFICE_PROGRAM).parent_path() / "BG.dot").string();
+    const std::string templ = programFile("BG.dot");
     auto doc = word.Documents().Add(templ);
     const std::string name = doc.Name();
     word.setVisible(true);

@@ -60,9 +60,7 @@ std::optional<GoToTarget> goToTarget(const calc::Workbook& wb, std::string_view 
     return addressTarget(wb, refersTo);
 }
 
-NameBox::NameBox(QWidget* parent) : QLineEdit(parent)
-{
-}
+NameBox::NameBox(QWidget* parent) : QLineEdit(parent) {}
 
 void NameBox::showReference(const QString& reference)
 {

@@ -73,7 +73,8 @@ std::unordered_map<char16_t, char16_t> radicalIdeographs(const QStringList& fami
             chars.emplace_back(c);
         std::vector<quint32> glyphs(chars.size());
         int n = static_cast<int>(glyphs.size());
-        if (!font.glyphIndexesForChars(chars.data(), static_cast<int>(chars.size()), glyphs.data(), &n)) continue;
+        if (!font.glyphIndexesForChars(chars.data(), static_cast<int>(chars.size()), glyphs.data(), &n))
+            continue;
         std::unordered_map<quint32, char16_t> ideographOf;
         for (std::size_t i = 0; i < chars.size(); ++i)
             if (glyphs[i] != 0) ideographOf.emplace(glyphs[i], chars[i].unicode());

@@ -257,7 +257,8 @@ QStringList cjkFamilies()
 {
     static const QStringList installed = QFontDatabase::families();
     QStringList families;
-    for (const char* f : {"Noto Sans CJK SC", "Noto Serif CJK SC", "WenQuanYi Micro Hei", "Droid Sans Fallback"})
+    for (const char* f :
+         {"Noto Sans CJK SC", "Noto Serif CJK SC", "WenQuanYi Micro Hei", "Droid Sans Fallback"})
         if (installed.contains(f)) families << f;
     return families;
 }
@@ -369,8 +370,10 @@ void paintCells(QPainter& p, const SheetPaint& paint)
         for (const Strip& c : paint.cols) {
             const CellPos pos{r.index, c.index};
             calc::Borders b = styleOf(wb, sheet, pos).borders;
-            if (jumpAbove && !b.top.present()) b.top = styleOf(wb, sheet, {r.index - 1, c.index}).borders.bottom;
-            if (jumpBelow && !b.bottom.present()) b.bottom = styleOf(wb, sheet, {r.index + 1, c.index}).borders.top;
+            if (jumpAbove && !b.top.present())
+                b.top = styleOf(wb, sheet, {r.index - 1, c.index}).borders.bottom;
+            if (jumpBelow && !b.bottom.present())
+                b.bottom = styleOf(wb, sheet, {r.index + 1, c.index}).borders.top;
             if (!b.left.present() && !b.right.present() && !b.top.present() && !b.bottom.present()) continue;
             const auto merge = std::find_if(merges.begin(), merges.end(),
                                             [&](const calc::Range& m) { return m.contains(pos); });

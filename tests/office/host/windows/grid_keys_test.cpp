@@ -106,7 +106,8 @@ TEST(NameBox, GoesWhereItIsToldAndNeverWritesACell)
         EXPECT_EQ(o.xl.ActiveSheet().Name(), k.sheet) << k.typed;
         EXPECT_EQ(o.xl.Selection().Address(), k.selection) << k.typed;
         EXPECT_EQ(o.xl.ActiveCell().Address(), k.active) << k.typed;
-        EXPECT_EQ(o.window().nameBox().text().toStdString(), office::vb::Replace(k.active, "$", "")) << k.typed;
+        EXPECT_EQ(o.window().nameBox().text().toStdString(), office::vb::Replace(k.active, "$", ""))
+            << k.typed;
         EXPECT_EQ(o.xl.Sheets(fromSheet).Range(fromCell).Value(), before) << k.typed << ": no cell written";
         EXPECT_EQ(QApplication::focusWidget(), &o.grid()) << k.typed << ": back to the grid";
     }

@@ -12,7 +12,8 @@ using namespace office::windows;
 
 TEST(PdfText, RadicalsOfTheCharacterMapsBecomeTheirIdeographs)
 {
-    const std::unordered_map<char16_t, char16_t> ideographs{{0x2EDA, 0x9875}, {0x2F08, 0x4EBA}, {0x2FA6, 0x91D1}};
+    const std::unordered_map<char16_t, char16_t> ideographs{
+        {0x2EDA, 0x9875}, {0x2F08, 0x4EBA}, {0x2FA6, 0x91D1}};
     struct Case
     {
         const char* name;

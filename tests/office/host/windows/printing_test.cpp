@@ -142,7 +142,8 @@ TEST(Printing, FormulasPrintTheirCurrentResults)
     s.Range("B1").setValue(97.2);
     s.Range("C1").setNumberFormat("0.00");
     s.PrintOut();
-    EXPECT_NE(run("pdftotext '" + o.host->lastPdf().toStdString() + "' -").text.find("-2.80"), std::string::npos);
+    EXPECT_NE(run("pdftotext '" + o.host->lastPdf().toStdString() + "' -").text.find("-2.80"),
+              std::string::npos);
 }
 
 TEST(Printing, PageCountsMatchLibreOfficeForTheSameFile)

@@ -58,8 +58,9 @@ struct ProjectTable
     QTemporaryDir pdfs;
     std::shared_ptr<windows::QtDialogHost> printing =
         std::make_shared<windows::QtDialogHost>(windows::PrintSettings{true, pdfs.path()});
-    Office o{excel::OfficeServices{excel::formulaEngineServices(), excel::diskWorkbookFiles(), printing, "11.0"},
-             std::string(WZ_PROGRAM_DIR) + "/评估项目表.xlt"};
+    Office o{
+        excel::OfficeServices{excel::formulaEngineServices(), excel::diskWorkbookFiles(), printing, "11.0"},
+        std::string(WZ_PROGRAM_DIR) + "/评估项目表.xlt"};
 
     explicit ProjectTable(const char* sheet)
     {
@@ -98,8 +99,7 @@ TEST(ProjectTable, TypedValuesShowTheirRateOnScreenAndOnPaper)
 
     EXPECT_GT(inkIn(o.grid(), o.at("H8")), 0) << "the rate is painted";
     o.click("H8");
-    EXPECT_EQ(o.window().formulaBar().text().toStdString(),
-              "=IF(N(F8)=0,\"\",ROUND((N(G8)-F8)/F8*100,2))");
+    EXPECT_EQ(o.window().formulaBar().text().toStdString(), "=IF(N(F8)=0,\"\",ROUND((N(G8)-F8)/F8*100,2))");
 
     if (!havePdfToText()) GTEST_SKIP() << "no pdftotext";
     // printed from the office's own menu: the pages say where they went
