@@ -42,6 +42,7 @@ class EngineWithFormulas : public office::excel::EngineServices
         return calc::formulaText(wb, wb.sheet(sheet), at, notation);
     }
     void recalculate(calc::Workbook&, bool) override { engine_->calculate(); }
+    void calculate(bool full) override { full ? engine_->calculateFull() : engine_->calculate(); }
 
   private:
     std::shared_ptr<calc::FormulaEngine> engine_ = std::make_shared<calc::FormulaEngine>();

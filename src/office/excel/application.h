@@ -65,6 +65,10 @@ public:
     bool visible() const { return visible_; }
     void setVisible(bool v) { visible_ = v; }
     const Variant& statusBar() const { return statusBar_; }
+    // What the office itself has to say in its status bar while no program sets the bar's text
+    // (where the last print job went); empty: nothing.
+    const std::string& officeStatus() const { return officeStatus_; }
+    void setOfficeStatus(std::string text) { officeStatus_ = std::move(text); }
     bool screenUpdating() const { return screenUpdating_; }
 
     // Commands and the user take turns. A program announces at the boundary of each event where
@@ -94,6 +98,7 @@ private:
     bool screenUpdating_ = true;
     bool displayAlerts_ = true;
     Variant statusBar_ = Variant(false);
+    std::string officeStatus_;
     int nextBook_ = 1;
     std::map<std::string, int> templateCounters_;
     int commandDepth_ = 0;

@@ -87,8 +87,14 @@ const MemberTable& ApplicationMembers::table()
                 [](A& a, const Params&, const Variant& v) { a.setCalculation(static_cast<int>(argLong(v))); })
             .method("Calculate",
                     [](A& a, const Params&) {
-                        for (const auto& b : a.workbooks_)
-                            a.services_.engine->recalculate(b->model(), true);
+                        // once, in whatever mode: switching to automatic here would leave a manual
+                        // instance calculating on every write
+                        a.services_.engine->calculate(false);
+                        return Variant();
+                    })
+            .method("CalculateFull",
+                    [](A& a, const Params&) {
+                        a.services_.engine->calculate(true);
                         return Variant();
                     })
             .property("ActiveWorkbook",

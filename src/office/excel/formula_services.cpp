@@ -31,6 +31,14 @@ void FormulaEngineServices::recalculate(calc::Workbook&, bool automatic)
     }
 }
 
+void FormulaEngineServices::calculate(bool full)
+{
+    if (full)
+        engine_->calculateFull();
+    else
+        engine_->calculate();
+}
+
 void FormulaEngineServices::opened(calc::Workbook& wb, const std::string& fullName)
 {
     engine_->attach(wb, fullName);

@@ -17,6 +17,7 @@ public:
     std::string formulaText(const calc::Workbook& wb, calc::SheetId sheet, calc::CellPos at, const calc::Cell& cell,
                             calc::Notation notation) override;
     void recalculate(calc::Workbook& wb, bool automatic) override;
+    void calculate(bool full) override;
     void opened(calc::Workbook& wb, const std::string& fullName) override;
     void closing(const calc::Workbook& wb) override;
     void renamed(const calc::Workbook& wb, const std::string& fullName) override;

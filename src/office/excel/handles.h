@@ -402,6 +402,7 @@ public:
         return call("GetSaveAsFilename", {initialName, filter});
     }
     void Calculate() const { call("Calculate"); }
+    void CalculateFull() const { call("CalculateFull"); }
 };
 
 inline Application Range::application() const

@@ -24,8 +24,11 @@ public:
     // The text Formula (A1) or FormulaR1C1 hands out for a formula cell.
     virtual std::string formulaText(const calc::Workbook& wb, calc::SheetId sheet, calc::CellPos at,
                                     const calc::Cell& cell, calc::Notation notation);
-    // Application.Calculation switched (true: automatic), or Calculate called (automatic = true).
+    // Application.Calculation switched (true: automatic).
     virtual void recalculate(calc::Workbook& wb, bool automatic);
+    // Application.Calculate (what is out of date) or CalculateFull (every formula), in every open
+    // workbook of the instance, whatever the calculation mode; the mode stays as it is.
+    virtual void calculate(bool /*full*/) {}
     // A workbook was opened or added under its full name (its path, or its name while it was never
     // saved), is about to close, or was saved under another name: references between workbooks
     // follow it.

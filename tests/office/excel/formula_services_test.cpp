@@ -69,6 +69,22 @@ TEST(FormulaServices, ManualCalculationWaitsForCalculate)
     EXPECT_EQ(sheet.Range("A2").Value(), Variant(6.0));
 }
 
+TEST(FormulaServices, CalculateInManualModeCalculatesOnceAndStaysManual)
+{
+    DefaultOffice o;
+    auto sheet = o.app.Workbooks().Add().Worksheets(1);
+    sheet.Range("A2").setFormula("=A1+1");
+    o.app.setCalculation(-4135);
+    for (const bool full : {false, true}) {
+        sheet.Range("A1").setValue(Variant(5.0));
+        full ? o.app.CalculateFull() : o.app.Calculate();
+        EXPECT_EQ(sheet.Range("A2").Value(), Variant(6.0)) << full;
+        sheet.Range("A1").setValue(Variant(7.0));
+        EXPECT_EQ(sheet.Range("A2").Value(), Variant(6.0)) << full << ": still manual";
+        EXPECT_EQ(o.app.Calculation(), -4135);
+    }
+}
+
 TEST(FormulaServices, ASavedFileHoldsCurrentResultsEvenWhenNobodyReadThem)
 {
     DefaultOffice o;

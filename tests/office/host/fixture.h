@@ -52,6 +52,20 @@ class OfficeTest : public ::testing::Test
                 answerer};
     }
 
+    // The office with its windows, on the display the test has.
+    shell::RemoteOfficeOptions windowedOptions() const
+    {
+        auto o = options();
+        o.officeCommand = {WZ_OFFICE_PROGRAM, "--runtime-folder", folder_};
+        return o;
+    }
+
+    // A file of the program folder, where the templates lie beside the office.
+    static std::string programFile(const std::string& name)
+    {
+        return (std::filesystem::path(WZ_OFFICE_PROGRAM).parent_path() / name).string();
+    }
+
     // Remembers the office's process, to kill it at the end whatever the test did.
     pid_t officePid(shell::RemoteOffice& office)
     {

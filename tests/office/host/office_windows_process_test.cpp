@@ -3,22 +3,14 @@
 // can be started. With WZ_OFFICE_SCREENSHOT set, the screen is saved there (an xwd
 // dump).
 
+#include "display.h"
 #include "fixture.h"
 
 #include <cstdio>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace hosttest {
 
 namespace {
-
-bool onPath(const char* program)
-{
-    return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 class OfficeWindowsTest : public OfficeTest
 {
@@ -27,46 +19,8 @@ class OfficeWindowsTest : public OfficeTest
     {
         OfficeTest::SetUp();
         if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "no Xvfb or xdotool here";
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        xvfb_ = ::fork();
-        ASSERT_GE(xvfb_, 0);
-        if (xvfb_ == 0) {
-            ::close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 2);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten",
-                     "tcp", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        // The server writes its display number once it is ready.
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c = 0;
-        while (::poll(&p, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(fds[0]);
-        if (number.empty()) GTEST_SKIP() << "Xvfb did not start";
-        display_ = ":" + number;
-        ::setenv("DISPLAY", display_.c_str(), 1);
-        ::unsetenv("WAYLAND_DISPLAY");
-        ::unsetenv("QT_QPA_PLATFORM");
-    }
-
-    void TearDown() override
-    {
-        OfficeTest::TearDown();
-        if (xvfb_ > 0) {
-            ::kill(xvfb_, SIGTERM);
-            for (int i = 0; i < 500 && ::waitpid(xvfb_, nullptr, WNOHANG) == 0; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (::waitpid(xvfb_, nullptr, WNOHANG) == 0) {
-                ::kill(xvfb_, SIGKILL);
-                ::waitpid(xvfb_, nullptr, 0);
-            }
-        }
+        display_ = screen_.start("1280x800x24", false);
+        if (display_.empty()) GTEST_SKIP() << "Xvfb did not start";
     }
 
     // Whether a window of that name shows on the display, waiting up to ten seconds.
@@ -87,7 +41,7 @@ class OfficeWindowsTest : public OfficeTest
         return false;
     }
 
-    pid_t xvfb_ = 0;
+    VirtualDisplay screen_;
     std::string display_;
 };
 
@@ -95,14 +49,10 @@ class OfficeWindowsTest : public OfficeTest
 
 TEST_F(OfficeWindowsTest, AVisibleInstanceShowsItsProjectWorkbook)
 {
-    auto o = options();
-    o.officeCommand = {WZ_OFFICE_PROGRAM, "--runtime-folder", folder_}; // with its windows
-    shell::RemoteOffice program(o);
+    shell::RemoteOffice program(windowedOptions());
     auto app = program.create();
     officePid(program);
-    // The program folder holds the templates beside the office.
-    const std::string templ =
-        (std::filesystem::path(WZ_OFFICE_PROGRAM).parent_path() / "评估项目表.xlt").string();
+    const std::string templ = programFile("评估项目表.xlt");
     auto book = app.Workbooks().Add(templ);
     const std::string name = book.Name();
     app.setVisible(true);
@@ -121,12 +71,10 @@ TEST_F(OfficeWindowsTest, AVisibleInstanceShowsItsProjectWorkbook)
 
 TEST_F(OfficeWindowsTest, AVisibleWordInstanceShowsItsDocument)
 {
-    auto o = options();
-    o.officeCommand = {WZ_OFFICE_PROGRAM, "--runtime-folder", folder_};
-    shell::RemoteOffice program(o);
+    shell::RemoteOffice program(windowedOptions());
     auto word = program.createWord();
     officePid(program);
-    const std::string templ = (std::filesystem::path(WZ_OFFICE_PROGRAM).parent_path() / "BG.dot").string();
+    const std::string templ = programFile("BG.dot");
     auto doc = word.Documents().Add(templ);
     const std::string name = doc.Name();
     word.setVisible(true);

@@ -95,6 +95,14 @@ void GridView::measure()
 bool GridView::event(QEvent* event)
 {
     try {
+        // Tab and Shift+Tab move the active cell: Qt would pass the focus on to the next widget
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+                keyPressEvent(key);
+                return true;
+            }
+        }
         return QAbstractScrollArea::event(event);
     } catch (const std::exception& e) {
         if (onRefused_) onRefused_(e.what());
@@ -160,6 +168,8 @@ GridView::Picture GridView::picture() const
     p.drawn = drawnRange();
     p.rowTops.assign(rowTop_.begin() + p.drawn.row1, rowTop_.begin() + p.drawn.row2 + 2);
     p.colLefts.assign(colLeft_.begin() + p.drawn.col1, colLeft_.begin() + p.drawn.col2 + 2);
+    // a result that changed since it was last read must count as a change of the picture
+    bringUpToDate(book_->model(), s, p.drawn);
     for (int r = p.drawn.row1; r <= p.drawn.row2; ++r)
         for (int c = p.drawn.col1; c <= p.drawn.col2; ++c) {
             const calc::Cell* cell = s.cell({r, c});
@@ -220,6 +230,22 @@ void GridView::select(const calc::Range& area, CellPos active)
     view.activeCell = active;
     if (onChanged_) onChanged_();
     viewport()->update();
+}
+
+void GridView::goTo(const calc::Range& area)
+{
+    anchor_ = area.topLeft();
+    anchorEnd_ = {area.row2, area.col2};
+    select(withMerges(sheet(), area), area.topLeft());
+    scrollTo(area.topLeft());
+}
+
+void GridView::calculate(bool full)
+{
+    edit([&] {
+        const xl::Application app(book_->application().self());
+        full ? app.CalculateFull() : app.Calculate();
+    });
 }
 
 void GridView::scrollTo(CellPos pos)
@@ -464,10 +490,12 @@ void GridView::keyPressEvent(QKeyEvent* event)
         moveActive(shift ? -1 : 1, 0, false);
         return;
     case Qt::Key_Tab:
-        moveActive(0, 1, false);
-        return;
     case Qt::Key_Backtab:
-        moveActive(0, -1, false);
+        moveActive(0, event->key() == Qt::Key_Backtab || shift ? -1 : 1, false);
+        return;
+    case Qt::Key_F9:
+        // F9 calculates what is out of date, Ctrl+Alt+F9 every formula
+        calculate(ctrl && (event->modifiers() & Qt::AltModifier));
         return;
     case Qt::Key_PageDown:
         verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
@@ -539,8 +567,11 @@ bool GridView::eventFilter(QObject* watched, QEvent* event)
             if (commitEditing()) moveActive(key->modifiers() & Qt::ShiftModifier ? -1 : 1, 0, false);
             return true;
         case Qt::Key_Tab:
-            if (commitEditing()) moveActive(0, 1, false);
+        case Qt::Key_Backtab: {
+            const bool back = key->key() == Qt::Key_Backtab || key->modifiers() & Qt::ShiftModifier;
+            if (commitEditing()) moveActive(0, back ? -1 : 1, false);
             return true;
+        }
         case Qt::Key_Escape:
             cancelEditing();
             return true;

@@ -31,6 +31,10 @@ class GridView : public QAbstractScrollArea
     QRect cellRect(calc::CellPos pos) const; // in viewport coordinates
     void select(const calc::Range& area, calc::CellPos active);
     void scrollTo(calc::CellPos pos);
+    // Selects an area of the active sheet as the user's own selection, and brings it into sight.
+    void goTo(const calc::Range& area);
+    // Application.Calculate, or CalculateFull when `full`.
+    void calculate(bool full);
 
     // Edits of the user, through the object model; a refusal is shown to the user and changes
     // nothing.

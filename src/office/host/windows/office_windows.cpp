@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -246,7 +247,15 @@ void OfficeWindows::printPreview(excel::Workbook& book)
 
 void OfficeWindows::print(excel::Workbook& book)
 {
+    // the user printed from the office's own menu: tell where the pages went, not only in the
+    // status bar, which the next sync may take back for a program's text
+    excel::Application& app = book.application();
+    app.setOfficeStatus({});
     activeWorksheet(book).PrintOut();
+    if (app.officeStatus().empty()) return;
+    QMessageBox box(QMessageBox::Information, QString::fromStdString(book.name()),
+                    QString::fromStdString(app.officeStatus()), QMessageBox::Ok, windowOf(book));
+    box.exec();
 }
 
 std::unique_ptr<OfficeWindows> showOfficeWindows(excel::Office& office)

@@ -1,12 +1,16 @@
 #include "office/host/windows/page_printer.h"
 
+#include "office/host/windows/pdf_text.h"
 #include "office/host/windows/sheet_painter.h"
+
+#include <QBuffer>
 
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 
 #include <algorithm>
 
@@ -15,6 +19,7 @@ namespace office::windows {
 namespace {
 
 constexpr double kUnitsPerPoint = 10;
+constexpr double kAscentEm = 0.86;
 
 std::vector<Strip> strips(const std::vector<std::pair<int, int>>& spans, const calc::Sheet& sheet, bool rows,
                           double start, double scale)
@@ -66,12 +71,16 @@ void paintSection(QPainter& p, const std::string& codes, const calc::HeaderFoote
         f.underline = run.underline ? calc::Underline::Single : calc::Underline::None;
         const QFont font = cellFont(f, kUnitsPerPoint * scale);
         const QFontMetricsF m(font, p.device());
+        // lines as high as the faces the sheets were laid out with (宋体: one em, its baseline
+        // at 0.86 em), not as the fallback face: Noto CJK's lines are 1.45 em, and a header's
+        // third line would land on the table below it
+        const double em = f.size * kUnitsPerPoint * scale;
         const QStringList parts = QString::fromStdString(run.text).split('\n');
         for (qsizetype i = 0; i < parts.size(); ++i) {
             if (i > 0) lines.emplace_back();
             Line& line = lines.back();
-            line.ascent = std::max(line.ascent, m.ascent());
-            line.height = std::max(line.height, m.lineSpacing());
+            line.ascent = std::max(line.ascent, kAscentEm * em);
+            line.height = std::max(line.height, em);
             if (parts[i].isEmpty()) continue;
             line.pieces.push_back({parts[i], font});
             line.width += m.horizontalAdvance(parts[i]);
@@ -197,15 +206,24 @@ bool writePdf(const SheetPrint& job, const QString& path)
 {
     const calc::PageLayout layout = calc::paginate(*job.sheet, job.setup);
     if (layout.pages.empty()) return false;
-    QPdfWriter pdf(path);
-    pdf.setResolution(600);
-    pdf.setPageLayout(pageLayoutOf(layout));
-    pdf.setTitle(QString::fromStdString(job.fileName + " - " + job.sheet->name()));
-    QPainter p;
-    if (!p.begin(&pdf)) return false;
-    const bool done = paintAll(pdf, p, job, layout);
-    p.end();
-    return done;
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(600);
+        pdf.setPageLayout(pageLayoutOf(layout));
+        pdf.setTitle(QString::fromStdString(job.fileName + " - " + job.sheet->name()));
+        QPainter p;
+        if (!p.begin(&pdf)) return false;
+        const bool done = paintAll(pdf, p, job, layout);
+        p.end();
+        if (!done) return false;
+    }
+    // searching and copying the page's text finds what the cells show
+    mendTextLayer(bytes, radicalIdeographs(cjkFamilies()));
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 } // namespace office::windows

@@ -189,6 +189,7 @@ void QtDialogHost::printOut(const excel::PrintRequest& request)
         device.setDocName(QString::fromStdString(request.workbook + " - " + request.sheet));
         if (!printSheet(device, job))
             raise(err::ApplicationDefined, "PrintOut method of Worksheet class failed");
+        tell(job, "已发送到打印机：" + printer.printerName().toStdString());
         return;
     }
     QString folder = settings_.pdfFolder;
@@ -199,6 +200,18 @@ void QtDialogHost::printOut(const excel::PrintRequest& request)
     const QString path = QDir(folder).filePath(name + ".pdf");
     if (!writePdf(job, path)) raise(err::ApplicationDefined, "PrintOut method of Worksheet class failed");
     lastPdf_ = path;
+    tell(job, "已打印到文件：" + path.toStdString());
+}
+
+void QtDialogHost::tell(const SheetPrint& job, std::string text) const
+{
+    if (!instances_) return;
+    for (const auto& app : instances_())
+        for (const auto& book : app->workbooks())
+            if (book->isOpen() && &book->model() == job.workbook) {
+                app->setOfficeStatus(std::move(text));
+                return;
+            }
 }
 
 } // namespace office::windows

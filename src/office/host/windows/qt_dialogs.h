@@ -78,6 +78,8 @@ class QtDialogHost : public excel::OfficeDialogHost
 
   private:
     std::optional<SheetPrint> jobOf(const excel::PrintRequest& request) const;
+    // Shows in the status bar of the job's instance where its pages went.
+    void tell(const SheetPrint& job, std::string text) const;
 
     PrintSettings settings_;
     std::function<std::vector<std::shared_ptr<excel::Application>>()> instances_;

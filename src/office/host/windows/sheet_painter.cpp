@@ -22,16 +22,11 @@ using calc::CellPos;
 // Fallback faces for the CJK text of a font the machine lacks (宋体, 黑体 …).
 QStringList fallbackFamilies(const std::string& name)
 {
-    static const QStringList installed = QFontDatabase::families();
     const bool serif = name == "宋体" || name == "新宋体" || name == "仿宋" || name == "仿宋_GB2312" ||
                        name == "楷体" || name == "楷体_GB2312" || name == "Times New Roman";
-    QStringList wanted = serif ? QStringList{"Noto Serif CJK SC", "Noto Sans CJK SC"}
-                               : QStringList{"Noto Sans CJK SC", "Noto Serif CJK SC"};
-    wanted << "WenQuanYi Micro Hei"
-           << "Droid Sans Fallback";
-    QStringList families{QString::fromStdString(name)};
-    for (const QString& f : wanted)
-        if (installed.contains(f)) families << f;
+    QStringList families = cjkFamilies();
+    if (serif && families.size() > 1 && families[1] == "Noto Serif CJK SC") families.swapItemsAt(0, 1);
+    families.prepend(QString::fromStdString(name));
     return families;
 }
 
@@ -258,6 +253,16 @@ void drawText(QPainter& p, const SheetPaint& paint, FontCache& cache, CellPos po
 
 } // namespace
 
+QStringList cjkFamilies()
+{
+    static const QStringList installed = QFontDatabase::families();
+    QStringList families;
+    for (const char* f :
+         {"Noto Sans CJK SC", "Noto Serif CJK SC", "WenQuanYi Micro Hei", "Droid Sans Fallback"})
+        if (installed.contains(f)) families << f;
+    return families;
+}
+
 QColor paletteColor(int colorIndex, QColor automatic)
 {
     if (colorIndex < 1 || colorIndex > 56) return automatic;
@@ -285,6 +290,11 @@ QString displayText(const calc::Workbook& wb, const calc::Sheet& sheet, calc::Ce
     return QString::fromStdString(numfmt::format(value, wb.styles().get(sheet.styleAt(pos)).numberFormat));
 }
 
+void bringUpToDate(const calc::Workbook& wb, const calc::Sheet& sheet, const calc::Range& area)
+{
+    wb.hooks().refresh(wb, sheet.id(), area);
+}
+
 void paintCells(QPainter& p, const SheetPaint& paint)
 {
     if (paint.rows.empty() || paint.cols.empty()) return;
@@ -293,6 +303,8 @@ void paintCells(QPainter& p, const SheetPaint& paint)
     const double u = paint.unitsPerPoint;
     const calc::Range drawn{paint.rows.front().index, paint.cols.front().index, paint.rows.back().index,
                             paint.cols.back().index};
+    // results of formulas are calculated when read: what is drawn is what Range.Value reads
+    bringUpToDate(wb, sheet, drawn);
     const QRectF whole(QPointF(paint.cols.front().start, paint.rows.front().start),
                        QPointF(paint.cols.back().start + paint.cols.back().size,
                                paint.rows.back().start + paint.rows.back().size));
@@ -347,10 +359,21 @@ void paintCells(QPainter& p, const SheetPaint& paint)
     }
 
     // borders: each cell draws its own edges; inside a merged area only the area's outline
-    for (const Strip& r : paint.rows)
+    for (std::size_t ri = 0; ri < paint.rows.size(); ++ri) {
+        const Strip& r = paint.rows[ri];
+        // Where the rows drawn jump (print titles above a later page, hidden rows), an edge that
+        // the sheet keeps on the neighbouring row is drawn too: the headings' bottom line is
+        // often the first data row's top border, and the headings would run into the page's rows.
+        const bool jumpAbove = ri > 0 && r.index > 1 && paint.rows[ri - 1].index != r.index - 1;
+        const bool jumpBelow =
+            ri + 1 < paint.rows.size() && r.index < calc::kMaxRows && paint.rows[ri + 1].index != r.index + 1;
         for (const Strip& c : paint.cols) {
             const CellPos pos{r.index, c.index};
-            const calc::Borders& b = styleOf(wb, sheet, pos).borders;
+            calc::Borders b = styleOf(wb, sheet, pos).borders;
+            if (jumpAbove && !b.top.present())
+                b.top = styleOf(wb, sheet, {r.index - 1, c.index}).borders.bottom;
+            if (jumpBelow && !b.bottom.present())
+                b.bottom = styleOf(wb, sheet, {r.index + 1, c.index}).borders.top;
             if (!b.left.present() && !b.right.present() && !b.top.present() && !b.bottom.present()) continue;
             const auto merge = std::find_if(merges.begin(), merges.end(),
                                             [&](const calc::Range& m) { return m.contains(pos); });
@@ -365,6 +388,7 @@ void paintCells(QPainter& p, const SheetPaint& paint)
             if (!inMerge || pos.row == merge->row2)
                 drawLine(p, b.bottom, cr.bottomLeft(), cr.bottomRight(), u, paint.blackAndWhite);
         }
+    }
     p.restore();
 }
 

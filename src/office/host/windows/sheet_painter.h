@@ -34,6 +34,10 @@ struct SheetPaint
     bool blackAndWhite = false; // printing without colours: no fills, black text and lines
 };
 
+// Brings the formula results of an area up to date before they are read from the sheet: the engine
+// calculates lazily, and a stored result may be stale until someone asks for it.
+void bringUpToDate(const calc::Workbook& wb, const calc::Sheet& sheet, const calc::Range& area);
+
 void paintCells(QPainter& painter, const SheetPaint& paint);
 
 // The text a cell shows (its value through its number format); empty for a blank cell.
@@ -42,6 +46,9 @@ QString displayText(const calc::Workbook& wb, const calc::Sheet& sheet, calc::Ce
 
 // A cell font in painter units: the face (with CJK fallbacks), pixel size, bold, italic, underline.
 QFont cellFont(const calc::Font& font, double unitsPerPoint);
+
+// The installed faces that draw Chinese, in the order cells fall back on them.
+QStringList cjkFamilies();
 
 QColor paletteColor(int colorIndex, QColor automatic);
 

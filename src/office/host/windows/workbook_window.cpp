@@ -6,6 +6,7 @@
 #include "office/excel/handles.h"
 #include "office/excel/range.h"
 #include "office/host/windows/grid_view.h"
+#include "office/host/windows/name_box.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -63,7 +64,7 @@ std::string userMessage(const std::string& description)
 
 WorkbookWindow::WorkbookWindow(std::shared_ptr<excel::Workbook> book, Host& host)
     : book_(std::move(book)), host_(host), grid_(new GridView(book_)), tabs_(new QTabBar),
-      status_(new QLabel), formula_(new QLineEdit), nameBox_(new QLabel)
+      status_(new QLabel), formula_(new QLineEdit), nameBox_(new NameBox)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(1000, 700);
@@ -76,7 +77,6 @@ WorkbookWindow::WorkbookWindow(std::shared_ptr<excel::Workbook> book, Host& host
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(4, 2, 4, 2);
     nameBox_->setMinimumWidth(90);
-    nameBox_->setFrameShape(QFrame::StyledPanel);
     bar->addWidget(nameBox_);
     bar->addWidget(new QLabel("fx"));
     bar->addWidget(formula_, 1);
@@ -93,6 +93,12 @@ WorkbookWindow::WorkbookWindow(std::shared_ptr<excel::Workbook> book, Host& host
     grid_->setOnRefused([this](const std::string& d) { refuse(d); });
     connect(tabs_, &QTabBar::currentChanged, this, [this](int i) { tabChosen(i); });
     connect(formula_, &QLineEdit::returnPressed, this, [this] { formulaEntered(); });
+    connect(nameBox_, &QLineEdit::returnPressed, this, [this] { nameBoxEntered(); });
+    nameBox_->setOnLeave([this] { grid_->setFocus(); });
+    // the keyboard belongs to the grid; the bars above it take it when clicked
+    nameBox_->setFocusPolicy(Qt::ClickFocus);
+    formula_->setFocusPolicy(Qt::ClickFocus);
+    grid_->setFocus();
     sync();
 }
 
@@ -175,11 +181,13 @@ void WorkbookWindow::syncBars()
 {
     if (!book_->isOpen()) return;
     const Variant& text = application().statusBar();
-    status_->setText(text.isBoolean() && !text.boolean() ? QString("就绪")
-                                                         : QString::fromStdString(vb::CStr(text)));
+    const std::string& own = application().officeStatus();
+    status_->setText(text.isBoolean() && !text.boolean()
+                         ? (own.empty() ? QString("就绪") : QString::fromStdString(own))
+                         : QString::fromStdString(vb::CStr(text)));
     const calc::Sheet& sheet = book_->model().activeSheet();
     const calc::CellPos at = sheet.view().activeCell;
-    nameBox_->setText(QString::fromStdString(calc::formatA1(calc::Range::cell(at))));
+    nameBox_->showReference(QString::fromStdString(calc::formatA1(calc::Range::cell(at))));
     if (!formula_->hasFocus()) {
         QString shown;
         try {
@@ -212,6 +220,26 @@ void WorkbookWindow::tabChosen(int index)
 void WorkbookWindow::formulaEntered()
 {
     grid_->enter(formula_->text());
+    grid_->setFocus();
+    syncBars();
+}
+
+void WorkbookWindow::nameBoxEntered()
+{
+    const auto target = goToTarget(book_->model(), nameBox_->text().toStdString());
+    if (!target) {
+        refuse("引用无效。");
+        nameBox_->setFocus();
+        nameBox_->selectAll();
+        return;
+    }
+    if (grid_->editing() && !grid_->commitEditing()) return;
+    userCommand(*this, [&] {
+        book_->application().activate(book_);
+        book_->model().activate(target->sheet);
+        sync();
+        grid_->goTo(target->area);
+    });
     grid_->setFocus();
     syncBars();
 }

@@ -18,6 +18,7 @@ class QTabBar;
 namespace office::windows {
 
 class GridView;
+class NameBox;
 
 class WorkbookWindow : public QMainWindow
 {
@@ -42,7 +43,7 @@ class WorkbookWindow : public QMainWindow
     QTabBar& tabs() const { return *tabs_; }
     QLabel& status() const { return *status_; }
     QLineEdit& formulaBar() const { return *formula_; }
-    QLabel& nameBox() const { return *nameBox_; }
+    NameBox& nameBox() const { return *nameBox_; }
 
     // Reads the model again: caption, tabs, formula bar, status bar, grid.
     void sync();
@@ -68,6 +69,7 @@ class WorkbookWindow : public QMainWindow
     void syncBars();
     void tabChosen(int index);
     void formulaEntered();
+    void nameBoxEntered();
 
     std::shared_ptr<excel::Workbook> book_;
     Host& host_;
@@ -75,7 +77,7 @@ class WorkbookWindow : public QMainWindow
     QTabBar* tabs_;
     QLabel* status_;
     QLineEdit* formula_;
-    QLabel* nameBox_;
+    NameBox* nameBox_;
     bool syncing_ = false;
     bool closing_ = false;
     std::pair<calc::SheetId, calc::CellPos> lastActive_{0, {}};

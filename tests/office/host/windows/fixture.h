@@ -7,6 +7,7 @@
 #include "office/excel/handles.h"
 #include "office/excel/office.h"
 #include "office/host/windows/grid_view.h"
+#include "office/host/windows/name_box.h"
 #include "office/host/windows/office_windows.h"
 
 #include <QAbstractButton>
@@ -38,10 +39,15 @@ struct Office
     xl::Application xl{app};
     std::unique_ptr<OfficeWindows> windows;
 
-    Office()
+    // A blank workbook, or a new one from a template file.
+    explicit Office(excel::OfficeServices services = {}, const std::string& templ = {})
+        : office(std::move(services))
     {
         app->setVisible(true);
-        xl.Workbooks().Add();
+        if (templ.empty())
+            xl.Workbooks().Add();
+        else
+            xl.Workbooks().Add(templ);
         windows = windows::showOfficeWindows(office);
         settle();
     }

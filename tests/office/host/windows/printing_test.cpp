@@ -3,6 +3,7 @@
 // pages.
 
 #include "office/calc/pagination.h"
+#include "office/calc/restyle.h"
 #include "office/excel/handles.h"
 #include "office/excel/office.h"
 #include "office/excel/workbook.h"
@@ -83,6 +84,9 @@ void fillTable(xl::Worksheet s)
 {
     s.Range("A1").setValue("明细表");
     s.Range("A2:D2").setValue("项目");
+    s.Range("B2").setValue("日期");
+    s.Range("C2").setValue("金额");
+    s.Range("D2").setValue("人数");
     s.Range("A3:D92").setValue("数据");
     s.Range("A3:D92").setRowHeight(20);
     auto ps = s.PageSetup();
@@ -114,14 +118,32 @@ TEST(Printing, PrintOutWritesThePagesWithHeadersAndFooters)
     // extracted text keeps the characters, not the spacing
     std::string text = run("pdftotext '" + pdf + "' -").text;
     std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
-    // the CJK face maps 页 to its radical form in the text layer
-    for (std::size_t at; (at = text.find("⻚")) != std::string::npos;)
-        text.replace(at, std::string("⻚").size(), "页");
+    // the text of the page is the text shown: searching "页" or "金额" finds them
     for (int page = 1; page <= expected; ++page)
         EXPECT_NE(text.find("第" + std::to_string(page) + "页共3页"), std::string::npos) << page << "\n"
                                                                                          << text;
     EXPECT_NE(text.find("机器设备"), std::string::npos) << "&A";
     EXPECT_NE(text.find("明细表"), std::string::npos) << "the title rows";
+    for (const char* typed : {"日期", "金额", "人数"})
+        EXPECT_NE(text.find(typed), std::string::npos) << typed << " as it was typed";
+}
+
+TEST(Printing, FormulasPrintTheirCurrentResults)
+{
+    // the engine calculates when a result is read: a result last read as "" must not stay blank
+    if (!have("pdftotext")) GTEST_SKIP() << "no poppler-utils";
+    forms::testing::qtApp();
+    PrintingOffice o;
+    o.xl.Workbooks().Add();
+    auto s = o.xl.ActiveSheet();
+    s.Range("C1").setFormula("=IF(N(A1)=0,\"\",ROUND((N(B1)-A1)/A1*100,2))");
+    s.Range("C1").Value();
+    s.Range("A1").setValue(100.0);
+    s.Range("B1").setValue(97.2);
+    s.Range("C1").setNumberFormat("0.00");
+    s.PrintOut();
+    EXPECT_NE(run("pdftotext '" + o.host->lastPdf().toStdString() + "' -").text.find("-2.80"),
+              std::string::npos);
 }
 
 TEST(Printing, PageCountsMatchLibreOfficeForTheSameFile)
@@ -236,13 +258,27 @@ TEST(OfficeDialogs, FileDialogsTakeTheCallersFiltersAndTitles)
 }
 
 // The first printed page of a job, a point a pixel.
-static QImage firstPage(const windows::SheetPrint& job)
+// One blank sheet in an office of its own, and a print job of it as it stands.
+struct OneSheet
+{
+    excel::Office office;
+    xl::Application x{office.create()};
+    xl::Worksheet s = (x.Workbooks().Add(), x.ActiveSheet());
+    calc::Workbook& model() { return office.instances().front()->activeWorkbook()->model(); }
+    windows::SheetPrint job()
+    {
+        calc::Workbook& m = model();
+        return {&m, &m.activeSheet(), m.activeSheet().pageSetup(), "Book1"};
+    }
+};
+
+static QImage firstPage(const windows::SheetPrint& job, int index = 0)
 {
     const auto layout = calc::paginate(*job.sheet, job.setup);
     QImage page(static_cast<int>(layout.paperWidth), static_cast<int>(layout.paperHeight), QImage::Format_RGB32);
     QPainter p(&page);
     p.scale(0.1, 0.1);
-    windows::paintPage(p, job, layout, 0);
+    windows::paintPage(p, job, layout, index);
     p.end();
     return page;
 }
@@ -250,16 +286,13 @@ static QImage firstPage(const windows::SheetPrint& job)
 TEST(Printing, BlackAndWhiteLeavesFillsAndColoursOut)
 {
     forms::testing::qtApp();
-    excel::Office office;
-    xl::Application x(office.create());
-    x.Workbooks().Add();
-    auto s = x.ActiveSheet();
+    OneSheet one;
+    auto& s = one.s;
     s.Range("A1:C3").setValue("x");
     s.Range("A1:C3").Interior().setColorIndex(3); // red
     s.Range("A1:C3").Interior().setPattern(1);
-    const auto& model = office.instances().front()->activeWorkbook()->model();
     for (bool mono : {false, true}) {
-        windows::SheetPrint job{&model, &model.activeSheet(), model.activeSheet().pageSetup(), "Book1"};
+        windows::SheetPrint job = one.job();
         job.setup.blackAndWhite = mono;
         const QImage page = firstPage(job);
         const QColor inside = page.pixelColor(static_cast<int>(job.setup.leftMargin) + 40,
@@ -272,14 +305,11 @@ TEST(Printing, HeaderTextScalesWithTheZoom)
 {
     // A header keeps its place over the rows left for it only when it shrinks with the cells.
     forms::testing::qtApp();
-    excel::Office office;
-    xl::Application x(office.create());
-    x.Workbooks().Add();
-    auto s = x.ActiveSheet();
+    OneSheet one;
+    auto& s = one.s;
     s.Range("A1").setValue("x");
-    const auto& model = office.instances().front()->activeWorkbook()->model();
     auto inkHeight = [&](int zoom) {
-        windows::SheetPrint job{&model, &model.activeSheet(), model.activeSheet().pageSetup(), "Book1"};
+        windows::SheetPrint job = one.job();
         job.setup.zoom = zoom;
         job.setup.topMargin = 144;
         job.setup.headerMargin = 36;
@@ -297,4 +327,60 @@ TEST(Printing, HeaderTextScalesWithTheZoom)
     const int full = inkHeight(100), half = inkHeight(50);
     ASSERT_GT(full, 10);
     EXPECT_NEAR(half, full / 2.0, full * 0.15) << full;
+}
+
+TEST(Printing, HeaderLinesAreAsHighAsTheirFont)
+{
+    // Three empty 12-point lines, then a 9-point one, hanging from the header margin: the text
+    // ends within 68 + 36 + 9 points (and a little for the glyphs), above the table at 127.
+    forms::testing::qtApp();
+    OneSheet one;
+    auto& s = one.s;
+    s.Range("A1").setValue("x");
+    windows::SheetPrint job = one.job();
+    job.setup.topMargin = 127;
+    job.setup.headerMargin = 68;
+    job.setup.leftHeader = "\n\n\n&\"宋体,常规\"&9被评估单位：";
+    const QImage page = firstPage(job);
+    int lowest = -1;
+    for (int y = 0; y < 127; ++y)
+        for (int x0 = 0; x0 < page.width(); ++x0)
+            if (qGray(page.pixel(x0, y)) < 128) lowest = y;
+    EXPECT_GT(lowest, 68 + 36) << "below the empty lines";
+    EXPECT_LE(lowest, 68 + 36 + 9 + 2) << "not a line lower";
+}
+
+TEST(Printing, PrintTitlesKeepTheLineUnderThemOnLaterPages)
+{
+    // The headings' bottom line is kept as the first data row's top border, as the templates do:
+    // on page 2 the headings stand over row 40, and the line must still close them.
+    forms::testing::qtApp();
+    OneSheet one;
+    auto& s = one.s;
+    s.Range("A1:C1").setValue("项目");
+    s.Range("A2:C2").setValue("数据");
+    s.Range("A2:C2").Borders(8).setLineStyle(1); // the line under the headings
+    for (int row = 2; row <= 60; ++row)
+        s.Range("A" + std::to_string(row) + ":C" + std::to_string(row)).Borders(9).setLineStyle(1);
+    s.Range("A2:C60").setValue("数据");
+    auto ps = s.PageSetup();
+    ps.setPrintArea("$A$2:$C$60");
+    ps.setPrintTitleRows("$1:$1");
+    s.HPageBreaks().Add(s.Range("A40"));
+    calc::Workbook& model = one.model();
+    // as a saved file may hold them: each line kept on one of its two rows alone
+    calc::StyleRewriter noTop(model.styles(), [](calc::Style& st) { st.borders.top = {}; });
+    calc::restyle(model.activeSheet(), calc::Range{40, 1, 40, 3}, noTop);
+    calc::StyleRewriter noBottom(model.styles(), [](calc::Style& st) { st.borders.bottom = {}; });
+    calc::restyle(model.activeSheet(), calc::Range{1, 1, 1, 3}, noBottom);
+    windows::SheetPrint job = one.job();
+    ASSERT_GE(calc::paginate(model.activeSheet(), job.setup).pageCount(), 2);
+    const double below = job.setup.topMargin + calc::rowPoints(model.activeSheet(), 1);
+    for (int page : {0, 1}) {
+        const QImage image = firstPage(job, page);
+        bool line = false;
+        for (int y = static_cast<int>(below) - 2; y <= static_cast<int>(below) + 2; ++y)
+            line = line || qGray(image.pixel(static_cast<int>(job.setup.leftMargin) + 20, y)) < 128;
+        EXPECT_TRUE(line) << "page " << page + 1;
+    }
 }
