@@ -10,6 +10,17 @@ namespace {
 
 constexpr std::string_view kContentTypes = "[Content_Types].xml";
 constexpr std::string_view kRelsType = "application/vnd.openxmlformats-package.relationships+xml";
+// The content types and the relationship parts list at most a few entries per part, and a package
+// has at most ZipLimits::maxEntries parts: more elements than this are a file made to fill memory.
+constexpr std::size_t kMaxPackagingElements = 100'000;
+
+pugi::xml_document parsePackagingPart(std::string_view xml, std::string_view name)
+{
+    if (startTags(xml) > kMaxPackagingElements)
+        fail("The file is refused: part \"" + std::string(name) + "\" holds more than " +
+             std::to_string(kMaxPackagingElements) + " XML elements.");
+    return parseXml(xml, name);
+}
 
 std::string lower(std::string_view s)
 {
@@ -146,7 +157,7 @@ Package Package::fromArchive(std::string bytes, const ZipLimits& limits, Inflate
     }
     const Entry* types = p.find(kContentTypes);
     if (!types) fail("The file is not a valid package: it has no [Content_Types].xml.");
-    const auto doc = parseXml(p.zip_->inflate(types->zipEntry), kContentTypes);
+    const auto doc = parsePackagingPart(p.zip_->inflate(types->zipEntry), kContentTypes);
     const auto root = doc.document_element();
     if (localName(root.name()) != "Types")
         fail("The file is damaged: [Content_Types].xml does not list content types.");
@@ -250,7 +261,7 @@ std::vector<Relationship> Package::relationships(std::string_view sourcePart) co
 {
     const std::string relsName = relationshipsPartName(sourcePart);
     if (!find(relsName)) return {};
-    const auto doc = parseXml(data(relsName), relsName);
+    const auto doc = parsePackagingPart(data(relsName), relsName);
     std::vector<Relationship> rels;
     for (pugi::xml_node n = doc.document_element().first_child(); n; n = n.next_sibling()) {
         if (n.type() != pugi::node_element || localName(n.name()) != "Relationship") continue;
