@@ -1,6 +1,7 @@
 // Calls through weizhou-office's socket against the same calls in-process: the round trip of one
 // late-bound property get (Range.Value of a cell), and the scenario that adds pages, rows and
-// subtotals to a detail table of the project template, run in-process and remote.
+// subtotals to a detail table of the project template, run in-process and remote. And hostile
+// documents opened in the office: how long each open takes, and the office's peak memory.
 #include "app/commands.h"
 #include "office/excel/handles.h"
 #include "office/excel/office.h"
@@ -10,12 +11,14 @@
 #include "shell/remote_office.h"
 #include "test_template.h"
 
+#include "hostile_files.h"
 #include "private_office.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -84,5 +87,41 @@ void PagingScenario(benchmark::State& state, bool remote)
 }
 BENCHMARK_CAPTURE(PagingScenario, in_process, false)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(PagingScenario, remote, true)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The resident memory a process held at most, from its status.
+double peakMiB(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+    return 0;
+}
+
+void OpenHostileDocument(benchmark::State& state, std::string (*make)())
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "wz-bench-hostile.docx";
+    std::ofstream(file, std::ios::binary) << make();
+    PrivateWeizhouOffice office;
+    auto word = office.office().createWord();
+    for (auto _ : state) {
+        auto doc = word.Documents().Open(file.string());
+        state.PauseTiming();
+        doc.Close();
+        state.ResumeTiming();
+    }
+    state.counters["office_peak_MiB"] = peakMiB(office.office().connection()->officePid());
+    std::filesystem::remove(file);
+}
+BENCHMARK_CAPTURE(OpenHostileDocument, nested_fields_300000, [] { return hostile::nestedFields(300'000); })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(OpenHostileDocument, unmatched_bookmark_ends_100000,
+                  [] { return hostile::unmatchedBookmarkEnds(100'000); })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(OpenHostileDocument, four_pictures_of_255_MiB, [] { return hostile::largePictures(4, 255u << 20); })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

@@ -7,9 +7,11 @@
 #include "office/automation/error.h"
 #include "office/automation/numfmt.h"
 #include "office/formula/formula.h"
+#include "office/ooxml/failure.h"
 #include "office/ooxml/xlsx.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <set>
 
@@ -57,8 +59,8 @@ StyleId styleOf(const std::vector<StyleId>& ids, int index)
 class Reader final : public ooxml::SheetConsumer
 {
   public:
-    Reader(Workbook& wb, const std::string& folder, bool takeCells)
-        : wb_(wb), folder_(folder), takeCells_(takeCells)
+    Reader(Workbook& wb, const std::string& folder, bool takeCells, const ooxml::LoadLimits& limits = {})
+        : wb_(wb), folder_(folder), takeCells_(takeCells), limits_(limits)
     {
     }
 
@@ -337,6 +339,10 @@ class Reader final : public ooxml::SheetConsumer
         auto result = formula::parseA1(text, {at.row, at.col}, formula::kStoredLimits);
         if (!result) return nullptr;
         formula::Formula f = std::move(result).formula();
+        if ((formulaParts_ += f.nodes().size()) > limits_.maxFormulaParts)
+            ooxml::fail("The file is refused: its formulas hold more than " +
+                        std::to_string(limits_.maxFormulaParts) +
+                        " parts (operands and operators, a shared formula's at every cell it covers).");
         for (std::size_t i = 0; i < f.sheetNames().size(); ++i) {
             auto& name = f.mutableSheet(static_cast<std::int32_t>(i));
             if (name.book.empty()) continue;
@@ -476,6 +482,8 @@ class Reader final : public ooxml::SheetConsumer
     Workbook& wb_;
     std::string folder_;
     bool takeCells_;
+    ooxml::LoadLimits limits_;
+    mutable std::atomic<std::size_t> formulaParts_{0}; // sheets are read side by side
     bool date1904_ = false;
     std::vector<StyleId> styles_;
     std::set<StyleId> dateStyles_; // only for a 1904-based file
@@ -499,7 +507,8 @@ std::unique_ptr<calc::Workbook> fromFileModel(const ooxml::Workbook& file,
     return wb;
 }
 
-LoadedFile loadWorkbookFile(const std::string& path, std::shared_ptr<calc::FormulaHooks> hooks)
+LoadedFile loadWorkbookFile(const std::string& path, std::shared_ptr<calc::FormulaHooks> hooks,
+                            const ooxml::LoadLimits& limits)
 {
     const auto slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
@@ -507,8 +516,8 @@ LoadedFile loadWorkbookFile(const std::string& path, std::shared_ptr<calc::Formu
     out.book = std::make_unique<Workbook>(std::move(hooks));
     // Each sheet goes into the engine as soon as it is read and its cells leave the file model:
     // the workbook's cells are never held twice.
-    Reader reader(*out.book, folder, true);
-    const ooxml::Workbook file = ooxml::loadWorkbook(path, {}, {}, &reader);
+    Reader reader(*out.book, folder, true, limits);
+    const ooxml::Workbook file = ooxml::loadWorkbook(path, {}, limits, &reader);
     reader.finish(file);
     out.isTemplate = file.isTemplate;
     return out;

@@ -5,7 +5,7 @@
 // with its sheet or workbook and is written back on save.
 
 #include "office/calc/workbook.h"
-#include "office/ooxml/xlsx_model.h"
+#include "office/ooxml/xlsx.h"
 
 #include <functional>
 #include <memory>
@@ -43,8 +43,9 @@ struct LoadedFile
     bool isTemplate = false; // told by the file's content type, not by its name
 };
 
-// Raises office::Error for a missing, unreadable or malformed file.
-LoadedFile loadWorkbookFile(const std::string& path, std::shared_ptr<calc::FormulaHooks> hooks);
+// Raises office::Error for a missing, unreadable or malformed file, or one past the bounds.
+LoadedFile loadWorkbookFile(const std::string& path, std::shared_ptr<calc::FormulaHooks> hooks,
+                            const ooxml::LoadLimits& limits = {});
 // Atomic: a failure leaves an existing file as it was and raises office::Error.
 void saveWorkbookFile(const calc::Workbook& wb, const std::string& path, const SaveOptions& options = {});
 

@@ -33,6 +33,7 @@ int runOffice(OfficeProcessOptions options)
         registry.add(std::make_unique<WordKind>(words));
         if (options.registerKinds) options.registerKinds(registry, office);
 
+        raiseDescriptorLimit(); // every program's connection takes a descriptor
         Server server(registry, router, folder);
         if (options.endWithLastProgram) server.endWithLastProgram();
         struct sigaction sa

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
@@ -26,6 +27,8 @@ volatile std::sig_atomic_t stopRequested = 0;
 constexpr auto kStartGrace = std::chrono::seconds(10);
 // How deep a program may nest calls inside the answers to the office's dialogs.
 constexpr int kMaxDepth = 8;
+// The room a connection keeps for its frames once they are served; a larger one is given back.
+constexpr std::size_t kKeptRoom = 1u << 20;
 
 // The office's own dialogs, as a program asks for them (ShowDialog).
 class OwnDialogs : public OfficeDialogs
@@ -159,9 +162,18 @@ bool Server::stopping()
     return stopRequested != 0;
 }
 
+void raiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 std::vector<int> Server::descriptors() const
 {
-    std::vector<int> fds{listen_.get()};
+    std::vector<int> fds;
+    if (!acceptPaused_) fds.push_back(listen_.get());
     for (const auto& c : clients_)
         if (!c->gone) fds.push_back(c->fd.get());
     return fds;
@@ -189,13 +201,16 @@ void Server::run()
 
 void Server::serveOnce(std::chrono::milliseconds timeout)
 {
-    std::vector<pollfd> fds{{listen_.get(), POLLIN, 0}};
+    std::vector<pollfd> fds;
+    const bool accepting = !acceptPaused_;
+    if (accepting) fds.push_back({listen_.get(), POLLIN, 0});
+    const std::size_t first = fds.size();
     for (const auto& c : clients_)
         fds.push_back({c->fd.get(), POLLIN, 0});
     if (::poll(fds.data(), fds.size(), static_cast<int>(timeout.count())) <= 0) return;
-    if (fds[0].revents & POLLIN) accept();
-    for (std::size_t i = 1; i < fds.size(); ++i) {
-        Client& c = *clients_[i - 1];
+    if (accepting && (fds[0].revents & POLLIN)) accept();
+    for (std::size_t i = first; i < fds.size(); ++i) {
+        Client& c = *clients_[i - first];
         if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)) || c.gone) continue;
         readFrom(c);
         serveFrames(c);
@@ -210,7 +225,10 @@ void Server::accept()
 {
     for (;;) {
         remote::Fd fd(::accept4(listen_.get(), nullptr, nullptr, SOCK_CLOEXEC));
-        if (!fd) return;
+        if (!fd) {
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) acceptPaused_ = true;
+            return;
+        }
         // Nobody else's process gets in: closed before it can send anything.
         const auto peer = remote::peerCredentials(fd.get());
         if (!peer || peer->uid != ::geteuid()) continue;
@@ -236,7 +254,15 @@ void Server::readFrom(Client& c)
     while (c.in.size() - c.inStart < 4 + std::size_t{remote::kMaxFrame}) {
         const ssize_t got = ::recv(c.fd.get(), buf, sizeof buf, MSG_DONTWAIT);
         if (got > 0) {
+            // Programs that each send most of a large frame and stop would together hold any
+            // amount: the one that would pass the bound is closed.
+            if (unfinished_ + static_cast<std::size_t>(got) > unfinishedBound_) {
+                drop(c);
+                return;
+            }
+            unfinished_ += static_cast<std::size_t>(got);
             c.in.insert(c.in.end(), buf, buf + got);
+            reserveFrame(c);
             continue;
         }
         if (got < 0 && errno == EINTR) continue;
@@ -255,8 +281,13 @@ std::optional<std::vector<std::uint8_t>> Server::nextFrame(Client& c, bool block
                 const auto first = c.in.begin() + static_cast<std::ptrdiff_t>(c.inStart + 4);
                 std::vector<std::uint8_t> payload(first, first + length);
                 c.inStart += 4 + length;
+                unfinished_ -= 4 + length;
                 if (c.inStart == c.in.size()) {
-                    c.in.clear();
+                    // a large frame's room goes with it
+                    if (c.in.capacity() > kKeptRoom)
+                        c.in = {};
+                    else
+                        c.in.clear();
                     c.inStart = 0;
                 }
                 return payload;
@@ -416,11 +447,27 @@ void Server::replyFailure(Client& c, int number, const std::string& description)
     reply(c, w);
 }
 
+void Server::reserveFrame(Client& c)
+{
+    // Room for the whole frame at once, rather than twice what has come by doubling. A bad length
+    // is the frame's reader's to refuse.
+    if (c.in.size() - c.inStart < 4) return;
+    try {
+        const std::size_t whole = c.inStart + 4 + remote::frameLength(c.in.data() + c.inStart);
+        if (c.in.capacity() < whole) c.in.reserve(whole);
+    } catch (const remote::ProtocolError&) {
+    }
+}
+
 void Server::drop(Client& c)
 {
     if (c.gone) return;
     c.gone = true;
     c.fd.reset();
+    acceptPaused_ = false; // a descriptor is free again
+    unfinished_ -= c.in.size() - c.inStart;
+    c.in = {};
+    c.inStart = 0;
     c.handles = HandleTable(); // its references go; the workbooks stay
     while (c.commands > 0)
         commandEnded(c);

@@ -28,6 +28,9 @@ struct AlreadyRunning : std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
+// Raises the process's soft limit of open descriptors to its hard limit: each connection takes one.
+void raiseDescriptorLimit();
+
 class Server
 {
   public:
@@ -55,6 +58,9 @@ class Server
     std::vector<int> descriptors() const;
 
     std::size_t connections() const { return clients_.size(); }
+    // What all connections together may hold of frames not yet whole; a connection whose data
+    // would pass it is closed.
+    void boundUnfinishedFrames(std::size_t bytes) { unfinishedBound_ = bytes; }
     // A private office (a test's) ends with its last program, whatever it still holds, so that a
     // program that dies never leaves it behind.
     void endWithLastProgram() { endWithLastProgram_ = true; }
@@ -65,6 +71,7 @@ class Server
 
     void accept();
     void readFrom(Client& c);
+    void reserveFrame(Client& c);
     void serveFrames(Client& c);
     void serve(Client& c, std::span<const std::uint8_t> payload);
     void execute(Client& c, remote::Request& q);
@@ -86,6 +93,11 @@ class Server
     std::vector<std::unique_ptr<Client>> clients_;
     int runningCommands_ = 0;
     bool servedSomeone_ = false;
+    // No descriptor was left for the last connection offered: the listening socket is not watched
+    // until a connection closes, so that the office does not spin on a connection it cannot take.
+    bool acceptPaused_ = false;
+    std::size_t unfinished_ = 0; // bytes of frames not yet whole, all connections together
+    std::size_t unfinishedBound_ = 256u << 20;
     bool endWithLastProgram_ = false;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };

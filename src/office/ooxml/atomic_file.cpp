@@ -160,13 +160,16 @@ void saveFileAtomically(const std::string& path, std::string_view bytes)
 
 std::string readWholeFile(const std::string& path, std::uint64_t maxBytes)
 {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opened without waiting: opening a named pipe nobody writes to would block for good. What was
+    // opened is checked, not the name, which may have changed in between.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) fail("Cannot open \"" + path + "\" (" + systemText(errno) + ").");
     struct stat st
     {
     };
     if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode))
         fail("Cannot open \"" + path + "\": it is not a regular file.");
+    ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
     if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
         fail("Cannot open \"" + path + "\": it is larger than " + std::to_string(maxBytes) + " bytes.");
     std::string data;

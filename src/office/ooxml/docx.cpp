@@ -8,10 +8,10 @@
 
 namespace office::ooxml {
 
-DocxPackage readDocx(std::string_view bytes)
+DocxSource openDocx(std::string_view bytes)
 {
-    const Package package = Package::fromBytes(bytes);
-    DocxPackage out;
+    DocxSource out{Package::fromBytes(bytes, {}, Package::Inflate::WhenAsked), {}, {}, false};
+    const Package& package = out.package;
     for (const auto& rel : package.relationships("")) {
         if (rel.external) continue;
         if (rel.type == kRelOfficeDocument && out.mainPart.empty())
@@ -26,15 +26,23 @@ DocxPackage readDocx(std::string_view bytes)
         fail("The file is not a document: its main part is of type \"" + type + "\".");
     out.isTemplate = type.find(".template") != std::string::npos;
     if (!out.corePart.empty() && !package.contains(out.corePart)) out.corePart.clear();
-    for (const auto& name : package.partNames())
-        out.parts.push_back({name, package.data(name)});
     // The package's names are case-blind; the engine looks parts up by the names the archive uses.
+    const auto names = package.partNames();
     for (auto* name : {&out.mainPart, &out.corePart})
-        for (const auto& part : out.parts)
-            if (!name->empty() && part.name.size() == name->size() &&
-                std::equal(part.name.begin(), part.name.end(), name->begin(),
+        for (const auto& part : names)
+            if (!name->empty() && part.size() == name->size() &&
+                std::equal(part.begin(), part.end(), name->begin(),
                            [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
-                *name = part.name;
+                *name = part;
+    return out;
+}
+
+DocxPackage readDocx(std::string_view bytes)
+{
+    const DocxSource source = openDocx(bytes);
+    DocxPackage out{{}, source.mainPart, source.corePart, source.isTemplate};
+    for (const auto& name : source.package.partNames())
+        out.parts.push_back({name, source.package.inflated(name)});
     return out;
 }
 

@@ -3,7 +3,7 @@
 // they stand in the archive, and which of them is the main document. The document engine parses
 // the parts it edits and carries every other part byte for byte.
 
-#include "office/ooxml/zip_archive.h"
+#include "office/ooxml/package.h"
 
 #include <string>
 #include <string_view>
@@ -31,6 +31,19 @@ inline constexpr std::string_view kWordprocessingNamespace =
     "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 inline constexpr std::string_view kRelationshipsNamespace =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+// A package opened as a document: its parts stay in the archive until asked for.
+struct DocxSource
+{
+    Package package;
+    std::string mainPart;    // "word/document.xml"
+    std::string corePart;    // "docProps/core.xml", or "" when the package has none
+    bool isTemplate = false; // told by the main part's content type
+};
+
+// Raises office::Error for a damaged archive, malformed packaging parts or a package that holds no
+// word-processing document.
+DocxSource openDocx(std::string_view bytes);
 
 struct DocxPackage
 {

@@ -10,6 +10,17 @@ namespace {
 
 constexpr std::string_view kContentTypes = "[Content_Types].xml";
 constexpr std::string_view kRelsType = "application/vnd.openxmlformats-package.relationships+xml";
+// The content types and the relationship parts list at most a few entries per part, and a package
+// has at most ZipLimits::maxEntries parts: more elements than this are a file made to fill memory.
+constexpr std::size_t kMaxPackagingElements = 100'000;
+
+pugi::xml_document parsePackagingPart(std::string_view xml, std::string_view name)
+{
+    if (startTags(xml) > kMaxPackagingElements)
+        fail("The file is refused: part \"" + std::string(name) + "\" holds more than " +
+             std::to_string(kMaxPackagingElements) + " XML elements.");
+    return parseXml(xml, name);
+}
 
 std::string lower(std::string_view s)
 {
@@ -126,17 +137,17 @@ std::string relativeTarget(std::string_view sourcePart, std::string_view part)
     return out;
 }
 
-Package Package::fromBytes(std::string_view bytes, const ZipLimits& limits)
+Package Package::fromBytes(std::string_view bytes, const ZipLimits& limits, Inflate when)
 {
-    return fromArchive(std::string(bytes), limits);
+    return fromArchive(std::string(bytes), limits, when);
 }
 
 Package Package::fromFile(const std::string& path, const ZipLimits& limits)
 {
-    return fromArchive(readWholeFile(path, limits.maxTotalSize), limits);
+    return fromArchive(readWholeFile(path, limits.maxTotalSize), limits, Inflate::Now);
 }
 
-Package Package::fromArchive(std::string bytes, const ZipLimits& limits)
+Package Package::fromArchive(std::string bytes, const ZipLimits& limits, Inflate when)
 {
     Package p;
     p.zip_ = std::make_shared<const ZipReader>(std::move(bytes), limits);
@@ -146,7 +157,7 @@ Package Package::fromArchive(std::string bytes, const ZipLimits& limits)
     }
     const Entry* types = p.find(kContentTypes);
     if (!types) fail("The file is not a valid package: it has no [Content_Types].xml.");
-    const auto doc = parseXml(p.zip_->inflate(types->zipEntry), kContentTypes);
+    const auto doc = parsePackagingPart(p.zip_->inflate(types->zipEntry), kContentTypes);
     const auto root = doc.document_element();
     if (localName(root.name()) != "Types")
         fail("The file is damaged: [Content_Types].xml does not list content types.");
@@ -163,8 +174,8 @@ Package Package::fromArchive(std::string bytes, const ZipLimits& limits)
     constexpr std::uint64_t kLargePart = 256 << 10;
     std::vector<std::size_t> now;
     for (auto& e : p.entries_) {
-        e.lazy =
-            p.zip_->inflatedSize(e.zipEntry) > kLargePart && p.contentType(e.name).ends_with("worksheet+xml");
+        e.lazy = when == Inflate::WhenAsked || (p.zip_->inflatedSize(e.zipEntry) > kLargePart &&
+                                                 p.contentType(e.name).ends_with("worksheet+xml"));
         if (!e.lazy) now.push_back(e.zipEntry);
     }
     auto data = p.zip_->inflate(now);
@@ -220,6 +231,25 @@ std::string Package::inflated(std::string_view part) const
     return e->data;
 }
 
+DeflatedData Package::deflated(std::string_view part) const
+{
+    const Entry* e = find(part);
+    if (!e) fail("The file is damaged: part \"" + std::string(part) + "\" is missing.");
+    {
+        const std::lock_guard lock(*holding_);
+        if (e->held) return deflateData(e->data);
+    }
+    return zip_->deflated(e->zipEntry);
+}
+
+void Package::verify() const
+{
+    std::vector<std::size_t> waiting;
+    for (const auto& e : entries_)
+        if (!e.held) waiting.push_back(e.zipEntry);
+    zip_->verify(waiting);
+}
+
 std::string Package::contentType(std::string_view part) const
 {
     if (const auto it = overrides_.find(lower(stripSlash(part))); it != overrides_.end()) return it->second;
@@ -230,9 +260,8 @@ std::string Package::contentType(std::string_view part) const
 std::vector<Relationship> Package::relationships(std::string_view sourcePart) const
 {
     const std::string relsName = relationshipsPartName(sourcePart);
-    const Entry* e = find(relsName);
-    if (!e) return {};
-    const auto doc = parseXml(e->data, relsName);
+    if (!find(relsName)) return {};
+    const auto doc = parsePackagingPart(data(relsName), relsName);
     std::vector<Relationship> rels;
     for (pugi::xml_node n = doc.document_element().first_child(); n; n = n.next_sibling()) {
         if (n.type() != pugi::node_element || localName(n.name()) != "Relationship") continue;

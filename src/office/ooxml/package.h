@@ -33,11 +33,14 @@ std::string resolveTarget(std::string_view sourcePart, std::string_view target);
 std::string relativeTarget(std::string_view sourcePart, std::string_view part);
 
 // A package read from disk or memory. Every part is held in memory, decompressed, except large
-// worksheets: the largest parts of a workbook, each read once, are inflated when asked for.
+// worksheets: the largest parts of a workbook, each read once, are inflated when asked for. A
+// package opened to inflate every part when asked holds none (a document's pictures are carried,
+// not read).
 class Package
 {
   public:
-    static Package fromBytes(std::string_view bytes, const ZipLimits& limits = {});
+    enum class Inflate { Now, WhenAsked };
+    static Package fromBytes(std::string_view bytes, const ZipLimits& limits = {}, Inflate when = Inflate::Now);
     static Package fromFile(const std::string& path, const ZipLimits& limits = {});
 
     // Part names in archive order, the packaging parts ([Content_Types].xml, *.rels) included.
@@ -47,6 +50,10 @@ class Package
     const std::string& data(std::string_view part) const;
     // The same bytes, not kept by the package once the caller is done with them.
     std::string inflated(std::string_view part) const;
+    // A part as a package being written takes it, without inflating a deflated one.
+    DeflatedData deflated(std::string_view part) const;
+    // Inflates every part that is not held, without keeping it: raises for a damaged one.
+    void verify() const;
     // From an Override for the part, else the Default for its extension, else "".
     std::string contentType(std::string_view part) const;
     // The relationships whose source is `sourcePart` ("" for the package); none when it has no .rels.
@@ -61,7 +68,7 @@ class Package
         mutable bool held = false; // data holds the bytes
         mutable std::string data;
     };
-    static Package fromArchive(std::string bytes, const ZipLimits& limits);
+    static Package fromArchive(std::string bytes, const ZipLimits& limits, Inflate when);
     const Entry* find(std::string_view part) const;
     std::shared_ptr<const ZipReader> zip_;
     std::shared_ptr<std::mutex> holding_ = std::make_shared<std::mutex>(); // guards what data() keeps

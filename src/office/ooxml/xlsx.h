@@ -26,6 +26,9 @@ struct LoadLimits
     std::uint64_t maxCellTextBytes = 512ull << 20; // text held per cell: formulas, inline and rich text
     // Elements of the worksheets' XML: each is held in memory while its sheet is read.
     std::size_t maxSheetElements = 15'000'000;
+    // Parts of the cells' formulas once parsed (operands, operators, functions), each cell's
+    // counted: a shared formula's text is stored once but parsed, and followed, at every cell.
+    std::size_t maxFormulaParts = 10'000'000;
 };
 
 // Takes each sheet as soon as it is read, so that a whole workbook of cells is never held twice

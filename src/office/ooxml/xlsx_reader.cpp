@@ -271,15 +271,6 @@ class WorkbookReader
         }
     }
 
-    // "<x" but not "</x", "<?" or "<!": an upper bound of the elements a parse creates.
-    static std::size_t startTags(std::string_view xml)
-    {
-        std::size_t n = 0;
-        for (auto at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at + 1))
-            if (at + 1 < xml.size() && xml[at + 1] != '/' && xml[at + 1] != '?' && xml[at + 1] != '!') ++n;
-        return n;
-    }
-
     const Package& package_;
     detail::LoadBudget budget_;
     SheetConsumer* consumer_;

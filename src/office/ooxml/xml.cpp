@@ -85,6 +85,15 @@ pugi::xml_document parseXml(std::string_view data, std::string_view partName)
     return doc;
 }
 
+std::size_t startTags(std::string_view xml)
+{
+    // "<x" but not "</x", "<?" or "<!"
+    std::size_t n = 0;
+    for (auto at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at + 1))
+        if (at + 1 < xml.size() && xml[at + 1] != '/' && xml[at + 1] != '?' && xml[at + 1] != '!') ++n;
+    return n;
+}
+
 std::string_view localName(const char* qualifiedName)
 {
     std::string_view s(qualifiedName);
@@ -207,6 +216,23 @@ void appendEscaped(std::string& out, std::string_view text, bool cellText)
             }
         }
     }
+}
+
+std::string xmlCharacters(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') continue;
+        if (c == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+            (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE) {
+            i += 2;
+            continue;
+        }
+        out += static_cast<char>(c);
+    }
+    return out;
 }
 
 void appendAttr(std::string& out, std::string_view name, std::string_view value)

@@ -16,6 +16,9 @@ inline constexpr int kMaxXmlDepth = 200;
 // Whitespace-only text is kept where it is an element's only content (a cell text of spaces).
 pugi::xml_document parseXml(std::string_view data, std::string_view partName);
 
+// An upper bound of the elements parsing `xml` creates, counted without parsing it: its start tags.
+std::size_t startTags(std::string_view xml);
+
 // The local part of an element or attribute name ("x:row" -> "row"): files made by other software
 // may put the main namespace under a prefix.
 std::string_view localName(const char* qualifiedName);
@@ -39,6 +42,9 @@ bool parseNumber(std::string_view text, double& value);
 // spreadsheet files use. For cell text (`cellText`), which readers decode, a literal "_xHHHH_" is
 // protected as well so it reads back unchanged.
 void appendEscaped(std::string& out, std::string_view text, bool cellText = false);
+// The text without the characters XML 1.0 cannot carry in any form: controls other than tab, line
+// feed and carriage return (NUL among them), and U+FFFE and U+FFFF.
+std::string xmlCharacters(std::string_view text);
 // Appends ` name="value"` with the value escaped.
 void appendAttr(std::string& out, std::string_view name, std::string_view value);
 // Undoes the _xHHHH_ escapes of spreadsheet text.

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <unordered_set>
 
@@ -29,13 +30,13 @@ using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
 using EntryFile = std::unique_ptr<zip_file_t, FileCloser>;
 using Source = std::unique_ptr<zip_source_t, SourceFreer>;
 
-std::string readEntry(zip_t* za, zip_uint64_t index, const std::string& name, std::uint64_t declared,
-                      std::uint64_t cap)
+// Reads an entry through `sink` a block at a time, checking it against its declared size.
+void streamEntry(zip_t* za, zip_uint64_t index, const std::string& name, std::uint64_t declared,
+                 std::uint64_t cap, const std::function<void(const char*, std::size_t)>& sink)
 {
     EntryFile file(zip_fopen_index(za, index, 0));
     if (!file) fail("The file is damaged: entry \"" + name + "\" cannot be read (" + zip_strerror(za) + ").");
-    std::string data;
-    data.reserve(static_cast<std::size_t>(declared));
+    std::uint64_t got = 0;
     char buffer[64 * 1024];
     for (;;) {
         const zip_int64_t n = zip_fread(file.get(), buffer, sizeof buffer);
@@ -43,13 +44,21 @@ std::string readEntry(zip_t* za, zip_uint64_t index, const std::string& name, st
             fail("The file is damaged: entry \"" + name + "\" cannot be read (" +
                  zip_file_strerror(file.get()) + ").");
         if (n == 0) break;
-        data.append(buffer, static_cast<std::size_t>(n));
+        got += static_cast<std::uint64_t>(n);
         // An entry that inflates past its declared size is a disguised bomb.
-        if (data.size() > declared || data.size() > cap)
+        if (got > declared || got > cap)
             fail("The file is refused: entry \"" + name + "\" inflates beyond its declared size.");
+        sink(buffer, static_cast<std::size_t>(n));
     }
-    if (data.size() != declared)
-        fail("The file is damaged: entry \"" + name + "\" is shorter than declared.");
+    if (got != declared) fail("The file is damaged: entry \"" + name + "\" is shorter than declared.");
+}
+
+std::string readEntry(zip_t* za, zip_uint64_t index, const std::string& name, std::uint64_t declared,
+                      std::uint64_t cap)
+{
+    std::string data;
+    data.reserve(static_cast<std::size_t>(std::min(declared, cap)));
+    streamEntry(za, index, name, declared, cap, [&](const char* p, std::size_t n) { data.append(p, n); });
     return data;
 }
 
@@ -114,6 +123,9 @@ ZipReader::ZipReader(std::string bytes, const ZipLimits& limits) : bytes_(std::m
         names_.push_back(name);
         index_.push_back(static_cast<std::uint64_t>(i));
         size_.push_back(st.size);
+        crc_.push_back((st.valid & ZIP_STAT_CRC) ? st.crc : 0);
+        deflate_.push_back((st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_DEFLATE &&
+                           (st.valid & ZIP_STAT_CRC));
     }
 }
 
@@ -135,6 +147,42 @@ std::vector<std::string> ZipReader::inflate(const std::vector<std::size_t>& entr
         out[i] =
             readEntry(handles[worker].get(), index_.at(e), names_.at(e), size_.at(e), limits_.maxEntrySize);
     });
+    return out;
+}
+
+void ZipReader::verify(const std::vector<std::size_t>& entries) const
+{
+    std::vector<Archive> handles(detail::parallelWorkers(entries.size()));
+    for (auto& h : handles)
+        h = openArchive(bytes_);
+    detail::forEachInParallel(entries.size(), [&](std::size_t i, std::size_t worker) {
+        const std::size_t e = entries[i];
+        streamEntry(handles[worker].get(), index_.at(e), names_.at(e), size_.at(e), limits_.maxEntrySize,
+                    [](const char*, std::size_t) {});
+    });
+}
+
+DeflatedData ZipReader::deflated(std::size_t entry) const
+{
+    if (!deflate_.at(entry)) return deflateData(inflate(entry));
+    Archive za = openArchive(bytes_);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    EntryFile file(zip_fopen_index(za.get(), index_.at(entry), ZIP_FL_COMPRESSED));
+    if (zip_stat_index(za.get(), index_.at(entry), 0, &st) != 0 || !file)
+        fail("The file is damaged: entry \"" + names_.at(entry) + "\" cannot be read (" +
+             zip_strerror(za.get()) + ").");
+    DeflatedData out;
+    out.data.resize(static_cast<std::size_t>(st.comp_size));
+    std::size_t got = 0;
+    while (got < out.data.size()) {
+        const zip_int64_t n = zip_fread(file.get(), out.data.data() + got, out.data.size() - got);
+        if (n <= 0)
+            fail("The file is damaged: entry \"" + names_.at(entry) + "\" cannot be read.");
+        got += static_cast<std::size_t>(n);
+    }
+    out.crc = crc_.at(entry);
+    out.size = size_.at(entry);
     return out;
 }
 

@@ -31,6 +31,15 @@ struct ZipEntry
 // that is not a sound archive within the limits.
 std::vector<ZipEntry> readZip(std::string_view bytes, const ZipLimits& limits = {});
 
+// An entry's data deflated ahead of writing the archive, so that a large part need not be held
+// as text until the whole archive is written.
+struct DeflatedData
+{
+    std::string data; // raw deflate
+    std::uint32_t crc = 0;
+    std::uint64_t size = 0; // inflated
+};
+
 // An archive whose entries are all checked against the limits up front and inflated when asked
 // for, so that a large entry need not be held longer than its reader needs it. Safe to inflate
 // from several threads at once.
@@ -44,22 +53,22 @@ class ZipReader
     std::string inflate(std::size_t entry) const;
     // Several entries side by side, in the order asked.
     std::vector<std::string> inflate(const std::vector<std::size_t>& entries) const;
+    // Inflates the entries side by side without keeping them: raises as inflate() would for one
+    // that is damaged or not what its header declares.
+    void verify(const std::vector<std::size_t>& entries) const;
+    // An entry as an archive being written takes it: a deflated one copied as it is stored, without
+    // inflating it; any other deflated here.
+    DeflatedData deflated(std::size_t entry) const;
 
   private:
     std::string bytes_;
     ZipLimits limits_;
     std::vector<std::string> names_;
     std::vector<std::uint64_t> index_, size_; // the archive's index of each entry, its inflated size
+    std::vector<std::uint32_t> crc_;
+    std::vector<bool> deflate_; // stored with deflate
 };
 
-// An entry's data deflated ahead of writing the archive, so that a large part need not be held
-// as text until the whole archive is written.
-struct DeflatedData
-{
-    std::string data; // raw deflate
-    std::uint32_t crc = 0;
-    std::uint64_t size = 0; // inflated
-};
 DeflatedData deflateData(std::string_view data, int level = 1);
 
 // An entry to write: its data, or the data deflated ahead. Borrowed until writeZip returns.

@@ -4,6 +4,7 @@
 #include "office/word/selection.h"
 
 #include <algorithm>
+#include <new>
 
 namespace office::word {
 
@@ -33,15 +34,20 @@ std::shared_ptr<Document> Application::adopt(std::unique_ptr<writer::Document> m
 {
     auto doc =
         std::make_shared<Document>(self(), std::move(model), std::move(name), std::move(folder), isFile);
+    // Made whole before it is listed: a document that fails here was never opened.
+    doc->window().selection().set(doc->model().main(), 0, 0);
     documents_.push_back(doc);
     activate(doc);
-    doc->window().selection().set(doc->model().main(), 0, 0);
     return doc;
 }
 
 std::unique_ptr<writer::Document> Application::loadFile(const std::string& path) const
 {
-    return services_.load ? services_.load(path) : writer::Document::load(path);
+    try {
+        return services_.load ? services_.load(path) : writer::Document::load(path);
+    } catch (const std::bad_alloc&) {
+        fail(kFileNotFound, "there is not enough memory to read \"" + path + "\".");
+    }
 }
 
 std::shared_ptr<Document> Application::addDocument(const std::string& templatePath)

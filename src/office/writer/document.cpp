@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace office::writer {
 namespace {
@@ -68,17 +69,21 @@ std::unique_ptr<Document> Document::load(const std::string& path)
     return fromBytes(ooxml::readWholeFile(path, ooxml::kMaxDocxFileSize));
 }
 
-std::unique_ptr<Document> Document::fromBytes(std::string_view bytes)
+std::unique_ptr<Document> Document::fromBytes(std::string_view bytes, const DocumentLimits& limits)
 {
-    ooxml::DocxPackage package = ooxml::readDocx(bytes);
+    ooxml::DocxSource package = ooxml::openDocx(bytes);
     std::unique_ptr<Document> doc(new Document());
-    for (auto& entry : package.parts)
-        doc->parts_.push_back({std::move(entry.name), std::move(entry.data), nullptr, {}});
+    doc->limits_ = limits;
+    for (auto& name : package.package.partNames())
+        doc->parts_.push_back({std::move(name), {}, false, nullptr, {}});
+    doc->source_ = std::make_unique<ooxml::Package>(std::move(package.package));
     doc->mainPart_ = package.mainPart;
     doc->corePart_ = package.corePart == package.mainPart ? std::string() : package.corePart;
     doc->isTemplate_ = package.isTemplate;
 
-    pugi::xml_node body = ooxml::child(rootElement(doc->parse(doc->mainPart_)), "body");
+    pugi::xml_document& mainXml = doc->parse(doc->mainPart_, limits.maxMainElements);
+    doc->checkText(doc->mainPart_, mainXml);
+    pugi::xml_node body = ooxml::child(rootElement(mainXml), "body");
     if (!body) ooxml::fail("The file is damaged: the document part \"" + doc->mainPart_ + "\" has no body.");
     doc->main_ = std::make_unique<Story>(Story::Kind::Main, body, doc->mainPart_);
 
@@ -103,9 +108,14 @@ std::unique_ptr<Document> Document::fromBytes(std::string_view bytes)
                 sameName(part, kContentTypesPart))
                 continue;
             doc->relTargets_[ooxml::textAttr(rel, "Id")] = part;
-            if (!doc->others_.count(part))
-                doc->others_[part] = std::make_unique<Story>(
-                    header ? Story::Kind::Header : Story::Kind::Footer, rootElement(doc->parse(part)), part);
+            if (doc->others_.count(part)) continue;
+            pugi::xml_document& xml = doc->parse(part);
+            doc->checkText(part, xml);
+            if ((doc->headerElements_ += ooxml::startTags(doc->part(part).bytes)) > limits.maxHeaderElements)
+                ooxml::fail("The file is refused: its headers and footers hold more than " +
+                            std::to_string(limits.maxHeaderElements) + " XML elements.");
+            doc->others_[part] = std::make_unique<Story>(header ? Story::Kind::Header : Story::Kind::Footer,
+                                                         rootElement(xml), part);
         }
     }
     doc->parse(std::string(kContentTypesPart));
@@ -119,6 +129,12 @@ std::unique_ptr<Document> Document::fromBytes(std::string_view bytes)
             doc->corePart_.clear();
         }
     }
+    // Every other part stays in the package: it is read through once, so that a damaged one is
+    // refused now rather than written into a saved file.
+    doc->source_->verify();
+    // The main text is built now, within the bounds: what opening costs is paid here, where a
+    // failure leaves nothing behind.
+    doc->main_->text();
     return doc;
 }
 
@@ -148,14 +164,37 @@ std::unique_ptr<Document> Document::blank()
         {{"[Content_Types].xml", types}, {"_rels/.rels", rels}, {"word/document.xml", document}}));
 }
 
-pugi::xml_document& Document::parse(const std::string& part)
+pugi::xml_document& Document::parse(const std::string& part, std::size_t maxElements)
 {
-    for (Part& p : parts_) {
-        if (!sameName(p.name, part)) continue;
-        if (!p.xml) p.xml = std::make_unique<pugi::xml_document>(ooxml::parseXml(p.bytes, p.name));
-        return *p.xml;
+    Part& p = this->part(part);
+    if (p.xml) return *p.xml;
+    if (!p.held) {
+        p.bytes = source_->inflated(p.name);
+        p.held = true;
     }
-    ooxml::fail("The file is damaged: part \"" + part + "\" is missing.");
+    if (ooxml::startTags(p.bytes) > maxElements)
+        ooxml::fail("The file is refused: part \"" + p.name + "\" holds more than " + std::to_string(maxElements) +
+                    " XML elements" + (p.name == mainPart_ ? " (the bound of the main text)." : "."));
+    p.xml = std::make_unique<pugi::xml_document>(ooxml::parseXml(p.bytes, p.name));
+    return *p.xml;
+}
+
+void Document::checkText(const std::string& part, const pugi::xml_document& xml)
+{
+    for (pugi::xml_node n = xml.first_child(); n;) {
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
+            textBytes_ += std::strlen(n.value());
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n && !n.next_sibling())
+            n = n.parent();
+        if (n) n = n.next_sibling();
+    }
+    if (textBytes_ > limits_.maxTextBytes)
+        ooxml::fail("The file is refused: its text passes " + std::to_string(limits_.maxTextBytes) +
+                    " bytes (in part \"" + part + "\").");
 }
 
 Document::Part& Document::part(const std::string& name)
@@ -254,7 +293,7 @@ Story& Document::ensurePrimaryHeader(std::size_t section)
         .set_value(std::string(ooxml::kWordprocessingNamespace).c_str());
     hdr.append_attribute("xmlns:r").set_value(std::string(ooxml::kRelationshipsNamespace).c_str());
     hdr.append_child((w + "p").c_str());
-    parts_.push_back({part, {}, std::move(xml), std::string(ooxml::kDocxHeaderType), true});
+    parts_.push_back({part, {}, true, std::move(xml), std::string(ooxml::kDocxHeaderType), true});
     pugi::xml_node root = rootElement(*parts_.back().xml);
 
     if (!taken(relsPart_)) {
@@ -262,7 +301,7 @@ Story& Document::ensurePrimaryHeader(std::size_t section)
         rels->append_child("Relationships")
             .append_attribute("xmlns")
             .set_value(std::string(kPackageRelationshipsNamespace).c_str());
-        parts_.push_back({relsPart_, {}, std::move(rels), {}, true});
+        parts_.push_back({relsPart_, {}, true, std::move(rels), {}, true});
     }
     pugi::xml_node relsRoot = rootElement(parse(relsPart_));
     this->part(relsPart_).changed = true;
@@ -320,16 +359,22 @@ std::string Document::toBytes(bool asTemplate)
             title = core.append_child((prefixFor(core, kDublinCoreNamespace, "dc") + "title").c_str());
         while (title.first_child())
             title.remove_child(title.first_child());
-        title.append_child(pugi::node_pcdata).set_value(title_.c_str());
+        title.append_child(pugi::node_pcdata).set_value(ooxml::xmlCharacters(title_).c_str());
     }
 
     std::vector<std::string> serialized(parts_.size());
+    std::vector<ooxml::DeflatedData> carried(parts_.size());
     std::vector<ooxml::ZipEntryRef> entries;
     for (std::size_t i = 0; i < parts_.size(); ++i) {
         const Part& p = parts_[i];
         const Story* s = p.xml ? story(p.name) : nullptr;
         const bool write = p.xml && (p.changed || (s && s->edited()));
         if (write) serialized[i] = serialize(*p.xml);
+        if (!write && !p.held) { // copied from the opened package as it is stored there
+            carried[i] = source_->deflated(p.name);
+            entries.push_back({p.name, {}, &carried[i]});
+            continue;
+        }
         entries.push_back({p.name, write ? std::string_view(serialized[i]) : std::string_view(p.bytes)});
     }
     return ooxml::writeZip(entries);

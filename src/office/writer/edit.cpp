@@ -15,19 +15,41 @@ void failEdit(std::string description)
 
 namespace {
 
-// The text split at its line breaks.
-std::vector<std::string_view> lines(std::string_view text)
+// Text as the object model writes it, split at its breaks: "\r\n", "\n", "\r" and "\v" are line
+// breaks, "\f" a page break. A closing "\a" (after its "\r", as a cell's text reads) is the end of
+// the table cell, which the cell has already. Other control characters, NUL among them, cannot
+// stand in XML: they are dropped and the text after them kept.
+struct Line
 {
-    std::vector<std::string_view> out;
-    std::size_t start = 0;
+    std::string text;
+    char breakAfter = 0; // kLineBreak or kPageBreak; 0 for the last line
+};
+
+std::vector<Line> lines(std::string_view text)
+{
+    if (text.ends_with('\a')) text.remove_suffix(text.ends_with("\r\a") ? 2 : 1);
+    std::vector<Line> out(1);
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\n' && text[i] != '\r') continue;
-        out.push_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
+        const char c = text[i];
+        if (c == '\n' || c == '\r' || c == kLineBreak || c == kPageBreak) {
+            out.back().breakAfter = c == kPageBreak ? kPageBreak : kLineBreak;
+            out.emplace_back();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            out.back().text += c;
+        }
     }
-    out.push_back(text.substr(start));
+    for (Line& line : out)
+        line.text = ooxml::xmlCharacters(line.text);
     return out;
+}
+
+pugi::xml_node addBreak(Story& story, pugi::xml_node r, pugi::xml_node after, char kind)
+{
+    pugi::xml_node br = after ? r.insert_child_after(story.tag("br").c_str(), after)
+                              : r.append_child(story.tag("br").c_str());
+    if (kind == kPageBreak) br.append_attribute(story.tag("type").c_str()).set_value("page");
+    return br;
 }
 
 void setPlainText(pugi::xml_node t, std::string_view text)
@@ -92,8 +114,8 @@ std::size_t flatLength(std::string_view text)
 {
     std::size_t n = 0;
     for (const auto& line : lines(text))
-        n += line.size() + 1;
-    return n - 1;
+        n += line.text.size() + (line.breakAfter ? 1 : 0);
+    return n;
 }
 
 pugi::xml_node runPropertiesAt(const Story& story, std::size_t pos)
@@ -149,11 +171,9 @@ pugi::xml_node addTextRun(Story& story, InsertPoint at, std::string_view text, p
     pugi::xml_node r = at.before ? at.parent.insert_child_before(story.tag("r").c_str(), at.before)
                                  : at.parent.append_child(story.tag("r").c_str());
     if (rPr) r.append_copy(rPr);
-    bool first = true;
     for (const auto& line : lines(text)) {
-        if (!first) r.append_child(story.tag("br").c_str());
-        first = false;
-        if (!line.empty()) setPlainText(r.append_child(story.tag("t").c_str()), line);
+        if (!line.text.empty()) setPlainText(r.append_child(story.tag("t").c_str()), line.text);
+        if (line.breakAfter) addBreak(story, r, {}, line.breakAfter);
     }
     return r;
 }
@@ -161,13 +181,13 @@ pugi::xml_node addTextRun(Story& story, InsertPoint at, std::string_view text, p
 void setRunText(Story& story, pugi::xml_node t, std::string_view text)
 {
     const auto parts = lines(text);
-    setPlainText(t, parts.front());
+    setPlainText(t, parts.front().text);
     pugi::xml_node after = t;
     for (std::size_t i = 1; i < parts.size(); ++i) {
-        after = t.parent().insert_child_after(story.tag("br").c_str(), after);
-        if (!parts[i].empty()) {
+        after = addBreak(story, t.parent(), after, parts[i - 1].breakAfter);
+        if (!parts[i].text.empty()) {
             after = t.parent().insert_child_after(story.tag("t").c_str(), after);
-            setPlainText(after, parts[i]);
+            setPlainText(after, parts[i].text);
         }
     }
 }

@@ -14,7 +14,8 @@ namespace office::writer {
 // Raises office::Error for an edit the engine cannot make; the story is left unchanged.
 [[noreturn]] void failEdit(std::string description);
 
-// The length a text takes in a story: a line break ("\r\n", "\n" or "\r") is one character.
+// The length a text takes in a story: a line break ("\r\n", "\n", "\r" or "\v") or a page break
+// ("\f") is one character; a closing end-of-cell mark ("\a") and other control characters take none.
 std::size_t flatLength(std::string_view text);
 
 // The run properties in force at pos: those of the run holding that character, else of the last

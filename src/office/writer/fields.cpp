@@ -269,11 +269,12 @@ pugi::xml_node insertField(Story& story, std::size_t pos, std::string_view code,
     if (rPr) codeRun.append_copy(rPr);
     pugi::xml_node instr = codeRun.append_child(story.tag("instrText").c_str());
     instr.append_attribute("xml:space").set_value("preserve");
-    instr.append_child(pugi::node_pcdata).set_value(std::string(code).c_str());
+    const std::string codeText = ooxml::xmlCharacters(code);
+    instr.append_child(pugi::node_pcdata).set_value(codeText.c_str());
     fieldCharRun(story, at, "separate", rPr);
     if (!result.empty()) addTextRun(story, at, result, rPr);
     fieldCharRun(story, at, "end", rPr);
-    story.changed(std::min(pos, story.length()), 0, 3 + code.size() + flatLength(result));
+    story.changed(std::min(pos, story.length()), 0, 3 + codeText.size() + flatLength(result));
     return ooxml::child(begin, "fldChar");
 }
 

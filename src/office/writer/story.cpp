@@ -3,6 +3,7 @@
 #include "office/ooxml/xml.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace office::writer {
 
@@ -87,11 +88,11 @@ class Scanner
         add(PieceKind::Code, f, {}, out_.fields[index].code);
         out_.fields[index].separatePos = out_.text.size();
         add(PieceKind::Mark, f, {}, std::string_view(&kFieldSeparator, 1));
-        stack_.back().inResult = true;
+        toResult();
         inlineContent(f);
         out_.fields[index].endPos = out_.text.size();
         add(PieceKind::Mark, f, {}, std::string_view(&kFieldEnd, 1));
-        stack_.pop_back();
+        close();
     }
 
     int openField(pugi::xml_node begin, bool simple)
@@ -106,13 +107,25 @@ class Scanner
         add(PieceKind::Mark, begin, simple ? pugi::xml_node() : begin.parent(),
             std::string_view(&kFieldBegin, 1), index);
         stack_.push_back({index, false});
+        ++inCode_;
         return index;
     }
 
-    bool inCode() const
+    // The innermost field's code ends at its separator.
+    void toResult()
     {
-        return std::any_of(stack_.begin(), stack_.end(), [](const Open& o) { return !o.inResult; });
+        stack_.back().inResult = true;
+        --inCode_;
     }
+
+    void close()
+    {
+        if (!stack_.back().inResult) --inCode_;
+        stack_.pop_back();
+    }
+
+    // Inside some open field's code. Counted, not looked up: a run asks it, and fields may nest deep.
+    bool inCode() const { return inCode_ > 0; }
 
     void run(pugi::xml_node r)
     {
@@ -154,13 +167,13 @@ class Scanner
             span.separate = c;
             span.separatePos = out_.text.size();
             mark(c, r, kFieldSeparator);
-            stack_.back().inResult = true;
+            toResult();
         } else if (type == "end" && !stack_.empty()) {
             auto& span = out_.fields[stack_.back().index];
             span.end = c;
             span.endPos = out_.text.size();
             mark(c, r, kFieldEnd);
-            stack_.pop_back();
+            close();
         }
         // A separator or an end without its begin is left out of the text: it marks nothing.
     }
@@ -190,15 +203,24 @@ class Scanner
         const std::string id = ooxml::textAttr(c, "id");
         if (is(c, "bookmarkStart")) {
             out_.bookmarks.push_back({ooxml::textAttr(c, "name"), out_.text.size(), npos});
-            open_.emplace_back(id, out_.bookmarks.size() - 1);
+            const std::size_t index = out_.bookmarks.size() - 1;
+            nextOpen_.push_back(npos);
+            const auto [it, added] = open_.try_emplace(id, index, index);
+            if (!added) {
+                nextOpen_[it->second.second] = index;
+                it->second.second = index;
+            }
             return;
         }
-        for (auto it = open_.begin(); it != open_.end(); ++it)
-            if (it->first == id) {
-                out_.bookmarks[it->second].end = out_.text.size();
-                open_.erase(it);
-                return;
-            }
+        // An end closes the earliest open start of its id; one without a start closes nothing.
+        const auto it = open_.find(id);
+        if (it == open_.end()) return;
+        const std::size_t earliest = it->second.first;
+        out_.bookmarks[earliest].end = out_.text.size();
+        if (nextOpen_[earliest] == npos)
+            open_.erase(it);
+        else
+            it->second.first = nextOpen_[earliest];
     }
 
     struct Open
@@ -208,7 +230,11 @@ class Scanner
     };
     StoryText& out_;
     std::vector<Open> stack_;
-    std::vector<std::pair<std::string, std::size_t>> open_;
+    int inCode_ = 0; // open fields whose separator has not come yet
+    // Open bookmarks by id: the earliest and the latest start; nextOpen_ links a start to the next
+    // open one of its id.
+    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> open_;
+    std::vector<std::size_t> nextOpen_; // by bookmark
     pugi::xml_node para_;
 };
 

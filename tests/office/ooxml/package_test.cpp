@@ -238,6 +238,18 @@ TEST(Package, HostileXmlIsRefused)
     deep += "</sheetData></worksheet>";
     EXPECT_THAT(errorOf([&] { loadWorkbookFromBytes(workbookWithSheet(deep)); }), HasSubstr("deeper than"));
 
+    // Packaging parts of more elements than a package of the most parts needs.
+    std::string overrides;
+    for (int i = 0; i <= 100'000; ++i)
+        overrides += "<Override/>";
+    const std::string manyTypes = writeZip({{"[Content_Types].xml", "<Types>" + overrides + "</Types>"}});
+    EXPECT_THAT(errorOf([&] { Package::fromBytes(manyTypes); }),
+                HasSubstr("[Content_Types].xml\" holds more than 100000 XML elements"));
+    const std::string manyRelationships = writeZip({{"[Content_Types].xml", "<Types/>"},
+                                                    {"_rels/.rels", "<Relationships>" + overrides + "</Relationships>"}});
+    EXPECT_THAT(errorOf([&] { Package::fromBytes(manyRelationships).relationships(""); }),
+                HasSubstr("_rels/.rels\" holds more than 100000 XML elements"));
+
     // Within the bound is fine.
     std::string shallow = "<r>";
     for (int i = 0; i < kMaxXmlDepth - 2; ++i)

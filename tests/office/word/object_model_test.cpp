@@ -6,52 +6,13 @@
 #include "office/word/handles.h"
 #include "office/word/office.h"
 #include "support/docx_fixture.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <random>
+#include "word_fixture.h"
 
 using namespace office;
 using namespace docx_test;
+using namespace wordtest;
 
 namespace {
-
-class Scratch
-{
-  public:
-    Scratch()
-    {
-        std::random_device r;
-        path_ = std::filesystem::temp_directory_path() / ("wz-word-" + std::to_string(r()));
-        std::filesystem::create_directories(path_);
-    }
-    ~Scratch()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string write(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream(path_ / name, std::ios::binary) << bytes;
-        return file(name);
-    }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
-};
-
-int raised(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 // A report template: placeholders in the main text, in a table and in the page header; bookmarks;
 // two sections, the second without a header of its own.
@@ -66,14 +27,6 @@ std::string reportTemplate()
         para(bookmark("index_16", "2", run("第二节 [B]"))) + "<w:sectPr/>";
     return docxBytes(body, {para(run("页眉 [A] ") + field("PAGE", "1"))}, true);
 }
-
-struct WordFixture : ::testing::Test
-{
-    Scratch dir;
-    excel::Office excelOffice;
-    word::Office office{word::WordServices{word::spreadsheetLinks(excelOffice), {}}};
-    wd::Application app{office.create()};
-};
 
 TEST_F(WordFixture, NewDocumentsFromATemplate)
 {

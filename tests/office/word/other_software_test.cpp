@@ -4,6 +4,8 @@
 #include "office/word/handles.h"
 #include "office/word/office.h"
 
+#include "word_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -17,6 +19,7 @@
 #include <sys/wait.h>
 
 using namespace office;
+using wordtest::Scratch;
 
 namespace {
 
@@ -50,26 +53,6 @@ bool haveLibreOffice()
 {
     return run("command -v soffice").status == 0;
 }
-
-class Scratch
-{
-  public:
-    Scratch()
-    {
-        std::random_device r;
-        path_ = std::filesystem::temp_directory_path() / ("wz-docx-other-" + std::to_string(r()));
-        std::filesystem::create_directories(path_);
-    }
-    ~Scratch()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
-};
 
 std::string pythonScript(const Scratch& dir, const std::string& name, const std::string& body)
 {
