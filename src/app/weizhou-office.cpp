@@ -6,6 +6,7 @@
 // (no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM), or told so, it serves the programs' calls
 // without windows; its own dialogs then give the object model's defaults.
 
+#include "office/automation/dialogs.h"
 #include "office/docview/word_windows.h"
 #include "office/host/office_process.h"
 #include "office/host/server.h"
@@ -134,12 +135,25 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false); // the office ends when its instances and programs do
+    // the name the window titles carry after a window's own, as the desktop entry's
+    QApplication::setApplicationDisplayName(
+        QString::fromUtf8(office::kOfficeName.data(), static_cast<qsizetype>(office::kOfficeName.size())));
+    office::windows::installChineseQtTexts();
     auto dialogs = std::make_shared<office::windows::QtDialogHost>();
     options.services.dialogs = dialogs;
     options.eventLoop = [&](office::host::Server& server, office::excel::Office& office, office::word::Office& words) {
         dialogs->setOffice(&office);
         auto windows = office::windows::showOfficeWindows(office);
         office::docview::WordWindows documents(words);
+        // 文件 > 退出 in any window: each unsaved workbook and document asks first (Cancel keeps
+        // everything open), then the office ends, its instances with it
+        auto quit = [&] {
+            if (!windows->askToSaveAll() || !documents.askToSaveAll()) return;
+            office::host::Server::stop();
+            QCoreApplication::quit();
+        };
+        windows->onQuitOffice(quit);
+        documents.onQuitOffice = quit;
         ServedLoop loop(server, *windows, documents);
         app.exec();
         dialogs->setOffice(nullptr);

@@ -1,5 +1,6 @@
 #include "office/docview/document_window.h"
 
+#include "office/automation/dialogs.h"
 #include "office/automation/error.h"
 #include "office/word/application.h"
 #include "office/word/selection.h"
@@ -7,6 +8,7 @@
 #include "office/writer/edit.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -14,17 +16,24 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextTable>
 
 namespace office::docview {
 
-std::optional<std::string> DocumentDialogs::saveAsPath(QWidget* parent, const std::string& name)
+std::optional<std::string> DocumentDialogs::saveAsPath(QWidget* parent, const std::string& folder,
+                                                       const std::string& name)
 {
-    const QString path =
-        QFileDialog::getSaveFileName(parent, QString::fromUtf8("另存为"), QString::fromStdString(name),
-                                     QString::fromUtf8("文档 (*.docx *.doc *.dot *.dotx)"));
+    // the document's own folder, else the user's documents; never the working directory
+    QString start = QString::fromStdString(folder);
+    if (start.isEmpty() || !QDir(start).exists())
+        start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir(start).exists()) start = QDir::homePath();
+    const QString path = QFileDialog::getSaveFileName(parent, QString::fromUtf8("另存为"),
+                                                      QDir(start).filePath(QString::fromStdString(name)),
+                                                      QString::fromUtf8("文档 (*.docx *.doc *.dot *.dotx)"));
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();
 }
@@ -32,7 +41,7 @@ std::optional<std::string> DocumentDialogs::saveAsPath(QWidget* parent, const st
 DocumentDialogs::Answer DocumentDialogs::askSave(QWidget* parent, const std::string& name)
 {
     const auto button = QMessageBox::question(
-        parent, QString::fromUtf8("保存"),
+        parent, QString::fromUtf8(kOfficeName.data(), static_cast<qsizetype>(kOfficeName.size())),
         QString::fromUtf8("是否保存对“%1”的更改？").arg(QString::fromStdString(name)),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     return button == QMessageBox::Save      ? Answer::Save
@@ -290,7 +299,7 @@ bool DocumentWindow::save()
 
 bool DocumentWindow::saveAs()
 {
-    const auto path = dialogs_->saveAsPath(this, doc_->name());
+    const auto path = dialogs_->saveAsPath(this, doc_->folder(), doc_->name());
     if (!path) return false;
     try {
         doc_->saveAs(*path); // docx content whatever the name

@@ -34,11 +34,11 @@ class OwnDialogs : public OfficeDialogs
     explicit OwnDialogs(excel::DialogHost& host) : host_(host) {}
     std::optional<std::string> openFile(const FileDialogRequest& r) override
     {
-        return host_.openFile({r.initialName, r.filter, r.title});
+        return host_.openFile({r.initialName, r.filter, r.title, r.folder});
     }
     std::optional<std::string> saveAsFile(const FileDialogRequest& r) override
     {
-        return host_.saveAsFile({r.initialName, r.filter, r.title});
+        return host_.saveAsFile({r.initialName, r.filter, r.title, r.folder});
     }
     ReplaceAnswer confirmReplace(const std::string& path) override
     {

@@ -59,6 +59,11 @@ class OfficeWindows : public QObject, public WorkbookWindow::Host
     std::vector<WorkbookWindow*> windows() const;
     // Whether input to this window is refused now (a command runs on its instance).
     bool locked(const WorkbookWindow& window) const;
+    // What 文件 > 退出 in a window does; nothing until set.
+    void onQuitOffice(std::function<void()> f) { quitOffice_ = std::move(f); }
+    // Each window of an unsaved workbook asks whether to save it; false as soon as the user
+    // cancels (or a save fails): then nothing more is asked.
+    bool askToSaveAll();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,6 +73,7 @@ class OfficeWindows : public QObject, public WorkbookWindow::Host
     void changed() override;
     void printPreview(excel::Workbook& book) override;
     void print(excel::Workbook& book) override;
+    void quitOffice() override;
 
   private:
     struct Watch;
@@ -80,7 +86,10 @@ class OfficeWindows : public QObject, public WorkbookWindow::Host
     QTimer timer_;
     std::map<const excel::Workbook*, std::unique_ptr<WorkbookWindow>> windows_;
     std::map<const excel::Application*, std::unique_ptr<Watch>> watches_;
+    // the front requests of each instance that its windows have answered
+    std::map<const excel::Application*, unsigned long> answered_;
     bool syncing_ = false;
+    std::function<void()> quitOffice_;
 };
 
 // The entry point of the office process: shows the windows of the visible instances and keeps
