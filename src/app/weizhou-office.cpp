@@ -72,8 +72,10 @@ class ServedLoop
         }
         serving_ = false;
         if (!windowsDue_.isActive()) windowsDue_.start();
+        // exit, not quit: quit closes the windows first, and a window of an unsaved workbook
+        // would ask its question and keep a stopped office running
         if (office::host::Server::stopping() || server_.finished())
-            QCoreApplication::quit();
+            QCoreApplication::exit(0);
         else
             watch();
     }
@@ -150,7 +152,7 @@ int main(int argc, char** argv)
         auto quit = [&] {
             if (!windows->askToSaveAll() || !documents.askToSaveAll()) return;
             office::host::Server::stop();
-            QCoreApplication::quit();
+            QCoreApplication::exit(0); // everything was asked already
         };
         windows->onQuitOffice(quit);
         documents.onQuitOffice = quit;

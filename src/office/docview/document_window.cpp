@@ -120,6 +120,7 @@ DocumentWindow::DocumentWindow(std::shared_ptr<word::Document> doc, std::shared_
 {
     setCentralWidget(view_);
     view_->setAcceptRichText(false);
+    view_->setUndoRedoEnabled(false); // the view shows the document; edits go to the model
     view_->document()->setDefaultFont(documentFont());
     view_->typed = [this](const QString& text) { typeText(text); };
     view_->erase = [this](bool forward) { eraseCharacter(forward); };
@@ -149,6 +150,8 @@ void DocumentWindow::render()
     QTextDocument* qdoc = view_->document();
     qdoc->clear();
     QTextCursor cursor(qdoc);
+    // one edit for the whole text: the view lays it out and repaints once
+    cursor.beginEditBlock();
     auto mark = [&](int viewPos, std::size_t storyPos) {
         if (positions_.size() <= static_cast<std::size_t>(viewPos))
             positions_.resize(viewPos + 1, writer::npos);
@@ -189,19 +192,24 @@ void DocumentWindow::render()
                 f.setFontItalic(run.italic);
                 f.setFontUnderline(run.underline);
                 if (run.points > 0) f.setFontPointSize(run.points);
+                // one insertion per run, not per character: a long report is laid out once
+                QString text;
+                const int at = cursor.position();
                 for (std::size_t i = 0; i < run.text.size();) {
                     const int n = std::min<int>(utf8Length(static_cast<unsigned char>(run.text[i])),
                                                 static_cast<int>(run.text.size() - i));
                     const QString ch = QString::fromUtf8(run.text.data() + i, n);
-                    mark(cursor.position(), run.pos + i);
-                    cursor.insertText(ch == "\n" ? QString(QChar::LineSeparator) : ch, f);
+                    mark(at + static_cast<int>(text.size()), run.pos + i);
+                    text += ch == "\n" ? QString(QChar::LineSeparator) : ch;
                     i += n;
                 }
+                cursor.insertText(text, f);
             }
             mark(cursor.position(), b.end);
         }
     };
     blocks(writer::displayStory(doc_->model().main()), false);
+    cursor.endEditBlock();
 }
 
 void DocumentWindow::refresh()
@@ -260,6 +268,8 @@ void DocumentWindow::typeText(const QString& text)
         dialogs_->showError(this, e.description());
     }
     refresh();
+    // the text was laid out anew: show it now, not at the next mouse move
+    view_->viewport()->repaint();
 }
 
 void DocumentWindow::eraseCharacter(bool forward)
@@ -283,6 +293,8 @@ void DocumentWindow::eraseCharacter(bool forward)
         dialogs_->showError(this, e.description());
     }
     refresh();
+    // the text was laid out anew: show it now, not at the next mouse move
+    view_->viewport()->repaint();
 }
 
 bool DocumentWindow::save()

@@ -158,6 +158,19 @@ TEST_F(WindowTest, RefreshDrawsTheTextAgainOnlyWhenItChanged)
     EXPECT_EQ(window.view().textCursor().position(), 2);
 }
 
+TEST_F(WindowTest, AKeyLaysTheTextOutOnceAndShowsIt)
+{
+    // A report's text drawn character by character took longer than the time between two keys:
+    // the window fell behind the typing and showed it only later.
+    auto doc = add();
+    docview::DocumentWindow window(doc, dialogs);
+    int changes = 0;
+    QObject::connect(window.view().document(), &QTextDocument::contentsChange, [&] { ++changes; });
+    key(window.view(), Qt::Key_X, "X");
+    EXPECT_LE(changes, 3) << "the old text goes, the new one comes: not one change per character";
+    EXPECT_TRUE(window.view().toPlainText().startsWith(QString::fromUtf8("X报告 甲结果")));
+}
+
 TEST_F(WindowTest, ClosingAnUnsavedDocumentAsks)
 {
     auto doc = add();
