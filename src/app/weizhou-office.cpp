@@ -12,6 +12,7 @@
 #include "office/host/server.h"
 #include "office/host/windows/office_windows.h"
 #include "office/host/windows/qt_dialogs.h"
+#include "platform/front_window.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -155,6 +156,10 @@ int main(int argc, char** argv)
             QCoreApplication::exit(0); // everything was asked already
         };
         windows->onQuitOffice(quit);
+        windows->onRefusedClick([&server] {
+            for (pid_t program : server.commandingPrograms())
+                if (platform::raiseModalWindowOf(program)) return;
+        });
         documents.onQuitOffice = quit;
         ServedLoop loop(server, *windows, documents);
         app.exec();

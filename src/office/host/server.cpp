@@ -443,6 +443,14 @@ void Server::commandEnded(Client& c)
             k->commandEnds();
 }
 
+std::vector<pid_t> Server::commandingPrograms() const
+{
+    std::vector<pid_t> out;
+    for (const auto& c : clients_)
+        if (!c->gone && c->commands > 0 && c->pid > 0) out.push_back(c->pid);
+    return out;
+}
+
 bool Server::anyHeld(const std::function<bool(Object&)>& test) const
 {
     for (const auto& c : clients_)

@@ -18,6 +18,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace office::host {
@@ -55,6 +56,8 @@ class Server
     std::vector<int> descriptors() const;
 
     std::size_t connections() const { return clients_.size(); }
+    // The processes of the programs whose commands run now.
+    std::vector<pid_t> commandingPrograms() const;
     // A private office (a test's) ends with its last program, whatever it still holds, so that a
     // program that dies never leaves it behind.
     void endWithLastProgram() { endWithLastProgram_ = true; }

@@ -199,6 +199,15 @@ bool OfficeWindows::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
+    if (event->type() == QEvent::MouseButtonPress && refusedClick_) {
+        // a command's own dialog, if the office shows one, else the program's
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            dialog->raise();
+            dialog->activateWindow();
+        } else {
+            refusedClick_();
+        }
+    }
     event->accept();
     return true;
 }

@@ -59,6 +59,9 @@ class OfficeWindows : public QObject, public WorkbookWindow::Host
     std::vector<WorkbookWindow*> windows() const;
     // Whether input to this window is refused now (a command runs on its instance).
     bool locked(const WorkbookWindow& window) const;
+    // What a click on a window that refuses input does: the office brings the dialog the
+    // command waits on to the front, so that the user sees why nothing happens.
+    void onRefusedClick(std::function<void()> f) { refusedClick_ = std::move(f); }
     // What 文件 > 退出 in a window does; nothing until set.
     void onQuitOffice(std::function<void()> f) { quitOffice_ = std::move(f); }
     // Each window of an unsaved workbook asks whether to save it; false as soon as the user
@@ -90,6 +93,7 @@ class OfficeWindows : public QObject, public WorkbookWindow::Host
     std::map<const excel::Application*, unsigned long> answered_;
     bool syncing_ = false;
     std::function<void()> quitOffice_;
+    std::function<void()> refusedClick_;
 };
 
 // The entry point of the office process: shows the windows of the visible instances and keeps
