@@ -4,14 +4,18 @@
 #include "shell/menu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QSocketNotifier>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -113,6 +117,9 @@ template <class F> void MainWindow::runCommand(F&& f)
     busy_ = true;
     shell::CommandRun run;
     const shell::CommandRun boundary = shell::runAtBoundary([&] { run = f(); });
+    // Keys pressed while the command ran wait unread in the display connection: they are lost,
+    // not run late.
+    if (keys_) keys_->takePressed();
     busy_ = false;
     // what ended a command goes to the log only: the user is told nothing
     for (const shell::CommandRun* r : {&boundary, static_cast<const shell::CommandRun*>(&run)})
@@ -120,9 +127,21 @@ template <class F> void MainWindow::runCommand(F&& f)
             std::fprintf(stderr, "weizhoupinggu: a command ended: %s\n", r->failure.c_str());
 }
 
+void MainWindow::listen(platform::Hotkeys& keys)
+{
+    keys_ = &keys;
+    if (keys.fd() < 0) return;
+    keysReady_ = new QSocketNotifier(keys.fd(), QSocketNotifier::Read, this);
+    connect(keysReady_, &QSocketNotifier::activated, this, [this] {
+        for (char key : keys_->takePressed())
+            hotkey(key);
+    });
+}
+
 void MainWindow::hotkey(char key)
 {
-    if (busy_) return;
+    // a message box's or a modal dialog's own event loop reads the keys too: they are dropped
+    if (busy_ || QApplication::activeModalWidget()) return;
     if (auto name = shell::hotkeyCommand(key)) runCommand([&] { return table_.run(*name, cx_); });
 }
 
@@ -177,6 +196,15 @@ void MainWindow::buildToolbar()
         });
     }
     layout->addStretch();
+}
+
+void MainWindow::placeAtTopRight()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    // move() places the frame's top left corner
+    move(std::max(area.left(), area.right() + 1 - frameGeometry().width()), area.top());
 }
 
 void MainWindow::mouseReleaseEvent(QMouseEvent* event)

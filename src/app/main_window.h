@@ -3,6 +3,7 @@
 // mouse button over it pops the whole menu up. Every click runs its command through the command
 // table; closing it, however asked, runs the exit prompt.
 
+#include "platform/hotkeys.h"
 #include "shell/commands.h"
 
 #include <QWidget>
@@ -10,17 +11,25 @@
 #include <functional>
 
 class QMenu;
+class QSocketNotifier;
 
 class MainWindow : public QWidget
 {
   public:
     MainWindow(const shell::CommandTable& table, shell::Context& cx);
 
-    // Runs a hotkey's command unless a command (or a box it shows) is running: such a key is lost.
+    // Takes the hotkeys pressed from now on. The keys stay the caller's; it outlives the window.
+    void listen(platform::Hotkeys& keys);
+    // Runs a hotkey's command unless a command runs or a modal box or dialog of the program is
+    // open: such a key is lost.
     void hotkey(char key);
     // Called once the exit is confirmed, before the window closes (the hotkeys are released there).
     void onExit(std::function<void()> f) { onExit_ = std::move(f); }
     bool busy() const { return busy_; }
+    // Moves the window to the top right corner of the available screen area, where it hides no
+    // dialog: those open in the middle. Called before and again after the window shows, when its
+    // frame is known.
+    void placeAtTopRight();
     QMenu* menu() const { return menu_; }
 
   protected:
@@ -35,6 +44,8 @@ class MainWindow : public QWidget
     const shell::CommandTable& table_;
     shell::Context& cx_;
     QMenu* menu_ = nullptr;
+    platform::Hotkeys* keys_ = nullptr;
+    QSocketNotifier* keysReady_ = nullptr;
     bool busy_ = false;
     bool exiting_ = false;
     std::function<void()> onExit_;

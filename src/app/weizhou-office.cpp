@@ -6,12 +6,14 @@
 // (no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM), or told so, it serves the programs' calls
 // without windows; its own dialogs then give the object model's defaults.
 
+#include "office/automation/dialogs.h"
 #include "office/docview/word_windows.h"
 #include "office/host/office_process.h"
 #include "office/host/server.h"
 #include "office/host/windows/office_windows.h"
 #include "office/host/windows/qt_dialogs.h"
 #include "platform/programs.h"
+#include "platform/front_window.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -73,8 +75,10 @@ class ServedLoop
         }
         serving_ = false;
         if (!windowsDue_.isActive()) windowsDue_.start();
+        // exit, not quit: quit closes the windows first, and a window of an unsaved workbook
+        // would ask its question and keep a stopped office running
         if (office::host::Server::stopping() || server_.finished())
-            QCoreApplication::quit();
+            QCoreApplication::exit(0);
         else
             watch();
     }
@@ -138,12 +142,29 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false); // the office ends when its instances and programs do
+    // the name the window titles carry after a window's own, as the desktop entry's
+    QApplication::setApplicationDisplayName(
+        QString::fromUtf8(office::kOfficeName.data(), static_cast<qsizetype>(office::kOfficeName.size())));
+    office::windows::installChineseQtTexts();
     auto dialogs = std::make_shared<office::windows::QtDialogHost>();
     options.services.dialogs = dialogs;
     options.eventLoop = [&](office::host::Server& server, office::excel::Office& office, office::word::Office& words) {
         dialogs->setOffice(&office);
         auto windows = office::windows::showOfficeWindows(office);
         office::docview::WordWindows documents(words);
+        // 文件 > 退出 in any window: each unsaved workbook and document asks first (Cancel keeps
+        // everything open), then the office ends, its instances with it
+        auto quit = [&] {
+            if (!windows->askToSaveAll() || !documents.askToSaveAll()) return;
+            office::host::Server::stop();
+            QCoreApplication::exit(0); // everything was asked already
+        };
+        windows->onQuitOffice(quit);
+        windows->onRefusedClick([&server] {
+            for (pid_t program : server.commandingPrograms())
+                if (platform::raiseModalWindowOf(program)) return;
+        });
+        documents.onQuitOffice = quit;
         ServedLoop loop(server, *windows, documents);
         app.exec();
         dialogs->setOffice(nullptr);

@@ -15,7 +15,7 @@
 #include "shell/startup.h"
 
 #include <QApplication>
-#include <QSocketNotifier>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -46,6 +46,8 @@ int main(int argc, char** argv)
     shell::CommandTable table;
     app::registerSubsystemCommands(table);
 
+    // made before the window, which reads it until it goes
+    std::unique_ptr<platform::Hotkeys> hotkeys = platform::Hotkeys::forThisSession();
     MainWindow window(table, cx);
     table.add(std::string(shell::kCloseToolbarWindow), [&window](shell::Context&) { window.close(); });
     table.add(std::string(shell::kOpenReportTemplateTool),
@@ -57,22 +59,17 @@ int main(int argc, char** argv)
     table.add(std::string(shell::kOpenHelpFile),
               [](shell::Context& c) { platform::openHelpFile(c.programFile(shell::kHelpFile)); });
 
-    std::unique_ptr<platform::Hotkeys> hotkeys = platform::Hotkeys::forThisSession();
     hotkeys->grab();
-    std::unique_ptr<QSocketNotifier> keys;
-    if (hotkeys->fd() >= 0) {
-        keys = std::make_unique<QSocketNotifier>(hotkeys->fd(), QSocketNotifier::Read);
-        QObject::connect(keys.get(), &QSocketNotifier::activated, &window, [&] {
-            for (char key : hotkeys->takePressed())
-                window.hotkey(key);
-        });
-    }
+    window.listen(*hotkeys);
     window.onExit([&] {
         hotkeys->release();
         application.quit();
     });
 
     ui.setOwner(&window);
+    window.placeAtTopRight();
     window.show();
+    // once the window manager has framed it, the frame goes inside the screen too
+    QTimer::singleShot(300, &window, [&window] { window.placeAtTopRight(); });
     return application.exec();
 }

@@ -13,6 +13,10 @@
 
 namespace office {
 
+// The office's name as the user sees it: the title of its windows and message boxes, its desktop
+// entry's name, and what Application.Caption reports.
+inline constexpr std::string_view kOfficeName = "苇舟办公";
+
 // One entry of a file filter as the object model spells it: "excel(*.xls), *.xls" is the
 // description "excel(*.xls)" with the pattern "*.xls"; several patterns are separated by ';'.
 struct FileFilter {
@@ -58,6 +62,7 @@ struct FileDialogRequest {
     std::string initialName; // GetSaveAsFilename's InitialFilename; empty for the others
     std::string filter;      // as the caller spells it, see parseFileFilter
     std::string title;       // empty: the dialog's own title
+    std::string folder = {}; // where the dialog starts; empty: the user's documents folder
 };
 
 // What the office asks when a workbook with links to other files is opened (buttons 是 and 否).

@@ -1,5 +1,6 @@
 #include "office/docview/document_window.h"
 
+#include "office/automation/dialogs.h"
 #include "office/automation/error.h"
 #include "office/word/application.h"
 #include "office/word/selection.h"
@@ -7,6 +8,7 @@
 #include "office/writer/edit.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -14,17 +16,24 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextTable>
 
 namespace office::docview {
 
-std::optional<std::string> DocumentDialogs::saveAsPath(QWidget* parent, const std::string& name)
+std::optional<std::string> DocumentDialogs::saveAsPath(QWidget* parent, const std::string& folder,
+                                                       const std::string& name)
 {
-    const QString path =
-        QFileDialog::getSaveFileName(parent, QString::fromUtf8("另存为"), QString::fromStdString(name),
-                                     QString::fromUtf8("文档 (*.docx *.doc *.dot *.dotx)"));
+    // the document's own folder, else the user's documents; never the working directory
+    QString start = QString::fromStdString(folder);
+    if (start.isEmpty() || !QDir(start).exists())
+        start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir(start).exists()) start = QDir::homePath();
+    const QString path = QFileDialog::getSaveFileName(parent, QString::fromUtf8("另存为"),
+                                                      QDir(start).filePath(QString::fromStdString(name)),
+                                                      QString::fromUtf8("文档 (*.docx *.doc *.dot *.dotx)"));
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();
 }
@@ -32,7 +41,7 @@ std::optional<std::string> DocumentDialogs::saveAsPath(QWidget* parent, const st
 DocumentDialogs::Answer DocumentDialogs::askSave(QWidget* parent, const std::string& name)
 {
     const auto button = QMessageBox::question(
-        parent, QString::fromUtf8("保存"),
+        parent, QString::fromUtf8(kOfficeName.data(), static_cast<qsizetype>(kOfficeName.size())),
         QString::fromUtf8("是否保存对“%1”的更改？").arg(QString::fromStdString(name)),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     return button == QMessageBox::Save      ? Answer::Save
@@ -111,6 +120,7 @@ DocumentWindow::DocumentWindow(std::shared_ptr<word::Document> doc, std::shared_
 {
     setCentralWidget(view_);
     view_->setAcceptRichText(false);
+    view_->setUndoRedoEnabled(false); // the view shows the document; edits go to the model
     view_->document()->setDefaultFont(documentFont());
     view_->typed = [this](const QString& text) { typeText(text); };
     view_->erase = [this](bool forward) { eraseCharacter(forward); };
@@ -140,6 +150,8 @@ void DocumentWindow::render()
     QTextDocument* qdoc = view_->document();
     qdoc->clear();
     QTextCursor cursor(qdoc);
+    // one edit for the whole text: the view lays it out and repaints once
+    cursor.beginEditBlock();
     auto mark = [&](int viewPos, std::size_t storyPos) {
         if (positions_.size() <= static_cast<std::size_t>(viewPos))
             positions_.resize(viewPos + 1, writer::npos);
@@ -180,19 +192,24 @@ void DocumentWindow::render()
                 f.setFontItalic(run.italic);
                 f.setFontUnderline(run.underline);
                 if (run.points > 0) f.setFontPointSize(run.points);
+                // one insertion per run, not per character: a long report is laid out once
+                QString text;
+                const int at = cursor.position();
                 for (std::size_t i = 0; i < run.text.size();) {
                     const int n = std::min<int>(utf8Length(static_cast<unsigned char>(run.text[i])),
                                                 static_cast<int>(run.text.size() - i));
                     const QString ch = QString::fromUtf8(run.text.data() + i, n);
-                    mark(cursor.position(), run.pos + i);
-                    cursor.insertText(ch == "\n" ? QString(QChar::LineSeparator) : ch, f);
+                    mark(at + static_cast<int>(text.size()), run.pos + i);
+                    text += ch == "\n" ? QString(QChar::LineSeparator) : ch;
                     i += n;
                 }
+                cursor.insertText(text, f);
             }
             mark(cursor.position(), b.end);
         }
     };
     blocks(writer::displayStory(doc_->model().main()), false);
+    cursor.endEditBlock();
 }
 
 void DocumentWindow::refresh()
@@ -251,6 +268,8 @@ void DocumentWindow::typeText(const QString& text)
         dialogs_->showError(this, e.description());
     }
     refresh();
+    // the text was laid out anew: show it now, not at the next mouse move
+    view_->viewport()->repaint();
 }
 
 void DocumentWindow::eraseCharacter(bool forward)
@@ -274,6 +293,8 @@ void DocumentWindow::eraseCharacter(bool forward)
         dialogs_->showError(this, e.description());
     }
     refresh();
+    // the text was laid out anew: show it now, not at the next mouse move
+    view_->viewport()->repaint();
 }
 
 bool DocumentWindow::save()
@@ -290,7 +311,7 @@ bool DocumentWindow::save()
 
 bool DocumentWindow::saveAs()
 {
-    const auto path = dialogs_->saveAsPath(this, doc_->name());
+    const auto path = dialogs_->saveAsPath(this, doc_->folder(), doc_->name());
     if (!path) return false;
     try {
         doc_->saveAs(*path); // docx content whatever the name

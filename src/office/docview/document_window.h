@@ -23,8 +23,10 @@ class DocumentDialogs
   public:
     enum class Answer { Save, Discard, Cancel };
     virtual ~DocumentDialogs() = default;
-    // Where to save; nothing on Cancel.
-    virtual std::optional<std::string> saveAsPath(QWidget* parent, const std::string& name);
+    // Where to save a document of that name from that folder (empty: never saved); nothing on
+    // Cancel.
+    virtual std::optional<std::string> saveAsPath(QWidget* parent, const std::string& folder,
+                                                  const std::string& name);
     virtual Answer askSave(QWidget* parent, const std::string& name);
     virtual void showError(QWidget* parent, const std::string& text);
 };

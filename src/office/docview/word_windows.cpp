@@ -1,5 +1,6 @@
 #include "office/docview/word_windows.h"
 
+#include "office/host/windows/placement.h"
 #include "office/word/application.h"
 
 #include <set>
@@ -23,25 +24,35 @@ WordWindows::~WordWindows()
 void WordWindows::sync()
 {
     std::set<const word::Document*> shown;
+    std::map<const word::Application*, unsigned long> answered;
     for (const auto& app : office_.instances()) {
         if (!app->visible()) continue;
+        // a routine sync raises nothing: only a new window or a program's request comes forward
+        const bool asked = answered_[app.get()] != app->frontRequests();
+        answered[app.get()] = app->frontRequests();
         for (const auto& doc : app->documents()) {
             shown.insert(doc.get());
             QPointer<DocumentWindow>& window = windows_[doc.get()];
             if (!window) {
                 window = new DocumentWindow(doc, dialogs_);
+                windows::placeInsideScreen(*window, window->size(), static_cast<int>(windows_.size()) - 1);
                 window->setAttribute(Qt::WA_DeleteOnClose);
                 std::weak_ptr<word::Application> weak = app;
                 window->onQuitInstance = [this, weak] {
-                    if (auto a = weak.lock()) closeInstance(a);
+                    if (onQuitOffice)
+                        onQuitOffice();
+                    else if (auto a = weak.lock())
+                        closeInstance(a);
                 };
                 window->show();
+                if (doc == app->activeDocument()) window->raise();
             } else {
                 window->refresh();
+                if (asked && doc == app->activeDocument()) window->raise();
             }
-            if (doc == app->activeDocument()) window->raise();
         }
     }
+    answered_ = std::move(answered);
     for (auto it = windows_.begin(); it != windows_.end();) {
         if (!shown.count(it->first)) {
             if (it->second) it->second->dismiss();
@@ -60,7 +71,22 @@ DocumentWindow* WordWindows::windowOf(const word::Document& doc) const
 
 bool WordWindows::closeInstance(const std::shared_ptr<word::Application>& app)
 {
-    for (const auto& doc : std::vector(app->documents())) {
+    if (!askToSave(*app)) return false;
+    office_.quit(app);
+    sync();
+    return true;
+}
+
+bool WordWindows::askToSaveAll()
+{
+    for (const auto& app : office_.instances())
+        if (app->visible() && !askToSave(*app)) return false;
+    return true;
+}
+
+bool WordWindows::askToSave(const word::Application& app)
+{
+    for (const auto& doc : std::vector(app.documents())) {
         if (doc->saved()) continue;
         const auto answer = dialogs_->askSave(windowOf(*doc), doc->name());
         if (answer == DocumentDialogs::Answer::Cancel) return false;
@@ -69,8 +95,6 @@ bool WordWindows::closeInstance(const std::shared_ptr<word::Application>& app)
             if (!window || !window->save()) return false;
         }
     }
-    office_.quit(app);
-    sync();
     return true;
 }
 

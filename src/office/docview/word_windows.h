@@ -9,6 +9,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -27,11 +28,21 @@ class WordWindows
     // The user closes an instance: each unsaved document asks to be saved (Cancel keeps the
     // instance running), then the instance ends with its documents. False when cancelled.
     bool closeInstance(const std::shared_ptr<word::Application>& app);
+    // Each unsaved document of a visible instance asks whether to save it; false as soon as the
+    // user cancels (or a save fails): then nothing more is asked.
+    bool askToSaveAll();
+    // What 文件 > 退出 in a window does: the whole office ends when this is set, else the
+    // window's instance.
+    std::function<void()> onQuitOffice;
 
   private:
+    bool askToSave(const word::Application& app);
+
     word::Office& office_;
     std::shared_ptr<DocumentDialogs> dialogs_;
     std::map<const word::Document*, QPointer<DocumentWindow>> windows_;
+    // the front requests of each instance that its windows have answered
+    std::map<const word::Application*, unsigned long> answered_;
 };
 
 } // namespace office::docview

@@ -32,6 +32,12 @@ SheetRef Application::activeSheet() const
     return book.sheetRef(book.model().activeSheet().id());
 }
 
+std::string Application::dialogFolder() const
+{
+    const auto book = activeWorkbook();
+    return book && book->isOpen() ? book->path() : std::string();
+}
+
 std::shared_ptr<Workbook> Application::findWorkbook(std::string_view name) const
 {
     for (const auto& b : workbooks_)

@@ -64,6 +64,14 @@ public:
     void setCalculation(int mode);
     bool visible() const { return visible_; }
     void setVisible(bool v) { visible_ = v; }
+    // A program asked for the active workbook to come to the front (it activated a workbook or
+    // made the instance visible). The windows raise a window for such a request only, so that a
+    // window the user put behind stays there.
+    void askForFront() { ++frontRequests_; }
+    // Where the file dialogs a program asks for start: the active workbook's folder; empty when
+    // it was never saved (the dialogs then start in the user's documents folder).
+    std::string dialogFolder() const;
+    unsigned long frontRequests() const { return frontRequests_; }
     const Variant& statusBar() const { return statusBar_; }
     // What the office itself has to say in its status bar while no program sets the bar's text
     // (where the last print job went); empty: nothing.
@@ -95,6 +103,7 @@ private:
     std::optional<calc::CopySnapshot> clipboard_;
     int calculation_ = -4105;
     bool visible_ = false;
+    unsigned long frontRequests_ = 0;
     bool screenUpdating_ = true;
     bool displayAlerts_ = true;
     Variant statusBar_ = Variant(false);

@@ -1,3 +1,4 @@
+#include "office/automation/dialogs.h"
 #include "office/excel/application.h"
 #include "office/excel/dialogs.h"
 #include "office/excel/file_search.h"
@@ -61,9 +62,13 @@ const MemberTable& ApplicationMembers::table()
             .property("Application", [](A& a, const Params&) { return Variant(ObjectRef(a.self())); })
             .property("Parent", [](A& a, const Params&) { return Variant(ObjectRef(a.self())); })
             .property("Version", [](A& a, const Params&) { return Variant(a.services_.version); })
+            .property("Caption", [](A&, const Params&) { return Variant(std::string(kOfficeName)); })
             .property(
                 "Visible", [](A& a, const Params&) { return Variant(a.visible_); },
-                [](A& a, const Params&, const Variant& v) { a.visible_ = argBool(v); })
+                [](A& a, const Params&, const Variant& v) {
+                    a.visible_ = argBool(v);
+                    if (a.visible_) a.askForFront();
+                })
             .property(
                 "ScreenUpdating", [](A& a, const Params&) { return Variant(a.screenUpdating_); },
                 [](A& a, const Params&, const Variant& v) { a.screenUpdating_ = argBool(v); })
@@ -198,7 +203,8 @@ const MemberTable& ApplicationMembers::table()
             .method(
                 "GetOpenFilename",
                 [](A& a, const Params& p) {
-                    FileDialogRequest request{{}, p.has(0) ? argText(p[0]) : std::string(), p.has(2) ? argText(p[2]) : std::string()};
+                    FileDialogRequest request{{}, p.has(0) ? argText(p[0]) : std::string(),
+                                              p.has(2) ? argText(p[2]) : std::string(), a.dialogFolder()};
                     auto path = a.services_.dialogs->openFile(request);
                     return path ? Variant(*path) : Variant(false);
                 },
@@ -208,7 +214,7 @@ const MemberTable& ApplicationMembers::table()
                 [](A& a, const Params& p) {
                     FileDialogRequest request{p.has(0) ? argText(p[0]) : std::string(),
                                               p.has(1) ? argText(p[1]) : std::string(),
-                                              p.has(3) ? argText(p[3]) : std::string()};
+                                              p.has(3) ? argText(p[3]) : std::string(), a.dialogFolder()};
                     auto path = a.services_.dialogs->saveAsFile(request);
                     if (!path)
                         return Variant(false);

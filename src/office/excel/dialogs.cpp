@@ -11,6 +11,7 @@ const MemberTable& Dialog::members() const
         "Show",
         [](D& d, const Params& p) {
             FileDialogRequest request;
+            request.folder = d.app_->dialogFolder();
             if (p.has(0))
                 request.initialName = argText(p[0]);
             auto path = d.app_->services().dialogs->openFile(request);

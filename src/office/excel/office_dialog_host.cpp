@@ -6,7 +6,7 @@ namespace {
 
 office::FileDialogRequest convert(const FileDialogRequest& r)
 {
-    return {r.initialName, r.filter, r.title};
+    return {r.initialName, r.filter, r.title, r.folder};
 }
 
 } // namespace

@@ -66,6 +66,7 @@ struct FileDialogRequest {
     std::string initialName; // GetSaveAsFilename's InitialFilename
     std::string filter;      // as the caller spells it: "excel(*.xls), *.xls"
     std::string title;
+    std::string folder = {}; // where the dialog starts; empty: the user's documents folder
 };
 
 enum class ReplaceAnswer { Yes, No, Cancel };

@@ -21,6 +21,7 @@ const MemberTable& Window::members() const
             .method("Activate",
                     [](W& w, const Params&) {
                         w.book_->application().activate(w.book_);
+                        w.book_->application().askForFront();
                         return Variant();
                     })
             .property(

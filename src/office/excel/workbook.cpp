@@ -150,6 +150,7 @@ const MemberTable& Workbook::members() const
             .method("Activate",
                     [](W& w, const Params&) {
                         w.application().activate(w.self());
+                        w.application().askForFront();
                         return Variant();
                     })
             .method("Save",

@@ -37,11 +37,11 @@ class OwnDialogs : public OfficeDialogs
     explicit OwnDialogs(excel::DialogHost& host) : host_(host) {}
     std::optional<std::string> openFile(const FileDialogRequest& r) override
     {
-        return host_.openFile({r.initialName, r.filter, r.title});
+        return host_.openFile({r.initialName, r.filter, r.title, r.folder});
     }
     std::optional<std::string> saveAsFile(const FileDialogRequest& r) override
     {
-        return host_.saveAsFile({r.initialName, r.filter, r.title});
+        return host_.saveAsFile({r.initialName, r.filter, r.title, r.folder});
     }
     ReplaceAnswer confirmReplace(const std::string& path) override
     {
@@ -488,6 +488,14 @@ void Server::commandEnded(Client& c)
     if (--runningCommands_ == 0)
         for (const auto& k : registry_.kinds())
             k->commandEnds();
+}
+
+std::vector<pid_t> Server::commandingPrograms() const
+{
+    std::vector<pid_t> out;
+    for (const auto& c : clients_)
+        if (!c->gone && c->commands > 0 && c->pid > 0) out.push_back(c->pid);
+    return out;
 }
 
 bool Server::anyHeld(const std::function<bool(Object&)>& test) const

@@ -18,6 +18,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace office::host {
@@ -61,6 +62,8 @@ class Server
     // What all connections together may hold of frames not yet whole; a connection whose data
     // would pass it is closed.
     void boundUnfinishedFrames(std::size_t bytes) { unfinishedBound_ = bytes; }
+    // The processes of the programs whose commands run now.
+    std::vector<pid_t> commandingPrograms() const;
     // A private office (a test's) ends with its last program, whatever it still holds, so that a
     // program that dies never leaves it behind.
     void endWithLastProgram() { endWithLastProgram_ = true; }

@@ -1,5 +1,6 @@
 #include "office/word/application.h"
 
+#include "office/automation/dialogs.h"
 #include "office/word/document.h"
 #include "office/word/selection.h"
 
@@ -76,6 +77,7 @@ std::shared_ptr<Document> Application::openDocument(const std::string& path)
     if (auto open = findDocument(file)) {
         if (open->fullName() == path) {
             activate(open);
+            askForFront();
             return open;
         }
         fail(kCommandFailed, "A document with the name \"" + file + "\" is already open.");
@@ -119,7 +121,11 @@ struct ApplicationMembers
                           })
                 .property(
                     "Visible", [](A& a, const Params&) { return Variant(a.visible_); },
-                    [](A& a, const Params&, const Variant& v) { a.visible_ = argBool(v); })
+                    [](A& a, const Params&, const Variant& v) {
+                        a.visible_ = argBool(v);
+                        if (a.visible_) a.askForFront();
+                    })
+                .property("Caption", [](A&, const Params&) { return Variant(std::string(kOfficeName)); })
                 .property(
                     "StatusBar", [](A& a, const Params&) { return a.statusBar_; },
                     [](A& a, const Params&, const Variant& v) { a.statusBar_ = Variant(argText(v)); })

@@ -44,6 +44,11 @@ class Application : public Object
 
     bool visible() const { return visible_; }
     void setVisible(bool v) { visible_ = v; }
+    // A program asked for the active document to come to the front (it activated a document or
+    // made the instance visible). The windows raise a window for such a request only, so that a
+    // window the user put behind stays there.
+    void askForFront() { ++frontRequests_; }
+    unsigned long frontRequests() const { return frontRequests_; }
     const Variant& statusBar() const { return statusBar_; }
 
   private:
@@ -55,6 +60,7 @@ class Application : public Object
     std::vector<std::shared_ptr<Document>> documents_;
     std::weak_ptr<Document> active_;
     bool visible_ = false;
+    unsigned long frontRequests_ = 0;
     Variant statusBar_ = Variant(std::string());
     int nextDocument_ = 1;
 

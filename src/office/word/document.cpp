@@ -147,6 +147,7 @@ const MemberTable& Document::members() const
                     [](D& d, const Params&) {
                         d.model();
                         d.application().activate(d.self());
+                        d.application().askForFront();
                         return Variant();
                     })
             .method("Save",

@@ -76,6 +76,7 @@ const MemberTable& Window::members() const
             .property("Document", [](W& w, const Params&) { return Variant(ObjectRef(w.document().self())); })
             .method("Activate", [](W& w, const Params&) {
                 w.document().application().activate(w.document().self());
+                w.document().application().askForFront();
                 return Variant();
             });
     return t;

@@ -1,5 +1,6 @@
 // The document windows, on the offscreen platform.
 #include "office/docview/word_windows.h"
+#include "office/word/handles.h"
 #include "office/word/application.h"
 #include "office/word/document.h"
 #include "office/word/selection.h"
@@ -43,7 +44,10 @@ struct ScriptedDialogs : docview::DocumentDialogs
     std::vector<Answer> answers;
     std::optional<std::string> path;
     std::vector<std::string> asked, errors;
-    std::optional<std::string> saveAsPath(QWidget*, const std::string&) override { return path; }
+    std::optional<std::string> saveAsPath(QWidget*, const std::string&, const std::string&) override
+    {
+        return path;
+    }
     Answer askSave(QWidget*, const std::string& name) override
     {
         asked.push_back(name);
@@ -154,6 +158,19 @@ TEST_F(WindowTest, RefreshDrawsTheTextAgainOnlyWhenItChanged)
     EXPECT_EQ(window.view().textCursor().position(), 2);
 }
 
+TEST_F(WindowTest, AKeyLaysTheTextOutOnceAndShowsIt)
+{
+    // A report's text drawn character by character took longer than the time between two keys:
+    // the window fell behind the typing and showed it only later.
+    auto doc = add();
+    docview::DocumentWindow window(doc, dialogs);
+    int changes = 0;
+    QObject::connect(window.view().document(), &QTextDocument::contentsChange, [&] { ++changes; });
+    key(window.view(), Qt::Key_X, "X");
+    EXPECT_LE(changes, 3) << "the old text goes, the new one comes: not one change per character";
+    EXPECT_TRUE(window.view().toPlainText().startsWith(QString::fromUtf8("X报告 甲结果")));
+}
+
 TEST_F(WindowTest, ClosingAnUnsavedDocumentAsks)
 {
     auto doc = add();
@@ -199,6 +216,75 @@ TEST_F(WindowTest, VisibleInstancesShowTheirDocumentsAndTheUserClosesThem)
     EXPECT_TRUE(windows.closeInstance(app));
     EXPECT_EQ(office.instances().size(), 1u) << "the instance ended";
     EXPECT_EQ(windows.windowOf(*second), nullptr);
+}
+
+// Counts the times a window was raised.
+struct Raises : QObject
+{
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::ZOrderChange) ++count;
+        return false;
+    }
+};
+
+TEST_F(WindowTest, AWindowComesForwardWhenNewOrAskedForAndStaysBehindOnARoutineSync)
+{
+    docview::WordWindows windows(office, dialogs);
+    auto doc = add();
+    wd::Application(app).setVisible(true);
+    windows.sync();
+    docview::DocumentWindow* window = windows.windowOf(*doc);
+    ASSERT_NE(window, nullptr);
+    Raises raises;
+    window->installEventFilter(&raises);
+
+    // The user brought another window to the front; a command writes into the document, and the
+    // office syncs its windows after each call: the document's window stays behind.
+    doc->window().selection().typeText("新");
+    windows.sync();
+    windows.sync();
+    EXPECT_EQ(raises.count, 0);
+
+    // A program activates the document, or makes the instance visible: once each.
+    wd::Document(doc).Activate();
+    windows.sync();
+    windows.sync();
+    EXPECT_EQ(raises.count, 1);
+    wd::Application(app).setVisible(true);
+    windows.sync();
+    EXPECT_EQ(raises.count, 2);
+}
+
+TEST_F(WindowTest, UnsavedDocumentsOfEveryVisibleInstanceAskBeforeTheOfficeEnds)
+{
+    docview::WordWindows windows(office, dialogs);
+    auto first = add();
+    auto saved = add();
+    saved->saveAs((dir / "saved.docx").string());
+    auto other = office.create();
+    auto second = other->addDocument((dir / "t.dot").string());
+    app->setVisible(true);
+    other->setVisible(true);
+    windows.sync();
+
+    dialogs->answers = {docview::DocumentDialogs::Answer::Discard, docview::DocumentDialogs::Answer::Cancel};
+    EXPECT_FALSE(windows.askToSaveAll());
+    EXPECT_EQ(dialogs->asked, (std::vector<std::string>{"文档1", second->name()})) << "a saved one asks nothing";
+    EXPECT_TRUE(first->isOpen() && second->isOpen()) << "asking closes nothing";
+
+    dialogs->asked.clear();
+    dialogs->answers = {docview::DocumentDialogs::Answer::Discard, docview::DocumentDialogs::Answer::Discard};
+    EXPECT_TRUE(windows.askToSaveAll());
+    EXPECT_EQ(dialogs->asked.size(), 2u);
+
+    // 退出 in a window ends the whole office once that is wired, not the window's instance alone
+    int quits = 0;
+    windows.onQuitOffice = [&] { ++quits; };
+    windows.windowOf(*first)->onQuitInstance();
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(office.instances().size(), 2u);
 }
 
 } // namespace

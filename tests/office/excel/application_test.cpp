@@ -16,6 +16,7 @@ TEST(Office, AttachGivesTheRunningInstanceCreateASeparateOne)
     EXPECT_EQ(fresh.Workbooks().Count(), 0);
     EXPECT_EQ(fresh.Visible(), Variant(false));
     EXPECT_EQ(fresh.Version(), "11.0");
+    EXPECT_EQ(fresh.object()->get("Caption"), Variant("苇舟办公"));
     EXPECT_EQ(fresh.object()->get("ActiveWorkbook"), Variant(ObjectRef())) << "Nothing";
     EXPECT_EQ(errorOf([&] { fresh.ActiveWorkbook().Name(); }), err::ObjectNotSet);
     EXPECT_EQ(errorOf([&] { fresh.Sheets("参数"); }), err::ObjectNotSet) << "no workbook: member calls fail";
@@ -217,6 +218,13 @@ TEST(Application, FileDialogs)
     EXPECT_EQ(x.xl.Workbooks().Count(), 0);
     EXPECT_EQ(x.xl.Dialogs(xl::DialogOpen).Show(), Variant(true));
     EXPECT_EQ(x.xl.ActiveWorkbook().Name(), "b.xls");
+    // A dialog starts in the active workbook's folder; without one the office picks the user's
+    // documents folder, never its working directory.
+    EXPECT_EQ(x.dialogs->folders.front(), "");
+    x.xl.GetSaveAsFilename("x", "excel(*.xls), *.xls");
+    x.xl.GetOpenFilename("工作表 (*.xls), *.xls");
+    EXPECT_EQ(x.dialogs->folders.back(), "/data");
+    EXPECT_EQ(x.dialogs->folders[x.dialogs->folders.size() - 2], "/data");
 }
 
 TEST(Application, CommandTurnsNestAndTheLastEndTurnsScreenUpdatingOnAgain)

@@ -53,9 +53,15 @@ public:
     std::deque<std::optional<std::string>> answers; // open and save-as dialogs, in order
     std::deque<excel::ReplaceAnswer> replace;
     std::vector<std::string> asked;
-    std::optional<std::string> openFile(const excel::FileDialogRequest& r) override { return next("open:" + r.filter); }
+    std::vector<std::string> folders; // where each file dialog was to start
+    std::optional<std::string> openFile(const excel::FileDialogRequest& r) override
+    {
+        folders.push_back(r.folder);
+        return next("open:" + r.filter);
+    }
     std::optional<std::string> saveAsFile(const excel::FileDialogRequest& r) override
     {
+        folders.push_back(r.folder);
         return next("saveas:" + r.initialName);
     }
     excel::ReplaceAnswer confirmReplace(const std::string& path) override

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main program on a virtual display: it starts beside the office, its window stays on top,
-# Ctrl+E pressed anywhere inserts a row at the cursor of the active workbook, and the four hotkeys
-# are free again once the user has confirmed the exit.
+# Ctrl+E pressed anywhere inserts a row at the cursor of the active workbook unless a command or a
+# box of the program holds the screen, and the four hotkeys are free again once the user has
+# confirmed the exit.
 # Usage: main_window_test.sh BIN_FOLDER OFFICE_DRIVER; exit 77 (skipped) without xvfb-run/xdotool.
 set -u
 bin=$1 driver=$2
@@ -44,11 +45,59 @@ xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not kep
 xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "in the taskbar: $(xprop -id "$window" _NET_WM_STATE)"
 geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$geometry" = 256x30 ] || fail "client area $geometry"
+# at the top right of the screen, away from the middle where dialogs open
+place=$(xwininfo -id "$window" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x "," y}')
+[ "$place" = 768,0 ] || fail "the main window is at $place, not at the top right"
 [ "$("$driver" keys)" = "taken taken taken taken " ] || fail "hotkeys not held: $("$driver" keys)"
 
-# Ctrl+E with the cursor on a row of a detail table inserts a row there
 [ "$("$driver" project "$bin/评估项目表.xlt")" = ready ] || fail "no project workbook: $("$driver" project "$bin/评估项目表.xlt")"
 [ "$("$driver" value B20)" = 车床 ] || fail "B20 not typed"
+
+# A hotkey pressed while a command runs, or while a box of the program is open, is lost: neither
+# then nor once the command or the box has gone does it insert a row at the cursor (C20, where
+# the row of 车床 would move down to B21).
+# waits until the last used row stops changing, as it does when 增加页数 is done
+settle() {
+  local last="" now
+  for _ in $(seq 150); do
+    now=$("$driver" rows)
+    [ "$now" = "$last" ] && return
+    last=$now
+    sleep 1
+  done
+  fail "the rows never settled"
+}
+untouched() { [ "$("$driver" value B21)" != 车床 ] || fail "$1"; }
+# 增加页数, the toolbar's third button, adding 300 pages: it runs for seconds
+xdotool windowraise "$window" # no window manager here keeps it above the workbooks
+sleep 0.3
+xdotool mousemove --window "$window" 56 15 click 1
+waitFor xdotool search --name "^增加页数$" || fail "no page count asked"
+xdotool type 300
+xdotool key Return
+sleep 0.5
+xdotool key ctrl+e
+settle
+untouched "a hotkey pressed during 增加页数 took effect once it had ended"
+# the about box's 系统信息 finds no system information here and says so
+xdotool windowraise "$window"
+xdotool mousemove --window "$window" 200 15 click 3
+sleep 0.5
+xdotool key Up Up Return
+waitFor xdotool search --name "关于 苇舟资产评估系统" || fail "no about box"
+about=$(xdotool search --name "关于 苇舟资产评估系统" | head -1)
+xdotool mousemove --window "$about" 284 216 click 1
+waitFor xdotool search --name "^weizhoupinggu$" || fail "no message from 系统信息"
+xdotool key ctrl+e
+sleep 2
+untouched "Ctrl+E beside the about box's message took effect"
+xdotool key Return
+sleep 0.5
+xdotool key Escape
+sleep 2
+untouched "Ctrl+E beside the about box's message took effect once it had gone"
+
+# Ctrl+E with the cursor on a row of a detail table inserts a row there
 xdotool key ctrl+e
 waitFor sh -c '[ "$("$0" value B21)" = 车床 ]' "$driver" || { cat "$work/main.log"; fail "Ctrl+E inserted no row: B21 is $("$driver" value B21)"; }
 

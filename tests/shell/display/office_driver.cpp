@@ -3,6 +3,7 @@
 //   office_driver workbooks                 number of open workbooks of the running application
 //   office_driver project TEMPLATE          a project from TEMPLATE, 车床 in B20, the cursor on C20
 //   office_driver value CELL                the value of CELL on the active sheet
+//   office_driver rows                      the last used row of the active sheet
 //   office_driver keys                      which of Ctrl+D/E/R/B another program can grab (X11)
 
 #include "office/automation/error.h"
@@ -73,6 +74,9 @@ int main(int argc, char** argv)
         } else if (verb == "value" && argc == 3) {
             const auto v = app.ActiveSheet().Range(std::string(argv[2])).Value();
             std::puts(v.isString() ? v.string().c_str() : v.debugString().c_str());
+        } else if (verb == "rows") {
+            auto used = app.ActiveSheet().UsedRange();
+            std::printf("%ld\n", used.Row() + used.Rows().Count() - 1);
         } else {
             std::puts("error: usage");
             return 2;

@@ -3,6 +3,7 @@
 #include "office/excel/handles.h"
 #include "office/excel/worksheet.h"
 #include "office/host/windows/grid_view.h"
+#include "office/host/windows/placement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -119,18 +120,25 @@ void OfficeWindows::syncWindows()
             it = windows_.erase(it);
         } else
             ++it;
+    // a routine sync raises nothing: only a new window or a program's request comes forward
+    std::map<const excel::Application*, unsigned long> answered;
+    for (const auto& app : instances)
+        if (app->visible()) answered[app.get()] = app->frontRequests();
     for (auto& [key, book] : shown) {
         auto& window = windows_[key];
         const bool fresh = !window;
-        if (fresh) window = std::make_unique<WorkbookWindow>(book, *this);
+        if (fresh) {
+            window = std::make_unique<WorkbookWindow>(book, *this);
+            placeInsideScreen(*window, window->size(), static_cast<int>(windows_.size()) - 1);
+        }
         excel::Application& app = book->application();
         if (app.screenUpdating() && !fresh) window->sync();
         if (app.commandRunning()) window->setCursor(Qt::BusyCursor);
-        if (fresh) {
-            window->show();
-            if (app.activeWorkbook() == book) window->raise();
-        }
+        if (fresh) window->show();
+        const bool asked = answered_[&app] != app.frontRequests();
+        if ((fresh || asked) && app.activeWorkbook() == book) window->raise();
     }
+    answered_ = std::move(answered);
     for (auto it = watches_.begin(); it != watches_.end();) {
         const auto& list = instances;
         if (std::none_of(list.begin(), list.end(), [&](const auto& a) { return a.get() == it->first; }))
@@ -192,6 +200,15 @@ bool OfficeWindows::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
+    if (event->type() == QEvent::MouseButtonPress && refusedClick_) {
+        // a command's own dialog, if the office shows one, else the program's
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            dialog->raise();
+            dialog->activateWindow();
+        } else {
+            refusedClick_();
+        }
+    }
     event->accept();
     return true;
 }
@@ -222,6 +239,20 @@ void OfficeWindows::workbookClosed(WorkbookWindow& window)
     if (app && app->visible() && app->workbooks().empty()) instances_.quit(app);
     QMetaObject::invokeMethod(
         this, [this] { sync(); }, Qt::QueuedConnection);
+}
+
+bool OfficeWindows::askToSaveAll()
+{
+    sync();
+    for (const auto& app : instances_.list())
+        for (const auto& book : std::vector(app->workbooks()))
+            if (WorkbookWindow* w = windowOf(*book); w && !w->askToSave()) return false;
+    return true;
+}
+
+void OfficeWindows::quitOffice()
+{
+    if (quitOffice_) quitOffice_();
 }
 
 void OfficeWindows::changed()

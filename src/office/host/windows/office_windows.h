@@ -59,6 +59,14 @@ class OfficeWindows : public QObject, public WorkbookWindow::Host
     std::vector<WorkbookWindow*> windows() const;
     // Whether input to this window is refused now (a command runs on its instance).
     bool locked(const WorkbookWindow& window) const;
+    // What a click on a window that refuses input does: the office brings the dialog the
+    // command waits on to the front, so that the user sees why nothing happens.
+    void onRefusedClick(std::function<void()> f) { refusedClick_ = std::move(f); }
+    // What 文件 > 退出 in a window does; nothing until set.
+    void onQuitOffice(std::function<void()> f) { quitOffice_ = std::move(f); }
+    // Each window of an unsaved workbook asks whether to save it; false as soon as the user
+    // cancels (or a save fails): then nothing more is asked.
+    bool askToSaveAll();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,6 +76,7 @@ class OfficeWindows : public QObject, public WorkbookWindow::Host
     void changed() override;
     void printPreview(excel::Workbook& book) override;
     void print(excel::Workbook& book) override;
+    void quitOffice() override;
 
   private:
     struct Watch;
@@ -80,7 +89,11 @@ class OfficeWindows : public QObject, public WorkbookWindow::Host
     QTimer timer_;
     std::map<const excel::Workbook*, std::unique_ptr<WorkbookWindow>> windows_;
     std::map<const excel::Application*, std::unique_ptr<Watch>> watches_;
+    // the front requests of each instance that its windows have answered
+    std::map<const excel::Application*, unsigned long> answered_;
     bool syncing_ = false;
+    std::function<void()> quitOffice_;
+    std::function<void()> refusedClick_;
 };
 
 // The entry point of the office process: shows the windows of the visible instances and keeps

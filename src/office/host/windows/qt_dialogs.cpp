@@ -5,20 +5,23 @@
 #include "office/excel/worksheet.h"
 #include "office/host/windows/page_printer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTranslator>
 
 namespace office::windows {
 
 namespace {
 
-constexpr const char* kTitle = "weizhou-office";
 
 struct FoundSheet
 {
@@ -57,6 +60,27 @@ void preview(const SheetPrint& job, const QString& title)
 
 } // namespace
 
+bool installChineseQtTexts()
+{
+    auto texts = std::make_unique<QTranslator>();
+    if (!texts->load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    texts->setParent(QCoreApplication::instance()); // it lives as long as the application
+    return QCoreApplication::installTranslator(texts.release());
+}
+
+QString officeName()
+{
+    return QString::fromUtf8(kOfficeName.data(), static_cast<qsizetype>(kOfficeName.size()));
+}
+
+QString documentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+}
+
 QStringList qtFilters(const std::string& filter)
 {
     QStringList out;
@@ -80,6 +104,10 @@ std::unique_ptr<QFileDialog> QtOfficeDialogs::makeFileDialog(const FileDialogReq
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
     const QStringList filters = qtFilters(request.filter);
     if (!filters.isEmpty()) dialog->setNameFilters(filters);
+    // the file's own folder, else the user's documents; never the working directory, which is
+    // wherever the office happened to be started
+    const QString folder = QString::fromStdString(request.folder);
+    dialog->setDirectory(!folder.isEmpty() && QDir(folder).exists() ? folder : documentsFolder());
     if (!request.initialName.empty()) dialog->selectFile(QString::fromStdString(request.initialName));
     return dialog;
 }
@@ -87,7 +115,7 @@ std::unique_ptr<QFileDialog> QtOfficeDialogs::makeFileDialog(const FileDialogReq
 std::unique_ptr<QMessageBox> QtOfficeDialogs::makeReplaceBox(const std::string& path)
 {
     auto box = std::make_unique<QMessageBox>(
-        QMessageBox::Question, kTitle,
+        QMessageBox::Question, officeName(),
         QString("此位置中已经存在名为“%1”的文件。是否替换该文件？").arg(QString::fromStdString(path)),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     box->button(QMessageBox::Yes)->setText("是(&Y)");

@@ -40,6 +40,14 @@ class QtOfficeDialogs : public OfficeDialogs
 
 // The Qt names of an object-model filter: "excel(*.xls), *.xls" → "excel(*.xls) (*.xls)".
 QStringList qtFilters(const std::string& filter);
+// Qt's own texts (the file dialogs' labels, standard buttons, context menus) in Chinese, where the
+// system has Qt's translations; false when it has none. Call once the application exists.
+bool installChineseQtTexts();
+// The office's name as a title.
+QString officeName();
+// The user's documents folder, or the home folder when there is none: where the file dialogs
+// start for a file without a folder of its own.
+QString documentsFolder();
 
 // Where printing goes. With pdfFolder set, or when the machine has no printer, each job becomes
 // "<workbook> - <sheet>.pdf" in pdfFolder (the documents folder when empty).

@@ -7,6 +7,7 @@
 #include "office/excel/range.h"
 #include "office/host/windows/grid_view.h"
 #include "office/host/windows/name_box.h"
+#include "office/host/windows/qt_dialogs.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -23,7 +24,6 @@ namespace office::windows {
 
 namespace {
 
-constexpr const char* kTitle = "weizhou-office";
 constexpr const char* kWorkbookFilter = "Excel 工作簿 (*.xlsx;*.xls), *.xlsx;*.xls";
 constexpr const char* kOpenFilter =
     "Excel 文件 (*.xlsx;*.xls;*.xlt;*.xltx), *.xlsx;*.xls;*.xlt;*.xltx, 所有文件 (*.*), *.*";
@@ -99,6 +99,10 @@ WorkbookWindow::WorkbookWindow(std::shared_ptr<excel::Workbook> book, Host& host
     nameBox_->setFocusPolicy(Qt::ClickFocus);
     formula_->setFocusPolicy(Qt::ClickFocus);
     grid_->setFocus();
+    // the workbook opens as it was saved, scrolled to its view's top left cell; a cell selected
+    // later comes into sight
+    const calc::Sheet& sheet = book_->model().activeSheet();
+    lastActive_ = {sheet.id(), sheet.view().activeCell};
     sync();
 }
 
@@ -122,6 +126,8 @@ void WorkbookWindow::buildMenu()
         [this] { userCommand(*this, [&] { host_.printPreview(*book_); }); });
     add(file, "打印(&P)...", QKeySequence::Print,
         [this] { userCommand(*this, [&] { host_.print(*book_); }); });
+    file->addSeparator();
+    add(file, "退出(&X)", QKeySequence(), [this] { host_.quitOffice(); });
 
     QMenu* edit = menuBar()->addMenu("编辑(&E)");
     add(edit, "复制(&C)", QKeySequence(), [this] { grid_->copySelection(); });
@@ -246,7 +252,7 @@ void WorkbookWindow::nameBoxEntered()
 
 void WorkbookWindow::refuse(const std::string& description)
 {
-    QMessageBox box(QMessageBox::Warning, kTitle, QString::fromStdString(userMessage(description)),
+    QMessageBox box(QMessageBox::Warning, officeName(), QString::fromStdString(userMessage(description)),
                     QMessageBox::Ok, this);
     box.exec();
 }
@@ -260,7 +266,7 @@ void WorkbookWindow::newWorkbook()
 void WorkbookWindow::openWorkbook()
 {
     excel::Application& app = application();
-    const auto path = app.services().dialogs->openFile({{}, kOpenFilter, {}});
+    const auto path = app.services().dialogs->openFile({{}, kOpenFilter, {}, book_->path()});
     if (!path) return;
     userCommand(*this, [&] { xl::Application(app.self()).Workbooks().Open(*path); });
     host_.changed();
@@ -277,7 +283,7 @@ bool WorkbookWindow::save()
 bool WorkbookWindow::saveAs()
 {
     excel::Application& app = application();
-    auto path = app.services().dialogs->saveAsFile({book_->name(), kWorkbookFilter, {}});
+    auto path = app.services().dialogs->saveAsFile({book_->name(), kWorkbookFilter, {}, book_->path()});
     if (!path) return false;
     if (!hasExtension(*path)) *path += ".xlsx";
     bool done = false;
@@ -293,21 +299,25 @@ bool WorkbookWindow::saveAs()
     return done;
 }
 
+bool WorkbookWindow::askToSave()
+{
+    if (!book_->isOpen() || book_->saved()) return true;
+    QMessageBox box(QMessageBox::Question, officeName(),
+                    QString("是否保存对“%1”的更改？").arg(QString::fromStdString(book_->name())),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Yes)->setText("是(&Y)");
+    box.button(QMessageBox::No)->setText("否(&N)");
+    box.button(QMessageBox::Cancel)->setText("取消");
+    box.setDefaultButton(QMessageBox::Yes);
+    const int answer = box.exec();
+    if (answer == QMessageBox::Cancel) return false;
+    return answer != QMessageBox::Yes || save();
+}
+
 bool WorkbookWindow::closeWorkbook()
 {
     if (!book_->isOpen()) return true;
-    if (!book_->saved()) {
-        QMessageBox box(QMessageBox::Question, kTitle,
-                        QString("是否保存对“%1”的更改？").arg(QString::fromStdString(book_->name())),
-                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-        box.button(QMessageBox::Yes)->setText("是(&Y)");
-        box.button(QMessageBox::No)->setText("否(&N)");
-        box.button(QMessageBox::Cancel)->setText("取消");
-        box.setDefaultButton(QMessageBox::Yes);
-        const int answer = box.exec();
-        if (answer == QMessageBox::Cancel) return false;
-        if (answer == QMessageBox::Yes && !save()) return false;
-    }
+    if (!askToSave()) return false;
     userCommand(*this, [&] { book_->application().closeWorkbook(*book_); });
     host_.workbookClosed(*this);
     return true;

@@ -33,6 +33,8 @@ class WorkbookWindow : public QMainWindow
         virtual void changed() = 0;
         virtual void printPreview(excel::Workbook& book) = 0;
         virtual void print(excel::Workbook& book) = 0;
+        // The user asked to end the office (文件 > 退出).
+        virtual void quitOffice() = 0;
     };
 
     WorkbookWindow(std::shared_ptr<excel::Workbook> book, Host& host);
@@ -55,6 +57,9 @@ class WorkbookWindow : public QMainWindow
     bool saveAs(); // false when cancelled or failed
     // Closes the workbook, asking to save unsaved changes first; false when the user cancelled.
     bool closeWorkbook();
+    // Asks whether to save an unsaved workbook and saves it on 是; false when the user cancelled
+    // or the save failed. A saved workbook asks nothing.
+    bool askToSave();
 
     // Tells the user that the office refused what they did.
     void refuse(const std::string& description);

@@ -1,0 +1,95 @@
+#include "platform/front_window.h"
+
+#include <cstdlib>
+#include <vector>
+
+#ifdef WZ_HAVE_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
+
+namespace platform {
+
+#ifdef WZ_HAVE_X11
+
+namespace {
+
+// The values of a window's property of 32-bit items (atoms, windows, cardinals).
+std::vector<unsigned long> property(Display* display, Window window, const char* name, Atom type)
+{
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> out;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, type,
+                           &actualType, &format, &count, &after, &data) == Success &&
+        data && format == 32) {
+        const auto* items = reinterpret_cast<const unsigned long*>(data);
+        out.assign(items, items + count);
+    }
+    if (data) XFree(data);
+    return out;
+}
+
+bool isModalOf(Display* display, Window w, pid_t pid)
+{
+    const auto owner = property(display, w, "_NET_WM_PID", XA_CARDINAL);
+    if (owner.empty() || static_cast<pid_t>(owner.front()) != pid) return false;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, w, &attributes) || attributes.map_state != IsViewable) return false;
+    const Atom modal = XInternAtom(display, "_NET_WM_STATE_MODAL", False);
+    for (unsigned long state : property(display, w, "_NET_WM_STATE", XA_ATOM))
+        if (state == modal) return true;
+    return false;
+}
+
+} // namespace
+
+bool raiseModalWindowOf(pid_t pid)
+{
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name) return false;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    const Window root = DefaultRootWindow(display);
+    // the window manager's list of client windows, top-most last; without one, the top-level
+    // windows themselves
+    std::vector<unsigned long> windows = property(display, root, "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+    if (windows.empty()) {
+        Window rootReturn = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, root, &rootReturn, &parent, &children, &count) && children)
+            windows.assign(children, children + count);
+        if (children) XFree(children);
+    }
+    bool raised = false;
+    for (auto it = windows.rbegin(); it != windows.rend() && !raised; ++it) {
+        const Window w = *it;
+        if (!isModalOf(display, w, pid)) continue;
+        XRaiseWindow(display, w);
+        // a window manager activates it when asked as a pager would (source 2)
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = w;
+        event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 2;
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        raised = true;
+    }
+    XCloseDisplay(display);
+    return raised;
+}
+
+#else
+
+bool raiseModalWindowOf(pid_t)
+{
+    return false;
+}
+
+#endif
+
+} // namespace platform

@@ -1,0 +1,78 @@
+// Where the office's workbook windows open and when they come to the front.
+#include "fixture.h"
+
+#include <QScreen>
+#include <QScrollBar>
+
+using namespace wintest;
+
+namespace {
+
+// Counts the times a window was raised.
+struct Raises : QObject
+{
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::ZOrderChange) ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST(OfficeWindows, AWindowComesForwardWhenNewOrAskedForAndStaysBehindOnARoutineSync)
+{
+    Office o;
+    Raises raises;
+    o.window().installEventFilter(&raises);
+    // the user brought another window to the front; a command writes, the windows follow
+    o.sheet().Range("A1").setValue("新");
+    o.windows->sync();
+    o.windows->sync();
+    EXPECT_EQ(raises.count, 0);
+    // a program activates the workbook, or makes the instance visible: once each
+    o.xl.ActiveWorkbook().Activate();
+    o.windows->sync();
+    o.windows->sync();
+    EXPECT_EQ(raises.count, 1);
+    o.xl.setVisible(true);
+    o.windows->sync();
+    EXPECT_EQ(raises.count, 2);
+}
+
+TEST(OfficeWindows, NewWindowsOpenInsideTheAvailableScreenArea)
+{
+    Office o;
+    for (int i = 0; i < 9; ++i)
+        o.xl.Workbooks().Add();
+    o.windows->sync();
+    const QRect area = o.window().screen()->availableGeometry();
+    for (WorkbookWindow* w : o.windows->windows())
+        EXPECT_TRUE(area.contains(w->frameGeometry()))
+            << w->windowTitle().toStdString() << " at " << w->frameGeometry().x() << ","
+            << w->frameGeometry().y() << " " << w->frameGeometry().width() << "x"
+            << w->frameGeometry().height() << " outside the area " << area.width() << "x" << area.height();
+}
+
+TEST(OfficeWindows, AWorkbookOpensAtItsSavedScrollPositionAndACommandsSelectionComesIntoSight)
+{
+    excel::Office office;
+    auto app = office.create();
+    xl::Application x(app);
+    x.Workbooks().Add();
+    x.ActiveSheet().Range("Z200").Select(); // the cell saved as active lies far from the view's A1
+    app->setVisible(true);
+    auto windows = windows::showOfficeWindows(office);
+    Office::settle();
+    GridView& grid = windows->windowOf(*app->activeWorkbook())->grid();
+    EXPECT_EQ(grid.horizontalScrollBar()->value(), 0) << "opens at column A";
+    EXPECT_EQ(grid.verticalScrollBar()->value(), 0) << "opens at row 1";
+
+    x.ActiveSheet().Range("AB300").Select();
+    windows->sync();
+    EXPECT_GT(grid.horizontalScrollBar()->value(), 0);
+    EXPECT_GT(grid.verticalScrollBar()->value(), 0);
+    windows.reset();
+    forms::testing::flushDeletes();
+}

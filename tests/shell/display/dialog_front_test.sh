@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# With a window manager: while a command of the main program waits on its input box, a click on
+# the office's workbook window (which takes no input then) brings the box back to the front.
+# Usage: dialog_front_test.sh BIN_FOLDER OFFICE_DRIVER; exit 77 (skipped) without the tools.
+set -u
+bin=$1 driver=$2
+if [ -z "${WZ_ON_DISPLAY:-}" ]; then
+  for tool in xvfb-run xdotool openbox; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+  done
+  export WZ_ON_DISPLAY=1
+  exec timeout 120 xvfb-run -a -s "-screen 0 1280x900x24" "$0" "$@"
+fi
+
+work=$(mktemp -d)
+export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
+mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+main="" wm=""
+cleanup() {
+  [ -n "$main" ] && kill "$main" 2>/dev/null
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  for pid in $(pgrep -x weizhou-office); do
+    grep -qz "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" "/proc/$pid/environ" 2>/dev/null && kill "$pid"
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAILED: $*"; exit 1; }
+waitFor() { for _ in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done; return 1; }
+active() { xdotool getactivewindow getwindowname 2>/dev/null; }
+
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 1
+"$bin/weizhoupinggu" >"$work/main.log" 2>&1 &
+main=$!
+waitFor xdotool search --name "苇舟资产评估系统 Ver 4.0" || fail "no main window"
+window=$(xdotool search --name "苇舟资产评估系统 Ver 4.0" | head -1)
+waitFor sh -c '[ "$("$0" workbooks)" = 1 ]' "$driver" || fail "no office"
+[ "$("$driver" project "$bin/评估项目表.xlt")" = ready ] || fail "no project workbook"
+book=$(xdotool search --name "评估项目表1" | head -1)
+
+# 增加页数 asks how many pages; meanwhile the user turns to the workbook and clicks into it
+xdotool mousemove --window "$window" 56 15 click 1
+waitFor xdotool search --name "^增加页数$" || fail "no page count asked"
+xdotool windowactivate "$book"
+waitFor sh -c '[ "$(xdotool getactivewindow getwindowname)" != 增加页数 ]' || fail "the workbook was not activated"
+xdotool mousemove --window "$book" 300 300 click 1
+waitFor sh -c '[ "$(xdotool getactivewindow getwindowname)" = 增加页数 ]' || fail "the click left $(active) in front"
+xdotool key Escape
+echo "passed"
