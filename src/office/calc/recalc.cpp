@@ -42,7 +42,7 @@ template <class F> void forReaders(State& s, const fx::Area& area, F&& f)
                         f(reader);
         }
     } else if (auto cells = s.readCells.find(area.sheet); cells != s.readCells.end()) {
-        auto readersOfRow = [&](int k, const std::vector<std::uint16_t>& cols) {
+        auto readersOfRow = [&](int k, const State::Columns& cols) {
             for (auto c : cols)
                 if (c >= area.left && c <= area.right)
                     for (const auto& reader : s.cellReaders.at({area.sheet, k, c}))
@@ -155,14 +155,14 @@ void forCrossings(const fx::Formula& f, const fx::CellAddress& at, fx::CellProvi
     }
 }
 
-template <class V> void eraseReader(V& readers, const fx::CellAddress& at)
+void eraseReader(InlineList<State::Reader, 1>& readers, const fx::CellAddress& at)
 {
-    std::erase_if(readers, [&](const auto& r) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(r)>, State::Reader>)
-            return r.at == at;
-        else
-            return r.reader.at == at;
-    });
+    readers.eraseIf([&](const State::Reader& r) { return r.at == at; });
+}
+
+void eraseReader(std::vector<State::AreaReader>& readers, const fx::CellAddress& at)
+{
+    std::erase_if(readers, [&](const State::AreaReader& r) { return r.reader.at == at; });
 }
 
 } // namespace
@@ -224,7 +224,8 @@ void State::addNode(const fx::CellAddress& key, FormulaPtr formula)
     n.formula = std::move(formula);
     n.serial = nextSerial++;
     WorkbookProvider cells(*this);
-    n.precedents = n.formula->precedents(at, cells);
+    const auto precedents = n.formula->precedents(at, cells);
+    n.precedents = {precedents.begin(), precedents.end()};
     n.alwaysDirty = n.formula->isVolatile();
     // a sheet that does not exist yet may be added or named later without any edit we hear of
     for (const auto& name : n.formula->sheetNames()) {
@@ -280,7 +281,7 @@ void State::removeNode(const fx::CellAddress& at)
                     cellReaders.erase(r);
                     if (auto k = readCells.find(a.sheet); k != readCells.end()) {
                         if (auto row = k->second.find(a.top); row != k->second.end()) {
-                            std::erase(row->second, static_cast<std::uint16_t>(a.left));
+                            row->second.erase(static_cast<std::uint16_t>(a.left));
                             if (row->second.empty()) k->second.erase(row);
                         }
                         if (k->second.empty()) readCells.erase(k);
@@ -299,7 +300,7 @@ void State::removeNode(const fx::CellAddress& at)
         if (auto c = naming.find({at.sheet, target}); c != naming.end() && --c->second <= 0) naming.erase(c);
     if (auto h = rowNodes.find(at.sheet); h != rowNodes.end()) {
         if (auto r = h->second.find(at.row); r != h->second.end()) {
-            std::erase(r->second, static_cast<std::uint16_t>(at.col));
+            r->second.erase(static_cast<std::uint16_t>(at.col));
             if (r->second.empty()) h->second.erase(r);
         }
         if (h->second.empty()) rowNodes.erase(h);
@@ -382,6 +383,12 @@ void State::rebuild()
     planned.reset();
     stale = false;
     std::vector<fx::CellAddress> uncertain; // results of a file that cannot be trusted
+    std::size_t formulas = 0;
+    for (const auto& b : open)
+        for (int i = 0; i < b.wb->sheetCount(); ++i)
+            formulas += b.wb->sheetAt(i).cells().formulaCount();
+    nodes.reserve(formulas);
+    cellReaders.reserve(formulas);
     for (const auto& b : std::vector(open)) {
         const bool trusted = b.wb->takeResultsFromFile();
         for (int i = 0; i < b.wb->sheetCount(); ++i) {
@@ -461,8 +468,8 @@ void State::cellsChanged(const fx::SheetId& id, const Range& area)
         n.dirty = true;
     };
     if (auto here = rowNodes.find(id); here != rowNodes.end()) {
-        auto checkRow = [&](int k, const std::vector<std::uint16_t>& cols, int row) {
-            for (auto col : std::vector(cols))
+        auto checkRow = [&](int k, const Columns& cols, int row) {
+            for (auto col : Columns(cols))
                 if (col >= area.col1 && col <= area.col2) check({id, k, col}, row);
         };
         if (std::size_t(area.row2 - area.row1 + 1) <= kProbeLimit) {
