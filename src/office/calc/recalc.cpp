@@ -59,6 +59,18 @@ template <class F> void forReaders(State& s, const fx::Area& area, F&& f)
                     readersOfRow(k, cols);
         }
     }
+    if (!s.rowReaders.empty()) {
+        if (std::size_t(area.rows()) <= s.rowReaders.size()) {
+            for (int r = area.top; r <= area.bottom; ++r)
+                if (auto it = s.rowReaders.find(rowKey(area.sheet, key(r))); it != s.rowReaders.end())
+                    for (const auto& ar : it->second)
+                        if (overlaps(ar.area)) f(ar.reader);
+        } else {
+            for (const auto& [k, readers] : s.rowReaders)
+                for (const auto& ar : readers)
+                    if (ar.area.sheet == area.sheet && overlaps(ar.area)) f(ar.reader);
+        }
+    }
     if (std::size_t(area.cols()) <= s.columnReaders.size()) {
         for (int c = area.left; c <= area.right; ++c)
             if (auto it = s.columnReaders.find(columnKey(area.sheet, c)); it != s.columnReaders.end())
@@ -158,6 +170,11 @@ void forCrossings(const fx::Formula& f, const fx::CellAddress& at, fx::CellProvi
 void eraseReader(InlineList<State::Reader, 1>& readers, const fx::CellAddress& at)
 {
     readers.eraseIf([&](const State::Reader& r) { return r.at == at; });
+}
+
+void eraseReader(InlineList<State::AreaReader, 1>& readers, const fx::CellAddress& at)
+{
+    readers.eraseIf([&](const State::AreaReader& r) { return r.reader.at == at; });
 }
 
 void eraseReader(std::vector<State::AreaReader>& readers, const fx::CellAddress& at)
@@ -260,7 +277,9 @@ void State::addNode(const fx::CellAddress& key, FormulaPtr formula)
             auto& readers = cellReaders[a.topLeft()];
             if (readers.empty()) readCells[a.sheet][a.top].push_back(static_cast<std::uint16_t>(a.left));
             readers.push_back(self);
-        } else if (a.cols() <= kColumnIndexed)
+        } else if (withinOneRow(a))
+            rowReaders[rowKey(a.sheet, a.top)].push_back({a, self});
+        else if (a.cols() <= kColumnIndexed)
             for (int c = a.left; c <= a.right; ++c)
                 columnReaders[columnKey(a.sheet, c)].push_back({a, self});
         else
@@ -287,6 +306,11 @@ void State::removeNode(const fx::CellAddress& at)
                         if (k->second.empty()) readCells.erase(k);
                     }
                 }
+            }
+        } else if (withinOneRow(a)) {
+            if (auto r = rowReaders.find(rowKey(a.sheet, a.top)); r != rowReaders.end()) {
+                eraseReader(r->second, at);
+                if (r->second.empty()) rowReaders.erase(r);
             }
         } else if (a.cols() <= kColumnIndexed) {
             for (int c = a.left; c <= a.right; ++c)
@@ -372,6 +396,7 @@ void State::rebuild()
     cellReaders.clear();
     readCells.clear();
     columnReaders.clear();
+    rowReaders.clear();
     wideReaders.clear();
     alwaysDirty.clear();
     rowNodes.clear();

@@ -99,6 +99,9 @@ struct FormulaEngine::State
     // by sheet and row key, their columns
     std::unordered_map<fx::SheetId, std::unordered_map<int, Columns>> readCells;
     std::unordered_map<std::uint64_t, std::vector<AreaReader>> columnReaders; // key: sheet and column
+    // Areas within one row (a row's total across its columns) by sheet and row key: one entry for
+    // the area, not one per column it covers.
+    std::unordered_map<std::uint64_t, InlineList<AreaReader, 1>> rowReaders;
     std::unordered_map<fx::SheetId, std::vector<AreaReader>> wideReaders;
     std::unordered_set<fx::CellAddress, AddressHash> alwaysDirty;
     // The formulas of each sheet by row key (their columns), and how many formulas of a sheet name
@@ -212,6 +215,17 @@ struct FormulaEngine::State
 inline std::uint64_t columnKey(const fx::SheetId& s, int col)
 {
     return (std::uint64_t(s.book) << 40) ^ (std::uint64_t(s.sheet) << 9) ^ std::uint64_t(col);
+}
+
+inline std::uint64_t rowKey(const fx::SheetId& s, int key)
+{
+    return (std::uint64_t(s.book) << 52) ^ (std::uint64_t(s.sheet) << 32) ^ std::uint32_t(key);
+}
+
+// Whether a keyed area lies within one row that the row index can name.
+inline bool withinOneRow(const fx::Area& keyed)
+{
+    return keyed.top == keyed.bottom && keyed.top > 0 && keyed.left < keyed.right;
 }
 
 inline CellPos posOf(const fx::CellAddress& a)
