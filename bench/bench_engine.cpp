@@ -99,23 +99,29 @@ void BM_AddPageEditAndRecalc(benchmark::State& state)
 }
 BENCHMARK(BM_AddPageEditAndRecalc)->Unit(benchmark::kMicrosecond);
 
-// 200,000 formulas, each the one above plus one: change the head, read the tail.
+// 200,000 formulas, each the one above plus one; the grid has 65,536 rows: the chain runs down four
+// columns, each head reading the tail before. Returns the tail's row (in column D).
+constexpr int kChain = 200000;
+int writeChain(Workbook& wb, Sheet& s)
+{
+    writeValue(wb, s, Range::cell(1, 1), Variant(1.0));
+    for (int c = 1; c <= 4; ++c) {
+        const int first = c == 1 ? 2 : 1;
+        const int last = c == 4 ? kChain - 3 * 65536 : 65536;
+        writeValue(wb, s, Range{first, c, last, c}, Variant("=R[-1]C+1"), Notation::R1C1);
+        if (c > 1) writeValue(wb, s, Range::cell(1, c), Variant("=R65536C[-1]+1"), Notation::R1C1);
+    }
+    return kChain - 3 * 65536;
+}
+
+// Change the head, read the tail.
 void BM_Chain200k(benchmark::State& state)
 {
-    const int n = 200000;
     auto engine = std::make_shared<FormulaEngine>();
     Workbook wb{engine};
     Sheet& s = wb.addSheet(-1, "Sheet1");
     engine->attach(wb, "Book1");
-    writeValue(wb, s, Range::cell(1, 1), Variant(1.0));
-    // the grid has 65,536 rows: the chain runs down four columns, each head reading the tail before
-    for (int c = 1; c <= 4; ++c) {
-        const int first = c == 1 ? 2 : 1;
-        const int last = c == 4 ? n - 3 * 65536 : 65536;
-        writeValue(wb, s, Range{first, c, last, c}, Variant("=R[-1]C+1"), Notation::R1C1);
-        if (c > 1) writeValue(wb, s, Range::cell(1, c), Variant("=R65536C[-1]+1"), Notation::R1C1);
-    }
-    const int lastRow = n - 3 * 65536;
+    const int lastRow = writeChain(wb, s);
     double head = 1;
     for (auto _ : state) {
         writeValue(wb, s, Range::cell(1, 1), Variant(++head));
@@ -123,5 +129,22 @@ void BM_Chain200k(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Chain200k)->Unit(benchmark::kMillisecond);
+
+// Change the head, then Calculate (everything out of date, as the Calculate command does).
+void BM_Chain200kEditThenCalculate(benchmark::State& state)
+{
+    auto engine = std::make_shared<FormulaEngine>();
+    Workbook wb{engine};
+    Sheet& s = wb.addSheet(-1, "Sheet1");
+    engine->attach(wb, "Book1");
+    writeChain(wb, s);
+    engine->calculate();
+    double head = 1;
+    for (auto _ : state) {
+        writeValue(wb, s, Range::cell(1, 1), Variant(++head));
+        engine->calculate();
+    }
+}
+BENCHMARK(BM_Chain200kEditThenCalculate)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,8 +1,10 @@
 // The paging engine in-process on a real template table: adding a page (one block copy and one
-// insertion) and inserting a row, each on tables of 10, 100, 400 and 800 pages, and a mistyped page
-// count that adds pages until the grid is full. None of them should grow with the size of the table.
+// insertion), inserting a row and inserting a column, each on tables of 10, 100, 400 and 800 pages,
+// and a mistyped page count that adds pages until the grid is full. None of them should grow with
+// the size of the table.
 #include "support/project_world.h"
 
+#include "tables/columns.h"
 #include "tables/pages.h"
 #include "tables/rows.h"
 #include "workbook/protection.h"
@@ -54,6 +56,25 @@ void InsertTableRow(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(InsertTableRow)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(400)
+    ->Arg(800)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+// Time per column: InsertTableColumn at column E of a table of range(0) pages.
+void InsertTableColumn(benchmark::State& state)
+{
+    auto w = tableWorld("机器设备", static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        w->select("机器设备", "E20");
+        w->ui.answerMsgBox(forms::vbOK);
+        tables::InsertTableColumn(w->cx);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(InsertTableColumn)
     ->Arg(10)
     ->Arg(100)
     ->Arg(400)

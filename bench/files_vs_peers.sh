@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Load + save of the same workbooks by us, LibreOffice (headless) and openpyxl, each a whole process
-# measured with /usr/bin/time -v (wall time and peak memory), and our full recalculations.
+# measured with /usr/bin/time -v (wall time and peak memory), and full recalculations by us and by
+# LibreOffice (its time: opening with recalculation forced less opening with none).
 #   bench/files_vs_peers.sh [BUILD_DIR] [RUNS]
 # BUILD_DIR is a Release build with the benchmarks (default build-release; configured and built
 # here when missing). Each program runs RUNS times per file (default 3); the median is shown.
@@ -57,3 +58,27 @@ for size in "${sizes[@]}"; do
   fi
 done
 "$tool" recalc "$work"
+
+# LibreOffice's recalculation of the same two workbooks: a conversion with the recalculation on
+# load forced, less one with it off (medians of RUNS each).
+if command -v soffice >/dev/null; then
+  for mode in 0 1; do # 0: recalculate on load always, 1: never
+    mkdir -p "$work/lo-recalc-$mode/user"
+    cat >"$work/lo-recalc-$mode/user/registrymodifications.xcu" <<XCU
+<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>$mode</value></prop></item>
+</oor:items>
+XCU
+  done
+  lo_convert() { # MODE FILE
+    median soffice -env:UserInstallation=file://"$work/lo-recalc-$1" --headless --norestore --convert-to csv \
+      --outdir "$work/lo-csv" "$2"
+  }
+  for name in chain sums; do
+    read -r forced _ <<<"$(lo_convert 0 "$work/$name.xlsx")"
+    read -r none _ <<<"$(lo_convert 1 "$work/$name.xlsx")"
+    awk -v n="$name" -v f="$forced" -v o="$none" \
+      'BEGIN { printf "libreoffice %s: full recalculation %.0f ms (open %.2f s forced, %.2f s not)\n", n, (f - o) * 1000, f, o }'
+  done
+fi

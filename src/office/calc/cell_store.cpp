@@ -6,6 +6,13 @@ namespace office::calc {
 
 CellStore::RowIt CellStore::lowerRow(int index) const
 {
+    // Tables fill their rows without gaps: where the row sits at its offset from the first, it is
+    // found in one step instead of a search that misses the cache at every halving.
+    if (!rows_.empty() && index >= rows_.front().index) {
+        const auto offset = static_cast<std::size_t>(index - rows_.front().index);
+        if (offset < rows_.size() && rows_[offset].index == index)
+            return rows_.begin() + static_cast<std::ptrdiff_t>(offset);
+    }
     return std::lower_bound(rows_.begin(), rows_.end(), index,
                             [](const Row& r, int i) { return r.index < i; });
 }

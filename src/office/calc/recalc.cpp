@@ -42,7 +42,7 @@ template <class F> void forReaders(State& s, const fx::Area& area, F&& f)
                         f(reader);
         }
     } else if (auto cells = s.readCells.find(area.sheet); cells != s.readCells.end()) {
-        auto readersOfRow = [&](int k, const std::vector<std::uint16_t>& cols) {
+        auto readersOfRow = [&](int k, const State::Columns& cols) {
             for (auto c : cols)
                 if (c >= area.left && c <= area.right)
                     for (const auto& reader : s.cellReaders.at({area.sheet, k, c}))
@@ -57,6 +57,18 @@ template <class F> void forReaders(State& s, const fx::Area& area, F&& f)
             for (const auto& [k, cols] : cells->second)
                 if (const int r = axis ? axis->row(k) : k; r >= area.top && r <= area.bottom)
                     readersOfRow(k, cols);
+        }
+    }
+    if (!s.rowReaders.empty()) {
+        if (std::size_t(area.rows()) <= s.rowReaders.size()) {
+            for (int r = area.top; r <= area.bottom; ++r)
+                if (auto it = s.rowReaders.find(rowKey(area.sheet, key(r))); it != s.rowReaders.end())
+                    for (const auto& ar : it->second)
+                        if (overlaps(ar.area)) f(ar.reader);
+        } else {
+            for (const auto& [k, readers] : s.rowReaders)
+                for (const auto& ar : readers)
+                    if (ar.area.sheet == area.sheet && overlaps(ar.area)) f(ar.reader);
         }
     }
     if (std::size_t(area.cols()) <= s.columnReaders.size()) {
@@ -155,14 +167,19 @@ void forCrossings(const fx::Formula& f, const fx::CellAddress& at, fx::CellProvi
     }
 }
 
-template <class V> void eraseReader(V& readers, const fx::CellAddress& at)
+void eraseReader(InlineList<State::Reader, 1>& readers, const fx::CellAddress& at)
 {
-    std::erase_if(readers, [&](const auto& r) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(r)>, State::Reader>)
-            return r.at == at;
-        else
-            return r.reader.at == at;
-    });
+    readers.eraseIf([&](const State::Reader& r) { return r.at == at; });
+}
+
+void eraseReader(InlineList<State::AreaReader, 1>& readers, const fx::CellAddress& at)
+{
+    readers.eraseIf([&](const State::AreaReader& r) { return r.reader.at == at; });
+}
+
+void eraseReader(std::vector<State::AreaReader>& readers, const fx::CellAddress& at)
+{
+    std::erase_if(readers, [&](const State::AreaReader& r) { return r.reader.at == at; });
 }
 
 } // namespace
@@ -224,7 +241,8 @@ void State::addNode(const fx::CellAddress& key, FormulaPtr formula)
     n.formula = std::move(formula);
     n.serial = nextSerial++;
     WorkbookProvider cells(*this);
-    n.precedents = n.formula->precedents(at, cells);
+    const auto precedents = n.formula->precedents(at, cells);
+    n.precedents = {precedents.begin(), precedents.end()};
     n.alwaysDirty = n.formula->isVolatile();
     // a sheet that does not exist yet may be added or named later without any edit we hear of
     for (const auto& name : n.formula->sheetNames()) {
@@ -259,7 +277,9 @@ void State::addNode(const fx::CellAddress& key, FormulaPtr formula)
             auto& readers = cellReaders[a.topLeft()];
             if (readers.empty()) readCells[a.sheet][a.top].push_back(static_cast<std::uint16_t>(a.left));
             readers.push_back(self);
-        } else if (a.cols() <= kColumnIndexed)
+        } else if (withinOneRow(a))
+            rowReaders[rowKey(a.sheet, a.top)].push_back({a, self});
+        else if (a.cols() <= kColumnIndexed)
             for (int c = a.left; c <= a.right; ++c)
                 columnReaders[columnKey(a.sheet, c)].push_back({a, self});
         else
@@ -280,12 +300,17 @@ void State::removeNode(const fx::CellAddress& at)
                     cellReaders.erase(r);
                     if (auto k = readCells.find(a.sheet); k != readCells.end()) {
                         if (auto row = k->second.find(a.top); row != k->second.end()) {
-                            std::erase(row->second, static_cast<std::uint16_t>(a.left));
+                            row->second.erase(static_cast<std::uint16_t>(a.left));
                             if (row->second.empty()) k->second.erase(row);
                         }
                         if (k->second.empty()) readCells.erase(k);
                     }
                 }
+            }
+        } else if (withinOneRow(a)) {
+            if (auto r = rowReaders.find(rowKey(a.sheet, a.top)); r != rowReaders.end()) {
+                eraseReader(r->second, at);
+                if (r->second.empty()) rowReaders.erase(r);
             }
         } else if (a.cols() <= kColumnIndexed) {
             for (int c = a.left; c <= a.right; ++c)
@@ -299,7 +324,7 @@ void State::removeNode(const fx::CellAddress& at)
         if (auto c = naming.find({at.sheet, target}); c != naming.end() && --c->second <= 0) naming.erase(c);
     if (auto h = rowNodes.find(at.sheet); h != rowNodes.end()) {
         if (auto r = h->second.find(at.row); r != h->second.end()) {
-            std::erase(r->second, static_cast<std::uint16_t>(at.col));
+            r->second.erase(static_cast<std::uint16_t>(at.col));
             if (r->second.empty()) h->second.erase(r);
         }
         if (h->second.empty()) rowNodes.erase(h);
@@ -371,6 +396,7 @@ void State::rebuild()
     cellReaders.clear();
     readCells.clear();
     columnReaders.clear();
+    rowReaders.clear();
     wideReaders.clear();
     alwaysDirty.clear();
     rowNodes.clear();
@@ -382,6 +408,12 @@ void State::rebuild()
     planned.reset();
     stale = false;
     std::vector<fx::CellAddress> uncertain; // results of a file that cannot be trusted
+    std::size_t formulas = 0;
+    for (const auto& b : open)
+        for (int i = 0; i < b.wb->sheetCount(); ++i)
+            formulas += b.wb->sheetAt(i).cells().formulaCount();
+    nodes.reserve(formulas);
+    cellReaders.reserve(formulas);
     for (const auto& b : std::vector(open)) {
         const bool trusted = b.wb->takeResultsFromFile();
         for (int i = 0; i < b.wb->sheetCount(); ++i) {
@@ -461,8 +493,8 @@ void State::cellsChanged(const fx::SheetId& id, const Range& area)
         n.dirty = true;
     };
     if (auto here = rowNodes.find(id); here != rowNodes.end()) {
-        auto checkRow = [&](int k, const std::vector<std::uint16_t>& cols, int row) {
-            for (auto col : std::vector(cols))
+        auto checkRow = [&](int k, const Columns& cols, int row) {
+            for (auto col : Columns(cols))
                 if (col >= area.col1 && col <= area.col2) check({id, k, col}, row);
         };
         if (std::size_t(area.row2 - area.row1 + 1) <= kProbeLimit) {

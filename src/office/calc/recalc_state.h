@@ -16,6 +16,7 @@
 // a node reads count as crossings too: an edit there changes the area's cells.
 
 #include "office/calc/formula_engine.h"
+#include "office/calc/inline_list.h"
 #include "office/calc/row_axis.h"
 #include "office/formula/formula.h"
 
@@ -67,18 +68,19 @@ struct FormulaEngine::State
     struct Node
     {
         FormulaPtr formula;
-        std::vector<fx::Area> precedents; // keyed
+        InlineList<fx::Area, 1> precedents; // keyed
         bool dirty = true;
         // The sheets of its own workbook that its references name, as found when it was indexed
         // (sheet 0: a name that found no sheet).
-        std::vector<fx::SheetId> named;
+        InlineList<fx::SheetId, 1> named;
         bool alwaysDirty = false; // volatile, or reading a sheet that does not exist (yet)
         bool circular = false;    // its last calculation met itself (its result shows 0)
         bool inCycle = false;     // met during the calculation under way
         Visit visit = Visit::Idle;
-        std::uint32_t serial = 0;               // tells it from a node indexed later at its address
-        std::vector<fx::SheetId> crossedSheets; // the sheet of each of its crossings
+        std::uint32_t serial = 0;                 // tells it from a node indexed later at its address
+        InlineList<fx::SheetId, 2> crossedSheets; // the sheet of each of its crossings
     };
+    using Columns = InlineList<std::uint16_t, 4>;
     // A formula that reads a cell (its keyed address); the node's address is stable while it is
     // indexed.
     struct Reader
@@ -92,17 +94,20 @@ struct FormulaEngine::State
         Reader reader;
     };
     std::unordered_map<fx::CellAddress, Node, AddressHash> nodes; // by keyed address
-    std::unordered_map<fx::CellAddress, std::vector<Reader>, AddressHash> cellReaders;
+    std::unordered_map<fx::CellAddress, InlineList<Reader, 1>, AddressHash> cellReaders;
     // The keys of cellReaders by sheet, for areas too large to look up cell by cell.
     // by sheet and row key, their columns
-    std::unordered_map<fx::SheetId, std::unordered_map<int, std::vector<std::uint16_t>>> readCells;
+    std::unordered_map<fx::SheetId, std::unordered_map<int, Columns>> readCells;
     std::unordered_map<std::uint64_t, std::vector<AreaReader>> columnReaders; // key: sheet and column
+    // Areas within one row (a row's total across its columns) by sheet and row key: one entry for
+    // the area, not one per column it covers.
+    std::unordered_map<std::uint64_t, InlineList<AreaReader, 1>> rowReaders;
     std::unordered_map<fx::SheetId, std::vector<AreaReader>> wideReaders;
     std::unordered_set<fx::CellAddress, AddressHash> alwaysDirty;
     // The formulas of each sheet by row key (their columns), and how many formulas of a sheet name
     // another one (key: the formula's sheet, the named one): a structural edit visits only the
     // sheets that can be reached.
-    std::unordered_map<fx::SheetId, std::unordered_map<int, std::vector<std::uint16_t>>> rowNodes;
+    std::unordered_map<fx::SheetId, std::unordered_map<int, Columns>> rowNodes;
     std::map<std::pair<fx::SheetId, fx::SheetId>, int> naming;
     std::unordered_map<fx::SheetId, std::optional<fx::Area>> usedCache;
     bool stale = false; // the graph no longer matches the cells: rebuild before use
@@ -210,6 +215,17 @@ struct FormulaEngine::State
 inline std::uint64_t columnKey(const fx::SheetId& s, int col)
 {
     return (std::uint64_t(s.book) << 40) ^ (std::uint64_t(s.sheet) << 9) ^ std::uint64_t(col);
+}
+
+inline std::uint64_t rowKey(const fx::SheetId& s, int key)
+{
+    return (std::uint64_t(s.book) << 52) ^ (std::uint64_t(s.sheet) << 32) ^ std::uint32_t(key);
+}
+
+// Whether a keyed area lies within one row that the row index can name.
+inline bool withinOneRow(const fx::Area& keyed)
+{
+    return keyed.top == keyed.bottom && keyed.top > 0 && keyed.left < keyed.right;
 }
 
 inline CellPos posOf(const fx::CellAddress& a)

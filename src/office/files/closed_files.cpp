@@ -23,8 +23,7 @@ std::shared_ptr<const calc::Workbook> ClosedFiles::load(const std::string& path)
     Entry e{st.st_mtim, static_cast<long long>(st.st_size), nullptr};
     ++reads_;
     try {
-        // plain hooks: the formulas stay as loaded and read their saved values
-        e.book = loadWorkbookFile(path, std::make_shared<calc::FormulaHooks>()).book;
+        e.book = loadSavedValues(path);
     } catch (const office::Error&) {
         e.book = nullptr;
     }

@@ -59,8 +59,10 @@ StyleId styleOf(const std::vector<StyleId>& ids, int index)
 class Reader final : public ooxml::SheetConsumer
 {
   public:
-    Reader(Workbook& wb, const std::string& folder, bool takeCells, const ooxml::LoadLimits& limits = {})
-        : wb_(wb), folder_(folder), takeCells_(takeCells), limits_(limits)
+    // `formulas` false: formula cells keep only the values saved with them.
+    Reader(Workbook& wb, const std::string& folder, bool takeCells,
+           const ooxml::LoadLimits& limits = {}, bool formulas = true)
+        : wb_(wb), folder_(folder), takeCells_(takeCells), limits_(limits), formulas_(formulas)
     {
     }
 
@@ -218,7 +220,7 @@ class Reader final : public ooxml::SheetConsumer
         // between the two systems, so that they show the same day.
         if (date1904_ && cell.value.isNumber() && dateStyles_.count(cell.style))
             cell.value = Variant(cell.value.number() + 1462);
-        if (!c.formula.empty()) {
+        if (!c.formula.empty() && formulas_) {
             cell.formula = parse(c.formula, {c.row, c.col});
             if (!cell.formula) { // shown as an error, never as a constant; saved back as read
                 carried.unreadFormulas.emplace(std::pair{c.row, c.col},
@@ -484,6 +486,7 @@ class Reader final : public ooxml::SheetConsumer
     bool takeCells_;
     ooxml::LoadLimits limits_;
     mutable std::atomic<std::size_t> formulaParts_{0}; // sheets are read side by side
+    bool formulas_;
     bool date1904_ = false;
     std::vector<StyleId> styles_;
     std::set<StyleId> dateStyles_; // only for a 1904-based file
@@ -507,8 +510,10 @@ std::unique_ptr<calc::Workbook> fromFileModel(const ooxml::Workbook& file,
     return wb;
 }
 
-LoadedFile loadWorkbookFile(const std::string& path, std::shared_ptr<calc::FormulaHooks> hooks,
-                            const ooxml::LoadLimits& limits)
+namespace {
+
+LoadedFile load(const std::string& path, std::shared_ptr<calc::FormulaHooks> hooks,
+                const ooxml::LoadLimits& limits, bool formulas)
 {
     const auto slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
@@ -516,11 +521,24 @@ LoadedFile loadWorkbookFile(const std::string& path, std::shared_ptr<calc::Formu
     out.book = std::make_unique<Workbook>(std::move(hooks));
     // Each sheet goes into the engine as soon as it is read and its cells leave the file model:
     // the workbook's cells are never held twice.
-    Reader reader(*out.book, folder, true, limits);
+    Reader reader(*out.book, folder, true, limits, formulas);
     const ooxml::Workbook file = ooxml::loadWorkbook(path, {}, limits, &reader);
     reader.finish(file);
     out.isTemplate = file.isTemplate;
     return out;
+}
+
+} // namespace
+
+LoadedFile loadWorkbookFile(const std::string& path, std::shared_ptr<calc::FormulaHooks> hooks,
+                            const ooxml::LoadLimits& limits)
+{
+    return load(path, std::move(hooks), limits, true);
+}
+
+std::unique_ptr<calc::Workbook> loadSavedValues(const std::string& path)
+{
+    return load(path, std::make_shared<calc::FormulaHooks>(), {}, false).book;
 }
 
 } // namespace office::files

@@ -46,6 +46,10 @@ struct LoadedFile
 // Raises office::Error for a missing, unreadable or malformed file, or one past the bounds.
 LoadedFile loadWorkbookFile(const std::string& path, std::shared_ptr<calc::FormulaHooks> hooks,
                             const ooxml::LoadLimits& limits = {});
+// The workbook as references from other workbooks read it while it is closed: each formula cell
+// holds only the value saved with it (no formula is parsed, which is most of opening a file of
+// formulas). Raises like loadWorkbookFile.
+std::unique_ptr<calc::Workbook> loadSavedValues(const std::string& path);
 // Atomic: a failure leaves an existing file as it was and raises office::Error.
 void saveWorkbookFile(const calc::Workbook& wb, const std::string& path, const SaveOptions& options = {});
 
