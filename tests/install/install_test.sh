@@ -10,29 +10,16 @@
 # xvfb-run, xdotool or desktop-file-validate.
 set -u
 build=$1 driver=$2 fieldtool=$3
-if [ -z "${WZ_ON_DISPLAY:-}" ]; then
-  for tool in xvfb-run xdotool desktop-file-validate; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-  done
-  export WZ_ON_DISPLAY=1
-  exec timeout 220 xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@"
-fi
-
-work=$(mktemp -d)
+source "$(dirname "$0")/../support/display_session.sh"
+run_on_display 220 1600x1000x24 xdotool desktop-file-validate -- "$@"
+private_session
 prefix=$work/prefix folder=$work/prefix/lib/weizhou elsewhere=$work/elsewhere
-export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
-export QT_QPA_PLATFORM=xcb PATH=$work/stubs:$PATH
-mkdir -p "$HOME" "$elsewhere" "$work/stubs" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+export XDG_STATE_HOME=$work/state PATH=$work/stubs:$PATH
+mkdir -p "$elsewhere" "$work/stubs"
 printf '#!/bin/sh\n' >"$work/stubs/xdg-mime"
 printf '#!/bin/sh\necho "$1" >>"%s"\n' "$work/opened" >"$work/stubs/xchm"
 chmod +x "$work/stubs/"*
 
-# processes of ours (found by our runtime folder in their environment)
-ours() {
-  for pid in $(pgrep -x "$1"); do
-    grep -qz "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" "/proc/$pid/environ" 2>/dev/null && echo "$pid"
-  done
-}
 cleanup() {
   for name in 范稿 weizhoupinggu weizhou-office; do
     for pid in $(ours "$name"); do kill "$pid"; done

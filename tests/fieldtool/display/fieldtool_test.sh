@@ -7,43 +7,23 @@
 # Usage: fieldtool_test.sh BIN_FOLDER DRIVER; exit 77 (skipped) without xvfb-run/xdotool.
 set -u
 bin=$1 driver=$2
-if [ -z "${WZ_ON_DISPLAY:-}" ]; then
-  for tool in xvfb-run xdotool xwininfo xwd; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-  done
-  export WZ_ON_DISPLAY=1
-  exec timeout 220 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
-
-work=$(mktemp -d)
-export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
-mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/../../support/display_session.sh"
+run_on_display 220 1024x768x24 xdotool xwininfo xwd -- "$@"
+private_session
 tool=""
-# the office runs detached; its process is found by its socket's folder being ours
-ourOffice() {
-  for pid in $(pgrep -x weizhou-office); do
-    grep -qz "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" "/proc/$pid/environ" 2>/dev/null && echo "$pid"
-  done
-}
 cleanup() {
   [ -n "$tool" ] && kill "$tool" 2>/dev/null
-  for pid in $(ourOffice); do kill "$pid"; done
+  for pid in $(ours weizhou-office); do kill "$pid"; done
   rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "FAILED: $*"; [ -f "$work/tool.log" ] && cat "$work/tool.log"; exit 1; }
 # waits up to 60 s for a command to succeed (a loaded machine runs two processes' calls slowly)
 waitFor() { for _ in $(seq 300); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done; return 1; }
-# started as the main program starts it; its process is found as the office's is
-ourTool() {
-  for pid in $(pgrep -x 范稿); do
-    grep -qz "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" "/proc/$pid/environ" 2>/dev/null && echo "$pid"
-  done
-}
 startTool() {
   (cd / && "$driver" launch "$bin") >"$work/tool.log" 2>&1 || fail "not started"
   for _ in $(seq 100); do
-    tool=$(ourTool)
+    tool=$(ours 范稿)
     [ -n "$tool" ] && return 0
     sleep 0.2
   done
@@ -64,7 +44,7 @@ xdotool windowfocus "$box" 2>/dev/null
 sleep 0.3
 xdotool key Return
 waitFor sh -c "! kill -0 $tool" || fail "the tool did not end after the message"
-[ -z "$(ourOffice)" ] || fail "the tool started an office"
+[ -z "$(ours weizhou-office)" ] || fail "the tool started an office"
 tool=""
 
 # Beside an office with a project and a document.

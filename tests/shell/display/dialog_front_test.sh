@@ -4,24 +4,14 @@
 # Usage: dialog_front_test.sh BIN_FOLDER OFFICE_DRIVER; exit 77 (skipped) without the tools.
 set -u
 bin=$1 driver=$2
-if [ -z "${WZ_ON_DISPLAY:-}" ]; then
-  for tool in xvfb-run xdotool openbox; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-  done
-  export WZ_ON_DISPLAY=1
-  exec timeout 120 xvfb-run -a -s "-screen 0 1280x900x24" "$0" "$@"
-fi
-
-work=$(mktemp -d)
-export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
-mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/../../support/display_session.sh"
+run_on_display 120 1280x900x24 xdotool openbox -- "$@"
+private_session
 main="" wm=""
 cleanup() {
   [ -n "$main" ] && kill "$main" 2>/dev/null
   [ -n "$wm" ] && kill "$wm" 2>/dev/null
-  for pid in $(pgrep -x weizhou-office); do
-    grep -qz "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" "/proc/$pid/environ" 2>/dev/null && kill "$pid"
-  done
+  for pid in $(ours weizhou-office); do kill "$pid"; done
   rm -rf "$work"
 }
 trap cleanup EXIT

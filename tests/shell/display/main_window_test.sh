@@ -6,24 +6,13 @@
 # Usage: main_window_test.sh BIN_FOLDER OFFICE_DRIVER; exit 77 (skipped) without xvfb-run/xdotool.
 set -u
 bin=$1 driver=$2
-if [ -z "${WZ_ON_DISPLAY:-}" ]; then
-  for tool in xvfb-run xdotool xprop xwininfo; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-  done
-  export WZ_ON_DISPLAY=1
-  exec timeout 180 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
-
-work=$(mktemp -d)
-export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
-mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/../../support/display_session.sh"
+run_on_display 180 1024x768x24 xdotool xprop xwininfo -- "$@"
+private_session
 main=""
 cleanup() {
   [ -n "$main" ] && kill "$main" 2>/dev/null
-  # the office runs detached; its process is found by its socket's folder being ours
-  for pid in $(pgrep -x weizhou-office); do
-    grep -qz "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" "/proc/$pid/environ" 2>/dev/null && kill "$pid"
-  done
+  for pid in $(ours weizhou-office); do kill "$pid"; done
   rm -rf "$work"
 }
 trap cleanup EXIT

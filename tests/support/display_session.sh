@@ -1,0 +1,34 @@
+# Sourced by the tests that run real programs on a virtual display.
+
+# Runs the calling script again under an X server of its own (xvfb-run) unless it already runs
+# under one; exits 77 (skipped) when a tool is missing.
+# Usage: run_on_display SECONDS SCREEN TOOL... -- "$@"
+run_on_display() {
+  local seconds=$1 screen=$2 tool
+  shift 2
+  local tools=(xvfb-run)
+  while [ "$1" != "--" ]; do tools+=("$1"); shift; done
+  shift
+  [ -n "${WZ_ON_DISPLAY:-}" ] && return 0
+  for tool in "${tools[@]}"; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+  done
+  export WZ_ON_DISPLAY=1
+  exec timeout "$seconds" xvfb-run -a -s "-screen 0 $screen" "$0" "$@"
+}
+
+# A private home and office registry in the folder $work, so the test never meets the user's office.
+private_session() {
+  work=$(mktemp -d)
+  export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
+  mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
+
+# The processes called NAME that are ours: the office and 范稿 run detached, so they are found by
+# our registry folder in their environment.
+ours() {
+  local pid
+  for pid in $(pgrep -x "$1"); do
+    grep -qz "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" "/proc/$pid/environ" 2>/dev/null && echo "$pid"
+  done
+}
