@@ -128,6 +128,12 @@ bool readsPositions(const fx::Formula& f)
     return false;
 }
 
+bool readsNames(const fx::Formula& f)
+{
+    return std::any_of(f.nodes().begin(), f.nodes().end(),
+                       [](const fx::Node& n) { return n.kind == fx::NodeKind::Name; });
+}
+
 // The stretches of rows where an inserted or deleted row changes how the formula at `at` (current)
 // writes its references, by the sheet whose rows they are (current rows). A reference changes when
 // its target moves and the formula does not move with it: an absolute row whenever rows before it
@@ -271,6 +277,7 @@ void State::addNode(const fx::CellAddress& key, FormulaPtr formula)
     for (auto& a : n.precedents)
         a = keyedArea(a);
     if (readsPositions(*n.formula)) positional.insert(key);
+    if (readsNames(*n.formula)) byName.insert(key);
     const Reader self{key, &n};
     for (const auto& a : n.precedents) {
         if (a.isCell()) {
@@ -333,6 +340,7 @@ void State::removeNode(const fx::CellAddress& at)
     for (const auto& sheet : it->second.crossedSheets)
         ++crossings[sheet].dead;
     positional.erase(at);
+    byName.erase(at);
     alwaysDirty.erase(at);
     nodes.erase(it);
 }
@@ -405,6 +413,7 @@ void State::rebuild()
     axes.clear();
     crossings.clear();
     positional.clear();
+    byName.clear();
     planned.reset();
     stale = false;
     std::vector<fx::CellAddress> uncertain; // results of a file that cannot be trusted
