@@ -521,12 +521,13 @@ void FormulaEngine::structureChanged(Workbook& wb, const StructuralEdit& edit)
     s.forget(edited);
     // Results that may change: the formulas just indexed (those reading through names among them),
     // those whose result depends on where cells are (ROW() and the like) and, with columns moving,
-    // whatever reads the cells that moved.
+    // whatever reads the cells that moved through an area whose text stays (a whole row). A
+    // reference to one cell that moved changed its text, or moved with it: it was indexed again.
     for (const auto& k : keys)
         s.markDirty(k);
     for (const auto& k : std::vector(s.positional.begin(), s.positional.end()))
         s.markDirty(k);
-    if (!rows) s.markReaders(fx::Area{edited, 1, edit.first, fx::kMaxRow, fx::kMaxCol});
+    if (!rows) s.markReaders(fx::Area{edited, 1, edit.first, fx::kMaxRow, fx::kMaxCol}, false);
     s.markAlwaysDirty();
 }
 

@@ -25,15 +25,17 @@ bool intersects(const fx::Area& a, const fx::Area& b)
 }
 
 // The readers of `area` (current rows), each given once per index that holds it (duplicates are
-// harmless).
-template <class F> void forReaders(State& s, const fx::Area& area, F&& f)
+// harmless); with `singleCells` false only those reading it through an area.
+template <class F> void forReaders(State& s, const fx::Area& area, F&& f, bool singleCells = true)
 {
     const RowAxis* axis = s.axis(area.sheet);
     auto key = [&](int row) { return axis ? axis->key(row) : row; };
     auto overlaps = [&](const fx::Area& keyedArea) {
         return intersects(State::currentArea(keyedArea, axis), area);
     };
-    if (area.size() <= kProbeLimit) {
+    if (!singleCells) {
+        // the area indices below alone
+    } else if (area.size() <= kProbeLimit) {
         for (int r = area.top; r <= area.bottom; ++r) {
             const int k = key(r);
             for (int c = area.left; c <= area.right; ++c)
@@ -447,7 +449,7 @@ void State::rebuild()
         markReaders(fx::Area::cell(at));
 }
 
-void State::markReaders(const fx::Area& area)
+void State::markReaders(const fx::Area& area, bool singleCells)
 {
     std::vector<fx::CellAddress> work;
     auto mark = [&](const Reader& r) {
@@ -456,7 +458,7 @@ void State::markReaders(const fx::Area& area)
             work.push_back(r.at);
         }
     };
-    forReaders(*this, area, mark);
+    forReaders(*this, area, mark, singleCells);
     while (!work.empty()) {
         const fx::CellAddress at = current(work.back());
         work.pop_back();

@@ -199,8 +199,9 @@ struct FormulaEngine::State
     {
         if (stale) rebuild();
     }
-    // Marks dirty every formula that reads a cell of `area`, and their readers in turn.
-    void markReaders(const fx::Area& area);
+    // Marks dirty every formula that reads a cell of `area`, and their readers in turn; with
+    // `singleCells` false, of those reading `area` only the ones reading it through an area.
+    void markReaders(const fx::Area& area, bool singleCells = true);
     void markDirty(const fx::CellAddress& key);
     void markAlwaysDirty();
     // Whether a formula on `host` may name `edited` (true while the graph is stale).
