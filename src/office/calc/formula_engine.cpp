@@ -498,8 +498,11 @@ void FormulaEngine::structureChanged(Workbook& wb, const StructuralEdit& edit)
         else
             axis.erase(edit.first, edit.count);
         keys = std::move(*candidates);
+        keys.insert(keys.end(), s.byName.begin(), s.byName.end());
     } else {
         // Columns are not keyed: the formulas right of the edit are indexed again where they land.
+        for (const auto& k : s.byName)
+            if (k.sheet != edited || k.col < edit.first) keys.push_back(k);
         std::vector<fx::CellAddress> moved;
         if (auto here = s.rowNodes.find(edited); here != s.rowNodes.end())
             for (const auto& [k, cols] : here->second)
@@ -521,13 +524,15 @@ void FormulaEngine::structureChanged(Workbook& wb, const StructuralEdit& edit)
             if (const Cell* c = sheet->cell(posOf(at)); c && c->formula) s.addNode(k, c->formula);
     }
     s.forget(edited);
-    // Results that may change: the formulas just indexed, those whose result depends on where
-    // cells are (ROW() and the like) and, with columns moving, whatever reads the cells that moved.
+    // Results that may change: the formulas just indexed (those reading through names among them),
+    // those whose result depends on where cells are (ROW() and the like) and, with columns moving,
+    // whatever reads the cells that moved through an area whose text stays (a whole row). A
+    // reference to one cell that moved changed its text, or moved with it: it was indexed again.
     for (const auto& k : keys)
         s.markDirty(k);
     for (const auto& k : std::vector(s.positional.begin(), s.positional.end()))
         s.markDirty(k);
-    if (!rows) s.markReaders(fx::Area{edited, 1, edit.first, fx::kMaxRow, fx::kMaxCol});
+    if (!rows) s.markReaders(fx::Area{edited, 1, edit.first, fx::kMaxRow, fx::kMaxCol}, false);
     s.markAlwaysDirty();
 }
 

@@ -25,15 +25,17 @@ bool intersects(const fx::Area& a, const fx::Area& b)
 }
 
 // The readers of `area` (current rows), each given once per index that holds it (duplicates are
-// harmless).
-template <class F> void forReaders(State& s, const fx::Area& area, F&& f)
+// harmless); with `singleCells` false only those reading it through an area.
+template <class F> void forReaders(State& s, const fx::Area& area, F&& f, bool singleCells = true)
 {
     const RowAxis* axis = s.axis(area.sheet);
     auto key = [&](int row) { return axis ? axis->key(row) : row; };
     auto overlaps = [&](const fx::Area& keyedArea) {
         return intersects(State::currentArea(keyedArea, axis), area);
     };
-    if (area.size() <= kProbeLimit) {
+    if (!singleCells) {
+        // the area indices below alone
+    } else if (area.size() <= kProbeLimit) {
         for (int r = area.top; r <= area.bottom; ++r) {
             const int k = key(r);
             for (int c = area.left; c <= area.right; ++c)
@@ -126,6 +128,12 @@ bool readsPositions(const fx::Formula& f)
                     return true;
         }
     return false;
+}
+
+bool readsNames(const fx::Formula& f)
+{
+    return std::any_of(f.nodes().begin(), f.nodes().end(),
+                       [](const fx::Node& n) { return n.kind == fx::NodeKind::Name; });
 }
 
 // The stretches of rows where an inserted or deleted row changes how the formula at `at` (current)
@@ -271,6 +279,7 @@ void State::addNode(const fx::CellAddress& key, FormulaPtr formula)
     for (auto& a : n.precedents)
         a = keyedArea(a);
     if (readsPositions(*n.formula)) positional.insert(key);
+    if (readsNames(*n.formula)) byName.insert(key);
     const Reader self{key, &n};
     for (const auto& a : n.precedents) {
         if (a.isCell()) {
@@ -333,6 +342,7 @@ void State::removeNode(const fx::CellAddress& at)
     for (const auto& sheet : it->second.crossedSheets)
         ++crossings[sheet].dead;
     positional.erase(at);
+    byName.erase(at);
     alwaysDirty.erase(at);
     nodes.erase(it);
 }
@@ -405,6 +415,7 @@ void State::rebuild()
     axes.clear();
     crossings.clear();
     positional.clear();
+    byName.clear();
     planned.reset();
     stale = false;
     std::vector<fx::CellAddress> uncertain; // results of a file that cannot be trusted
@@ -438,7 +449,7 @@ void State::rebuild()
         markReaders(fx::Area::cell(at));
 }
 
-void State::markReaders(const fx::Area& area)
+void State::markReaders(const fx::Area& area, bool singleCells)
 {
     std::vector<fx::CellAddress> work;
     auto mark = [&](const Reader& r) {
@@ -447,7 +458,7 @@ void State::markReaders(const fx::Area& area)
             work.push_back(r.at);
         }
     };
-    forReaders(*this, area, mark);
+    forReaders(*this, area, mark, singleCells);
     while (!work.empty()) {
         const fx::CellAddress at = current(work.back());
         work.pop_back();

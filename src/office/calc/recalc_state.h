@@ -136,6 +136,9 @@ struct FormulaEngine::State
     // Formulas whose result depends on where cells are (ROW(), COLUMN()): a structural edit
     // marks them all.
     std::unordered_set<fx::CellAddress, AddressHash> positional;
+    // Formulas that read through a defined name: an edit moves what the name reads while their own
+    // text stays, so a structural edit indexes them all again.
+    std::unordered_set<fx::CellAddress, AddressHash> byName;
     // The formulas found by the last plan of a row edit (keyed), re-indexed when it is applied.
     struct PlannedRowEdit
     {
@@ -196,8 +199,9 @@ struct FormulaEngine::State
     {
         if (stale) rebuild();
     }
-    // Marks dirty every formula that reads a cell of `area`, and their readers in turn.
-    void markReaders(const fx::Area& area);
+    // Marks dirty every formula that reads a cell of `area`, and their readers in turn; with
+    // `singleCells` false, of those reading `area` only the ones reading it through an area.
+    void markReaders(const fx::Area& area, bool singleCells = true);
     void markDirty(const fx::CellAddress& key);
     void markAlwaysDirty();
     // Whether a formula on `host` may name `edited` (true while the graph is stale).

@@ -266,3 +266,59 @@ TEST(FormulaEdits, RowEditsRecalculateWhatChangesWithoutTheTextChanging)
         EXPECT_EQ(b.value(c.read), c.expected) << c.name;
     }
 }
+
+// A column edit moves what a defined name reads while the formulas using the name keep their text:
+// later writes to the cells' new places must still reach them.
+TEST(FormulaEdits, ColumnEditsMoveWhatADefinedNameReads)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Book&)> edit;
+        const char* write; // the cell the name reads after the edit
+    };
+    const std::vector<Case> cases = {
+        {"columns inserted before it", [](Book& b) { insertColumns(b.wb, b.first(), 3, 2); }, "F2"},
+        {"columns deleted before it", [](Book& b) { deleteColumns(b.wb, b.first(), 2, 2); }, "B2"},
+    };
+    for (const auto& c : cases) {
+        Book b;
+        b.wb.defineName("Rate", std::nullopt, "=Sheet1!$D$2",
+                        b.engine->parse(b.wb, b.first().id(), {1, 1}, "=Sheet1!$D$2", Notation::A1));
+        b.set("D2", 2.0);
+        b.set("A1", Variant("=Rate*10"));
+        EXPECT_EQ(b.value("A1"), Variant(20.0)) << c.name;
+        c.edit(b);
+        EXPECT_EQ(b.value("A1"), Variant(20.0)) << c.name;
+        b.set(c.write, 3.0);
+        EXPECT_EQ(b.value("A1"), Variant(30.0)) << c.name;
+    }
+}
+
+// Results a column edit changes although the formula's text stays: the edit must mark them.
+TEST(FormulaEdits, ColumnEditsRecalculateWhatChangesWithoutTheTextChanging)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> cells;
+        std::function<void(Book&)> edit;
+        const char* read;
+        Variant expected;
+    };
+    const std::vector<Case> cases = {
+        {"a whole row's cells shift inside it", {{"D2", "x"}, {"A1", "=MATCH(\"x\",2:2,0)"}},
+         [](Book& b) { insertColumns(b.wb, b.first(), 2, 2); }, "A1", Variant(6.0)},
+        {"a whole row loses cells", {{"D2", "x"}, {"A1", "=MATCH(\"x\",2:2,0)"}},
+         [](Book& b) { deleteColumns(b.wb, b.first(), 2, 1); }, "A1", Variant(3.0)},
+    };
+    for (const auto& c : cases) {
+        Book b;
+        for (const auto& [cell, text] : c.cells)
+            b.set(cell, Variant(std::string(text)));
+        for (const auto& [cell, text] : c.cells) // everything calculated before the edit
+            b.value(cell);
+        c.edit(b);
+        EXPECT_EQ(b.value(c.read), c.expected) << c.name;
+    }
+}

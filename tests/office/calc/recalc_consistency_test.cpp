@@ -36,7 +36,9 @@ class Steps
 
     std::string formula()
     {
-        switch (pick(9)) {
+        switch (pick(10)) {
+        case 9:
+            return "=Rate*2"; // a defined name: its text moves, the formula's stays
         case 8:
             return "=ROW()*10+COLUMN()";
         case 0:
@@ -131,6 +133,14 @@ void step(Book& b, Book& c, Steps& st)
     }
 }
 
+// The name the formulas read as "Rate".
+void defineRate(Book& b)
+{
+    const char* text = "=S1!$C$3";
+    b.wb.defineName("Rate", std::nullopt, text,
+                    b.engine->parse(b.wb, b["S1"].id(), {1, 1}, text, Notation::A1));
+}
+
 std::vector<Variant> readAll(Book& b, Book& other)
 {
     std::vector<Variant> out;
@@ -149,6 +159,7 @@ TEST(RecalcConsistency, LazyResultsMatchAFullRecalculation)
     for (unsigned seed = 1; seed <= 200; ++seed) {
         Book b({"S1", "S2"}, "/d/a.xls");
         Book c({"S1"}, "/d/b.xls", b.engine);
+        defineRate(b);
         Steps st(seed);
         for (int i = 0; i < 80; ++i) {
             step(b, c, st);
@@ -201,6 +212,8 @@ TEST(RecalcConsistency, RowEditsRewriteWhatAFullScanRewrites)
         auto scanning = std::make_shared<ScanningEngine>();
         Book sb({"S1", "S2"}, "/d/a.xls", scanning);
         Book sc({"S1"}, "/d/b.xls", scanning);
+        defineRate(b);
+        defineRate(sb);
         Steps st(seed, true), ss(seed, true);
         for (int i = 0; i < 60; ++i) {
             step(b, c, st);
