@@ -82,6 +82,11 @@ class Descriptors
 
 TEST_F(ServerTest, AConnectionBeyondTheDescriptorsWaitsUnwatchedUntilOneCloses)
 {
+#ifdef __SANITIZE_ADDRESS__
+    // the sanitizers' runtime opens descriptors of its own to check memory, and takes the
+    // exhausted table for damaged memory
+    GTEST_SKIP() << "not with the sanitizers";
+#endif
     std::optional<remote::Fd> first, second;
     {
         Descriptors room(3); // the first connection's two ends and the second's own
