@@ -41,6 +41,13 @@ class Scanner
         }
     }
 
+    void paragraph(pugi::xml_node p)
+    {
+        para_ = p;
+        inlineContent(p);
+        add(PieceKind::ParagraphEnd, p, {}, std::string_view(&kParagraphMark, 1));
+    }
+
   private:
     void table(pugi::xml_node tbl)
     {
@@ -53,13 +60,6 @@ class Scanner
                 else if (is(cell, "bookmarkStart") || is(cell, "bookmarkEnd"))
                     bookmark(cell);
         }
-    }
-
-    void paragraph(pugi::xml_node p)
-    {
-        para_ = p;
-        inlineContent(p);
-        add(PieceKind::ParagraphEnd, p, {}, std::string_view(&kParagraphMark, 1));
     }
 
     void inlineContent(pugi::xml_node parent)
@@ -214,6 +214,17 @@ class Scanner
 
 } // namespace
 
+StoryText scanBlock(pugi::xml_node block)
+{
+    StoryText out;
+    Scanner scanner(out);
+    if (is(block, "p"))
+        scanner.paragraph(block);
+    else
+        scanner.block(block);
+    return out;
+}
+
 std::string StoryText::fieldResult(int field) const
 {
     const FieldSpan& f = fields.at(field);
@@ -273,7 +284,10 @@ const StoryText& Story::text() const
         Scanner scanner(*fresh);
         scanner.block(root_);
         for (auto& b : fresh->bookmarks)
-            if (b.end == npos) b.end = b.start;
+            if (b.end == npos) {
+                b.end = b.start;
+                ++fresh->unclosedBookmarks;
+            }
         text_ = std::move(fresh);
     }
     return *text_;
@@ -282,6 +296,11 @@ const StoryText& Story::text() const
 void Story::changed(std::size_t pos, std::size_t removed, std::size_t inserted)
 {
     text_.reset();
+    moveAnchors(pos, removed, inserted);
+}
+
+void Story::moveAnchors(std::size_t pos, std::size_t removed, std::size_t inserted)
+{
     edited_ = true;
     ++revision_;
     for (auto it = anchors_.begin(); it != anchors_.end();) {

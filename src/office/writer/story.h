@@ -65,6 +65,7 @@ struct StoryText
     std::vector<Piece> pieces;
     std::vector<FieldSpan> fields; // in the order their begin marks stand
     std::vector<BookmarkSpan> bookmarks;
+    std::size_t unclosedBookmarks = 0; // starts without an end, given an empty extent
 
     // The visible text of a field's result.
     std::string fieldResult(int field) const;
@@ -76,6 +77,25 @@ struct StoryText
     const BookmarkSpan* bookmark(std::string_view name) const;
     // The index of the field whose begin node is `begin`, or -1.
     int fieldOf(pugi::xml_node begin) const;
+};
+
+// The flat text of one paragraph, or of the blocks inside a container (a table cell), scanned
+// alone from position 0. Bookmarks never closed inside keep an end of npos.
+StoryText scanBlock(pugi::xml_node block);
+
+// Taken before the content of one paragraph or table cell is rewritten in place: where its flat
+// text stands, so that the story can patch that stretch afterwards instead of rebuilding it all.
+// Not patchable when the stretch cannot be told apart from what surrounds it (a field or
+// bookmark reaching across its edge).
+struct BlockRewrite
+{
+    pugi::xml_node block;
+    std::uint64_t revision = 0; // the story's, when taken
+    bool patchable = false;
+    std::size_t start = 0, end = 0; // the old flat extent
+    std::size_t firstPiece = 0, pieceCount = 0;
+    std::size_t firstField = 0, fieldCount = 0;
+    std::size_t firstBookmark = 0, bookmarkCount = 0;
 };
 
 struct Anchor
@@ -105,6 +125,13 @@ class Story
     void changed(std::size_t pos, std::size_t removed, std::size_t inserted);
     // An edit whose extent is not known: anchors are clamped to the new length.
     void changedSomewhere();
+    // Before rewriting a paragraph's or a cell's content in place; `near` is a position inside it,
+    // or npos when none is known.
+    BlockRewrite beginRewrite(pugi::xml_node block, std::size_t near = npos) const;
+    // After the rewrite: patches the flat text where the block stands and reports the change, and
+    // returns true; returns false, having changed nothing, when the caller must report the edit
+    // itself.
+    bool rewritten(const BlockRewrite& before);
     // A position that follows the edits, as long as the caller holds it; a position inside a
     // character stands for that character's start.
     std::shared_ptr<Anchor> anchor(std::size_t start, std::size_t end);
@@ -115,6 +142,7 @@ class Story
 
   private:
     void clampAnchors();
+    void moveAnchors(std::size_t pos, std::size_t removed, std::size_t inserted);
 
     Kind kind_;
     pugi::xml_node root_;

@@ -84,7 +84,10 @@ std::string cellText(const Story& story, pugi::xml_node cell)
 
 void setCellText(Story& story, pugi::xml_node cell, std::string_view text)
 {
-    const auto [start, end] = cellExtent(story.text(), cell);
+    story.text();
+    const BlockRewrite before = story.beginRewrite(cell);
+    const auto [start, end] =
+        before.patchable ? std::pair(before.start, before.end) : cellExtent(story.text(), cell);
     pugi::xml_document holder;
     pugi::xml_node pPr, rPr;
     if (pugi::xml_node first = cell.find_node([](pugi::xml_node n) { return is(n, "p"); })) {
@@ -108,6 +111,7 @@ void setCellText(Story& story, pugi::xml_node cell, std::string_view text)
     if (!text.empty()) addTextRun(story, {p, {}}, text, rPr);
     for (pugi::xml_node m = marks.first_child(); m; m = m.next_sibling())
         if (is(m, "bookmarkEnd")) p.append_copy(m);
+    if (story.rewritten(before)) return;
     if (start == npos || end == npos)
         story.changedSomewhere();
     else
