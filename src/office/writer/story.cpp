@@ -296,6 +296,7 @@ const StoryText& Story::text() const
 void Story::changed(std::size_t pos, std::size_t removed, std::size_t inserted)
 {
     text_.reset();
+    tables_.reset();
     moveAnchors(pos, removed, inserted);
 }
 
@@ -322,6 +323,7 @@ void Story::moveAnchors(std::size_t pos, std::size_t removed, std::size_t insert
 void Story::changedSomewhere()
 {
     text_.reset();
+    tables_.reset();
     edited_ = true;
     ++revision_;
     clampAnchors();

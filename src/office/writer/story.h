@@ -96,11 +96,18 @@ struct BlockRewrite
     std::size_t firstPiece = 0, pieceCount = 0;
     std::size_t firstField = 0, fieldCount = 0;
     std::size_t firstBookmark = 0, bookmarkCount = 0;
+    std::string bookmarkEnds; // the ids of the bookmark ends inside
 };
 
 struct Anchor
 {
     std::size_t start = 0, end = 0;
+};
+
+// One edit as anchors see it: `removed` bytes at `pos` gave way to `inserted` bytes.
+struct TextChange
+{
+    std::size_t pos = 0, removed = 0, inserted = 0;
 };
 
 class Story
@@ -128,13 +135,16 @@ class Story
     // Before rewriting a paragraph's or a cell's content in place; `near` is a position inside it,
     // or npos when none is known.
     BlockRewrite beginRewrite(pugi::xml_node block, std::size_t near = npos) const;
-    // After the rewrite: patches the flat text where the block stands and reports the change, and
-    // returns true; returns false, having changed nothing, when the caller must report the edit
-    // itself.
-    bool rewritten(const BlockRewrite& before);
+    // After the rewrite: patches the flat text where the block stands, moves the anchors by
+    // `changes` (made in that order; none: the block as one change) and returns true; returns
+    // false, having changed nothing, when the caller must report the edit itself.
+    bool rewritten(const BlockRewrite& before, const std::vector<TextChange>& changes = {});
     // A position that follows the edits, as long as the caller holds it; a position inside a
     // character stands for that character's start.
     std::shared_ptr<Anchor> anchor(std::size_t start, std::size_t end);
+    // The top-level tables in document order (inside content controls and custom XML too), kept
+    // across edits inside paragraphs and cells.
+    const std::vector<pugi::xml_node>& tables() const;
     // Whether any edit was made: a story never edited is saved as it was read.
     bool edited() const { return edited_; }
     // Counts the edits, so that a view redraws only a story that changed.
@@ -149,6 +159,7 @@ class Story
     std::string partName_;
     std::string prefix_;
     mutable std::unique_ptr<StoryText> text_;
+    mutable std::unique_ptr<std::vector<pugi::xml_node>> tables_;
     std::vector<std::weak_ptr<Anchor>> anchors_;
     bool edited_ = false;
     std::uint64_t revision_ = 0;

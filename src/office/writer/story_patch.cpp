@@ -3,22 +3,19 @@
 // apart from its surroundings the story is rebuilt instead, as after any other edit.
 #include "office/writer/story.h"
 
+#include "office/ooxml/xml.h"
+
 #include <algorithm>
 
 namespace office::writer {
 namespace {
 
-// Every field and bookmark that starts inside the block ends inside it, and every bookmark end in
-// the block closes one of its starts: the block reads the same alone as in its story.
-bool selfContained(const StoryText& local, pugi::xml_node block)
+// The ids of the bookmark ends inside the block, sorted.
+std::string bookmarkEnds(pugi::xml_node block)
 {
-    for (const FieldSpan& f : local.fields)
-        if (f.endPos == npos) return false;
-    for (const BookmarkSpan& b : local.bookmarks)
-        if (b.end == npos) return false;
-    std::size_t ends = 0;
+    std::vector<std::string> ids;
     for (pugi::xml_node n = block.first_child(); n;) {
-        if (is(n, "bookmarkEnd")) ++ends;
+        if (is(n, "bookmarkEnd")) ids.push_back(ooxml::textAttr(n, "id"));
         if (n.first_child()) {
             n = n.first_child();
             continue;
@@ -27,7 +24,22 @@ bool selfContained(const StoryText& local, pugi::xml_node block)
             n = n.parent();
         n = n == block ? pugi::xml_node() : n.next_sibling();
     }
-    return ends == local.bookmarks.size();
+    std::sort(ids.begin(), ids.end());
+    std::string out;
+    for (const auto& id : ids)
+        out += id + '\n';
+    return out;
+}
+
+// Every field and bookmark that starts inside the block ends inside it, and every bookmark end in
+// the block closes one of its starts: the block reads the same alone as in its story.
+bool selfContained(const StoryText& local, const std::string& ends)
+{
+    for (const FieldSpan& f : local.fields)
+        if (f.endPos == npos) return false;
+    for (const BookmarkSpan& b : local.bookmarks)
+        if (b.end == npos) return false;
+    return static_cast<std::size_t>(std::count(ends.begin(), ends.end(), '\n')) == local.bookmarks.size();
 }
 
 bool samePiece(const Piece& a, const Piece& b)
@@ -59,7 +71,8 @@ BlockRewrite Story::beginRewrite(pugi::xml_node block, std::size_t near) const
     if (!text_ || text_->unclosedBookmarks > 0 || !block) return r;
     const StoryText& st = *text_;
     const StoryText old = scanBlock(block);
-    if (old.pieces.empty() || !selfContained(old, block)) return r;
+    r.bookmarkEnds = bookmarkEnds(block);
+    if (old.pieces.empty() || !selfContained(old, r.bookmarkEnds)) return r;
     const std::size_t n = old.pieces.size();
 
     // The block's pieces stand together; find the first.
@@ -91,14 +104,14 @@ BlockRewrite Story::beginRewrite(pugi::xml_node block, std::size_t near) const
     if (f0 + old.fields.size() < st.fields.size() && st.fields[f0 + old.fields.size()].beginPos < start + length)
         return r;
 
-    // Its bookmarks follow one another too. One that starts before it and ends at its start or
-    // later may close inside it.
+    // Its bookmarks follow one another too. One that starts before it and ends inside it, or
+    // where it ends, may close there.
     const auto i0 = static_cast<std::size_t>(
         std::lower_bound(st.bookmarks.begin(), st.bookmarks.end(), start,
                          [](const BookmarkSpan& b, std::size_t pos) { return b.start < pos; }) -
         st.bookmarks.begin());
     for (std::size_t j = 0; j < i0; ++j)
-        if (st.bookmarks[j].end >= start) return r;
+        if (st.bookmarks[j].end >= start && st.bookmarks[j].end <= start + length) return r;
     // Those that start where it starts must all be its own, else which are is not known.
     std::size_t tied = 0, tiedInside = 0;
     while (i0 + tied < st.bookmarks.size() && st.bookmarks[i0 + tied].start == start)
@@ -127,11 +140,14 @@ BlockRewrite Story::beginRewrite(pugi::xml_node block, std::size_t near) const
     return r;
 }
 
-bool Story::rewritten(const BlockRewrite& before)
+bool Story::rewritten(const BlockRewrite& before, const std::vector<TextChange>& changes)
 {
     if (!before.patchable || !text_ || before.revision != revision_) return false;
+    // With the same bookmark ends inside, none closes a bookmark open around the block: none did.
+    const std::string ends = bookmarkEnds(before.block);
+    if (ends != before.bookmarkEnds) return false;
     StoryText fresh = scanBlock(before.block);
-    if (fresh.pieces.empty() || !selfContained(fresh, before.block)) return false;
+    if (fresh.pieces.empty() || !selfContained(fresh, ends)) return false;
 
     StoryText& st = *text_;
     const std::size_t start = before.start, oldLength = before.end - before.start;
@@ -169,6 +185,8 @@ bool Story::rewritten(const BlockRewrite& before)
     }
     splice(st.fields, before.firstField, before.fieldCount, fresh.fields);
 
+    for (std::size_t i = 0; i < before.firstBookmark; ++i)
+        if (st.bookmarks[i].end >= before.end) shift(st.bookmarks[i].end); // it spans the block
     for (std::size_t i = before.firstBookmark + before.bookmarkCount; i < st.bookmarks.size(); ++i) {
         shift(st.bookmarks[i].start);
         shift(st.bookmarks[i].end);
@@ -180,7 +198,9 @@ bool Story::rewritten(const BlockRewrite& before)
     splice(st.bookmarks, before.firstBookmark, before.bookmarkCount, fresh.bookmarks);
 
     st.text.replace(start, oldLength, fresh.text);
-    moveAnchors(start, oldLength, newLength);
+    if (changes.empty()) moveAnchors(start, oldLength, newLength);
+    for (const TextChange& c : changes)
+        moveAnchors(c.pos, c.removed, c.inserted);
     return true;
 }
 

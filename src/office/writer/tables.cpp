@@ -54,11 +54,18 @@ std::pair<std::size_t, std::size_t> cellExtent(const StoryText& st, pugi::xml_no
 
 } // namespace
 
+const std::vector<pugi::xml_node>& Story::tables() const
+{
+    if (!tables_) {
+        tables_ = std::make_unique<std::vector<pugi::xml_node>>();
+        collectTables(root_, *tables_);
+    }
+    return *tables_;
+}
+
 std::vector<pugi::xml_node> topLevelTables(const Story& story)
 {
-    std::vector<pugi::xml_node> out;
-    collectTables(story.root(), out);
-    return out;
+    return story.tables();
 }
 
 pugi::xml_node tableCell(pugi::xml_node table, long row, long column)

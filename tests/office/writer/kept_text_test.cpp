@@ -61,12 +61,17 @@ std::string body(bool unclosedBookmark)
         cell("<w:p><w:fldSimple w:instr=\"DATE\"><w:r><w:t>d</w:t></w:r></w:fldSimple></w:p>" + para(run("ab"))) +
         "</w:tr><w:tr>" + cell(bookmark("empty", "3", "") + para(run("z"))) + cell(para(bookmark("c6", "4", ""))) +
         cell(para(run("q"))) + "</w:tr></w:tbl>";
+    // Fields inside a field's code and inside its result.
+    const std::string nested =
+        para(run("ab") + "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>IF </w:instrText></w:r>" +
+             field("PAGE", "1") + "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" + run("ab") +
+             field("DATE", "ab") + "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>");
     std::string b = bookmark("top", "5", para(run("ab cd")) + cells) + para(run("x") + field("TITLE", "ab")) +
                     "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>TOC</w:instrText>"
                     "</w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" +
                     run("t1") + "</w:p><w:p>" + run("t2") + "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>" +
                     bookmark("c1", "7", cells) + para(run("ab") + "<w:bookmarkStart w:id=\"6\" w:name=\"long\"/>") + cells +
-                    para("<w:bookmarkEnd w:id=\"6\"/>" + run("end"));
+                    para("<w:bookmarkEnd w:id=\"6\"/>" + run("end")) + nested;
     if (unclosedBookmark) b += para("<w:bookmarkStart w:id=\"9\" w:name=\"open\"/>" + run("o"));
     return b;
 }
