@@ -2,6 +2,8 @@
 
 #include "office/writer/edit.h"
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -54,6 +56,14 @@ std::vector<Match> matchesIn(const StoryText& st, const Chunk& c, std::string_vi
     return out;
 }
 
+// Whether the text appears anywhere in the story: most searches of a long story find nothing, and
+// skipping ahead by the search text's length beats comparing at each of its first byte's places.
+bool appears(const StoryText& st, std::string_view what)
+{
+    return std::search(st.text.begin(), st.text.end(),
+                       std::boyer_moore_horspool_searcher(what.begin(), what.end())) != st.text.end();
+}
+
 } // namespace
 
 std::optional<std::pair<std::size_t, std::size_t>> findNext(const Story& story, std::string_view what,
@@ -61,7 +71,7 @@ std::optional<std::pair<std::size_t, std::size_t>> findNext(const Story& story, 
 {
     if (what.empty()) return std::nullopt;
     const StoryText& st = story.text();
-    if (st.text.find(what) == std::string::npos) return std::nullopt;
+    if (!appears(st, what)) return std::nullopt;
     for (const Chunk& c : chunks(st)) {
         if (st.pieces[c.last].pos + st.pieces[c.last].len < from + what.size()) continue;
         const auto found = matchesIn(st, c, what, from, 1);
@@ -75,7 +85,7 @@ std::size_t replace(Story& story, std::string_view what, std::string_view with, 
 {
     if (what.empty() || limit == 0) return 0;
     const StoryText& st = story.text();
-    if (st.text.find(what) == std::string::npos) return 0;
+    if (!appears(st, what)) return 0;
     const std::size_t inserted = flatLength(with);
     // Planned on the text as it is, then made paragraph by paragraph.
     struct Write
@@ -121,12 +131,13 @@ std::size_t replace(Story& story, std::string_view what, std::string_view with, 
         edit.matches.insert(edit.matches.end(), found.begin(), found.end());
         count += found.size();
     }
-    // From the last paragraph to the first: patching one leaves the text before it as it was, and
-    // anchors moved from the last match back need no running offset.
-    for (auto e = edits.rbegin(); e != edits.rend(); ++e) {
-        const BlockRewrite before = story.beginRewrite(e->para, e->near);
-        std::set<pugi::xml_node> runs;
-        for (const Write& w : e->writes) {
+    // The paragraphs are taken before any changes, then patched together.
+    std::vector<BlockRewrite> before;
+    for (const ParagraphEdit& e : edits)
+        before.push_back(story.beginRewrite(e.para, e.near));
+    std::set<pugi::xml_node> runs;
+    for (const ParagraphEdit& e : edits)
+        for (const Write& w : e.writes) {
             if (!w.text.empty()) {
                 setRunText(story, w.t, w.text);
                 continue;
@@ -134,15 +145,16 @@ std::size_t replace(Story& story, std::string_view what, std::string_view with, 
             runs.insert(w.t.parent());
             w.t.parent().remove_child(w.t);
         }
-        for (pugi::xml_node r : runs)
-            dropIfEmpty(r);
-        std::vector<TextChange> changes;
+    for (pugi::xml_node r : runs)
+        dropIfEmpty(r);
+    // From the last match back, anchors need no running offset.
+    std::vector<TextChange> changes;
+    for (auto e = edits.rbegin(); e != edits.rend(); ++e)
         for (auto m = e->matches.rbegin(); m != e->matches.rend(); ++m)
             changes.push_back({m->start, m->end - m->start, inserted});
-        if (story.rewritten(before, changes)) continue;
+    if (!story.rewritten(before, changes))
         for (const TextChange& c : changes)
             story.changed(c.pos, c.removed, c.inserted);
-    }
     return count;
 }
 

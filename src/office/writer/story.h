@@ -139,6 +139,8 @@ class Story
     // `changes` (made in that order; none: the block as one change) and returns true; returns
     // false, having changed nothing, when the caller must report the edit itself.
     bool rewritten(const BlockRewrite& before, const std::vector<TextChange>& changes = {});
+    // The same for several blocks, taken together before any was rewritten, in document order.
+    bool rewritten(const std::vector<BlockRewrite>& blocks, const std::vector<TextChange>& changes = {});
     // A position that follows the edits, as long as the caller holds it; a position inside a
     // character stands for that character's start.
     std::shared_ptr<Anchor> anchor(std::size_t start, std::size_t end);

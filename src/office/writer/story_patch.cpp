@@ -47,19 +47,6 @@ bool samePiece(const Piece& a, const Piece& b)
     return a.node == b.node && a.kind == b.kind && a.len == b.len;
 }
 
-// Replaces v[at, at + count) by `with`.
-template <typename T>
-void splice(std::vector<T>& v, std::size_t at, std::size_t count, std::vector<T>& with)
-{
-    const std::size_t common = std::min(count, with.size());
-    std::move(with.begin(), with.begin() + common, v.begin() + at);
-    if (count > common)
-        v.erase(v.begin() + at + common, v.begin() + at + count);
-    else
-        v.insert(v.begin() + at + common, std::make_move_iterator(with.begin() + common),
-                 std::make_move_iterator(with.end()));
-}
-
 } // namespace
 
 BlockRewrite Story::beginRewrite(pugi::xml_node block, std::size_t near) const
@@ -142,63 +129,116 @@ BlockRewrite Story::beginRewrite(pugi::xml_node block, std::size_t near) const
 
 bool Story::rewritten(const BlockRewrite& before, const std::vector<TextChange>& changes)
 {
-    if (!before.patchable || !text_ || before.revision != revision_) return false;
-    // With the same bookmark ends inside, none closes a bookmark open around the block: none did.
-    const std::string ends = bookmarkEnds(before.block);
-    if (ends != before.bookmarkEnds) return false;
-    StoryText fresh = scanBlock(before.block);
-    if (fresh.pieces.empty() || !selfContained(fresh, ends)) return false;
+    return rewritten(std::vector<BlockRewrite>{before}, changes);
+}
+
+bool Story::rewritten(const std::vector<BlockRewrite>& blocks, const std::vector<TextChange>& changes)
+{
+    if (!text_ || blocks.empty()) return false;
+    std::vector<StoryText> fresh;
+    for (std::size_t k = 0; k < blocks.size(); ++k) {
+        const BlockRewrite& b = blocks[k];
+        if (!b.patchable || b.revision != revision_) return false;
+        if (k > 0 && (b.start < blocks[k - 1].end || b.firstPiece < blocks[k - 1].firstPiece + blocks[k - 1].pieceCount ||
+                      b.firstField < blocks[k - 1].firstField + blocks[k - 1].fieldCount ||
+                      b.firstBookmark < blocks[k - 1].firstBookmark + blocks[k - 1].bookmarkCount))
+            return false;
+        // With the same bookmark ends inside, none closes a bookmark open around the block: none did.
+        const std::string ends = bookmarkEnds(b.block);
+        if (ends != b.bookmarkEnds) return false;
+        fresh.push_back(scanBlock(b.block));
+        if (fresh.back().pieces.empty() || !selfContained(fresh.back(), ends)) return false;
+    }
+
+    // What lies between the blocks moves by what the blocks before it grew; field numbers too.
+    std::vector<std::ptrdiff_t> grown(blocks.size() + 1, 0);
+    std::vector<int> added(blocks.size() + 1, 0);
+    for (std::size_t k = 0; k < blocks.size(); ++k) {
+        grown[k + 1] = grown[k] + static_cast<std::ptrdiff_t>(fresh[k].text.size()) -
+                       static_cast<std::ptrdiff_t>(blocks[k].end - blocks[k].start);
+        added[k + 1] = added[k] + static_cast<int>(fresh[k].fields.size()) - static_cast<int>(blocks[k].fieldCount);
+    }
+    auto movedPos = [&](std::size_t pos) {
+        if (pos == npos) return npos;
+        const auto k = std::upper_bound(blocks.begin(), blocks.end(), pos,
+                                        [](std::size_t p, const BlockRewrite& b) { return p < b.end; }) -
+                       blocks.begin();
+        return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(pos) + grown[static_cast<std::size_t>(k)]);
+    };
+    auto movedField = [&](int field) {
+        if (field < 0) return field;
+        const auto k = std::upper_bound(blocks.begin(), blocks.end(), static_cast<std::size_t>(field),
+                                        [](std::size_t f, const BlockRewrite& b) {
+                                            return f < b.firstField + b.fieldCount;
+                                        }) -
+                       blocks.begin();
+        return field + added[static_cast<std::size_t>(k)];
+    };
 
     StoryText& st = *text_;
-    const std::size_t start = before.start, oldLength = before.end - before.start;
-    const std::size_t newLength = fresh.text.size();
-    auto shift = [&](std::size_t& pos) {
-        if (pos != npos) pos = pos - oldLength + newLength;
+    StoryText out;
+    out.unclosedBookmarks = st.unclosedBookmarks;
+    out.text.reserve(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(st.text.size()) + grown.back()));
+    out.pieces.reserve(st.pieces.size() + fresh.size() * 8);
+    out.fields.reserve(st.fields.size() + static_cast<std::size_t>(std::max(0, added.back())));
+    out.bookmarks.reserve(st.bookmarks.size());
+    std::size_t piece = 0, field = 0, bookmark = 0, textAt = 0;
+    auto copyUpTo = [&](std::size_t pieceEnd, std::size_t fieldEnd, std::size_t bookmarkEnd, std::size_t textEnd) {
+        for (; piece < pieceEnd; ++piece) {
+            Piece p = st.pieces[piece];
+            p.pos = movedPos(p.pos);
+            p.field = movedField(p.field);
+            out.pieces.push_back(p);
+        }
+        for (; field < fieldEnd; ++field) {
+            FieldSpan f = st.fields[field];
+            for (std::size_t* p : {&f.beginPos, &f.separatePos, &f.endPos})
+                *p = movedPos(*p);
+            f.parent = movedField(f.parent);
+            out.fields.push_back(std::move(f));
+        }
+        for (; bookmark < bookmarkEnd; ++bookmark) {
+            BookmarkSpan b = st.bookmarks[bookmark];
+            b.start = movedPos(b.start);
+            b.end = movedPos(b.end);
+            out.bookmarks.push_back(std::move(b));
+        }
+        out.text.append(st.text, textAt, textEnd - textAt);
+        textAt = textEnd;
     };
-    const int firstField = static_cast<int>(before.firstField);
-    const int fieldsAfter = static_cast<int>(before.firstField + before.fieldCount);
-    const int fieldDelta = static_cast<int>(fresh.fields.size()) - static_cast<int>(before.fieldCount);
-    auto renumber = [&](int& field) {
-        if (field >= fieldsAfter) field += fieldDelta;
-    };
+    for (std::size_t k = 0; k < blocks.size(); ++k) {
+        const BlockRewrite& b = blocks[k];
+        copyUpTo(b.firstPiece, b.firstField, b.firstBookmark, b.start);
+        const std::size_t start = out.text.size();
+        const int firstField = static_cast<int>(out.fields.size());
+        for (Piece& p : fresh[k].pieces) {
+            p.pos += start;
+            if (p.field >= 0) p.field += firstField;
+            out.pieces.push_back(p);
+        }
+        for (FieldSpan& f : fresh[k].fields) {
+            for (std::size_t* p : {&f.beginPos, &f.separatePos, &f.endPos})
+                if (*p != npos) *p += start;
+            if (f.parent >= 0) f.parent += firstField;
+            out.fields.push_back(std::move(f));
+        }
+        for (BookmarkSpan& bm : fresh[k].bookmarks) {
+            bm.start += start;
+            bm.end += start;
+            out.bookmarks.push_back(std::move(bm));
+        }
+        out.text += fresh[k].text;
+        piece = b.firstPiece + b.pieceCount;
+        field = b.firstField + b.fieldCount;
+        bookmark = b.firstBookmark + b.bookmarkCount;
+        textAt = b.end;
+    }
+    copyUpTo(st.pieces.size(), st.fields.size(), st.bookmarks.size(), st.text.size());
+    st = std::move(out);
 
-    for (std::size_t i = before.firstPiece + before.pieceCount; i < st.pieces.size(); ++i) {
-        shift(st.pieces[i].pos);
-        renumber(st.pieces[i].field);
-    }
-    for (Piece& p : fresh.pieces) {
-        p.pos += start;
-        if (p.field >= 0) p.field += firstField;
-    }
-    splice(st.pieces, before.firstPiece, before.pieceCount, fresh.pieces);
-
-    for (std::size_t i = before.firstField + before.fieldCount; i < st.fields.size(); ++i) {
-        FieldSpan& f = st.fields[i];
-        for (std::size_t* p : {&f.beginPos, &f.separatePos, &f.endPos})
-            shift(*p);
-        renumber(f.parent);
-    }
-    for (FieldSpan& f : fresh.fields) {
-        for (std::size_t* p : {&f.beginPos, &f.separatePos, &f.endPos})
-            if (*p != npos) *p += start;
-        if (f.parent >= 0) f.parent += firstField;
-    }
-    splice(st.fields, before.firstField, before.fieldCount, fresh.fields);
-
-    for (std::size_t i = 0; i < before.firstBookmark; ++i)
-        if (st.bookmarks[i].end >= before.end) shift(st.bookmarks[i].end); // it spans the block
-    for (std::size_t i = before.firstBookmark + before.bookmarkCount; i < st.bookmarks.size(); ++i) {
-        shift(st.bookmarks[i].start);
-        shift(st.bookmarks[i].end);
-    }
-    for (BookmarkSpan& b : fresh.bookmarks) {
-        b.start += start;
-        b.end += start;
-    }
-    splice(st.bookmarks, before.firstBookmark, before.bookmarkCount, fresh.bookmarks);
-
-    st.text.replace(start, oldLength, fresh.text);
-    if (changes.empty()) moveAnchors(start, oldLength, newLength);
+    if (changes.empty())
+        for (std::size_t k = blocks.size(); k-- > 0;)
+            moveAnchors(blocks[k].start, blocks[k].end - blocks[k].start, fresh[k].text.size());
     for (const TextChange& c : changes)
         moveAnchors(c.pos, c.removed, c.inserted);
     return true;
