@@ -2,8 +2,7 @@
 
 #include "office/writer/edit.h"
 
-#include <algorithm>
-#include <functional>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -56,12 +55,12 @@ std::vector<Match> matchesIn(const StoryText& st, const Chunk& c, std::string_vi
     return out;
 }
 
-// Whether the text appears anywhere in the story: most searches of a long story find nothing, and
-// skipping ahead by the search text's length beats comparing at each of its first byte's places.
+// Whether the text appears anywhere in the story: most searches of a long story find nothing.
+// memmem skips ahead where a search for the first byte and a compare at each of its places
+// would crawl through text in which that byte is common (the lead byte of Chinese characters).
 bool appears(const StoryText& st, std::string_view what)
 {
-    return std::search(st.text.begin(), st.text.end(),
-                       std::boyer_moore_horspool_searcher(what.begin(), what.end())) != st.text.end();
+    return ::memmem(st.text.data(), st.text.size(), what.data(), what.size()) != nullptr;
 }
 
 } // namespace
