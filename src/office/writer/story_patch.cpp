@@ -150,7 +150,9 @@ bool Story::rewritten(const std::vector<BlockRewrite>& blocks, const std::vector
         if (fresh.back().pieces.empty() || !selfContained(fresh.back(), ends)) return false;
     }
 
-    // What lies between the blocks moves by what the blocks before it grew; field numbers too.
+    // What lies between the blocks moves by what the blocks before it grew, and its fields are
+    // renumbered by what they gained: no field reaches across a block. Only a bookmark may, so
+    // its end is looked up.
     std::vector<std::ptrdiff_t> grown(blocks.size() + 1, 0);
     std::vector<int> added(blocks.size() + 1, 0);
     for (std::size_t k = 0; k < blocks.size(); ++k) {
@@ -159,20 +161,10 @@ bool Story::rewritten(const std::vector<BlockRewrite>& blocks, const std::vector
         added[k + 1] = added[k] + static_cast<int>(fresh[k].fields.size()) - static_cast<int>(blocks[k].fieldCount);
     }
     auto movedPos = [&](std::size_t pos) {
-        if (pos == npos) return npos;
         const auto k = std::upper_bound(blocks.begin(), blocks.end(), pos,
                                         [](std::size_t p, const BlockRewrite& b) { return p < b.end; }) -
                        blocks.begin();
         return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(pos) + grown[static_cast<std::size_t>(k)]);
-    };
-    auto movedField = [&](int field) {
-        if (field < 0) return field;
-        const auto k = std::upper_bound(blocks.begin(), blocks.end(), static_cast<std::size_t>(field),
-                                        [](std::size_t f, const BlockRewrite& b) {
-                                            return f < b.firstField + b.fieldCount;
-                                        }) -
-                       blocks.begin();
-        return field + added[static_cast<std::size_t>(k)];
     };
 
     StoryText& st = *text_;
@@ -183,32 +175,36 @@ bool Story::rewritten(const std::vector<BlockRewrite>& blocks, const std::vector
     out.fields.reserve(st.fields.size() + static_cast<std::size_t>(std::max(0, added.back())));
     out.bookmarks.reserve(st.bookmarks.size());
     std::size_t piece = 0, field = 0, bookmark = 0, textAt = 0;
-    auto copyUpTo = [&](std::size_t pieceEnd, std::size_t fieldEnd, std::size_t bookmarkEnd, std::size_t textEnd) {
+    // Copies what stands before block k (or after the last, for k past the end).
+    auto copyUpTo = [&](std::size_t k, std::size_t pieceEnd, std::size_t fieldEnd, std::size_t bookmarkEnd,
+                        std::size_t textEnd) {
+        const std::ptrdiff_t by = grown[k];
+        const int renumber = added[k];
+        auto move = [by](std::size_t& pos) {
+            if (pos != npos) pos = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(pos) + by);
+        };
         for (; piece < pieceEnd; ++piece) {
-            Piece p = st.pieces[piece];
-            p.pos = movedPos(p.pos);
-            p.field = movedField(p.field);
-            out.pieces.push_back(p);
+            Piece& p = out.pieces.emplace_back(st.pieces[piece]);
+            move(p.pos);
+            if (p.field >= 0) p.field += renumber;
         }
         for (; field < fieldEnd; ++field) {
-            FieldSpan f = st.fields[field];
+            FieldSpan& f = out.fields.emplace_back(std::move(st.fields[field]));
             for (std::size_t* p : {&f.beginPos, &f.separatePos, &f.endPos})
-                *p = movedPos(*p);
-            f.parent = movedField(f.parent);
-            out.fields.push_back(std::move(f));
+                move(*p);
+            if (f.parent >= 0) f.parent += renumber;
         }
         for (; bookmark < bookmarkEnd; ++bookmark) {
-            BookmarkSpan b = st.bookmarks[bookmark];
-            b.start = movedPos(b.start);
+            BookmarkSpan& b = out.bookmarks.emplace_back(std::move(st.bookmarks[bookmark]));
+            move(b.start);
             b.end = movedPos(b.end);
-            out.bookmarks.push_back(std::move(b));
         }
         out.text.append(st.text, textAt, textEnd - textAt);
         textAt = textEnd;
     };
     for (std::size_t k = 0; k < blocks.size(); ++k) {
         const BlockRewrite& b = blocks[k];
-        copyUpTo(b.firstPiece, b.firstField, b.firstBookmark, b.start);
+        copyUpTo(k, b.firstPiece, b.firstField, b.firstBookmark, b.start);
         const std::size_t start = out.text.size();
         const int firstField = static_cast<int>(out.fields.size());
         for (Piece& p : fresh[k].pieces) {
@@ -233,7 +229,7 @@ bool Story::rewritten(const std::vector<BlockRewrite>& blocks, const std::vector
         bookmark = b.firstBookmark + b.bookmarkCount;
         textAt = b.end;
     }
-    copyUpTo(st.pieces.size(), st.fields.size(), st.bookmarks.size(), st.text.size());
+    copyUpTo(blocks.size(), st.pieces.size(), st.fields.size(), st.bookmarks.size(), st.text.size());
     st = std::move(out);
 
     if (changes.empty())
