@@ -2,8 +2,9 @@
 // A story: the main text, or one header or footer, edited in place in its XML. The engine sees a
 // story as one flat text in which every paragraph ends in a paragraph mark and field marks, tabs,
 // breaks and pictures are single characters; positions are byte offsets into that text. The flat
-// text is rebuilt from the XML when it is asked for after a change, and positions held by the
-// selection and by ranges (anchors) move with every edit made through the engine.
+// text is rebuilt from the XML when it is asked for after a change, or patched where an edit
+// confined to paragraphs or cells happened; positions held by the selection and by ranges
+// (anchors) move with every edit made through the engine.
 
 #include <pugixml.hpp>
 
