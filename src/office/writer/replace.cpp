@@ -2,6 +2,7 @@
 
 #include "office/writer/edit.h"
 
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -54,6 +55,14 @@ std::vector<Match> matchesIn(const StoryText& st, const Chunk& c, std::string_vi
     return out;
 }
 
+// Whether the text appears anywhere in the story: most searches of a long story find nothing.
+// memmem skips ahead where a search for the first byte and a compare at each of its places
+// would crawl through text in which that byte is common (the lead byte of Chinese characters).
+bool appears(const StoryText& st, std::string_view what)
+{
+    return ::memmem(st.text.data(), st.text.size(), what.data(), what.size()) != nullptr;
+}
+
 } // namespace
 
 std::optional<std::pair<std::size_t, std::size_t>> findNext(const Story& story, std::string_view what,
@@ -61,7 +70,7 @@ std::optional<std::pair<std::size_t, std::size_t>> findNext(const Story& story, 
 {
     if (what.empty()) return std::nullopt;
     const StoryText& st = story.text();
-    if (st.text.find(what) == std::string::npos) return std::nullopt;
+    if (!appears(st, what)) return std::nullopt;
     for (const Chunk& c : chunks(st)) {
         if (st.pieces[c.last].pos + st.pieces[c.last].len < from + what.size()) continue;
         const auto found = matchesIn(st, c, what, from, 1);
@@ -75,14 +84,30 @@ std::size_t replace(Story& story, std::string_view what, std::string_view with, 
 {
     if (what.empty() || limit == 0) return 0;
     const StoryText& st = story.text();
-    if (st.text.find(what) == std::string::npos) return 0;
+    if (!appears(st, what)) return 0;
     const std::size_t inserted = flatLength(with);
-    std::vector<Match> all;
-    std::vector<pugi::xml_node> emptied;
+    // Planned on the text as it is, then made paragraph by paragraph.
+    struct Write
+    {
+        pugi::xml_node t;
+        std::string text; // empty: the element goes
+    };
+    struct ParagraphEdit
+    {
+        pugi::xml_node para;
+        std::size_t near = 0;
+        std::vector<Write> writes;
+        std::vector<Match> matches;
+    };
+    std::vector<ParagraphEdit> edits;
+    std::size_t count = 0;
     for (const Chunk& c : chunks(st)) {
-        if (all.size() >= limit) break;
-        const auto found = matchesIn(st, c, what, from, limit - all.size());
+        if (count >= limit) break;
+        const auto found = matchesIn(st, c, what, from, limit - count);
         if (found.empty()) continue;
+        const pugi::xml_node para = st.pieces[c.first].para;
+        if (edits.empty() || edits.back().para != para) edits.push_back({para, st.pieces[c.first].pos, {}, {}});
+        ParagraphEdit& edit = edits.back();
         // Each piece keeps what no match covers; the piece holding a match's start takes the
         // replacement there.
         for (std::size_t i = c.first; i <= c.last; ++i) {
@@ -100,27 +125,36 @@ std::size_t replace(Story& story, std::string_view what, std::string_view with, 
             }
             if (!touched) continue;
             if (at < pe) text.append(st.text, at, pe - at);
-            if (text.empty())
-                emptied.push_back(p.node);
-            else
-                setRunText(story, p.node, text);
+            edit.writes.push_back({p.node, std::move(text)});
         }
-        all.insert(all.end(), found.begin(), found.end());
+        edit.matches.insert(edit.matches.end(), found.begin(), found.end());
+        count += found.size();
     }
+    // The paragraphs are taken before any changes, then patched together.
+    std::vector<BlockRewrite> before;
+    for (const ParagraphEdit& e : edits)
+        before.push_back(story.beginRewrite(e.para, e.near));
     std::set<pugi::xml_node> runs;
-    for (pugi::xml_node t : emptied) {
-        runs.insert(t.parent());
-        t.parent().remove_child(t);
-    }
+    for (const ParagraphEdit& e : edits)
+        for (const Write& w : e.writes) {
+            if (!w.text.empty()) {
+                setRunText(story, w.t, w.text);
+                continue;
+            }
+            runs.insert(w.t.parent());
+            w.t.parent().remove_child(w.t);
+        }
     for (pugi::xml_node r : runs)
         dropIfEmpty(r);
-    std::ptrdiff_t delta = 0;
-    for (const Match& m : all) {
-        story.changed(m.start + delta, m.end - m.start, inserted);
-        delta += static_cast<std::ptrdiff_t>(inserted) - static_cast<std::ptrdiff_t>(m.end - m.start);
-    }
-    if (all.empty()) return 0;
-    return all.size();
+    // From the last match back, anchors need no running offset.
+    std::vector<TextChange> changes;
+    for (auto e = edits.rbegin(); e != edits.rend(); ++e)
+        for (auto m = e->matches.rbegin(); m != e->matches.rend(); ++m)
+            changes.push_back({m->start, m->end - m->start, inserted});
+    if (!story.rewritten(before, changes))
+        for (const TextChange& c : changes)
+            story.changed(c.pos, c.removed, c.inserted);
+    return count;
 }
 
 } // namespace office::writer

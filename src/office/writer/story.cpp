@@ -42,6 +42,13 @@ class Scanner
         }
     }
 
+    void paragraph(pugi::xml_node p)
+    {
+        para_ = p;
+        inlineContent(p);
+        add(PieceKind::ParagraphEnd, p, {}, std::string_view(&kParagraphMark, 1));
+    }
+
   private:
     void table(pugi::xml_node tbl)
     {
@@ -54,13 +61,6 @@ class Scanner
                 else if (is(cell, "bookmarkStart") || is(cell, "bookmarkEnd"))
                     bookmark(cell);
         }
-    }
-
-    void paragraph(pugi::xml_node p)
-    {
-        para_ = p;
-        inlineContent(p);
-        add(PieceKind::ParagraphEnd, p, {}, std::string_view(&kParagraphMark, 1));
     }
 
     void inlineContent(pugi::xml_node parent)
@@ -240,6 +240,17 @@ class Scanner
 
 } // namespace
 
+StoryText scanBlock(pugi::xml_node block)
+{
+    StoryText out;
+    Scanner scanner(out);
+    if (is(block, "p"))
+        scanner.paragraph(block);
+    else
+        scanner.block(block);
+    return out;
+}
+
 std::string StoryText::fieldResult(int field) const
 {
     const FieldSpan& f = fields.at(field);
@@ -299,7 +310,10 @@ const StoryText& Story::text() const
         Scanner scanner(*fresh);
         scanner.block(root_);
         for (auto& b : fresh->bookmarks)
-            if (b.end == npos) b.end = b.start;
+            if (b.end == npos) {
+                b.end = b.start;
+                ++fresh->unclosedBookmarks;
+            }
         text_ = std::move(fresh);
     }
     return *text_;
@@ -308,6 +322,12 @@ const StoryText& Story::text() const
 void Story::changed(std::size_t pos, std::size_t removed, std::size_t inserted)
 {
     text_.reset();
+    tables_.reset();
+    moveAnchors(pos, removed, inserted);
+}
+
+void Story::moveAnchors(std::size_t pos, std::size_t removed, std::size_t inserted)
+{
     edited_ = true;
     ++revision_;
     for (auto it = anchors_.begin(); it != anchors_.end();) {
@@ -329,6 +349,7 @@ void Story::changed(std::size_t pos, std::size_t removed, std::size_t inserted)
 void Story::changedSomewhere()
 {
     text_.reset();
+    tables_.reset();
     edited_ = true;
     ++revision_;
     clampAnchors();

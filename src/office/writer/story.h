@@ -2,8 +2,9 @@
 // A story: the main text, or one header or footer, edited in place in its XML. The engine sees a
 // story as one flat text in which every paragraph ends in a paragraph mark and field marks, tabs,
 // breaks and pictures are single characters; positions are byte offsets into that text. The flat
-// text is rebuilt from the XML when it is asked for after a change, and positions held by the
-// selection and by ranges (anchors) move with every edit made through the engine.
+// text is rebuilt from the XML when it is asked for after a change, or patched where an edit
+// confined to paragraphs or cells happened; positions held by the selection and by ranges
+// (anchors) move with every edit made through the engine.
 
 #include <pugixml.hpp>
 
@@ -65,6 +66,7 @@ struct StoryText
     std::vector<Piece> pieces;
     std::vector<FieldSpan> fields; // in the order their begin marks stand
     std::vector<BookmarkSpan> bookmarks;
+    std::size_t unclosedBookmarks = 0; // starts without an end, given an empty extent
 
     // The visible text of a field's result.
     std::string fieldResult(int field) const;
@@ -78,9 +80,35 @@ struct StoryText
     int fieldOf(pugi::xml_node begin) const;
 };
 
+// The flat text of one paragraph, or of the blocks inside a container (a table cell), scanned
+// alone from position 0. Bookmarks never closed inside keep an end of npos.
+StoryText scanBlock(pugi::xml_node block);
+
+// Taken before the content of one paragraph or table cell is rewritten in place: where its flat
+// text stands, so that the story can patch that stretch afterwards instead of rebuilding it all.
+// Not patchable when the stretch cannot be told apart from what surrounds it (a field or
+// bookmark reaching across its edge).
+struct BlockRewrite
+{
+    pugi::xml_node block;
+    std::uint64_t revision = 0; // the story's, when taken
+    bool patchable = false;
+    std::size_t start = 0, end = 0; // the old flat extent
+    std::size_t firstPiece = 0, pieceCount = 0;
+    std::size_t firstField = 0, fieldCount = 0;
+    std::size_t firstBookmark = 0, bookmarkCount = 0;
+    std::string bookmarkEnds; // the ids of the bookmark ends inside
+};
+
 struct Anchor
 {
     std::size_t start = 0, end = 0;
+};
+
+// One edit as anchors see it: `removed` bytes at `pos` gave way to `inserted` bytes.
+struct TextChange
+{
+    std::size_t pos = 0, removed = 0, inserted = 0;
 };
 
 class Story
@@ -105,9 +133,21 @@ class Story
     void changed(std::size_t pos, std::size_t removed, std::size_t inserted);
     // An edit whose extent is not known: anchors are clamped to the new length.
     void changedSomewhere();
+    // Before rewriting a paragraph's or a cell's content in place; `near` is a position inside it,
+    // or npos when none is known.
+    BlockRewrite beginRewrite(pugi::xml_node block, std::size_t near = npos) const;
+    // After the rewrite: patches the flat text where the block stands, moves the anchors by
+    // `changes` (made in that order; none: the block as one change) and returns true; returns
+    // false, having changed nothing, when the caller must report the edit itself.
+    bool rewritten(const BlockRewrite& before, const std::vector<TextChange>& changes = {});
+    // The same for several blocks, taken together before any was rewritten, in document order.
+    bool rewritten(const std::vector<BlockRewrite>& blocks, const std::vector<TextChange>& changes = {});
     // A position that follows the edits, as long as the caller holds it; a position inside a
     // character stands for that character's start.
     std::shared_ptr<Anchor> anchor(std::size_t start, std::size_t end);
+    // The top-level tables in document order (inside content controls and custom XML too), kept
+    // across edits inside paragraphs and cells.
+    const std::vector<pugi::xml_node>& tables() const;
     // Whether any edit was made: a story never edited is saved as it was read.
     bool edited() const { return edited_; }
     // Counts the edits, so that a view redraws only a story that changed.
@@ -115,12 +155,14 @@ class Story
 
   private:
     void clampAnchors();
+    void moveAnchors(std::size_t pos, std::size_t removed, std::size_t inserted);
 
     Kind kind_;
     pugi::xml_node root_;
     std::string partName_;
     std::string prefix_;
     mutable std::unique_ptr<StoryText> text_;
+    mutable std::unique_ptr<std::vector<pugi::xml_node>> tables_;
     std::vector<std::weak_ptr<Anchor>> anchors_;
     bool edited_ = false;
     std::uint64_t revision_ = 0;

@@ -54,11 +54,18 @@ std::pair<std::size_t, std::size_t> cellExtent(const StoryText& st, pugi::xml_no
 
 } // namespace
 
+const std::vector<pugi::xml_node>& Story::tables() const
+{
+    if (!tables_) {
+        tables_ = std::make_unique<std::vector<pugi::xml_node>>();
+        collectTables(root_, *tables_);
+    }
+    return *tables_;
+}
+
 std::vector<pugi::xml_node> topLevelTables(const Story& story)
 {
-    std::vector<pugi::xml_node> out;
-    collectTables(story.root(), out);
-    return out;
+    return story.tables();
 }
 
 pugi::xml_node tableCell(pugi::xml_node table, long row, long column)
@@ -84,7 +91,10 @@ std::string cellText(const Story& story, pugi::xml_node cell)
 
 void setCellText(Story& story, pugi::xml_node cell, std::string_view text)
 {
-    const auto [start, end] = cellExtent(story.text(), cell);
+    story.text();
+    const BlockRewrite before = story.beginRewrite(cell);
+    const auto [start, end] =
+        before.patchable ? std::pair(before.start, before.end) : cellExtent(story.text(), cell);
     pugi::xml_document holder;
     pugi::xml_node pPr, rPr;
     if (pugi::xml_node first = cell.find_node([](pugi::xml_node n) { return is(n, "p"); })) {
@@ -108,6 +118,7 @@ void setCellText(Story& story, pugi::xml_node cell, std::string_view text)
     if (!text.empty()) addTextRun(story, {p, {}}, text, rPr);
     for (pugi::xml_node m = marks.first_child(); m; m = m.next_sibling())
         if (is(m, "bookmarkEnd")) p.append_copy(m);
+    if (story.rewritten(before)) return;
     if (start == npos || end == npos)
         story.changedSomewhere();
     else
