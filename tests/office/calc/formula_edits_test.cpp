@@ -219,8 +219,8 @@ TEST(FormulaPaste, PastingTheSameFormulaAgainRecalculates)
     EXPECT_EQ(b.value("B2"), Variant(4.0));
 }
 
-// Results a row edit changes although the formula's text stays: the edit must mark them.
-TEST(FormulaEdits, RowEditsRecalculateWhatChangesWithoutTheTextChanging)
+// Results a row or column edit changes although the formula's text stays: the edit must mark them.
+TEST(FormulaEdits, EditsRecalculateWhatChangesWithoutTheTextChanging)
 {
     struct Case
     {
@@ -253,6 +253,10 @@ TEST(FormulaEdits, RowEditsRecalculateWhatChangesWithoutTheTextChanging)
          [](Book& b) { deleteRows(b.wb, b.first(), 3, 2); }, "B1", Variant(2.0)},
         {"a cell pushed off the grid", {{"B1", "=A65535"}},
          [](Book& b) { insertRows(b.wb, b.first(), 2, 3); }, "B1", Variant(CellError::Ref)},
+        {"a whole row's cells shift inside it", {{"D2", "x"}, {"A1", "=MATCH(\"x\",2:2,0)"}},
+         [](Book& b) { insertColumns(b.wb, b.first(), 2, 2); }, "A1", Variant(6.0)},
+        {"a whole row loses cells", {{"D2", "x"}, {"A1", "=MATCH(\"x\",2:2,0)"}},
+         [](Book& b) { deleteColumns(b.wb, b.first(), 2, 1); }, "A1", Variant(3.0)},
     };
     for (const auto& c : cases) {
         Book b;
@@ -292,33 +296,5 @@ TEST(FormulaEdits, ColumnEditsMoveWhatADefinedNameReads)
         EXPECT_EQ(b.value("A1"), Variant(20.0)) << c.name;
         b.set(c.write, 3.0);
         EXPECT_EQ(b.value("A1"), Variant(30.0)) << c.name;
-    }
-}
-
-// Results a column edit changes although the formula's text stays: the edit must mark them.
-TEST(FormulaEdits, ColumnEditsRecalculateWhatChangesWithoutTheTextChanging)
-{
-    struct Case
-    {
-        const char* name;
-        std::vector<std::pair<const char*, const char*>> cells;
-        std::function<void(Book&)> edit;
-        const char* read;
-        Variant expected;
-    };
-    const std::vector<Case> cases = {
-        {"a whole row's cells shift inside it", {{"D2", "x"}, {"A1", "=MATCH(\"x\",2:2,0)"}},
-         [](Book& b) { insertColumns(b.wb, b.first(), 2, 2); }, "A1", Variant(6.0)},
-        {"a whole row loses cells", {{"D2", "x"}, {"A1", "=MATCH(\"x\",2:2,0)"}},
-         [](Book& b) { deleteColumns(b.wb, b.first(), 2, 1); }, "A1", Variant(3.0)},
-    };
-    for (const auto& c : cases) {
-        Book b;
-        for (const auto& [cell, text] : c.cells)
-            b.set(cell, Variant(std::string(text)));
-        for (const auto& [cell, text] : c.cells) // everything calculated before the edit
-            b.value(cell);
-        c.edit(b);
-        EXPECT_EQ(b.value(c.read), c.expected) << c.name;
     }
 }
