@@ -143,8 +143,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false); // the office ends when its instances and programs do
     // the name the window titles carry after a window's own, as the desktop entry's
-    QApplication::setApplicationDisplayName(
-        QString::fromUtf8(office::kOfficeName.data(), static_cast<qsizetype>(office::kOfficeName.size())));
+    QApplication::setApplicationDisplayName(office::windows::officeName());
     office::windows::installChineseQtTexts();
     auto dialogs = std::make_shared<office::windows::QtDialogHost>();
     options.services.dialogs = dialogs;

@@ -3,9 +3,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/x11_windows.h"
+
 #ifdef WZ_HAVE_X11
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #endif
 
 namespace platform {
@@ -14,23 +15,7 @@ namespace platform {
 
 namespace {
 
-// The values of a window's property of 32-bit items (atoms, windows, cardinals).
-std::vector<unsigned long> property(Display* display, Window window, const char* name, Atom type)
-{
-    Atom actualType = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::vector<unsigned long> out;
-    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, type,
-                           &actualType, &format, &count, &after, &data) == Success &&
-        data && format == 32) {
-        const auto* items = reinterpret_cast<const unsigned long*>(data);
-        out.assign(items, items + count);
-    }
-    if (data) XFree(data);
-    return out;
-}
+using x11::property;
 
 bool isModalOf(Display* display, Window w, pid_t pid)
 {
@@ -52,6 +37,7 @@ bool raiseModalWindowOf(pid_t pid)
     if (!name || !*name) return false;
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
+    const x11::IgnoredErrors ignored; // another program's window may go while it is looked at
     const Window root = DefaultRootWindow(display);
     // the window manager's list of client windows, top-most last; without one, the top-level
     // windows themselves

@@ -44,7 +44,6 @@ constexpr std::string_view kTotalLabel = "合      计";
 constexpr std::string_view kTitleSuffix = "评估明细表";
 constexpr std::string_view kFontCode = "&\"宋体,常规\"&9";
 constexpr std::string_view kSampleEntity = "××有限公司";
-constexpr double kSubtotalRowHeight = 11.25;
 // "=SUM(R4C18:R[-1]C[-1])+1": the first page number of the table in this row of "cs".
 constexpr std::string_view kFirstPageFormula = "=SUM(R4C18:R[-1]C[-1])+1";
 

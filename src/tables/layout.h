@@ -29,6 +29,8 @@ inline constexpr long kFirstTotalRow = 33;
 inline constexpr double kEarlierPageHeight = 15.25;
 inline constexpr double kLastPageHeight = 14.5;
 inline constexpr double kLastPageHeightWithExtraRows = 13.5;
+// A page subtotal row: low enough that a table page with one still prints on one sheet.
+inline constexpr double kSubtotalRowHeight = 11.25;
 
 // A setting counts as set only when it is TRUE (the 1 of an unlisted sheet does not); a setting
 // that cannot be read is not set.

@@ -1,7 +1,7 @@
 #include "office/calc/formula_hooks.h"
 
-#include "office/automation/vb.h"
 #include "office/calc/errors.h"
+#include "office/formula/cell_provider.h"
 
 namespace office::calc {
 
@@ -56,8 +56,7 @@ void FormulaHooks::workbookClosing(const Workbook&) {}
 
 double FormulaHooks::now()
 {
-    const CivilDate c = vb::systemClock();
-    return excelSerial(c.year, c.month, c.day) + oleTime(c.hour, c.minute, c.second);
+    return formula::localNow();
 }
 
 } // namespace office::calc

@@ -26,6 +26,11 @@ void CellProvider::forEachValue(const Area& area, const Visitor& visit)
 
 double CellProvider::now()
 {
+    return localNow();
+}
+
+double localNow()
+{
     const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     localtime_r(&t, &local);

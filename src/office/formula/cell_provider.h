@@ -76,4 +76,7 @@ public:
     virtual double now();
 };
 
+// The machine's local date and time as a 1900-system serial.
+double localNow();
+
 } // namespace office::formula

@@ -152,7 +152,7 @@ Package Package::fromArchive(std::string bytes, const ZipLimits& limits, Inflate
     Package p;
     p.zip_ = std::make_shared<const ZipReader>(std::move(bytes), limits);
     for (std::size_t i = 0; i < p.zip_->names().size(); ++i) {
-        p.entries_.push_back({stripSlash(p.zip_->names()[i]), i, false, false, {}});
+        p.entries_.push_back({stripSlash(p.zip_->names()[i]), i, false, false, false, {}});
         p.index_.emplace(lower(p.entries_.back().name), i);
     }
     const Entry* types = p.find(kContentTypes);
@@ -226,7 +226,11 @@ std::string Package::inflated(std::string_view part) const
     if (!e) fail("The file is damaged: part \"" + std::string(part) + "\" is missing.");
     if (e->lazy) {
         const std::lock_guard lock(*holding_);
-        if (!e->held) return zip_->inflate(e->zipEntry);
+        if (!e->held) {
+            std::string bytes = zip_->inflate(e->zipEntry);
+            e->checked = true;
+            return bytes;
+        }
     }
     return e->data;
 }
@@ -246,7 +250,7 @@ void Package::verify() const
 {
     std::vector<std::size_t> waiting;
     for (const auto& e : entries_)
-        if (!e.held) waiting.push_back(e.zipEntry);
+        if (!e.held && !e.checked) waiting.push_back(e.zipEntry);
     zip_->verify(waiting);
 }
 

@@ -65,7 +65,8 @@ class Package
         std::string name;
         std::size_t zipEntry = 0;
         bool lazy = false;         // inflated when asked for
-        mutable bool held = false; // data holds the bytes
+        mutable bool held = false;    // data holds the bytes
+        mutable bool checked = false; // inflated whole once already, so verify() passes it
         mutable std::string data;
     };
     static Package fromArchive(std::string bytes, const ZipLimits& limits, Inflate when);

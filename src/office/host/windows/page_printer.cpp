@@ -221,7 +221,8 @@ bool writePdf(const SheetPrint& job, const QString& path)
         if (!done) return false;
     }
     // searching and copying the page's text finds what the cells show
-    mendTextLayer(bytes, radicalIdeographs(cjkFamilies()));
+    static const auto ideographs = radicalIdeographs(cjkFamilies());
+    mendTextLayer(bytes, ideographs);
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }

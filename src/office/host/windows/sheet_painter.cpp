@@ -253,13 +253,16 @@ void drawText(QPainter& p, const SheetPaint& paint, FontCache& cache, CellPos po
 
 } // namespace
 
-QStringList cjkFamilies()
+const QStringList& cjkFamilies()
 {
-    static const QStringList installed = QFontDatabase::families();
-    QStringList families;
-    for (const char* f :
-         {"Noto Sans CJK SC", "Noto Serif CJK SC", "WenQuanYi Micro Hei", "Droid Sans Fallback"})
-        if (installed.contains(f)) families << f;
+    static const QStringList families = [] {
+        const QStringList installed = QFontDatabase::families();
+        QStringList found;
+        for (const char* f :
+             {"Noto Sans CJK SC", "Noto Serif CJK SC", "WenQuanYi Micro Hei", "Droid Sans Fallback"})
+            if (installed.contains(f)) found << f;
+        return found;
+    }();
     return families;
 }
 

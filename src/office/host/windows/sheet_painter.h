@@ -48,7 +48,7 @@ QString displayText(const calc::Workbook& wb, const calc::Sheet& sheet, calc::Ce
 QFont cellFont(const calc::Font& font, double unitsPerPoint);
 
 // The installed faces that draw Chinese, in the order cells fall back on them.
-QStringList cjkFamilies();
+const QStringList& cjkFamilies();
 
 QColor paletteColor(int colorIndex, QColor automatic);
 
