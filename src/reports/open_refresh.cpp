@@ -99,7 +99,7 @@ void shuxinhuodongwendang(shell::Context& cx)
     replacePlaceholders(b, {ValueText::PlainMoney, false});
     writeHeaderTextStep1(b, "index_16");
     // Table 1 of the named document: the figures never land in a document activated meanwhile.
-    fillReportTable(b, TableFetch::EachRow);
+    fillReportTable(b);
     writeHeaderTextSteps2To6(b);
     finish(cx, b, kReportRefreshed);
 }

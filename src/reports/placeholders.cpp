@@ -151,18 +151,13 @@ void replacePlaceholders(const Binding& b, ReplaceStyle style)
     }
 }
 
-void fillReportTable(const Binding& b, TableFetch fetch)
+void fillReportTable(const Binding& b)
 {
     constexpr long kFirstFigureColumn = 24, kFirstRow = 3, kLastRow = 26, kFirstColumn = 3, kLastColumn = 6;
     constexpr long kPerRow = kLastColumn - kFirstColumn + 1;
     std::optional<wd::Table> table;
-    auto fetchTable = [&] { skip([&] { table = b.document().Tables().Item(1); }); };
-    if (fetch == TableFetch::Once) fetchTable();
+    skip([&] { table = b.document().Tables().Item(1); });
     for (long r = kFirstRow; r <= kLastRow; ++r) {
-        if (fetch == TableFetch::EachRow) {
-            table.reset();
-            fetchTable();
-        }
         const long firstFigure = kFirstFigureColumn + (r - kFirstRow) * kPerRow;
         const RowValues figures(b, 2, firstFigure, firstFigure + kPerRow - 1);
         for (long c = kFirstColumn; c <= kLastColumn; ++c) {

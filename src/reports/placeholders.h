@@ -55,10 +55,9 @@ std::optional<std::string> valueText(const office::Variant& value, ValueText kin
 // A row's cells are read when the row starts. A pair whose cells cannot be read or turned into
 // text runs no replace-all.
 void replacePlaceholders(const Binding& b, ReplaceStyle style = {});
-// The 96 figures of bg!X2:DO2 into table 1, rows 3–26, columns 3–6; each table row's four figures
-// are read when that row starts. Table 1 is fetched once, or anew for every table row.
-enum class TableFetch { Once, EachRow };
-void fillReportTable(const Binding& b, TableFetch fetch = TableFetch::Once);
+// The 96 figures of bg!X2:DO2 into table 1 of the binding's document, rows 3–26, columns 3–6; each
+// table row's four figures are read when that row starts.
+void fillReportTable(const Binding& b);
 // The page-header text: step 1 moves the selection to the bookmark; steps 2–6 read bg!C9 and type
 // it over the header of the page that holds the selection. The header is written only when the
 // view did reach a header.
