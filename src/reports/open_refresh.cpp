@@ -22,9 +22,8 @@ Binding namedBinding(shell::Context& cx, const wd::Application& word, const std:
 {
     auto document = [word, documentName] { return word.Documents()(Variant(documentName)); };
     Binding b;
-    b.read = [&cx, workbookName](long row, long column) {
-        return cx.excelApp().Workbooks()(Variant(workbookName)).Sheets("bg").Cells(row, column).Value();
-    };
+    readFromSheet(
+        b, [&cx, workbookName] { return cx.excelApp().Workbooks(Variant(workbookName)).Sheets("bg"); });
     b.document = document;
     b.window = [document] { return document().ActiveWindow(); };
     b.selection = [document] { return document().ActiveWindow().Selection(); };
@@ -100,7 +99,7 @@ void shuxinhuodongwendang(shell::Context& cx)
     replacePlaceholders(b, {ValueText::PlainMoney, false});
     writeHeaderTextStep1(b, "index_16");
     // Table 1 of the named document: the figures never land in a document activated meanwhile.
-    fillReportTable(b, TableFetch::EachCell);
+    fillReportTable(b);
     writeHeaderTextSteps2To6(b);
     finish(cx, b, kReportRefreshed);
 }

@@ -3,6 +3,9 @@
 #include "office/automation/failure.h"
 #include "office/automation/vb.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace reports {
 
 using office::skip;
@@ -41,6 +44,42 @@ std::optional<std::string> readText(const Binding& b, long row, long column, Val
     }
 }
 
+// The cells of one row, read together; a row that could not be read has no text in any cell.
+class RowValues
+{
+  public:
+    RowValues(const Binding& b, long row, long first, long last) : first_(first)
+    {
+        try {
+            values_ = b.readRow(row, first, last);
+        } catch (const std::exception&) {
+        }
+    }
+
+    std::optional<std::string> text(long column, ValueText kind) const
+    {
+        const auto at = static_cast<std::size_t>(column - first_);
+        if (column < first_ || at >= values_.size()) return std::nullopt;
+        return valueText(values_[at], kind);
+    }
+
+  private:
+    long first_;
+    std::vector<Variant> values_;
+};
+
+// The columns a block reads, first to last.
+std::pair<long, long> columnSpan(const Block& block)
+{
+    long first = block.pairs.front().placeholderColumn, last = first;
+    for (const Pair& pair : block.pairs)
+        for (long column : {pair.placeholderColumn, pair.valueColumn}) {
+            first = std::min(first, column);
+            last = std::max(last, column);
+        }
+    return {first, last};
+}
+
 // The figure format applies to numbers and to text that reads as one; any other text passes
 // unchanged, where Format would take a date-looking text ("2024-6-30") for its serial number.
 std::string figureText(const Variant& value)
@@ -70,45 +109,59 @@ std::optional<std::string> valueText(const Variant& value, ValueText kind)
     }
 }
 
+void readFromSheet(Binding& b, std::function<office::xl::Worksheet()> sheet)
+{
+    b.read = [sheet](long row, long column) { return sheet().Cells(row, column).Value(); };
+    b.readRow = [sheet](long row, long first, long last) {
+        const Variant value = sheet().Range(office::xl::a1Address(row, first, row, last)).Value();
+        if (first == last) return std::vector<Variant>{value};
+        const office::Array& cells = value.array();
+        std::vector<Variant> out;
+        for (long column = first; column <= last; ++column) // out of the array's bounds throws
+            out.push_back(cells(cells.lowerRow(), cells.lowerCol() + column - first));
+        return out;
+    };
+}
+
 void replacePlaceholders(const Binding& b, ReplaceStyle style)
 {
     for (const Block& block : kBlocks) {
+        const auto [first, last] = columnSpan(block);
         for (long row = block.firstRow; row <= block.lastRow; ++row) {
             std::optional<wd::Find> find;
             skip([&] { find = b.selection().Find(); });
+            const RowValues cells(b, row, first, last);
             for (const Pair& pair : block.pairs) {
-                // Both cells are read and turned into text before the Find object is touched, so
-                // that a failure never leaves one pair's text beside another's.
-                const auto placeholder = readText(b, row, pair.placeholderColumn, ValueText::Plain);
+                // Both texts are made before the Find object is touched, so that a failure never
+                // leaves one pair's text beside another's.
+                const auto placeholder = cells.text(pair.placeholderColumn, ValueText::Plain);
                 const auto value =
-                    readText(b, row, pair.valueColumn, block.figures ? style.figures : ValueText::Plain);
+                    cells.text(pair.valueColumn, block.figures ? style.figures : ValueText::Plain);
                 if (!placeholder || !value || !find) continue;
-                if (!skip([&] { find->setText(*placeholder); })) continue;
-                if (!skip([&] { find->Replacement().setText(*value); })) continue;
+                // The texts travel with the Execute: they become the Find's Text and its
+                // Replacement's Text as if set first.
                 skip([&] {
                     if (style.forward)
-                        find->Execute(wd::ReplaceAll, true);
+                        find->Execute(*placeholder, *value, wd::ReplaceAll, true);
                     else
-                        find->Execute(wd::ReplaceAll);
+                        find->Execute(*placeholder, *value, wd::ReplaceAll);
                 });
             }
         }
     }
 }
 
-void fillReportTable(const Binding& b, TableFetch fetch)
+void fillReportTable(const Binding& b)
 {
+    constexpr long kFirstFigureColumn = 24, kFirstRow = 3, kLastRow = 26, kFirstColumn = 3, kLastColumn = 6;
+    constexpr long kPerRow = kLastColumn - kFirstColumn + 1;
     std::optional<wd::Table> table;
-    auto fetchTable = [&] { skip([&] { table = b.document().Tables().Item(1); }); };
-    if (fetch == TableFetch::Once) fetchTable();
-    long column = 24;
-    for (long r = 3; r <= 26; ++r) {
-        for (long c = 3; c <= 6; ++c, ++column) {
-            if (fetch == TableFetch::EachCell) {
-                table.reset();
-                fetchTable();
-            }
-            const auto figure = readText(b, 2, column, ValueText::Money);
+    skip([&] { table = b.document().Tables().Item(1); });
+    for (long r = kFirstRow; r <= kLastRow; ++r) {
+        const long firstFigure = kFirstFigureColumn + (r - kFirstRow) * kPerRow;
+        const RowValues figures(b, 2, firstFigure, firstFigure + kPerRow - 1);
+        for (long c = kFirstColumn; c <= kLastColumn; ++c) {
+            const auto figure = figures.text(firstFigure + c - kFirstColumn, ValueText::Money);
             if (!figure || !table) continue;
             skip([&] { table->Cell(r, c).Range().setText(*figure); });
         }

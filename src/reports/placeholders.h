@@ -5,11 +5,13 @@
 // selection, document and window the work goes through.
 
 #include "office/automation/variant.h"
+#include "office/excel/handles.h"
 #include "office/word/handles.h"
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace reports {
 
@@ -19,10 +21,17 @@ struct Binding
 {
     // A cell of sheet "bg" (row, column from 1); throws when it cannot be read.
     std::function<office::Variant(long row, long column)> read;
+    // Cells `first` to `last` of one row of "bg", read together: through the office's socket a
+    // read is a round trip per call, and the operations need a row's cells at once. Throws when
+    // they cannot be read.
+    std::function<std::vector<office::Variant>(long row, long first, long last)> readRow;
     std::function<wd::Selection()> selection;
     std::function<wd::Document()> document;
     std::function<wd::Window()> window;
 };
+
+// read and readRow over sheet "bg" as `sheet` finds it, anew for every read.
+void readFromSheet(Binding& b, std::function<office::xl::Worksheet()> sheet);
 
 enum class ValueText {
     Plain,      // the value as text (block 1, the header text)
@@ -43,12 +52,12 @@ struct ReplaceStyle
 std::optional<std::string> valueText(const office::Variant& value, ValueText kind);
 
 // Every placeholder pair of "bg", block by block, row by row, pair by pair, one replace-all each.
-// A pair whose cells cannot be read or turned into text runs no replace-all.
+// A row's cells are read when the row starts. A pair whose cells cannot be read or turned into
+// text runs no replace-all.
 void replacePlaceholders(const Binding& b, ReplaceStyle style = {});
-// The 96 figures of bg!X2:DO2 into table 1, rows 3–26, columns 3–6. Table 1 is fetched once, or
-// anew for every cell.
-enum class TableFetch { Once, EachCell };
-void fillReportTable(const Binding& b, TableFetch fetch = TableFetch::Once);
+// The 96 figures of bg!X2:DO2 into table 1 of the binding's document, rows 3–26, columns 3–6; each
+// table row's four figures are read when that row starts.
+void fillReportTable(const Binding& b);
 // The page-header text: step 1 moves the selection to the bookmark; steps 2–6 read bg!C9 and type
 // it over the header of the page that holds the selection. The header is written only when the
 // view did reach a header.

@@ -103,7 +103,7 @@ bool refreshAllowed(const office::xl::Application& app)
 Binding applicationBinding(shell::Context& cx, const office::wd::Application& word)
 {
     Binding b;
-    b.read = [&cx](long row, long column) { return cx.excelApp().Sheets("bg").Cells(row, column).Value(); };
+    readFromSheet(b, [&cx] { return cx.excelApp().Sheets("bg"); });
     b.selection = [word] { return word.Selection(); };
     b.document = [word] { return word.ActiveDocument(); };
     b.window = [word] { return word.ActiveWindow(); };

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -177,14 +178,24 @@ struct Small
     office::word::Office word;
     wd::Application app{word.create()};
     std::map<std::pair<long, long>, Variant> cells;
+    std::set<long> unreadableRows;
     bool seekFails = false;
 
+    Variant cell(long r, long c) const
+    {
+        if (unreadableRows.contains(r)) throw office::Error(1004, "The row cannot be read.");
+        const auto it = cells.find({r, c});
+        return it == cells.end() ? Variant() : it->second;
+    }
     reports::Binding binding()
     {
         reports::Binding b;
-        b.read = [this](long r, long c) {
-            const auto it = cells.find({r, c});
-            return it == cells.end() ? Variant() : it->second;
+        b.read = [this](long r, long c) { return cell(r, c); };
+        b.readRow = [this](long r, long first, long last) {
+            std::vector<Variant> row;
+            for (long c = first; c <= last; ++c)
+                row.push_back(cell(r, c));
+            return row;
         };
         b.selection = [this] { return app.Selection(); };
         b.document = [this] { return app.ActiveDocument(); };
@@ -201,7 +212,8 @@ TEST(ReplacePlaceholders, EdgeCasesOnASmallSheet)
 {
     Small s;
     s.app.Documents().Add();
-    s.app.Selection().TypeText("A【甲】B【乙】C【丙】号D【丁】E【戊】F【己】G【庚】H【辛】I【壬】J【癸】K");
+    s.app.Selection().TypeText(
+        "A【甲】B【乙】C【丙】号D【丁】E【戊】F【己】G【庚】H【辛】I【壬】J【癸】K【子】L【丑】M");
     s.app.Selection().HomeKey();
     auto& c = s.cells;
     // block 1 (A → C)
@@ -227,6 +239,11 @@ TEST(ReplacePlaceholders, EdgeCasesOnASmallSheet)
     c[{2, 24}] = Variant(1234.5);
     c[{3, 18}] = Variant("【庚】");
     c[{3, 24}] = Variant("不是数");
+    s.unreadableRows = {12}; // its pairs are skipped, the next row's still run
+    c[{12, 18}] = Variant("【子】");
+    c[{12, 24}] = Variant(5.0);
+    c[{13, 18}] = Variant("【丑】");
+    c[{13, 24}] = Variant(7.0);
     // block 3 (O → Q)
     c[{2, 15}] = Variant("【壬】");
     c[{2, 17}] = Variant(0.1234);
@@ -234,7 +251,7 @@ TEST(ReplacePlaceholders, EdgeCasesOnASmallSheet)
     c[{3, 10}] = Variant(-2.0);
 
     reports::replacePlaceholders(s.binding());
-    EXPECT_EQ(s.text(), "A1234.5B含丁值C改号D丁值EF1,234.50G不是数H【辛】I0.12J-2.00K\r");
+    EXPECT_EQ(s.text(), "A1234.5B含丁值C改号D丁值EF1,234.50G不是数H【辛】I0.12J-2.00K【子】L7.00M\r");
     EXPECT_EQ(s.app.Selection().Start(), 0) << "the selection does not move";
 }
 

@@ -22,6 +22,10 @@ class Sheets;
 class Range;
 class Window;
 
+// The A1 address of a block of cells, rows and columns counted from 1 ("D5:Q5"; one cell "D5"),
+// for Range(): one call where Range(Cells(…), Cells(…)) makes three.
+std::string a1Address(long firstRow, long firstColumn, long lastRow, long lastColumn);
+
 class Font : public Handle {
 public:
     using Handle::Handle;

@@ -10,6 +10,7 @@
 #include "office/automation/vb.h"
 #include "office/word/constants.h"
 
+#include <optional>
 #include <string>
 
 namespace office::wd {
@@ -90,6 +91,17 @@ class Find : public Handle
     bool Execute(long replace, bool forward) const
     {
         return vb::CBool(call("Execute", Args().named("Forward", forward).named("Replace", replace)));
+    }
+    // The same with FindText:= and ReplaceWith:=, which become Text and Replacement.Text as setting
+    // them first would: one call where that takes four.
+    bool Execute(const std::string& findText, const std::string& replaceWith, long replace,
+                 std::optional<bool> forward = std::nullopt) const
+    {
+        Args args;
+        args.named("FindText", findText);
+        if (forward) args.named("Forward", *forward);
+        args.named("ReplaceWith", replaceWith).named("Replace", replace);
+        return vb::CBool(call("Execute", args));
     }
 };
 

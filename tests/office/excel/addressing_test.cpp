@@ -33,6 +33,9 @@ TEST(Addressing, TextsAndIndicesGiveTheirAreas)
         {"EntireColumn", [&] { return ws.Range("C5").EntireColumn(); }, "$C:$C", 1},
         {"Offset", [&] { return ws.Range("C5").Offset(-1, 2); }, "$E$4", 1},
         {"Resize", [&] { return ws.Range("C5").Resize(2, 3); }, "$C$5:$E$6", 6},
+        {"a1Address of a row", [&] { return ws.Range(xl::a1Address(2, 24, 2, 119)); }, "$X$2:$DO$2", 96},
+        {"a1Address across Z", [&] { return ws.Range(xl::a1Address(1, 26, 3, 27)); }, "$Z$1:$AA$3", 6},
+        {"a1Address of a cell", [&] { return ws.Range(xl::a1Address(9, 3, 9, 3)); }, "$C$9", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
