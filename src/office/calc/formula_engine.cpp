@@ -176,15 +176,18 @@ std::optional<fx::SheetId> FormulaEngine::State::external(std::uint32_t from, st
     auto it = std::find_if(closed.begin(), closed.end(),
                            [&](const ClosedBook& c) { return c.path == bookName && c.heldBy == owner; });
     if (it == closed.end()) {
-        auto wb = held    ? host->wb->links().savedValues(bookName)
-                  : files ? files->load(std::string(bookName))
-                          : nullptr;
-        ClosedBook c{std::string(bookName), std::move(wb), nextBookId++, owner};
+        ClosedBook c{std::string(bookName), nullptr, nullptr, nextBookId++, owner};
+        if (held)
+            c.wb = host->wb->links().savedValues(bookName);
+        else if (files && (c.file = files->load(c.path)))
+            c.wb = std::shared_ptr<const Workbook>(c.file, &c.file->workbook());
         closed.push_back(std::move(c));
         it = closed.end() - 1;
     }
     if (!it->wb) return std::nullopt;
-    return inBook(*it->wb, it->id);
+    if (!it->file) return inBook(*it->wb, it->id);
+    if (const Sheet* s = it->file->sheet(sheetName)) return fx::SheetId{it->id, s->id()};
+    return std::nullopt;
 }
 
 FormulaEngine::FormulaEngine() : s_(std::make_unique<State>()) {}

@@ -55,6 +55,8 @@ struct FormulaEngine::State
     {
         std::string path;
         std::shared_ptr<const Workbook> wb; // null: missing or unreadable
+        // Reads its sheets as references name them; null where wb is read whole (saved link values).
+        std::shared_ptr<ClosedWorkbook> file;
         std::uint32_t id = 0;
         std::uint32_t heldBy = 0; // the open workbook whose saved link values these are; 0: the file
     };
