@@ -519,3 +519,29 @@ TEST(WorkbookOnDemand, ReadsTheSheetsAskedForAndRefusesADamagedOneAlone)
                 }),
                 HasSubstr("zip bomb"));
 }
+
+TEST(Xml, ElementsAndAttributesAreFoundByTheirLocalNames)
+{
+    const auto doc = parseXml("<w xmlns=\"urn:m\" xmlns:x=\"urn:x\" xmlns:id=\"urn:id\" x:id=\"a\" idx=\"b\">"
+                              "<rows/><x:row n=\"1\"/><row n=\"2\"/></w>",
+                              "t");
+    const auto w = doc.document_element();
+    struct Case
+    {
+        const char* local;
+        const char* value;
+    };
+    const Case attributes[] = {
+        {"id", "a"},  // under a prefix; the namespace declared as "xmlns:id" is no attribute
+        {"idx", "b"}, // not taken for "id", nor "id" for it
+        {"i", ""},    // a name's beginning is not the name
+        {"x", ""},    // nor is a declaration's prefix
+        {"xmlns", ""},
+    };
+    for (const auto& c : attributes)
+        EXPECT_EQ(textAttr(w, c.local), c.value) << c.local;
+    EXPECT_EQ(textAttr(child(w, "row"), "n"), "1"); // the first, whatever its prefix
+    EXPECT_TRUE(child(w, "rows"));
+    EXPECT_FALSE(child(w, "ro"));
+    EXPECT_FALSE(child(w, "rowsx"));
+}
