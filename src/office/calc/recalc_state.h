@@ -176,6 +176,8 @@ struct FormulaEngine::State
     const Workbook* book(std::uint32_t id) const;
     const Sheet* sheet(const fx::SheetId& id) const;
     Sheet* openSheet(const fx::SheetId& id);
+    // The sheet of that name in an open or closed workbook.
+    std::optional<fx::SheetId> sheetNamed(std::uint32_t book, std::string_view name);
     // `from` is the workbook whose formula names the other one: a held workbook reads its saved
     // link values instead of files (see WorkbookLinks).
     std::optional<fx::SheetId> external(std::uint32_t from, std::string_view book, std::string_view sheet);

@@ -179,6 +179,19 @@ TEST(ClosedFiles, SheetsAreReadWhenNamedFromTheFileAsFirstRead)
         l.b.set("汇总", c.cell, l.ref("bad.xlsx", c.sheet, "B2"));
         EXPECT_EQ(l.b.value("汇总", c.cell), c.expected);
     }
+    // a name of the file that reads another of its sheets reads that sheet's saved values too
+    {
+        ooxml::Workbook named;
+        for (const char* name : {"S", "T"}) {
+            named.sheets.emplace_back();
+            named.sheets.back().name = name;
+        }
+        named.sheets[1].cell(2, 2).value = Variant(42.0);
+        named.definedNames.push_back({"Rate", std::nullopt, "T!$B$2", false});
+        ooxml::saveWorkbook(named, l.dir.file("named.xlsx"));
+        l.b.set("汇总", "C1", l.ref("named.xlsx", "S", "Rate"));
+        EXPECT_EQ(l.b.value("汇总", "C1"), Variant(42.0));
+    }
     // and it holds nothing of what was read before the damage
     const auto file = files::openSavedValues(bad);
     EXPECT_EQ(file->sheet("T"), nullptr);
