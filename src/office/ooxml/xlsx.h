@@ -75,8 +75,8 @@ class WorkbookOnDemand
 
     // The sheets hold no content until read.
     const Workbook& workbook() const;
-    // Reads sheet `index` of workbook().sheets. Raises for a damaged part or a bound passed; the
-    // sheet then holds nothing of it (the consumer may have taken rows of it already).
+    // Reads sheet `index` of workbook().sheets; each sheet once. Raises for a damaged part or a
+    // bound passed; the sheet then holds nothing of it (the consumer may have taken rows of it).
     void readSheet(std::size_t index);
 
   private:
