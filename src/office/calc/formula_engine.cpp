@@ -152,21 +152,31 @@ std::string FormulaEngine::State::nameOf(const Workbook& wb) const
     return {};
 }
 
+std::optional<fx::SheetId> FormulaEngine::State::sheetNamed(std::uint32_t id, std::string_view name)
+{
+    const Sheet* s = nullptr;
+    if (const auto* b = findOpen(id)) {
+        s = b->wb->findSheet(name);
+    } else {
+        const auto c = std::find_if(closed.begin(), closed.end(), [&](const ClosedBook& c) { return c.id == id; });
+        // a closed file's sheet is read the first time anything names it, its own names included
+        if (c != closed.end() && c->wb) s = c->file ? c->file->sheet(name) : c->wb->findSheet(name);
+    }
+    if (!s) return std::nullopt;
+    return fx::SheetId{id, s->id()};
+}
+
 std::optional<fx::SheetId> FormulaEngine::State::external(std::uint32_t from, std::string_view bookName,
                                                           std::string_view sheetName)
 {
     const bool hasFolder = bookName.find('/') != std::string_view::npos;
-    auto inBook = [&](const Workbook& wb, std::uint32_t id) -> std::optional<fx::SheetId> {
-        if (const Sheet* s = wb.findSheet(sheetName)) return fx::SheetId{id, s->id()};
-        return std::nullopt;
-    };
     for (const auto& b : open) {
         std::string_view full = b.fullName;
         if (full.empty()) continue;
         // a bare file name matches an open workbook of that name, wherever it was saved
         std::string_view file =
             full.substr(full.rfind('/') == std::string_view::npos ? 0 : full.rfind('/') + 1);
-        if (full == bookName || (!hasFolder && file == bookName)) return inBook(*b.wb, b.id);
+        if (full == bookName || (!hasFolder && file == bookName)) return sheetNamed(b.id, sheetName);
     }
     if (!hasFolder) return std::nullopt;
     // A held workbook reads no file: a link reads the values saved with it, anything else nothing.
@@ -176,15 +186,16 @@ std::optional<fx::SheetId> FormulaEngine::State::external(std::uint32_t from, st
     auto it = std::find_if(closed.begin(), closed.end(),
                            [&](const ClosedBook& c) { return c.path == bookName && c.heldBy == owner; });
     if (it == closed.end()) {
-        auto wb = held    ? host->wb->links().savedValues(bookName)
-                  : files ? files->load(std::string(bookName))
-                          : nullptr;
-        ClosedBook c{std::string(bookName), std::move(wb), nextBookId++, owner};
+        ClosedBook c{std::string(bookName), nullptr, nullptr, nextBookId++, owner};
+        if (held)
+            c.wb = host->wb->links().savedValues(bookName);
+        else if (files && (c.file = files->load(c.path)))
+            c.wb = std::shared_ptr<const Workbook>(c.file, &c.file->workbook());
         closed.push_back(std::move(c));
         it = closed.end() - 1;
     }
     if (!it->wb) return std::nullopt;
-    return inBook(*it->wb, it->id);
+    return sheetNamed(it->id, sheetName);
 }
 
 FormulaEngine::FormulaEngine() : s_(std::make_unique<State>()) {}

@@ -20,15 +20,27 @@
 
 namespace office::calc {
 
+// A workbook on disk that is not open, as external references read it: the values saved in it,
+// never recalculated. A sheet's values may be read only when a reference first names the sheet.
+class ClosedWorkbook
+{
+  public:
+    virtual ~ClosedWorkbook() = default;
+    // Every sheet of the file; a sheet holds its values once sheet() has given it.
+    virtual const Workbook& workbook() const = 0;
+    // The sheet of that name (as formulas name sheets) with its saved values; null when the file
+    // holds no such sheet or its values cannot be read.
+    virtual const Sheet* sheet(std::string_view name) = 0;
+};
+
 // Workbooks on disk that are not open, read for external references. The file layer implements it
 // and caches by path and modification time; the engine asks again on a full recalculation.
 class ExternalFiles
 {
   public:
     virtual ~ExternalFiles() = default;
-    // The workbook saved at `path` (its formula cells holding the values saved with them), or null
-    // when the file is missing or cannot be read.
-    virtual std::shared_ptr<const Workbook> load(const std::string& path) = 0;
+    // The workbook saved at `path`, or null when the file is missing or cannot be read.
+    virtual std::shared_ptr<ClosedWorkbook> load(const std::string& path) = 0;
 };
 
 enum class CalculationMode { Automatic, Manual };

@@ -55,6 +55,8 @@ struct FormulaEngine::State
     {
         std::string path;
         std::shared_ptr<const Workbook> wb; // null: missing or unreadable
+        // Reads its sheets as references name them; null where wb is read whole (saved link values).
+        std::shared_ptr<ClosedWorkbook> file;
         std::uint32_t id = 0;
         std::uint32_t heldBy = 0; // the open workbook whose saved link values these are; 0: the file
     };
@@ -174,6 +176,8 @@ struct FormulaEngine::State
     const Workbook* book(std::uint32_t id) const;
     const Sheet* sheet(const fx::SheetId& id) const;
     Sheet* openSheet(const fx::SheetId& id);
+    // The sheet of that name in an open or closed workbook.
+    std::optional<fx::SheetId> sheetNamed(std::uint32_t book, std::string_view name);
     // `from` is the workbook whose formula names the other one: a held workbook reads its saved
     // link values instead of files (see WorkbookLinks).
     std::optional<fx::SheetId> external(std::uint32_t from, std::string_view book, std::string_view sheet);

@@ -91,10 +91,7 @@ void WorkbookProvider::forEachValue(const fx::Area& area, const Visitor& visit)
 
 std::optional<fx::SheetId> WorkbookProvider::findSheet(fx::SheetId from, std::string_view name)
 {
-    const Workbook* wb = s_.book(from.book);
-    if (!wb) return std::nullopt;
-    if (const Sheet* s = wb->findSheet(name)) return fx::SheetId{from.book, s->id()};
-    return std::nullopt;
+    return s_.sheetNamed(from.book, name);
 }
 
 std::optional<fx::SheetId> WorkbookProvider::findExternalSheet(fx::SheetId from, std::string_view book,

@@ -20,8 +20,13 @@ void DiskWorkbookFiles::save(const calc::Workbook& wb, const std::string& path, 
         options.externalValues = [closed = closed_, &wb](const std::string& book, const std::string& sheet,
                                                          int row, int col) -> Variant {
             // A workbook whose links wait for an update saves the values it was opened with.
-            auto other = wb.links().blocks(book) ? wb.links().savedValues(book) : closed->load(book);
-            const calc::Sheet* s = other ? other->findSheet(sheet) : nullptr;
+            if (wb.links().blocks(book)) {
+                const auto saved = wb.links().savedValues(book);
+                const calc::Sheet* s = saved ? saved->findSheet(sheet) : nullptr;
+                return s ? s->value({row, col}) : Variant{};
+            }
+            const auto other = closed->load(book);
+            const calc::Sheet* s = other ? other->sheet(sheet) : nullptr;
             return s ? s->value({row, col}) : Variant{};
         };
     files::saveWorkbookFile(wb, path, options);

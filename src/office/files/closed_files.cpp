@@ -7,7 +7,7 @@
 
 namespace office::files {
 
-std::shared_ptr<const calc::Workbook> ClosedFiles::load(const std::string& path)
+std::shared_ptr<calc::ClosedWorkbook> ClosedFiles::load(const std::string& path)
 {
     struct stat st
     {
@@ -23,7 +23,7 @@ std::shared_ptr<const calc::Workbook> ClosedFiles::load(const std::string& path)
     Entry e{st.st_mtim, static_cast<long long>(st.st_size), nullptr};
     ++reads_;
     try {
-        e.book = loadSavedValues(path);
+        e.book = openSavedValues(path);
     } catch (const office::Error&) {
         e.book = nullptr;
     }

@@ -512,33 +512,87 @@ std::unique_ptr<calc::Workbook> fromFileModel(const ooxml::Workbook& file,
 
 namespace {
 
-LoadedFile load(const std::string& path, std::shared_ptr<calc::FormulaHooks> hooks,
-                const ooxml::LoadLimits& limits, bool formulas)
+std::string folderOf(const std::string& path)
 {
     const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+LoadedFile load(const std::string& path, std::shared_ptr<calc::FormulaHooks> hooks,
+                const ooxml::LoadLimits& limits)
+{
     LoadedFile out;
     out.book = std::make_unique<Workbook>(std::move(hooks));
     // Each sheet goes into the engine as soon as it is read and its cells leave the file model:
     // the workbook's cells are never held twice.
-    Reader reader(*out.book, folder, true, limits, formulas);
+    Reader reader(*out.book, folderOf(path), true, limits);
     const ooxml::Workbook file = ooxml::loadWorkbook(path, {}, limits, &reader);
     reader.finish(file);
     out.isTemplate = file.isTemplate;
     return out;
 }
 
+// A closed workbook whose sheets are read as they are asked for.
+class SavedValues final : public calc::ClosedWorkbook
+{
+  public:
+    SavedValues(ooxml::Package package, const std::string& folder, const ooxml::LoadLimits& limits)
+        : book_(std::make_unique<Workbook>(std::make_shared<calc::FormulaHooks>())),
+          reader_(*book_, folder, true, limits, false),
+          file_(std::make_unique<ooxml::WorkbookOnDemand>(std::move(package), limits, reader_)),
+          state_(file_->workbook().sheets.size(), State::Unread)
+    {
+        reader_.finish(file_->workbook());
+    }
+
+    const Workbook& workbook() const override { return *book_; }
+
+    const Sheet* sheet(std::string_view name) override
+    {
+        const Sheet* found = book_->findSheet(name);
+        if (!found) return nullptr;
+        const auto index = static_cast<std::size_t>(book_->indexOf(found->id()));
+        if (state_[index] == State::Unread) {
+            try {
+                file_->readSheet(index);
+                state_[index] = State::Read;
+            } catch (const office::Error&) {
+                state_[index] = State::Failed;
+                book_->sheetAt(static_cast<int>(index)).cells().clearRows(1, kMaxRows);
+            }
+            // every sheet read: the file's bytes are no longer needed
+            if (std::find(state_.begin(), state_.end(), State::Unread) == state_.end()) file_.reset();
+        }
+        return state_[index] == State::Read ? found : nullptr;
+    }
+
+  private:
+    enum class State : std::uint8_t { Unread, Read, Failed };
+    std::unique_ptr<Workbook> book_;
+    Reader reader_;
+    std::unique_ptr<ooxml::WorkbookOnDemand> file_;
+    std::vector<State> state_; // by sheet index, which the engine workbook shares with the file's
+};
+
 } // namespace
 
 LoadedFile loadWorkbookFile(const std::string& path, std::shared_ptr<calc::FormulaHooks> hooks,
                             const ooxml::LoadLimits& limits)
 {
-    return load(path, std::move(hooks), limits, true);
+    return load(path, std::move(hooks), limits);
 }
 
-std::unique_ptr<calc::Workbook> loadSavedValues(const std::string& path)
+std::shared_ptr<calc::ClosedWorkbook> openSavedValues(ooxml::Package package, const std::string& folder,
+                                                      const ooxml::LoadLimits& limits)
 {
-    return load(path, std::make_shared<calc::FormulaHooks>(), {}, false).book;
+    return std::make_shared<SavedValues>(std::move(package), folder, limits);
+}
+
+std::shared_ptr<calc::ClosedWorkbook> openSavedValues(const std::string& path, const ooxml::ZipLimits& zipLimits,
+                                                      const ooxml::LoadLimits& limits)
+{
+    return openSavedValues(ooxml::Package::fromFile(path, zipLimits, ooxml::Package::Inflate::WhenAsked),
+                           folderOf(path), limits);
 }
 
 } // namespace office::files

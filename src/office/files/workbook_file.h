@@ -4,6 +4,7 @@
 // does not model (comments, validations, conditional formats, drawings, the theme …) rides along
 // with its sheet or workbook and is written back on save.
 
+#include "office/calc/formula_engine.h"
 #include "office/calc/workbook.h"
 #include "office/ooxml/xlsx.h"
 
@@ -48,8 +49,16 @@ LoadedFile loadWorkbookFile(const std::string& path, std::shared_ptr<calc::Formu
                             const ooxml::LoadLimits& limits = {});
 // The workbook as references from other workbooks read it while it is closed: each formula cell
 // holds only the value saved with it (no formula is parsed, which is most of opening a file of
-// formulas). Raises like loadWorkbookFile.
-std::unique_ptr<calc::Workbook> loadSavedValues(const std::string& path);
+// formulas), and a sheet is read only when first asked for (most references name a few sheets of a
+// large file), from the file's bytes as they were when it was opened. Raises like loadWorkbookFile
+// for what is read at once (the package, the workbook's part, styles and strings); a sheet whose
+// part cannot be read, or that passes the limits, is given as null, like a sheet the file lacks.
+std::shared_ptr<calc::ClosedWorkbook> openSavedValues(const std::string& path,
+                                                      const ooxml::ZipLimits& zipLimits = {},
+                                                      const ooxml::LoadLimits& limits = {});
+// The same from a package (best opened to inflate parts when asked); `folder` is where the file lay.
+std::shared_ptr<calc::ClosedWorkbook> openSavedValues(ooxml::Package package, const std::string& folder,
+                                                      const ooxml::LoadLimits& limits = {});
 // Atomic: a failure leaves an existing file as it was and raises office::Error.
 void saveWorkbookFile(const calc::Workbook& wb, const std::string& path, const SaveOptions& options = {});
 

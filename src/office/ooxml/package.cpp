@@ -142,9 +142,9 @@ Package Package::fromBytes(std::string_view bytes, const ZipLimits& limits, Infl
     return fromArchive(std::string(bytes), limits, when);
 }
 
-Package Package::fromFile(const std::string& path, const ZipLimits& limits)
+Package Package::fromFile(const std::string& path, const ZipLimits& limits, Inflate when)
 {
-    return fromArchive(readWholeFile(path, limits.maxTotalSize), limits, Inflate::Now);
+    return fromArchive(readWholeFile(path, limits.maxTotalSize), limits, when);
 }
 
 Package Package::fromArchive(std::string bytes, const ZipLimits& limits, Inflate when)

@@ -41,7 +41,7 @@ class Package
   public:
     enum class Inflate { Now, WhenAsked };
     static Package fromBytes(std::string_view bytes, const ZipLimits& limits = {}, Inflate when = Inflate::Now);
-    static Package fromFile(const std::string& path, const ZipLimits& limits = {});
+    static Package fromFile(const std::string& path, const ZipLimits& limits = {}, Inflate when = Inflate::Now);
 
     // Part names in archive order, the packaging parts ([Content_Types].xml, *.rels) included.
     std::vector<std::string> partNames() const;

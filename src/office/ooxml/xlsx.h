@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,30 @@ Workbook loadWorkbook(const std::string& path, const ZipLimits& limits = {},
                       const LoadLimits& loadLimits = {}, SheetConsumer* consumer = nullptr);
 Workbook loadWorkbookFromBytes(std::string_view bytes, const ZipLimits& limits = {},
                                const LoadLimits& loadLimits = {});
+
+// A workbook read a sheet at a time: opening it reads everything but the worksheets' content (their
+// names and states included) and runs the consumer's begin(); each sheet is read when asked for,
+// from the package kept meanwhile, and handed to the consumer's sheetRead(). The limits bound
+// every sheet read, together. Not for several threads at once.
+class WorkbookOnDemand
+{
+  public:
+    // Raises as readWorkbook does for what it reads now.
+    WorkbookOnDemand(Package package, const LoadLimits& limits, SheetConsumer& consumer);
+    ~WorkbookOnDemand();
+    WorkbookOnDemand(const WorkbookOnDemand&) = delete;
+    WorkbookOnDemand& operator=(const WorkbookOnDemand&) = delete;
+
+    // The sheets hold no content until read.
+    const Workbook& workbook() const;
+    // Reads sheet `index` of workbook().sheets; each sheet once. Raises for a damaged part or a
+    // bound passed; the sheet then holds nothing of it (the consumer may have taken rows of it).
+    void readSheet(std::size_t index);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 // Gives the cells of sheet `index` (sorted by row, then column), for a workbook whose sheets hold
 // none: a caller with its own cell store need not build every sheet's cells at once. Called from

@@ -28,7 +28,9 @@ class WorkbookReader
     {
     }
 
-    Workbook read()
+    // Everything but the worksheets' content: the sheets are listed (names and states), and the
+    // consumer's begin() has run.
+    void readBook()
     {
         const std::string mainPart = findMainPart();
         const std::string type = package_.contentType(mainPart);
@@ -47,7 +49,6 @@ class WorkbookReader
             rels.emplace(r.id, r);
         auto partOf = [&](const Relationship& r) { return resolveTarget(mainPart, r.target); };
 
-        std::vector<detail::StringItem> strings;
         std::set<std::string> modelledParts;
         for (const auto& [id, r] : rels) {
             const auto kind = relKind(r.type);
@@ -56,7 +57,7 @@ class WorkbookReader
                 wb_.styles = detail::readStyles(parseXml(package_.data(partOf(r)), partOf(r)));
                 modelledParts.insert(id);
             } else if (kind == "sharedStrings" && package_.contains(partOf(r))) {
-                strings = detail::readSharedStrings(parseXml(package_.data(partOf(r)), partOf(r)));
+                strings_ = detail::readSharedStrings(parseXml(package_.data(partOf(r)), partOf(r)));
                 modelledParts.insert(id);
             }
         }
@@ -64,7 +65,7 @@ class WorkbookReader
         readWorkbookProperties(root);
         repairFormatIndices();
         readExternalLinks(root, rels, mainPart, modelledParts);
-        readSheets(root, rels, mainPart, strings, modelledParts);
+        listSheets(root, rels, mainPart, modelledParts);
         readDefinedNames(root);
 
         // What the workbook links to that is not modelled (theme, custom XML, …) travels along.
@@ -86,6 +87,40 @@ class WorkbookReader
             wb_.carriedLinks.push_back({false, r.type, part});
             carry(part, wb_.carriedParts, visitedWorkbookParts_);
         }
+        if (consumer_) consumer_->begin(wb_);
+    }
+
+    // The content of sheet `i` (as readBook() listed them), handed to the consumer. Sheets are
+    // independent once the shared strings are known: several may be read side by side.
+    void readSheet(std::size_t i)
+    {
+        Sheet& sheet = wb_.sheets[i];
+        const std::string xml = package_.inflated(parts_[i]);
+        budget_.spendElements(startTags(xml));
+        detail::RowsPiece piece;
+        if (consumer_)
+            piece = [&, i](Sheet& s, std::map<int, RowInfo>& rows) {
+                const std::size_t formats = wb_.styles.cellXfs.size();
+                for (auto& c : s.cells)
+                    fix(c.style, formats);
+                for (auto& [row, info] : rows)
+                    if (info.style >= 0 && static_cast<std::size_t>(info.style) >= formats)
+                        info.style = 0;
+                return consumer_->rowsRead(i, s, rows);
+            };
+        detail::readSheet(xml, parts_[i], strings_, wb_.date1904, sheet, budget_, piece);
+        repairStyleIndices(sheet);
+        carrySheetParts(parts_[i], sheet);
+        if (consumer_) consumer_->sheetRead(i, sheet);
+    }
+
+    Workbook& workbook() { return wb_; }
+    const Workbook& workbook() const { return wb_; }
+
+    Workbook read()
+    {
+        readBook();
+        detail::forEachInParallel(parts_.size(), [&](std::size_t i) { readSheet(i); });
         return std::move(wb_);
     }
 
@@ -113,13 +148,11 @@ class WorkbookReader
         }
     }
 
-    void readSheets(pugi::xml_node root, const std::map<std::string, Relationship>& rels,
-                    const std::string& mainPart, const std::vector<detail::StringItem>& strings,
-                    std::set<std::string>& modelled)
+    void listSheets(pugi::xml_node root, const std::map<std::string, Relationship>& rels,
+                    const std::string& mainPart, std::set<std::string>& modelled)
     {
         int fileIndex = -1;
         std::set<std::string, detail::SheetNameLess> names;
-        std::vector<std::string> parts;
         for (pugi::xml_node s = child(root, "sheets").first_child(); s; s = s.next_sibling()) {
             if (localName(s.name()) != "sheet") continue;
             ++fileIndex;
@@ -140,33 +173,11 @@ class WorkbookReader
             sheet.state = state == "hidden"       ? Sheet::State::Hidden
                           : state == "veryHidden" ? Sheet::State::VeryHidden
                                                   : Sheet::State::Visible;
-            parts.push_back(resolveTarget(mainPart, rel->second.target));
+            parts_.push_back(resolveTarget(mainPart, rel->second.target));
             sheetIndex_[fileIndex] = static_cast<int>(wb_.sheets.size());
             wb_.sheets.push_back(std::move(sheet));
         }
         if (wb_.sheets.empty()) fail("The file is damaged: the workbook has no worksheet.");
-        if (consumer_) consumer_->begin(wb_);
-        // Sheets are independent once the shared strings are known: read them side by side.
-        detail::forEachInParallel(parts.size(), [&](std::size_t i) {
-            Sheet& sheet = wb_.sheets[i];
-            const std::string xml = package_.inflated(parts[i]);
-            budget_.spendElements(startTags(xml));
-            detail::RowsPiece piece;
-            if (consumer_)
-                piece = [&, i](Sheet& s, std::map<int, RowInfo>& rows) {
-                    const std::size_t formats = wb_.styles.cellXfs.size();
-                    for (auto& c : s.cells)
-                        fix(c.style, formats);
-                    for (auto& [row, info] : rows)
-                        if (info.style >= 0 && static_cast<std::size_t>(info.style) >= formats)
-                            info.style = 0;
-                    return consumer_->rowsRead(i, s, rows);
-                };
-            detail::readSheet(xml, parts[i], strings, wb_.date1904, sheet, budget_, piece);
-            repairStyleIndices(sheet);
-            carrySheetParts(parts[i], sheet);
-            if (consumer_) consumer_->sheetRead(i, sheet);
-        });
         const auto mapped = [&](int fileTab) {
             const auto it = sheetIndex_.find(fileTab);
             return it == sheetIndex_.end() ? 0 : it->second;
@@ -275,6 +286,8 @@ class WorkbookReader
     detail::LoadBudget budget_;
     SheetConsumer* consumer_;
     Workbook wb_;
+    std::vector<detail::StringItem> strings_;
+    std::vector<std::string> parts_; // of each sheet of wb_
     std::map<int, int> sheetIndex_; // position in the file's sheet list -> index in wb_.sheets
     int activeTab_ = 0;
     int firstTab_ = 0;
@@ -286,6 +299,42 @@ class WorkbookReader
 Workbook readWorkbook(const Package& package, const LoadLimits& loadLimits, SheetConsumer* consumer)
 {
     return WorkbookReader(package, loadLimits, consumer).read();
+}
+
+struct WorkbookOnDemand::Impl
+{
+    Impl(Package p, const LoadLimits& l, SheetConsumer& consumer)
+        : package(std::move(p)), limits(l), reader(package, limits, &consumer)
+    {
+    }
+    Package package;
+    LoadLimits limits; // the reader's budget refers to these
+    WorkbookReader reader;
+};
+
+WorkbookOnDemand::WorkbookOnDemand(Package package, const LoadLimits& limits, SheetConsumer& consumer)
+    : impl_(std::make_unique<Impl>(std::move(package), limits, consumer))
+{
+    impl_->reader.readBook();
+}
+
+WorkbookOnDemand::~WorkbookOnDemand() = default;
+
+const Workbook& WorkbookOnDemand::workbook() const
+{
+    return impl_->reader.workbook();
+}
+
+void WorkbookOnDemand::readSheet(std::size_t index)
+{
+    Sheet& sheet = impl_->reader.workbook().sheets.at(index);
+    try {
+        impl_->reader.readSheet(index);
+    } catch (...) {
+        sheet.cells.clear();
+        sheet.rows.clear();
+        throw;
+    }
 }
 
 Workbook loadWorkbook(const std::string& path, const ZipLimits& limits, const LoadLimits& loadLimits,

@@ -101,20 +101,42 @@ std::string_view localName(const char* qualifiedName)
     return colon == std::string_view::npos ? s : s.substr(colon + 1);
 }
 
+namespace {
+
+// Whether `name` is `local` up to its end; a name is looked at only as far as it matches.
+bool spells(const char* name, std::string_view local)
+{
+    std::size_t i = 0;
+    while (i < local.size() && name[i] == local[i])
+        ++i;
+    return i == local.size() && name[i] == '\0';
+}
+
+// localName(qualifiedName) == local, for a local name without a colon, without measuring the name
+// first: the lookups below run for every attribute of every cell.
+bool hasLocalName(const char* qualifiedName, std::string_view local)
+{
+    if (spells(qualifiedName, local)) return true;
+    const char* colon = std::strchr(qualifiedName, ':');
+    return colon && spells(colon + 1, local);
+}
+
+} // namespace
+
 pugi::xml_node child(pugi::xml_node parent, std::string_view local)
 {
     for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element && localName(c.name()) == local) return c;
+        if (c.type() == pugi::node_element && hasLocalName(c.name(), local)) return c;
     return {};
 }
 
 pugi::xml_attribute attr(pugi::xml_node node, std::string_view local)
 {
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-        const std::string_view full(a.name());
+        const char* name = a.name();
+        if (!hasLocalName(name, local)) continue;
         // "xml:space" and namespace declarations are not what a caller looks for by local name.
-        if (full.starts_with("xmlns")) continue;
-        if (localName(a.name()) == local) return a;
+        if (std::strncmp(name, "xmlns", 5) != 0) return a;
     }
     return {};
 }

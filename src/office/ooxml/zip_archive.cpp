@@ -88,6 +88,11 @@ Archive openArchive(std::string_view bytes)
 
 } // namespace
 
+void ZipReader::ArchiveCloser::operator()(zip_t* z) const
+{
+    zip_discard(z);
+}
+
 ZipReader::ZipReader(std::string bytes, const ZipLimits& limits) : bytes_(std::move(bytes)), limits_(limits)
 {
     Archive za = openArchive(bytes_);
@@ -127,63 +132,78 @@ ZipReader::ZipReader(std::string bytes, const ZipLimits& limits) : bytes_(std::m
         deflate_.push_back((st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_DEFLATE &&
                            (st.valid & ZIP_STAT_CRC));
     }
+    archive_.reset(za.release());
+}
+
+template <class F> auto ZipReader::withArchive(F&& use) const
+{
+    // The archive opened once serves one caller at a time; another meanwhile opens its own.
+    std::unique_lock lock(archiveUse_, std::try_to_lock);
+    if (lock.owns_lock()) return use(archive_.get());
+    Archive za = openArchive(bytes_);
+    return use(za.get());
 }
 
 std::string ZipReader::inflate(std::size_t entry) const
 {
-    Archive za = openArchive(bytes_);
-    return readEntry(za.get(), index_.at(entry), names_.at(entry), size_.at(entry), limits_.maxEntrySize);
+    return withArchive([&](zip_t* za) {
+        return readEntry(za, index_.at(entry), names_.at(entry), size_.at(entry), limits_.maxEntrySize);
+    });
+}
+
+template <class F> void ZipReader::forEachEntry(const std::vector<std::size_t>& entries, F&& use) const
+{
+    if (entries.empty()) return;
+    // each thread reads through an archive handle of its own; the first takes the one kept open
+    std::unique_lock lock(archiveUse_, std::try_to_lock);
+    std::vector<Archive> handles(detail::parallelWorkers(entries.size()));
+    for (std::size_t w = lock.owns_lock() ? 1 : 0; w < handles.size(); ++w)
+        handles[w] = openArchive(bytes_);
+    detail::forEachInParallel(entries.size(), [&](std::size_t i, std::size_t worker) {
+        const std::size_t e = entries[i];
+        zip_t* za = handles[worker] ? handles[worker].get() : archive_.get();
+        streamEntry(za, index_.at(e), names_.at(e), size_.at(e), limits_.maxEntrySize,
+                    [&](const char* p, std::size_t n) { use(i, p, n); });
+    });
 }
 
 std::vector<std::string> ZipReader::inflate(const std::vector<std::size_t>& entries) const
 {
-    // each thread reads through an archive handle of its own
-    std::vector<Archive> handles(detail::parallelWorkers(entries.size()));
-    for (auto& h : handles)
-        h = openArchive(bytes_);
     std::vector<std::string> out(entries.size());
-    detail::forEachInParallel(entries.size(), [&](std::size_t i, std::size_t worker) {
-        const std::size_t e = entries[i];
-        out[i] =
-            readEntry(handles[worker].get(), index_.at(e), names_.at(e), size_.at(e), limits_.maxEntrySize);
+    forEachEntry(entries, [&](std::size_t i, const char* p, std::size_t n) {
+        if (out[i].empty()) out[i].reserve(static_cast<std::size_t>(size_.at(entries[i])));
+        out[i].append(p, n);
     });
     return out;
 }
 
 void ZipReader::verify(const std::vector<std::size_t>& entries) const
 {
-    std::vector<Archive> handles(detail::parallelWorkers(entries.size()));
-    for (auto& h : handles)
-        h = openArchive(bytes_);
-    detail::forEachInParallel(entries.size(), [&](std::size_t i, std::size_t worker) {
-        const std::size_t e = entries[i];
-        streamEntry(handles[worker].get(), index_.at(e), names_.at(e), size_.at(e), limits_.maxEntrySize,
-                    [](const char*, std::size_t) {});
-    });
+    forEachEntry(entries, [](std::size_t, const char*, std::size_t) {});
 }
 
 DeflatedData ZipReader::deflated(std::size_t entry) const
 {
     if (!deflate_.at(entry)) return deflateData(inflate(entry));
-    Archive za = openArchive(bytes_);
-    zip_stat_t st;
-    zip_stat_init(&st);
-    EntryFile file(zip_fopen_index(za.get(), index_.at(entry), ZIP_FL_COMPRESSED));
-    if (zip_stat_index(za.get(), index_.at(entry), 0, &st) != 0 || !file)
-        fail("The file is damaged: entry \"" + names_.at(entry) + "\" cannot be read (" +
-             zip_strerror(za.get()) + ").");
-    DeflatedData out;
-    out.data.resize(static_cast<std::size_t>(st.comp_size));
-    std::size_t got = 0;
-    while (got < out.data.size()) {
-        const zip_int64_t n = zip_fread(file.get(), out.data.data() + got, out.data.size() - got);
-        if (n <= 0)
-            fail("The file is damaged: entry \"" + names_.at(entry) + "\" cannot be read.");
-        got += static_cast<std::size_t>(n);
-    }
-    out.crc = crc_.at(entry);
-    out.size = size_.at(entry);
-    return out;
+    return withArchive([&](zip_t* za) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        EntryFile file(zip_fopen_index(za, index_.at(entry), ZIP_FL_COMPRESSED));
+        if (zip_stat_index(za, index_.at(entry), 0, &st) != 0 || !file)
+            fail("The file is damaged: entry \"" + names_.at(entry) + "\" cannot be read (" +
+                 zip_strerror(za) + ").");
+        DeflatedData out;
+        out.data.resize(static_cast<std::size_t>(st.comp_size));
+        std::size_t got = 0;
+        while (got < out.data.size()) {
+            const zip_int64_t n = zip_fread(file.get(), out.data.data() + got, out.data.size() - got);
+            if (n <= 0) fail("The file is damaged: entry \"" + names_.at(entry) + "\" cannot be read.");
+            got += static_cast<std::size_t>(n);
+        }
+        out.crc = crc_.at(entry);
+        out.size = size_.at(entry);
+        return out;
+    });
 }
 
 std::vector<ZipEntry> readZip(std::string_view bytes, const ZipLimits& limits)

@@ -5,9 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct zip; // libzip's archive
 
 namespace office::ooxml {
 
@@ -61,8 +65,18 @@ class ZipReader
     DeflatedData deflated(std::size_t entry) const;
 
   private:
+    struct ArchiveCloser
+    {
+        void operator()(::zip* z) const;
+    };
     std::string bytes_;
     ZipLimits limits_;
+    // Opened once: opening parses the whole central directory. One entry at a time goes through it.
+    std::unique_ptr<::zip, ArchiveCloser> archive_;
+    mutable std::mutex archiveUse_;
+    template <class F> auto withArchive(F&& use) const;
+    // `use(i, bytes, size)` for each block of entries[i] as it inflates, side by side.
+    template <class F> void forEachEntry(const std::vector<std::size_t>& entries, F&& use) const;
     std::vector<std::string> names_;
     std::vector<std::uint64_t> index_, size_; // the archive's index of each entry, its inflated size
     std::vector<std::uint32_t> crc_;

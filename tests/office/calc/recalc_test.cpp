@@ -123,16 +123,25 @@ TEST(Recalc, ManualModeWaitsForCalculate)
 
 namespace {
 
+// A closed workbook read whole.
+struct WholeBook : ClosedWorkbook
+{
+    explicit WholeBook(std::shared_ptr<Workbook> wb) : wb(std::move(wb)) {}
+    std::shared_ptr<Workbook> wb;
+    const Workbook& workbook() const override { return *wb; }
+    const Sheet* sheet(std::string_view name) override { return wb->findSheet(name); }
+};
+
 // Files on disk as the file layer would give them: workbooks holding saved values.
 struct FakeFiles : ExternalFiles
 {
     std::map<std::string, std::shared_ptr<Workbook>> files;
     int loads = 0;
-    std::shared_ptr<const Workbook> load(const std::string& path) override
+    std::shared_ptr<ClosedWorkbook> load(const std::string& path) override
     {
         ++loads;
         auto it = files.find(path);
-        return it == files.end() ? nullptr : it->second;
+        return it == files.end() ? nullptr : std::make_shared<WholeBook>(it->second);
     }
 };
 

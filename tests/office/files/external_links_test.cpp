@@ -5,6 +5,7 @@
 #include "office/files/closed_files.h"
 #include "office/files/workbook_file.h"
 #include "office/ooxml/xlsx.h"
+#include "office/ooxml/zip_archive.h"
 
 #include <gtest/gtest.h>
 
@@ -110,11 +111,93 @@ TEST(ClosedFiles, EachFileIsReadOncePerModificationTime)
     setMtime(path, 2000000);
     const auto second = closed.load(path);
     EXPECT_EQ(closed.reads(), 2);
-    EXPECT_EQ(second->findSheet("S")->value({2, 2}).number(), 2);
+    EXPECT_EQ(second->sheet("S")->value({2, 2}).number(), 2);
 
     writeFile(dir.file("bad.xlsx"), "not a workbook");
     EXPECT_EQ(closed.load(dir.file("bad.xlsx")), nullptr);
     EXPECT_EQ(closed.load(dir.file("none.xlsx")), nullptr);
+}
+
+// Sheets S, T and U with B2 = s, t and u; T's part replaced by `damagedT` when given.
+void writeThreeSheets(const std::string& path, double s, double t, double u, const std::string& damagedT = {})
+{
+    ooxml::Workbook wb;
+    for (const auto& [name, value] : {std::pair{"S", s}, std::pair{"T", t}, std::pair{"U", u}}) {
+        wb.sheets.emplace_back();
+        wb.sheets.back().name = name;
+        wb.sheets.back().cell(2, 2).value = Variant(value);
+    }
+    auto entries = ooxml::readZip(ooxml::workbookBytes(wb));
+    std::vector<ooxml::ZipEntryRef> refs;
+    for (auto& e : entries) {
+        if (e.name == "xl/worksheets/sheet2.xml" && !damagedT.empty()) e.data = damagedT;
+        refs.push_back({e.name, e.data});
+    }
+    writeFile(path, ooxml::writeZip(refs));
+}
+
+// A sheet is read when a formula first names it, from the file as it was when first read; one whose
+// part cannot be read gives #REF! (as an unreadable file did) and the file's other sheets their values.
+TEST(ClosedFiles, SheetsAreReadWhenNamedFromTheFileAsFirstRead)
+{
+    Linked l;
+    const auto branch = l.dir.file("branch.xlsx");
+    writeThreeSheets(branch, 1, 2, 3);
+    setMtime(branch, 1000000);
+    l.b.set("汇总", "A1", l.ref("branch.xlsx", "S", "B2"));
+    EXPECT_EQ(l.b.value("汇总", "A1").number(), 1);
+
+    // changed on disk after the first read: sheets named later are still the first read's
+    writeThreeSheets(branch, 10, 20, 30);
+    setMtime(branch, 2000000);
+    l.b.set("汇总", "A2", l.ref("branch.xlsx", "T", "B2"));
+    EXPECT_EQ(l.b.value("汇总", "A2").number(), 2);
+    EXPECT_EQ(l.closed->reads(), 1);
+    // a full calculation reads the file again
+    l.b.engine->calculateFull();
+    EXPECT_EQ(l.b.value("汇总", "A1").number(), 10);
+    EXPECT_EQ(l.b.value("汇总", "A2").number(), 20);
+    EXPECT_EQ(l.closed->reads(), 2);
+
+    // T damaged at its end, after pieces of its rows were taken (B2 = 9 among them)
+    std::string damaged = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                          "<sheetData><row r=\"2\"><c r=\"B2\"><v>9</v></c></row>";
+    for (int r = 3; r < 20000; ++r)
+        damaged += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>1</v></c></row>";
+    damaged += "<row></sheetData></worksheet>";
+    const auto bad = l.dir.file("bad.xlsx");
+    writeThreeSheets(bad, 4, 5, 6, damaged);
+    struct Case
+    {
+        const char* cell;
+        const char* sheet;
+        Variant expected;
+    };
+    const Case cases[] = {{"B1", "T", Variant(CellError::Ref)}, {"B2", "S", Variant(4.0)}, {"B3", "U", Variant(6.0)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        l.b.set("汇总", c.cell, l.ref("bad.xlsx", c.sheet, "B2"));
+        EXPECT_EQ(l.b.value("汇总", c.cell), c.expected);
+    }
+    // a name of the file that reads another of its sheets reads that sheet's saved values too
+    {
+        ooxml::Workbook named;
+        for (const char* name : {"S", "T"}) {
+            named.sheets.emplace_back();
+            named.sheets.back().name = name;
+        }
+        named.sheets[1].cell(2, 2).value = Variant(42.0);
+        named.definedNames.push_back({"Rate", std::nullopt, "T!$B$2", false});
+        ooxml::saveWorkbook(named, l.dir.file("named.xlsx"));
+        l.b.set("汇总", "C1", l.ref("named.xlsx", "S", "Rate"));
+        EXPECT_EQ(l.b.value("汇总", "C1"), Variant(42.0));
+    }
+    // and it holds nothing of what was read before the damage
+    const auto file = files::openSavedValues(bad);
+    EXPECT_EQ(file->sheet("T"), nullptr);
+    EXPECT_FALSE(file->workbook().findSheet("T")->usedRange());
+    EXPECT_EQ(file->sheet("u")->value({2, 2}), Variant(6.0)); // sheet names are case-blind
+    EXPECT_EQ(file->sheet("V"), nullptr);
 }
 
 TEST(ExternalLinks, SavedWithTargetAndCachedValuesAndReadBack)
@@ -130,7 +213,7 @@ TEST(ExternalLinks, SavedWithTargetAndCachedValuesAndReadBack)
     options.externalValues = [&](const std::string& book, const std::string& sheet, int row,
                                  int col) -> Variant {
         auto wb = l.closed->load(book);
-        const Sheet* s = wb ? wb->findSheet(sheet) : nullptr;
+        const Sheet* s = wb ? wb->sheet(sheet) : nullptr;
         return s ? s->value({row, col}) : Variant{};
     };
     const auto main = l.dir.file("main.xlsx");

@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -414,4 +416,132 @@ TEST(LoadBounds, LargeSheetsReadTheSameInPieces)
         }
         EXPECT_EQ(s.margins.left, 72); // what follows the rows is read too
     }
+}
+
+namespace {
+
+// Sheets "A", "B" and "C", each its own part; B's XML (or its part's bytes, once zipped) as given.
+std::string threeSheets(const std::string& sheetB)
+{
+    PackageWriter w;
+    w.add("xl/workbook.xml", std::string(kWorkbookContentType),
+          "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" +
+              kRel.substr(0, kRel.size() - 1) +
+              "\"><sheets><sheet name=\"A\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"B\" sheetId=\"2\" "
+              "r:id=\"rId2\"/><sheet name=\"C\" sheetId=\"3\" r:id=\"rId3\"/></sheets></workbook>");
+    const std::string type = "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
+    w.add("xl/worksheets/a.xml", type, kPlainSheet);
+    w.add("xl/worksheets/b.xml", type, sheetB);
+    w.add("xl/worksheets/c.xml", type, kPlainSheet);
+    w.addRelationships("xl/workbook.xml", {{"rId1", kRel + "worksheet", "worksheets/a.xml", false},
+                                           {"rId2", kRel + "worksheet", "worksheets/b.xml", false},
+                                           {"rId3", kRel + "worksheet", "worksheets/c.xml", false}});
+    w.addRelationships("", {{"rId1", kRel + "officeDocument", "xl/workbook.xml", false}});
+    return w.bytes();
+}
+
+// Notes which sheets were handed over, and how many cells each held.
+struct SheetsSeen : SheetConsumer
+{
+    std::map<std::size_t, std::size_t> cells;
+    void begin(const Workbook&) override {}
+    void sheetRead(std::size_t index, Sheet& sheet) override { cells[index] = sheet.cells.size(); }
+};
+
+std::string rowsOfCells(int rows)
+{
+    std::string xml = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    for (int r = 1; r <= rows; ++r)
+        xml += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>" +
+               std::to_string(r * 7919 % 10007) + "</v></c></row>";
+    return xml + "</sheetData></worksheet>";
+}
+
+} // namespace
+
+// A sheet read on demand is read from the package kept since opening, under the limits of a whole
+// read: one that cannot be read raises when asked for, holds nothing, and leaves the others readable.
+TEST(WorkbookOnDemand, ReadsTheSheetsAskedForAndRefusesADamagedOneAlone)
+{
+    // B's part with bytes of its deflated data changed: it no longer inflates to what it declares.
+    std::string corrupt = threeSheets(rowsOfCells(400));
+    {
+        const std::string name = "xl/worksheets/b.xml";
+        const auto header = corrupt.find(name) - 30; // the local header comes first
+        const auto data = header + 30 + name.size();
+        for (std::size_t i = 40; i < 60; ++i)
+            corrupt[data + i] = static_cast<char>(~corrupt[data + i]);
+    }
+    LoadLimits fewCells;
+    fewCells.maxCells = 2; // one each for A and C: B's second cell passes it
+    const std::string twoCells =
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData><row r=\"1\">"
+        "<c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>2</v></c></row></sheetData></worksheet>";
+    const std::string laughs = R"(<!DOCTYPE l [<!ENTITY l "lol"><!ENTITY l2 "&l;&l;&l;&l;">]><worksheet>&l2;</worksheet>)";
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        LoadLimits limits;
+        const char* message;
+        bool laterSheetsRead = true; // false: what B spent of the bound is spent
+    };
+    const std::vector<Case> cases = {
+        {"malformed XML", threeSheets("<worksheet><sheetData><row></sheetData>"), {}, "not well-formed"},
+        {"damaged deflated data", corrupt, {}, "xl/worksheets/b.xml"},
+        {"entities", threeSheets(laughs), {}, "document type"},
+        {"cells past the bound of all sheets together", threeSheets(twoCells), fewCells, "more than 2 cells",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SheetsSeen seen;
+        WorkbookOnDemand book(Package::fromBytes(c.bytes, {}, Package::Inflate::WhenAsked), c.limits, seen);
+        ASSERT_EQ(book.workbook().sheets.size(), 3u);
+        EXPECT_TRUE(seen.cells.empty()) << "nothing is read before it is asked for";
+        book.readSheet(0);
+        EXPECT_THAT(errorOf([&] { book.readSheet(1); }), HasSubstr(c.message));
+        EXPECT_TRUE(book.workbook().sheets[1].cells.empty());
+        if (!c.laterSheetsRead) {
+            EXPECT_THAT(errorOf([&] { book.readSheet(2); }), HasSubstr(c.message));
+            continue;
+        }
+        book.readSheet(2);
+        EXPECT_EQ(seen.cells, (std::map<std::size_t, std::size_t>{{0, 1}, {2, 1}}));
+        EXPECT_EQ(book.workbook().sheets[2].findCell(1, 1)->value, Variant(1.0));
+    }
+
+    // A part compressed as a zip bomb is refused on opening, before any sheet is asked for.
+    SheetsSeen seen;
+    EXPECT_THAT(errorOf([&] {
+                    const std::string bomb = writeZip({{"xl/worksheets/b.xml", std::string(4u << 20, ' ')}}, 9);
+                    WorkbookOnDemand(Package::fromBytes(bomb, {}, Package::Inflate::WhenAsked), {}, seen);
+                }),
+                HasSubstr("zip bomb"));
+}
+
+TEST(Xml, ElementsAndAttributesAreFoundByTheirLocalNames)
+{
+    const auto doc = parseXml("<w xmlns=\"urn:m\" xmlns:x=\"urn:x\" xmlns:id=\"urn:id\" x:id=\"a\" idx=\"b\">"
+                              "<rows/><x:row n=\"1\"/><row n=\"2\"/></w>",
+                              "t");
+    const auto w = doc.document_element();
+    struct Case
+    {
+        const char* local;
+        const char* value;
+    };
+    const Case attributes[] = {
+        {"id", "a"},  // under a prefix; the namespace declared as "xmlns:id" is no attribute
+        {"idx", "b"}, // not taken for "id", nor "id" for it
+        {"i", ""},    // a name's beginning is not the name
+        {"x", ""},    // nor is a declaration's prefix
+        {"xmlns", ""},
+    };
+    for (const auto& c : attributes)
+        EXPECT_EQ(textAttr(w, c.local), c.value) << c.local;
+    EXPECT_EQ(textAttr(child(w, "row"), "n"), "1"); // the first, whatever its prefix
+    EXPECT_TRUE(child(w, "rows"));
+    EXPECT_FALSE(child(w, "ro"));
+    EXPECT_FALSE(child(w, "rowsx"));
 }
