@@ -266,10 +266,18 @@ void FormulaEngine::calculate()
 
 void FormulaEngine::calculateFull()
 {
-    for (auto& b : s_->open)
+    State& s = *s_;
+    for (auto& b : s.open)
         b.wb->takeResultsFromFile(); // nothing saved is trusted
-    s_->closed.clear();
-    s_->rebuild();
+    if (s.stale || !s.closed.empty()) {
+        // closed files are read again under new ids, which the graph holds: it is indexed anew
+        s.closed.clear();
+        s.rebuild();
+    } else {
+        // The graph matches the cells (every write and edit kept it so): indexing it again would
+        // give the same graph, so only what it cannot hear of is looked at again.
+        s.refreshForFull();
+    }
     calculate();
 }
 

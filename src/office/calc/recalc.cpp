@@ -449,6 +449,22 @@ void State::rebuild()
         markReaders(fx::Area::cell(at));
 }
 
+void State::refreshForFull()
+{
+    usedCache.clear();
+    for (const auto& k : std::vector(byName.begin(), byName.end())) {
+        const fx::CellAddress at = current(k);
+        const Sheet* sheet = at.row >= 1 ? this->sheet(at.sheet) : nullptr;
+        const Cell* c = sheet ? sheet->cell(posOf(at)) : nullptr;
+        if (c && c->formula)
+            addNode(k, c->formula);
+        else
+            removeNode(k);
+    }
+    for (auto& [key, node] : nodes)
+        node.dirty = true;
+}
+
 void State::markReaders(const fx::Area& area, bool singleCells)
 {
     std::vector<fx::CellAddress> work;

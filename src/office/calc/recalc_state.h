@@ -195,6 +195,9 @@ struct FormulaEngine::State
     // Rows `first`…`last` of the sheet leave the graph (their formulas are gone).
     void removeRows(const fx::SheetId& sheet, int first, int last);
     void rebuild();
+    // Before a full recalculation of a graph that matches the cells: every formula marked, and
+    // those reading through a defined name indexed again (a name is redefined without telling us).
+    void refreshForFull();
     void ensureFresh()
     {
         if (stale) rebuild();

@@ -166,10 +166,15 @@ TEST(RecalcConsistency, LazyResultsMatchAFullRecalculation)
             if (st.pick(3) != 0) continue;
             const auto lazy = readAll(b, c);
             const bool circular = !b.engine->circularReferences().empty();
+            // once over the graph the edits kept, once over a graph indexed anew (as after opening)
+            b.engine->calculateFull();
+            const auto kept = readAll(b, c);
+            b.engine->attach(b.wb, "/d/a.xls");
             b.engine->calculateFull();
             if (circular || !b.engine->circularReferences().empty())
                 continue; // a circle's values depend on where its calculation started
-            ASSERT_EQ(lazy, readAll(b, c)) << "seed " << seed << " step " << i;
+            ASSERT_EQ(kept, readAll(b, c)) << "seed " << seed << " step " << i;
+            ASSERT_EQ(lazy, kept) << "seed " << seed << " step " << i;
         }
     }
 }

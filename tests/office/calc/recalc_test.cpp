@@ -40,6 +40,26 @@ TEST(Recalc, ALongChainDoesNotRecurse)
     EXPECT_EQ(b.value("A20000"), Variant(double(n + 4)));
 }
 
+// A defined name can be given another cell without the formulas reading it hearing of it: a full
+// recalculation reads the new cell, and writes to it reach those formulas from then on.
+TEST(Recalc, AFullRecalculationFollowsARedefinedName)
+{
+    Book b;
+    auto define = [&](const char* text) {
+        b.wb.defineName("Rate", std::nullopt, text, b.engine->parse(b.wb, b.first().id(), {1, 1}, text, Notation::A1));
+    };
+    define("=Sheet1!$D$2");
+    b.set("D2", 2.0);
+    b.set("E2", 5.0);
+    b.set("A1", Variant("=Rate*10"));
+    EXPECT_EQ(b.value("A1"), Variant(20.0));
+    define("=Sheet1!$E$2");
+    b.engine->calculateFull();
+    EXPECT_EQ(b.value("A1"), Variant(50.0));
+    b.set("E2", 7.0);
+    EXPECT_EQ(b.value("A1"), Variant(70.0));
+}
+
 TEST(Recalc, CircularReferencesGiveZeroAndAreReported)
 {
     struct Case

@@ -347,13 +347,18 @@ TEST(WorkbookLoad, SavedResultsHoldUntilWhatTheyReadChanges)
             EXPECT_EQ(b.value("S", "A2"), Variant(CellError::Ref)) << "deleted";
         }
     }
-    // a full recalculation trusts nothing
-    Book full;
-    full.wb = files::fromFileModel(fileWith(false, false), full.engine);
-    full.engine->attach(*full.wb, "book.xlsx");
-    full.engine->calculateFull();
-    EXPECT_EQ(full.value("S", "B1").number(), 2);
-    EXPECT_EQ(full.value("S", "C1").number(), 3);
+    // a full recalculation trusts nothing, also once the saved results were read
+    for (const bool readFirst : {false, true}) {
+        Book full;
+        full.wb = files::fromFileModel(fileWith(false, false), full.engine);
+        full.engine->attach(*full.wb, "book.xlsx");
+        if (readFirst) {
+            EXPECT_EQ(full.value("S", "C1").number(), 100);
+        }
+        full.engine->calculateFull();
+        EXPECT_EQ(full.value("S", "B1").number(), 2) << readFirst;
+        EXPECT_EQ(full.value("S", "C1").number(), 3) << readFirst;
+    }
 }
 
 } // namespace
