@@ -147,4 +147,18 @@ void BM_Chain200kEditThenCalculate(benchmark::State& state)
 }
 BENCHMARK(BM_Chain200kEditThenCalculate)->Unit(benchmark::kMillisecond);
 
+// Every formula again, as written in one go (bench_loadsave recalc times the same on opened files).
+void BM_Chain200kCalculateFull(benchmark::State& state)
+{
+    auto engine = std::make_shared<FormulaEngine>();
+    Workbook wb{engine};
+    Sheet& s = wb.addSheet(-1, "Sheet1");
+    engine->attach(wb, "Book1");
+    writeChain(wb, s);
+    engine->calculate();
+    for (auto _ : state)
+        engine->calculateFull();
+}
+BENCHMARK(BM_Chain200kCalculateFull)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -250,18 +250,7 @@ void FormulaEngine::calculate()
     State& s = *s_;
     s.ensureFresh();
     s.markAlwaysDirty();
-    std::vector<fx::CellAddress> dirty;
-    for (const auto& [at, node] : s.nodes)
-        if (node.dirty) dirty.push_back(at);
-    s.calculating = true;
-    try {
-        for (const auto& at : dirty)
-            s.ensure(at);
-    } catch (...) {
-        s.calculating = false;
-        throw;
-    }
-    s.calculating = false;
+    s.calculate(s.toCalculate(false));
 }
 
 void FormulaEngine::calculateFull()
@@ -275,10 +264,11 @@ void FormulaEngine::calculateFull()
         s.rebuild();
     } else {
         // The graph matches the cells (every write and edit kept it so): indexing it again would
-        // give the same graph, so only what it cannot hear of is looked at again.
-        s.refreshForFull();
+        // give the same graph. A defined name is redefined without telling us.
+        s.usedCache.clear();
+        s.reindexByName();
     }
-    calculate();
+    s.calculate(s.toCalculate(true));
 }
 
 void FormulaEngine::refresh(const Workbook& wb, SheetId sheet, const Range& area)

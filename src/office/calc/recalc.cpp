@@ -449,9 +449,8 @@ void State::rebuild()
         markReaders(fx::Area::cell(at));
 }
 
-void State::refreshForFull()
+void State::reindexByName()
 {
-    usedCache.clear();
     for (const auto& k : std::vector(byName.begin(), byName.end())) {
         const fx::CellAddress at = current(k);
         const Sheet* sheet = at.row >= 1 ? this->sheet(at.sheet) : nullptr;
@@ -461,8 +460,31 @@ void State::refreshForFull()
         else
             removeNode(k);
     }
-    for (auto& [key, node] : nodes)
-        node.dirty = true;
+}
+
+std::vector<std::pair<fx::CellAddress, State::Node*>> State::toCalculate(bool all)
+{
+    std::vector<std::pair<fx::CellAddress, Node*>> out;
+    if (all) out.reserve(nodes.size());
+    for (auto& [key, node] : nodes) {
+        node.dirty = node.dirty || all;
+        if (node.dirty) out.emplace_back(key, &node);
+    }
+    return out;
+}
+
+void State::calculate(const std::vector<std::pair<fx::CellAddress, Node*>>& formulas)
+{
+    // Nothing that a calculation does adds or removes a node: the list stays valid throughout.
+    calculating = true;
+    try {
+        for (const auto& [at, node] : formulas)
+            ensure(at, *node);
+    } catch (...) {
+        calculating = false;
+        throw;
+    }
+    calculating = false;
 }
 
 void State::markReaders(const fx::Area& area, bool singleCells)
@@ -587,11 +609,18 @@ void State::evaluateNode(const fx::CellAddress& key, Node& node)
 
 void State::ensure(const fx::CellAddress& root)
 {
-    auto first = nodes.find(root);
-    if (first == nodes.end() || !first->second.dirty || first->second.visit != Visit::Idle) return;
+    if (auto it = nodes.find(root); it != nodes.end()) ensure(root, it->second);
+}
+
+void State::ensure(const fx::CellAddress& root, Node& rootNode)
+{
+    if (!rootNode.dirty || rootNode.visit != Visit::Idle) return;
     ++nesting;
     const std::size_t base = path.size();
-    std::vector<std::pair<fx::CellAddress, Node*>> stack{{root, &first->second}};
+    // one stack per depth of nesting, kept: most calls calculate one formula or none
+    if (stacks.size() < std::size_t(nesting)) stacks.resize(std::size_t(nesting));
+    auto& stack = stacks[std::size_t(nesting) - 1];
+    stack.assign(1, {root, &rootNode});
     try {
         while (!stack.empty()) {
             const auto [at, node] = stack.back();

@@ -21,6 +21,7 @@
 #include "office/formula/formula.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -159,6 +160,9 @@ struct FormulaEngine::State
     // The formulas being calculated, each waiting for the next: a read of one of them closes a
     // circle through all that follow it.
     std::vector<Node*> path;
+    // The formulas each calculation under way has still to visit, by depth of nesting (the
+    // deque keeps those of the outer ones in place while an inner one starts).
+    std::deque<std::vector<std::pair<fx::CellAddress, Node*>>> stacks;
     // Formulas put back on the outermost stack to wait for a CalculateFirst cell: one asked for
     // again before it is done lies on a circle.
     std::unordered_set<fx::CellAddress, AddressHash> waiting;
@@ -195,9 +199,13 @@ struct FormulaEngine::State
     // Rows `first`…`last` of the sheet leave the graph (their formulas are gone).
     void removeRows(const fx::SheetId& sheet, int first, int last);
     void rebuild();
-    // Before a full recalculation of a graph that matches the cells: every formula marked, and
-    // those reading through a defined name indexed again (a name is redefined without telling us).
-    void refreshForFull();
+    // Before a full recalculation of a graph that matches the cells: those reading through a
+    // defined name are indexed again (a name is redefined without telling us).
+    void reindexByName();
+    // The out-of-date formulas of the open workbooks (with `all`, every formula, marked first).
+    std::vector<std::pair<fx::CellAddress, Node*>> toCalculate(bool all);
+    // Brings the formulas up to date, each with what it reads first.
+    void calculate(const std::vector<std::pair<fx::CellAddress, Node*>>& formulas);
     void ensureFresh()
     {
         if (stale) rebuild();
@@ -213,6 +221,7 @@ struct FormulaEngine::State
     void cellsChanged(const fx::SheetId& sheet, const Range& area);
     // Brings one formula cell (keyed) up to date (its dirty precedents first).
     void ensure(const fx::CellAddress& key);
+    void ensure(const fx::CellAddress& key, Node& node);
     // Calculates one node now, with the values as they stand (manual mode, a formula just entered).
     void evaluateNode(const fx::CellAddress& key, Node& node);
     bool computes() const { return mode == CalculationMode::Automatic || calculating; }
