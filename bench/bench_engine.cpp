@@ -161,4 +161,21 @@ void BM_Chain200kCalculateFull(benchmark::State& state)
 }
 BENCHMARK(BM_Chain200kCalculateFull)->Unit(benchmark::kMillisecond);
 
+// 200,000 SUMs, each of ten constants of its row, all calculated again.
+void BM_Sums200kCalculateFull(benchmark::State& state)
+{
+    auto engine = std::make_shared<FormulaEngine>();
+    Workbook wb{engine};
+    Sheet& s = wb.addSheet(-1, "Sheet1");
+    engine->attach(wb, "Book1");
+    writeValue(wb, s, Range{1, 10, 65536, 19}, Variant(2.0));
+    for (int c = 1; c <= 4; ++c)
+        writeValue(wb, s, Range{1, c, c == 4 ? kChain - 3 * 65536 : 65536, c}, Variant("=SUM(RC10:RC19)"),
+                   Notation::R1C1);
+    engine->calculate();
+    for (auto _ : state)
+        engine->calculateFull();
+}
+BENCHMARK(BM_Sums200kCalculateFull)->Unit(benchmark::kMillisecond);
+
 } // namespace

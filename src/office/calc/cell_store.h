@@ -73,12 +73,17 @@ class CellStore
         for (auto it = lowerRow(first); it != rows_.end() && it->index <= last; ++it)
             f(*it);
     }
+    // The cells of one row in columns first…last, in order.
+    template <class F> static void forColumns(const Row& row, int first, int last, F&& f)
+    {
+        for (auto it = lowerCol(row, first); it != row.cells.end() && it->col <= last; ++it)
+            f(*it);
+    }
     // The cells of an area, in row then column order.
     template <class F> void forCells(const Range& r, F&& f) const
     {
         forRows(r.row1, r.row2, [&](const Row& row) {
-            for (auto it = lowerCol(row, r.col1); it != row.cells.end() && it->col <= r.col2; ++it)
-                f(CellPos{row.index, it->col}, it->cell);
+            forColumns(row, r.col1, r.col2, [&](const Entry& e) { f(CellPos{row.index, e.col}, e.cell); });
         });
     }
 

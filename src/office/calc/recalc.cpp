@@ -106,10 +106,10 @@ template <class F> void forFormulaPrecedents(State& s, const State::Node& n, F&&
         sheet->cells().forRows(a.top, a.bottom, [&](const CellStore::Row& row) {
             if (row.formulas == 0) return;
             const int key = axis ? axis->key(row.index) : row.index;
-            for (const auto& e : row.cells)
-                if (e.col >= a.left && e.col <= a.right && e.cell.formula)
-                    if (auto it = s.nodes.find({a.sheet, key, e.col}); it != s.nodes.end())
-                        f(it->first, it->second);
+            CellStore::forColumns(row, a.left, a.right, [&](const CellStore::Entry& e) {
+                if (!e.cell.formula) return;
+                if (auto it = s.nodes.find({a.sheet, key, e.col}); it != s.nodes.end()) f(it->first, it->second);
+            });
         });
     }
 }
@@ -644,7 +644,7 @@ void State::ensure(const fx::CellAddress& root, Node& rootNode)
             path.pop_back();
             try {
                 evaluateNode(at, n);
-                if (nesting == 1) waiting.erase(at);
+                if (nesting == 1 && !waiting.empty()) waiting.erase(at);
             } catch (const fx::CalculateFirst& first) {
                 if (nesting > 1) throw; // the outermost calculation takes it on its stack
                 // a chain found only while evaluating ran too deep: calculate it from here, then
@@ -664,7 +664,7 @@ void State::ensure(const fx::CellAddress& root, Node& rootNode)
         --nesting;
         throw;
     }
-    if (nesting == 1) waiting.clear();
+    if (nesting == 1 && !waiting.empty()) waiting.clear(); // clear() wipes every bucket
     --nesting;
 }
 

@@ -1,5 +1,6 @@
 #include "office/calc/workbook_provider.h"
 
+#include "office/calc/inline_list.h"
 #include "office/formula/evaluator.h"
 
 #include <algorithm>
@@ -79,7 +80,7 @@ void WorkbookProvider::forEachValue(const fx::Area& area, const Visitor& visit)
         fx::CellAddress at;
         const Cell* cell;
     };
-    std::vector<Found> found;
+    InlineList<Found, 16> found; // most areas a formula reads are a row's or a column's few cells
     sheet->cells().forCells({area.top, area.left, area.bottom, area.right}, [&](CellPos p, const Cell& c) {
         if (c.hasContent()) found.push_back({{area.sheet, p.row, p.col}, &c});
     });
