@@ -95,7 +95,7 @@ template <class F> void forFormulaPrecedents(State& s, const State::Node& n, F&&
 {
     for (const auto& k : n.precedents) {
         if (k.isCell()) {
-            if (auto it = s.nodes.find(k.topLeft()); it != s.nodes.end()) f(it->first, it->second);
+            if (auto* node = s.node(k.topLeft())) f(k.topLeft(), *node);
             continue;
         }
         const Sheet* sheet = s.findOpen(k.sheet.book) ? s.sheet(k.sheet) : nullptr;
@@ -344,6 +344,7 @@ void State::removeNode(const fx::CellAddress& at)
     positional.erase(at);
     byName.erase(at);
     alwaysDirty.erase(at);
+    if (lastCalculated.at == at) lastCalculated = {};
     nodes.erase(it);
 }
 
@@ -403,6 +404,7 @@ void State::removeRows(const fx::SheetId& sheet, int first, int last)
 void State::rebuild()
 {
     nodes.clear();
+    lastCalculated = {};
     cellReaders.clear();
     readCells.clear();
     columnReaders.clear();
@@ -605,6 +607,7 @@ void State::evaluateNode(const fx::CellAddress& key, Node& node)
     // marked for the next calculation.
     node.dirty = !computes();
     sheet->cells().setCachedValue(posOf(at), std::move(v));
+    lastCalculated = {key, &node};
 }
 
 void State::ensure(const fx::CellAddress& root)

@@ -160,6 +160,9 @@ struct FormulaEngine::State
     // The formulas being calculated, each waiting for the next: a read of one of them closes a
     // circle through all that follow it.
     std::vector<Node*> path;
+    // The formula calculated last: the next one often reads it (down a column, a running total),
+    // found without a lookup. Cleared when a node goes.
+    Reader lastCalculated{};
     // The formulas each calculation under way has still to visit, by depth of nesting (the
     // deque keeps those of the outer ones in place while an inner one starts).
     std::deque<std::vector<std::pair<fx::CellAddress, Node*>>> stacks;
@@ -221,6 +224,13 @@ struct FormulaEngine::State
     void cellsChanged(const fx::SheetId& sheet, const Range& area);
     // Brings one formula cell (keyed) up to date (its dirty precedents first).
     void ensure(const fx::CellAddress& key);
+    // The node of a formula cell (keyed), if any.
+    Node* node(const fx::CellAddress& key)
+    {
+        if (lastCalculated.node && lastCalculated.at == key) return lastCalculated.node;
+        auto it = nodes.find(key);
+        return it == nodes.end() ? nullptr : &it->second;
+    }
     void ensure(const fx::CellAddress& key, Node& node);
     // Calculates one node now, with the values as they stand (manual mode, a formula just entered).
     void evaluateNode(const fx::CellAddress& key, Node& node);

@@ -29,9 +29,11 @@ Variant WorkbookProvider::value(const fx::CellAddress& cell)
 {
     const Sheet* sheet = s_.sheet(cell.sheet);
     if (!sheet) return CellError::Ref;
+    const Cell* c = sheet->cell(posOf(cell));
+    if (!c || !c->formula) return c ? normalized(c->value) : Variant(); // nothing to bring up to date
     const fx::CellAddress key = s_.keyed(cell);
-    if (auto it = s_.nodes.find(key); it != s_.nodes.end()) {
-        auto& node = it->second;
+    if (auto* found = s_.node(key)) {
+        auto& node = *found;
         if (node.visit != FormulaEngine::State::Visit::Idle) {
             // its calculation is under way further up: every formula from it to here is in a circle
             auto& path = s_.path;
@@ -53,7 +55,7 @@ Variant WorkbookProvider::value(const fx::CellAddress& cell)
         }
         if (node.dirty && s_.computes()) {
             if (s_.nesting >= FormulaEngine::State::kMaxNesting) throw fx::CalculateFirst{cell};
-            s_.ensure(key);
+            s_.ensure(key, node);
         }
     }
     return normalized(sheet->value(posOf(cell)));
