@@ -56,9 +56,10 @@ Variant WorkbookProvider::value(const fx::CellAddress& cell)
         if (node.dirty && s_.computes()) {
             if (s_.nesting >= FormulaEngine::State::kMaxNesting) throw fx::CalculateFirst{cell};
             s_.ensure(key, node);
+            return normalized(sheet->value(posOf(cell))); // its result just calculated
         }
     }
-    return normalized(sheet->value(posOf(cell)));
+    return normalized(c->value);
 }
 
 std::optional<fx::Area> WorkbookProvider::usedArea(fx::SheetId id)
