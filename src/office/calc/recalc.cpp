@@ -137,23 +137,18 @@ bool readsNames(const fx::Formula& f)
                        [](const fx::Node& n) { return n.kind == fx::NodeKind::Name; });
 }
 
-// The stretches of rows (with `columns`, of columns) where an inserted or deleted line changes how
-// the formula at `at` (current) writes its references, by the sheet whose lines they are (current
-// positions). A reference changes when its target moves and the formula does not move with it: an
-// absolute one whenever lines before it move; a relative one when exactly one of the formula and
-// the target moves. An edit at line e inserted, or lines e…l deleted, changes the reference when
-// e ≤ hi and lo ≤ max(e, l + 1).
-template <class F>
-void forCrossings(const fx::Formula& f, const fx::CellAddress& at, fx::CellProvider& cells, bool columns,
-                  F&& add)
+// The stretches of rows and of columns where an inserted or deleted line changes how the formula
+// at `at` (current) writes its references, by the sheet whose lines they are (current positions).
+// A reference changes when its target moves and the formula does not move with it: an absolute one
+// whenever lines before it move; a relative one when exactly one of the formula and the target
+// moves. An edit at line e inserted, or lines e…l deleted, changes the reference when e ≤ hi and
+// lo ≤ max(e, l + 1).
+template <class Rows, class Cols>
+void forCrossings(const fx::Formula& f, const fx::CellAddress& at, fx::CellProvider& cells, Rows&& addRows,
+                  Cols&& addCols)
 {
-    // whole rows have no column ends, whole columns no row ends
-    const fx::AreaShape endless = columns ? fx::AreaShape::Rows : fx::AreaShape::Cols;
-    const int max = columns ? fx::kMaxCol : fx::kMaxRow;
-    const int base = columns ? at.col : at.row;
     for (const auto& n : f.nodes()) {
         if (n.kind != fx::NodeKind::Cell && n.kind != fx::NodeKind::Area) continue;
-        if (n.kind == fx::NodeKind::Area && n.shape == endless) continue;
         const fx::SheetName* name = f.sheetOf(n);
         std::optional<fx::SheetId> target = at.sheet;
         if (name)
@@ -162,24 +157,30 @@ void forCrossings(const fx::Formula& f, const fx::CellAddress& at, fx::CellProvi
         if (!target) continue; // no such sheet: nothing of it can be edited
         const bool here = *target == at.sheet;
         const int ends = n.kind == fx::NodeKind::Cell ? 1 : 2;
-        for (int i = 0; i < ends; ++i) {
-            const fx::CellRef& ref = i == 0 ? n.a : n.b;
-            const fx::Coord c = columns ? ref.col : ref.row;
-            const int x = c.resolve(base, max);
-            if (c.absolute || !here) add(*target, 1, x);
-            if (c.absolute) continue;
-            if (!here) {
-                add(at.sheet, 1, base); // the formula moves away from its target
-                continue;
+        auto along = [&](auto&& add, auto coord, int base, int max) {
+            for (int i = 0; i < ends; ++i) {
+                const fx::Coord c = coord(i == 0 ? n.a : n.b);
+                const int x = c.resolve(base, max);
+                if (c.absolute || !here) add(*target, 1, x);
+                if (c.absolute) continue;
+                if (!here) {
+                    add(at.sheet, 1, base); // the formula moves away from its target
+                    continue;
+                }
+                const int raw = base + c.value;
+                if (raw < 1 || raw > max)
+                    add(at.sheet, 1, max); // it wraps round the grid: any edit
+                else if (x < base)
+                    add(at.sheet, x + 1, base);
+                else if (x > base)
+                    add(at.sheet, base + 1, x);
             }
-            const int raw = base + c.value;
-            if (raw < 1 || raw > max)
-                add(at.sheet, 1, max); // it wraps round the grid: any edit
-            else if (x < base)
-                add(at.sheet, x + 1, base);
-            else if (x > base)
-                add(at.sheet, base + 1, x);
-        }
+        };
+        // whole columns have no row ends, whole rows no column ends
+        if (n.kind == fx::NodeKind::Cell || n.shape != fx::AreaShape::Cols)
+            along(addRows, [](const fx::CellRef& r) { return r.row; }, at.row, fx::kMaxRow);
+        if (n.kind == fx::NodeKind::Cell || n.shape != fx::AreaShape::Rows)
+            along(addCols, [](const fx::CellRef& r) { return r.col; }, at.col, fx::kMaxCol);
     }
 }
 
@@ -301,8 +302,7 @@ void State::addNode(const fx::CellAddress& key, FormulaPtr formula)
     };
     const auto crossRows = crossAlong(false);
     const auto crossCols = crossAlong(true);
-    forCrossings(*n.formula, at, cells, false, crossRows);
-    forCrossings(*n.formula, at, cells, true, crossCols);
+    forCrossings(*n.formula, at, cells, crossRows, crossCols);
     // Lines inserted or deleted inside an area it reads change the area's cells, even where the
     // text stays (one end absolute, the other moving with the formula; a whole column; a name).
     // The same edits keep the columns an area is indexed under those between its ends.
