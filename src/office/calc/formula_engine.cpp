@@ -426,6 +426,18 @@ FormulaEngine::formulasToAdjust(const Workbook& wb, const StructuralEdit& edit)
     for (const auto& k : keys)
         if (const fx::CellAddress at = s.current(k); k.sheet.book == b->id && at.row >= 1)
             out.emplace_back(k.sheet.sheet, posOf(at));
+    // The formulas of deleted columns leave the graph with them: found here, while their cells are
+    // still there, rather than by a look at every formula of the sheet afterwards.
+    if (edit.axis == Axis::Columns && !edit.insert) {
+        const int last = edit.first + edit.count - 1;
+        for (const auto& row : wb.sheet(edit.sheet).cells().rows()) {
+            if (row.formulas == 0) continue;
+            auto e = std::lower_bound(row.cells.begin(), row.cells.end(), edit.first,
+                                      [](const CellStore::Entry& e, int c) { return e.col < c; });
+            for (; e != row.cells.end() && e->col <= last; ++e)
+                if (e->cell.formula) keys.push_back(s.keyed({{b->id, edit.sheet}, row.index, e->col}));
+        }
+    }
     s.planned = State::PlannedEdit{&wb, edit, std::move(keys)};
     return out;
 }
@@ -486,16 +498,15 @@ void FormulaEngine::structureChanged(Workbook& wb, const StructuralEdit& edit)
     }
 
     // The lines that move keep their keys: what the graph holds about them stays as it is. The
-    // formulas of the lines that leave go, and those whose text or cells may have changed (found by
-    // the plan through their crossings) and those reading through names are indexed again: taken
-    // out while their areas still span the columns they were indexed under, put back once the
-    // lines have moved.
-    const int leaving = edit.insert ? (rows ? fx::kMaxRow : fx::kMaxCol) - edit.count + 1 : edit.first;
-    const int last = edit.insert ? (rows ? fx::kMaxRow : fx::kMaxCol) : edit.first + edit.count - 1;
-    if (rows)
-        s.removeRows(edited, leaving, last);
-    else if (!edit.insert)
-        s.removeColumns(edited, leaving, last); // an insertion pushes only blank columns off the grid
+    // formulas of the lines that leave go (the plan found those of deleted columns; an insertion
+    // pushes only blank columns off the grid), and those whose text or cells may have changed
+    // (found by the plan through their crossings) and those reading through names are indexed
+    // again: taken out while their areas still span the columns they were indexed under, put back
+    // once the lines have moved.
+    if (rows && edit.insert)
+        s.removeRows(edited, fx::kMaxRow - edit.count + 1, fx::kMaxRow);
+    else if (rows)
+        s.removeRows(edited, edit.first, edit.first + edit.count - 1);
     std::vector<fx::CellAddress> keys = std::move(*candidates);
     keys.insert(keys.end(), s.byName.begin(), s.byName.end());
     for (const auto& k : keys)

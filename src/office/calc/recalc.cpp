@@ -433,20 +433,6 @@ void State::removeRows(const fx::SheetId& sheet, int first, int last)
         removeNode(k);
 }
 
-void State::removeColumns(const fx::SheetId& sheet, int first, int last)
-{
-    // formulas are listed by row: every row holding one is looked at
-    auto h = rowNodes.find(sheet);
-    if (h == rowNodes.end()) return;
-    const ColumnAxis& axis = axesOf(sheet).cols;
-    std::vector<fx::CellAddress> gone;
-    for (const auto& [key, cols] : h->second)
-        for (auto col : cols)
-            if (const int c = axis.pos(col); c >= first && c <= last) gone.push_back({sheet, key, col});
-    for (const auto& k : gone)
-        removeNode(k);
-}
-
 void State::rebuild()
 {
     nodes.clear();

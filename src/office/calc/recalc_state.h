@@ -207,9 +207,8 @@ struct FormulaEngine::State
     void removeNode(const fx::CellAddress& key);
     // Keyed addresses of the formulas whose text an edit of `sheet` may change.
     std::vector<fx::CellAddress> crossing(const fx::SheetId& sheet, const StructuralEdit& edit);
-    // Rows (or columns) `first`…`last` of the sheet leave the graph (their formulas are gone).
+    // Rows `first`…`last` of the sheet leave the graph (their formulas are gone).
     void removeRows(const fx::SheetId& sheet, int first, int last);
-    void removeColumns(const fx::SheetId& sheet, int first, int last);
     void rebuild();
     void ensureFresh()
     {
