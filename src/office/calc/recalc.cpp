@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <tuple>
 
 namespace office::calc {
 
@@ -184,6 +185,33 @@ void forCrossings(const fx::Formula& f, const fx::CellAddress& at, fx::CellProvi
     }
 }
 
+// Lines lo…hi (current positions) of a sheet.
+struct Stretch
+{
+    fx::SheetId sheet;
+    int lo;
+    int hi;
+};
+
+// Gives `f` the stretches of `list` with those that overlap or touch joined: an edit meets the
+// joined stretch exactly when it meets one of them.
+template <class F> void forMerged(InlineList<Stretch, 8>& list, F&& f)
+{
+    std::sort(list.begin(), list.end(),
+              [](const Stretch& x, const Stretch& y) { return std::tie(x.sheet, x.lo) < std::tie(y.sheet, y.lo); });
+    if (list.empty()) return;
+    Stretch joined = list[0];
+    for (const auto& st : list) {
+        if (st.sheet == joined.sheet && st.lo <= joined.hi + 1) {
+            joined.hi = std::max(joined.hi, st.hi);
+            continue;
+        }
+        f(joined);
+        joined = st;
+    }
+    f(joined);
+}
+
 void eraseReader(InlineList<State::Reader, 1>& readers, const fx::CellAddress& at)
 {
     readers.eraseIf([&](const State::Reader& r) { return r.at == at; });
@@ -289,27 +317,33 @@ void State::addNode(const fx::CellAddress& key, FormulaPtr formula)
     for (const auto& target : n.named)
         ++naming[{at.sheet, target}];
     rowNodes[key.sheet][key.row].push_back(static_cast<std::uint16_t>(key.col));
-    auto crossAlong = [&](bool columns) {
+    // The stretches of rows and of columns where an edit changes its text or its cells: those of
+    // each reference's ends, and the inside of each area it reads (lines inserted or deleted there
+    // change the area's cells, even where the text stays: one end absolute, the other moving with
+    // the formula; a whole column; a name; and they keep the columns an area is indexed under
+    // those between its ends). Stretches that overlap or touch are kept as one: an area's ends and
+    // inside are one stretch.
+    InlineList<Stretch, 8> stretches[2];
+    auto collect = [&](bool columns) {
         return [&, columns](const fx::SheetId& sheet, int lo, int hi) {
-            const Axes& ax = axesOf(sheet);
-            CrossingList& list = crossings[columns][sheet];
-            compact(list);
-            const int loKey = lo == 1 ? RowAxis::kTop : columns ? ax.cols.key(lo) : ax.rows.key(lo);
-            const int hiKey = columns ? ax.cols.bottomKey(hi) : ax.rows.bottomKey(hi);
-            list.list.push_back({key, loKey, hiKey, n.serial});
-            n.crossedSheets.push_back({sheet, columns});
+            stretches[columns].push_back({sheet, lo, hi});
         };
     };
-    const auto crossRows = crossAlong(false);
-    const auto crossCols = crossAlong(true);
-    forCrossings(*n.formula, at, cells, crossRows, crossCols);
-    // Lines inserted or deleted inside an area it reads change the area's cells, even where the
-    // text stays (one end absolute, the other moving with the formula; a whole column; a name).
-    // The same edits keep the columns an area is indexed under those between its ends.
+    forCrossings(*n.formula, at, cells, collect(false), collect(true));
     for (const auto& a : n.precedents) {
-        if (a.top < a.bottom) crossRows(a.sheet, a.top + 1, a.bottom);
-        if (a.left < a.right) crossCols(a.sheet, a.left + 1, a.right);
+        if (a.top < a.bottom) stretches[0].push_back({a.sheet, a.top + 1, a.bottom});
+        if (a.left < a.right) stretches[1].push_back({a.sheet, a.left + 1, a.right});
     }
+    for (const bool columns : {false, true})
+        forMerged(stretches[columns], [&](const Stretch& st) {
+            const Axes& ax = axesOf(st.sheet);
+            CrossingList& list = crossings[columns][st.sheet];
+            compact(list);
+            const int lo = st.lo == 1 ? RowAxis::kTop : columns ? ax.cols.key(st.lo) : ax.rows.key(st.lo);
+            const int hi = columns ? ax.cols.bottomKey(st.hi) : ax.rows.bottomKey(st.hi);
+            list.list.push_back({key, lo, hi, n.serial});
+            n.crossedSheets.push_back({st.sheet, columns});
+        });
     for (auto& a : n.precedents)
         a = keyedArea(a);
     if (readsPositions(*n.formula)) positional.insert(key);
