@@ -226,7 +226,8 @@ void CellStore::insertCols(int at, int count, std::optional<StyleId> formatFromL
             --moved;
         const auto first = moved - cells.begin();
         if (drop != cells.end()) {
-            const auto gone = std::count_if(drop, cells.end(), [](const Entry& e) { return e.cell.hasFormula(); });
+            const auto gone =
+                std::count_if(drop, cells.end(), [](const Entry& e) { return e.cell.hasFormula(); });
             row.formulas -= static_cast<int>(gone);
             formulas_ -= static_cast<std::size_t>(gone);
             cells.erase(drop, cells.end());
@@ -254,7 +255,8 @@ void CellStore::deleteCols(int at, int count)
     for (auto& row : rows_) {
         auto& cells = row.cells;
         const auto first = cells.begin() + (lowerCol(row, at) - cells.cbegin());
-        const auto end = std::find_if(first, cells.end(), [&](const Entry& e) { return e.col >= at + count; });
+        const auto end =
+            std::find_if(first, cells.end(), [&](const Entry& e) { return e.col >= at + count; });
         const auto gone = std::count_if(first, end, [](const Entry& e) { return e.cell.hasFormula(); });
         row.formulas -= static_cast<int>(gone);
         formulas_ -= static_cast<std::size_t>(gone);

@@ -59,8 +59,7 @@ template <class F> void forReaders(State& s, const fx::Area& area, F&& f, bool s
                     readersOfRow(it->first, it->second);
         } else {
             for (const auto& [k, cols] : cells->second)
-                if (const int r = axes.rows.pos(k); r >= area.top && r <= area.bottom)
-                    readersOfRow(k, cols);
+                if (const int r = axes.rows.pos(k); r >= area.top && r <= area.bottom) readersOfRow(k, cols);
         }
     }
     if (!s.rowReaders.empty()) {
@@ -158,9 +157,9 @@ void forCrossings(const fx::Formula& f, const fx::CellAddress& at, fx::CellProvi
         if (!target) continue; // no such sheet: nothing of it can be edited
         const bool here = *target == at.sheet;
         const int ends = n.kind == fx::NodeKind::Cell ? 1 : 2;
-        auto along = [&](auto&& add, auto coord, int base, int max) {
+        auto along = [&](auto&& add, fx::Coord fx::CellRef::*coord, int base, int max) {
             for (int i = 0; i < ends; ++i) {
-                const fx::Coord c = coord(i == 0 ? n.a : n.b);
+                const fx::Coord c = (i == 0 ? n.a : n.b).*coord;
                 const int x = c.resolve(base, max);
                 if (c.absolute || !here) add(*target, 1, x);
                 if (c.absolute) continue;
@@ -179,9 +178,9 @@ void forCrossings(const fx::Formula& f, const fx::CellAddress& at, fx::CellProvi
         };
         // whole columns have no row ends, whole rows no column ends
         if (n.kind == fx::NodeKind::Cell || n.shape != fx::AreaShape::Cols)
-            along(addRows, [](const fx::CellRef& r) { return r.row; }, at.row, fx::kMaxRow);
+            along(addRows, &fx::CellRef::row, at.row, fx::kMaxRow);
         if (n.kind == fx::NodeKind::Cell || n.shape != fx::AreaShape::Rows)
-            along(addCols, [](const fx::CellRef& r) { return r.col; }, at.col, fx::kMaxCol);
+            along(addCols, &fx::CellRef::col, at.col, fx::kMaxCol);
     }
 }
 
@@ -197,8 +196,9 @@ struct Stretch
 // joined stretch exactly when it meets one of them.
 template <class F> void forMerged(InlineList<Stretch, 8>& list, F&& f)
 {
-    std::sort(list.begin(), list.end(),
-              [](const Stretch& x, const Stretch& y) { return std::tie(x.sheet, x.lo) < std::tie(y.sheet, y.lo); });
+    std::sort(list.begin(), list.end(), [](const Stretch& x, const Stretch& y) {
+        return std::tie(x.sheet, x.lo) < std::tie(y.sheet, y.lo);
+    });
     if (list.empty()) return;
     Stretch joined = list[0];
     for (const auto& st : list) {
@@ -583,8 +583,7 @@ void State::cellsChanged(const fx::SheetId& id, const Range& area)
                     checkRow(it->first, it->second, r);
         } else {
             for (const auto& [k, cols] : here->second)
-                if (const int r = axes.rows.pos(k); r >= area.row1 && r <= area.row2)
-                    checkRow(k, cols, r);
+                if (const int r = axes.rows.pos(k); r >= area.row1 && r <= area.row2) checkRow(k, cols, r);
         }
     }
     for (const auto& k : gone)

@@ -17,8 +17,8 @@
 // area's cells.
 
 #include "office/calc/formula_engine.h"
-#include "office/calc/inline_list.h"
 #include "office/calc/grid_axis.h"
+#include "office/calc/inline_list.h"
 #include "office/formula/formula.h"
 
 #include <cstdint>
@@ -83,7 +83,7 @@ struct FormulaEngine::State
         bool circular = false;    // its last calculation met itself (its result shows 0)
         bool inCycle = false;     // met during the calculation under way
         Visit visit = Visit::Idle;
-        std::uint32_t serial = 0;                 // tells it from a node indexed later at its address
+        std::uint32_t serial = 0;             // tells it from a node indexed later at its address
         InlineList<Crossed, 2> crossedSheets; // the sheet and axis of each of its crossings
     };
     using Columns = InlineList<std::uint16_t, 4>;
@@ -153,7 +153,8 @@ struct FormulaEngine::State
     // Formulas that read through a defined name: an edit moves what the name reads while their own
     // text stays, so a structural edit indexes them all again.
     std::unordered_set<fx::CellAddress, AddressHash> byName;
-    // The formulas found by the last plan of an edit (keyed), re-indexed when it is applied.
+    // The formulas found by the last plan of an edit (keyed), and those of the columns it deletes:
+    // taken out when it is applied, and indexed again where their cells remain.
     struct PlannedEdit
     {
         const Workbook* wb = nullptr;

@@ -50,7 +50,8 @@ std::vector<std::string> dump(const CellStore& store)
 {
     std::vector<std::string> out;
     for (const auto& row : store.rows()) {
-        if (row.cells.empty() && row.props.isDefault()) out.push_back("empty row " + std::to_string(row.index));
+        if (row.cells.empty() && row.props.isDefault())
+            out.push_back("empty row " + std::to_string(row.index));
         for (const auto& e : row.cells)
             out.push_back(std::to_string(row.index) + "," + std::to_string(e.col) + " " +
                           std::to_string(e.cell.value.isEmpty() ? 0.0 : e.cell.value.number()) +

@@ -153,7 +153,8 @@ void step(Book& b, Book& c, Steps& st)
 void defineRate(Book& b)
 {
     for (const auto& [name, text] : {std::pair{"Rate", "=S1!$C$3"}, std::pair{"Band", "=S1!$B$2:$D$4"}})
-        b.wb.defineName(name, std::nullopt, text, b.engine->parse(b.wb, b["S1"].id(), {1, 1}, text, Notation::A1));
+        b.wb.defineName(name, std::nullopt, text,
+                        b.engine->parse(b.wb, b["S1"].id(), {1, 1}, text, Notation::A1));
 }
 
 std::vector<Variant> readAll(Book& b, Book& other)
