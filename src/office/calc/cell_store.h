@@ -7,6 +7,7 @@
 #include "office/calc/cell.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace office::calc {
@@ -93,7 +94,9 @@ class CellStore
     // Inserting shifts rows at and below `at` down; whatever passes the last row is dropped.
     void insertRows(int at, int count);
     void deleteRows(int at, int count);
-    void insertCols(int at, int count);
+    // With `formatFromLeft`, the new cells of each row take the format of the cell left of them
+    // where it differs from that one (the format the new columns get as a whole).
+    void insertCols(int at, int count, std::optional<StyleId> formatFromLeft = std::nullopt);
     void deleteCols(int at, int count);
     // Puts whole rows at once into a stretch of rows that holds nothing (what an insertion just
     // opened): one move of the rows below instead of one per row. `rows` are sorted by index.

@@ -1,10 +1,12 @@
 #include "office/automation/error.h"
+#include "office/calc/structure.h"
 
 #include "engine_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 using namespace enginetest;
@@ -67,26 +69,43 @@ TEST(Recalc, CircularReferencesGiveZeroAndAreReported)
         const char* name;
         std::vector<std::pair<const char*, const char*>> cells;
         std::vector<const char*> circular;
-        std::vector<std::pair<const char*, double>> values;
+        std::vector<std::pair<const char*, Variant>> values;
+        std::function<void(Book&)> edit; // after everything was calculated once
     };
     const Case cases[] = {
-        {"itself", {{"A1", "=A1+1"}}, {"A1"}, {{"A1", 0}}},
+        {"itself", {{"A1", "=A1+1"}}, {"A1"}, {{"A1", 0.0}}, nullptr},
         {"two cells",
          {{"A1", "=B1+1"}, {"B1", "=A1+1"}, {"C1", "=A1+5"}},
          {"A1", "B1"},
-         {{"A1", 0}, {"B1", 0}, {"C1", 5}}},
+         {{"A1", 0.0}, {"B1", 0.0}, {"C1", 5.0}},
+         nullptr},
         {"through a range",
          {{"A1", "=SUM(A2:A3)"}, {"A2", "=A1*2"}, {"A3", "3"}},
          {"A1", "A2"},
-         {{"A1", 0}, {"A2", 0}}},
-        {"none", {{"A1", "=B1+1"}, {"B1", "2"}}, {}, {{"A1", 3}}},
+         {{"A1", 0.0}, {"A2", 0.0}},
+         nullptr},
+        {"none", {{"A1", "=B1+1"}, {"B1", "2"}}, {}, {{"A1", 3.0}}, nullptr},
+        // the deleted formula reads a line before its own, so no reference of it changes its text
+        {"the row of one of its cells deleted",
+         {{"A1", "=A2+1"}, {"A2", "=$A$1+1"}},
+         {},
+         {{"A1", CellError::Ref}},
+         [](Book& b) { deleteRows(b.wb, b.first(), 2, 1); }},
+        {"the column of one of its cells deleted",
+         {{"A1", "=B1+1"}, {"B1", "=$A$1+1"}},
+         {},
+         {{"A1", CellError::Ref}},
+         [](Book& b) { deleteColumns(b.wb, b.first(), 2, 1); }},
     };
     for (const auto& c : cases) {
         Book b;
         for (const auto& [cell, text] : c.cells)
             b.set(cell, text);
+        for (const auto& [cell, text] : c.cells)
+            b.value(cell);
+        if (c.edit) c.edit(b);
         for (const auto& [cell, v] : c.values)
-            EXPECT_EQ(b.value(cell), Variant(v)) << c.name << " " << cell;
+            EXPECT_EQ(b.value(cell), v) << c.name << " " << cell;
         std::vector<CircularCell> want;
         for (const char* cell : c.circular)
             want.push_back({&b.wb, b.first().id(), at(cell)});
