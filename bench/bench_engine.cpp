@@ -99,6 +99,15 @@ void BM_AddPageEditAndRecalc(benchmark::State& state)
 }
 BENCHMARK(BM_AddPageEditAndRecalc)->Unit(benchmark::kMicrosecond);
 
+// A workbook of one sheet with an engine of its own.
+struct OneSheet
+{
+    std::shared_ptr<FormulaEngine> engine = std::make_shared<FormulaEngine>();
+    Workbook wb{engine};
+    Sheet& s = wb.addSheet(-1, "Sheet1");
+    OneSheet() { engine->attach(wb, "Book1"); }
+};
+
 // 200,000 formulas, each the one above plus one; the grid has 65,536 rows: the chain runs down four
 // columns, each head reading the tail before. Returns the tail's row (in column D).
 constexpr int kChain = 200000;
@@ -117,15 +126,12 @@ int writeChain(Workbook& wb, Sheet& s)
 // Change the head, read the tail.
 void BM_Chain200k(benchmark::State& state)
 {
-    auto engine = std::make_shared<FormulaEngine>();
-    Workbook wb{engine};
-    Sheet& s = wb.addSheet(-1, "Sheet1");
-    engine->attach(wb, "Book1");
-    const int lastRow = writeChain(wb, s);
+    OneSheet b;
+    const int lastRow = writeChain(b.wb, b.s);
     double head = 1;
     for (auto _ : state) {
-        writeValue(wb, s, Range::cell(1, 1), Variant(++head));
-        benchmark::DoNotOptimize(engine->value(wb, s.id(), {lastRow, 4}));
+        writeValue(b.wb, b.s, Range::cell(1, 1), Variant(++head));
+        benchmark::DoNotOptimize(b.engine->value(b.wb, b.s.id(), {lastRow, 4}));
     }
 }
 BENCHMARK(BM_Chain200k)->Unit(benchmark::kMillisecond);
@@ -133,18 +139,40 @@ BENCHMARK(BM_Chain200k)->Unit(benchmark::kMillisecond);
 // Change the head, then Calculate (everything out of date, as the Calculate command does).
 void BM_Chain200kEditThenCalculate(benchmark::State& state)
 {
-    auto engine = std::make_shared<FormulaEngine>();
-    Workbook wb{engine};
-    Sheet& s = wb.addSheet(-1, "Sheet1");
-    engine->attach(wb, "Book1");
-    writeChain(wb, s);
-    engine->calculate();
+    OneSheet b;
+    writeChain(b.wb, b.s);
+    b.engine->calculate();
     double head = 1;
     for (auto _ : state) {
-        writeValue(wb, s, Range::cell(1, 1), Variant(++head));
-        engine->calculate();
+        writeValue(b.wb, b.s, Range::cell(1, 1), Variant(++head));
+        b.engine->calculate();
     }
 }
 BENCHMARK(BM_Chain200kEditThenCalculate)->Unit(benchmark::kMillisecond);
+
+// Every formula again, as written in one go (bench_loadsave recalc times the same on opened files).
+void BM_Chain200kCalculateFull(benchmark::State& state)
+{
+    OneSheet b;
+    writeChain(b.wb, b.s);
+    b.engine->calculate();
+    for (auto _ : state)
+        b.engine->calculateFull();
+}
+BENCHMARK(BM_Chain200kCalculateFull)->Unit(benchmark::kMillisecond);
+
+// 200,000 SUMs, each of ten constants of its row, all calculated again.
+void BM_Sums200kCalculateFull(benchmark::State& state)
+{
+    OneSheet b;
+    writeValue(b.wb, b.s, Range{1, 10, 65536, 19}, Variant(2.0));
+    for (int c = 1; c <= 4; ++c)
+        writeValue(b.wb, b.s, Range{1, c, c == 4 ? kChain - 3 * 65536 : 65536, c}, Variant("=SUM(RC10:RC19)"),
+                   Notation::R1C1);
+    b.engine->calculate();
+    for (auto _ : state)
+        b.engine->calculateFull();
+}
+BENCHMARK(BM_Sums200kCalculateFull)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,7 +1,7 @@
 // The paging engine in-process on a real template table: adding a page (one block copy and one
-// insertion), inserting a row and inserting a column, each on tables of 10, 100, 400 and 800 pages,
-// and a mistyped page count that adds pages until the grid is full. None of them should grow with
-// the size of the table.
+// insertion), inserting a row and inserting or deleting a column, each on tables of 10, 100, 400
+// and 800 pages, and a mistyped page count that adds pages until the grid is full. None of them
+// should grow with the size of the table.
 #include "support/project_world.h"
 
 #include "tables/columns.h"
@@ -75,6 +75,31 @@ void InsertTableColumn(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(InsertTableColumn)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(400)
+    ->Arg(800)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+// Time per column: DeleteTableColumn at column E of a table of range(0) pages (a column is
+// inserted there first, untimed, so that the table keeps its width).
+void DeleteTableColumn(benchmark::State& state)
+{
+    auto w = tableWorld("机器设备", static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        w->select("机器设备", "E20");
+        w->ui.answerMsgBox(forms::vbOK);
+        tables::InsertTableColumn(w->cx);
+        w->select("机器设备", "E20");
+        w->ui.answerMsgBox(forms::vbOK);
+        state.ResumeTiming();
+        tables::DeleteTableColumn(w->cx);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(DeleteTableColumn)
     ->Arg(10)
     ->Arg(100)
     ->Arg(400)

@@ -150,7 +150,15 @@ void CellStore::setRowProps(int index, const RowProps& props)
 bool CellStore::anyContent(const Range& r) const
 {
     bool found = false;
-    forCells(r, [&](CellPos, const Cell& c) { found = found || c.hasContent(); });
+    if (r.col2 < kMaxCols) {
+        forCells(r, [&](CellPos, const Cell& c) { found = found || c.hasContent(); });
+        return found;
+    }
+    // up to the grid's right edge (what an insertion would push off): each row from its end
+    forRows(r.row1, r.row2, [&](const Row& row) {
+        for (auto it = row.cells.rbegin(); !found && it != row.cells.rend() && it->col >= r.col1; ++it)
+            found = it->cell.hasContent();
+    });
     return found;
 }
 
@@ -201,28 +209,62 @@ void CellStore::deleteRows(int at, int count)
         it->index -= count;
 }
 
-void CellStore::insertCols(int at, int count)
+void CellStore::insertCols(int at, int count, std::optional<StyleId> formatFromLeft)
 {
+    // One visit to each row, from its end: the cells right of `at` move along (they are all
+    // touched anyway, and walked in order rather than searched), and the new ones are put in while
+    // the row's cells are at hand.
+    const int last = kMaxCols - count; // the last column that stays on the grid
+    bool emptied = false;
     for (auto& row : rows_) {
-        auto drop = std::find_if(row.cells.begin(), row.cells.end(),
-                                 [&](const Entry& e) { return e.col >= at && e.col > kMaxCols - count; });
-        row.cells.erase(drop, row.cells.end());
-        for (auto& e : row.cells)
-            if (e.col >= at) e.col = static_cast<std::uint16_t>(e.col + count);
-        recount(row);
+        auto& cells = row.cells;
+        auto drop = cells.end();
+        while (drop != cells.begin() && std::prev(drop)->col > last)
+            --drop;
+        auto moved = drop;
+        while (moved != cells.begin() && std::prev(moved)->col >= at)
+            --moved;
+        const auto first = moved - cells.begin();
+        if (drop != cells.end()) {
+            const auto gone =
+                std::count_if(drop, cells.end(), [](const Entry& e) { return e.cell.hasFormula(); });
+            row.formulas -= static_cast<int>(gone);
+            formulas_ -= static_cast<std::size_t>(gone);
+            cells.erase(drop, cells.end());
+        }
+        for (auto it = cells.begin() + first; it != cells.end(); ++it)
+            it->col = static_cast<std::uint16_t>(it->col + count);
+        if (formatFromLeft && first > 0) {
+            const Entry& left = cells[static_cast<std::size_t>(first - 1)];
+            if (left.col == at - 1 && left.cell.style != *formatFromLeft) {
+                const StyleId style = left.cell.style;
+                auto made = cells.insert(cells.begin() + first, static_cast<std::size_t>(count),
+                                         Entry{Cell{{}, {}, style}, 0});
+                for (int c = at; c < at + count; ++c, ++made)
+                    made->col = static_cast<std::uint16_t>(c);
+            }
+        }
+        emptied = emptied || (cells.empty() && row.props.isDefault());
     }
-    std::erase_if(rows_, [](const Row& r) { return r.cells.empty() && r.props.isDefault(); });
+    if (emptied) std::erase_if(rows_, [](const Row& r) { return r.cells.empty() && r.props.isDefault(); });
 }
 
 void CellStore::deleteCols(int at, int count)
 {
+    bool emptied = false;
     for (auto& row : rows_) {
-        std::erase_if(row.cells, [&](const Entry& e) { return e.col >= at && e.col < at + count; });
-        for (auto& e : row.cells)
-            if (e.col >= at) e.col = static_cast<std::uint16_t>(e.col - count);
-        recount(row);
+        auto& cells = row.cells;
+        const auto first = cells.begin() + (lowerCol(row, at) - cells.cbegin());
+        const auto end =
+            std::find_if(first, cells.end(), [&](const Entry& e) { return e.col >= at + count; });
+        const auto gone = std::count_if(first, end, [](const Entry& e) { return e.cell.hasFormula(); });
+        row.formulas -= static_cast<int>(gone);
+        formulas_ -= static_cast<std::size_t>(gone);
+        for (auto it = cells.erase(first, end); it != cells.end(); ++it)
+            it->col = static_cast<std::uint16_t>(it->col - count);
+        emptied = emptied || (cells.empty() && row.props.isDefault());
     }
-    std::erase_if(rows_, [](const Row& r) { return r.cells.empty() && r.props.isDefault(); });
+    if (emptied) std::erase_if(rows_, [](const Row& r) { return r.cells.empty() && r.props.isDefault(); });
 }
 
 } // namespace office::calc

@@ -7,6 +7,7 @@
 #include "office/calc/cell.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace office::calc {
@@ -73,12 +74,17 @@ class CellStore
         for (auto it = lowerRow(first); it != rows_.end() && it->index <= last; ++it)
             f(*it);
     }
+    // The cells of one row in columns first…last, in order.
+    template <class F> static void forColumns(const Row& row, int first, int last, F&& f)
+    {
+        for (auto it = lowerCol(row, first); it != row.cells.end() && it->col <= last; ++it)
+            f(*it);
+    }
     // The cells of an area, in row then column order.
     template <class F> void forCells(const Range& r, F&& f) const
     {
         forRows(r.row1, r.row2, [&](const Row& row) {
-            for (auto it = lowerCol(row, r.col1); it != row.cells.end() && it->col <= r.col2; ++it)
-                f(CellPos{row.index, it->col}, it->cell);
+            forColumns(row, r.col1, r.col2, [&](const Entry& e) { f(CellPos{row.index, e.col}, e.cell); });
         });
     }
 
@@ -88,7 +94,9 @@ class CellStore
     // Inserting shifts rows at and below `at` down; whatever passes the last row is dropped.
     void insertRows(int at, int count);
     void deleteRows(int at, int count);
-    void insertCols(int at, int count);
+    // With `formatFromLeft`, the new cells of each row take the format of the cell left of them
+    // where it differs from that one (the format the new columns get as a whole).
+    void insertCols(int at, int count, std::optional<StyleId> formatFromLeft = std::nullopt);
     void deleteCols(int at, int count);
     // Puts whole rows at once into a stretch of rows that holds nothing (what an insertion just
     // opened): one move of the rows below instead of one per row. `rows` are sorted by index.

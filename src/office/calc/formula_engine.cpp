@@ -261,27 +261,25 @@ void FormulaEngine::calculate()
     State& s = *s_;
     s.ensureFresh();
     s.markAlwaysDirty();
-    std::vector<fx::CellAddress> dirty;
-    for (const auto& [at, node] : s.nodes)
-        if (node.dirty) dirty.push_back(at);
-    s.calculating = true;
-    try {
-        for (const auto& at : dirty)
-            s.ensure(at);
-    } catch (...) {
-        s.calculating = false;
-        throw;
-    }
-    s.calculating = false;
+    s.calculate(s.toCalculate(false));
 }
 
 void FormulaEngine::calculateFull()
 {
-    for (auto& b : s_->open)
+    State& s = *s_;
+    for (auto& b : s.open)
         b.wb->takeResultsFromFile(); // nothing saved is trusted
-    s_->closed.clear();
-    s_->rebuild();
-    calculate();
+    if (s.stale || !s.closed.empty()) {
+        // closed files are read again under new ids, which the graph holds: it is indexed anew
+        s.closed.clear();
+        s.rebuild();
+    } else {
+        // The graph matches the cells (every write and edit kept it so): indexing it again would
+        // give the same graph. A defined name is redefined without telling us.
+        s.usedCache.clear();
+        s.reindexByName();
+    }
+    s.calculate(s.toCalculate(true));
 }
 
 void FormulaEngine::refresh(const Workbook& wb, SheetId sheet, const Range& area)
@@ -426,7 +424,7 @@ FormulaEngine::formulasToAdjust(const Workbook& wb, const StructuralEdit& edit)
     State& s = *s_;
     s.planned.reset();
     const auto* b = s.findOpen(wb);
-    if (edit.axis != Axis::Rows || !b || s.stale) return std::nullopt;
+    if (!b || s.stale) return std::nullopt;
     auto keys = s.crossing({b->id, edit.sheet}, edit);
     // formulas naming a sheet that did not exist when they were indexed may name this one now
     for (const auto& k : s.alwaysDirty)
@@ -437,7 +435,19 @@ FormulaEngine::formulasToAdjust(const Workbook& wb, const StructuralEdit& edit)
     for (const auto& k : keys)
         if (const fx::CellAddress at = s.current(k); k.sheet.book == b->id && at.row >= 1)
             out.emplace_back(k.sheet.sheet, posOf(at));
-    s.planned = State::PlannedRowEdit{&wb, edit, std::move(keys)};
+    // The formulas of deleted columns leave the graph with them: found here, while their cells are
+    // still there, rather than by a look at every formula of the sheet afterwards.
+    if (edit.axis == Axis::Columns && !edit.insert) {
+        const int last = edit.first + edit.count - 1;
+        for (const auto& row : wb.sheet(edit.sheet).cells().rows()) {
+            if (row.formulas == 0) continue;
+            auto e = std::lower_bound(row.cells.begin(), row.cells.end(), edit.first,
+                                      [](const CellStore::Entry& e, int c) { return e.col < c; });
+            for (; e != row.cells.end() && e->col <= last; ++e)
+                if (e->cell.formula) keys.push_back(s.keyed({{b->id, edit.sheet}, row.index, e->col}));
+        }
+    }
+    s.planned = State::PlannedEdit{&wb, edit, std::move(keys)};
     return out;
 }
 
@@ -455,7 +465,9 @@ void FormulaEngine::structureChanged(Workbook& wb, const StructuralEdit& edit)
         s.planned->edit.first == edit.first && s.planned->edit.count == edit.count)
         candidates = std::move(s.planned->candidates);
     s.planned.reset();
-    const bool onlyCandidates = rows && candidates && !wasStale && !s.stale;
+    // the graph's lists hold column keys in 16 bits: past them the graph is built afresh
+    const bool outgrows = !rows && s.axesOf(edited).cols.nextKey() + edit.count > State::kMaxColumnKey;
+    const bool onlyCandidates = candidates && !wasStale && !s.stale && !outgrows;
 
     // formulas of other open workbooks that name the edited sheet
     const std::string bookName = s.nameOf(wb);
@@ -486,7 +498,7 @@ void FormulaEngine::structureChanged(Workbook& wb, const StructuralEdit& edit)
     }
     std::vector<fx::CellAddress> changed = std::move(s.adjustedAt);
     s.adjustedAt.clear();
-    if (wasStale || s.stale || (rows && !onlyCandidates)) {
+    if (!onlyCandidates) {
         s.rebuild();
         for (const auto& [at, node] : s.nodes)
             s.markDirty(at);
@@ -494,36 +506,29 @@ void FormulaEngine::structureChanged(Workbook& wb, const StructuralEdit& edit)
         return;
     }
 
-    std::vector<fx::CellAddress> keys; // indexed again, and their results may change
-    if (rows) {
-        // The rows that move keep their keys: what the graph holds about them stays as it is. The
-        // formulas of the rows that leave go, and those whose text or cells may have changed (found
-        // by the plan through their crossings) are indexed again.
-        if (edit.insert)
-            s.removeRows(edited, fx::kMaxRow - edit.count + 1, fx::kMaxRow);
-        else
-            s.removeRows(edited, edit.first, edit.first + edit.count - 1);
-        RowAxis& axis = s.axes[edited];
-        if (edit.insert)
-            axis.insert(edit.first, edit.count);
-        else
-            axis.erase(edit.first, edit.count);
-        keys = std::move(*candidates);
-        keys.insert(keys.end(), s.byName.begin(), s.byName.end());
-    } else {
-        // Columns are not keyed: the formulas right of the edit are indexed again where they land.
-        for (const auto& k : s.byName)
-            if (k.sheet != edited || k.col < edit.first) keys.push_back(k);
-        std::vector<fx::CellAddress> moved;
-        if (auto here = s.rowNodes.find(edited); here != s.rowNodes.end())
-            for (const auto& [k, cols] : here->second)
-                for (auto col : cols)
-                    if (col >= edit.first) moved.push_back({edited, k, col});
-        for (const auto& k : moved) {
-            s.removeNode(k);
-            if (const auto m = edit.map(k.col); m && *m <= fx::kMaxCol) keys.push_back({edited, k.row, *m});
-        }
-    }
+    // The lines that move keep their keys: what the graph holds about them stays as it is. The
+    // formulas of the lines that leave go (the plan found those of deleted columns; an insertion
+    // pushes only blank columns off the grid), and those whose text or cells may have changed
+    // (found by the plan through their crossings) and those reading through names are indexed
+    // again: taken out while their areas still span the columns they were indexed under, put back
+    // once the lines have moved.
+    if (rows && edit.insert)
+        s.removeRows(edited, fx::kMaxRow - edit.count + 1, fx::kMaxRow);
+    else if (rows)
+        s.removeRows(edited, edit.first, edit.first + edit.count - 1);
+    std::vector<fx::CellAddress> keys = std::move(*candidates);
+    keys.insert(keys.end(), s.byName.begin(), s.byName.end());
+    for (const auto& k : keys)
+        s.removeNode(k);
+    State::Axes& axes = s.axes[edited];
+    if (rows && edit.insert)
+        axes.rows.insert(edit.first, edit.count);
+    else if (rows)
+        axes.rows.erase(edit.first, edit.count);
+    else if (edit.insert)
+        axes.cols.insert(edit.first, edit.count);
+    else
+        axes.cols.erase(edit.first, edit.count);
     for (const auto& at : changed)
         keys.push_back(s.keyed(at));
     std::sort(keys.begin(), keys.end());
@@ -535,15 +540,14 @@ void FormulaEngine::structureChanged(Workbook& wb, const StructuralEdit& edit)
             if (const Cell* c = sheet->cell(posOf(at)); c && c->formula) s.addNode(k, c->formula);
     }
     s.forget(edited);
-    // Results that may change: the formulas just indexed (those reading through names among them),
-    // those whose result depends on where cells are (ROW() and the like) and, with columns moving,
-    // whatever reads the cells that moved through an area whose text stays (a whole row). A
-    // reference to one cell that moved changed its text, or moved with it: it was indexed again.
+    // Results that may change: the formulas just indexed (those reading through names among them)
+    // and those whose result depends on where cells are (ROW() and the like). A reference to one
+    // cell that moved changed its text, or moved with it; an area whose cells changed holds the
+    // edit among its crossings: either way it was indexed again.
     for (const auto& k : keys)
         s.markDirty(k);
     for (const auto& k : std::vector(s.positional.begin(), s.positional.end()))
         s.markDirty(k);
-    if (!rows) s.markReaders(fx::Area{edited, 1, edit.first, fx::kMaxRow, fx::kMaxCol}, false);
     s.markAlwaysDirty();
 }
 

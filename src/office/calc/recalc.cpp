@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <tuple>
 
 namespace office::calc {
 
@@ -28,10 +29,11 @@ bool intersects(const fx::Area& a, const fx::Area& b)
 // harmless); with `singleCells` false only those reading it through an area.
 template <class F> void forReaders(State& s, const fx::Area& area, F&& f, bool singleCells = true)
 {
-    const RowAxis* axis = s.axis(area.sheet);
-    auto key = [&](int row) { return axis ? axis->key(row) : row; };
+    const State::Axes& axes = s.axesOf(area.sheet);
+    auto key = [&](int row) { return axes.rows.key(row); };
+    auto colKey = [&](int col) { return axes.cols.key(col); };
     auto overlaps = [&](const fx::Area& keyedArea) {
-        return intersects(State::currentArea(keyedArea, axis), area);
+        return intersects(State::currentArea(keyedArea, axes), area);
     };
     if (!singleCells) {
         // the area indices below alone
@@ -39,14 +41,14 @@ template <class F> void forReaders(State& s, const fx::Area& area, F&& f, bool s
         for (int r = area.top; r <= area.bottom; ++r) {
             const int k = key(r);
             for (int c = area.left; c <= area.right; ++c)
-                if (auto it = s.cellReaders.find({area.sheet, k, c}); it != s.cellReaders.end())
+                if (auto it = s.cellReaders.find({area.sheet, k, colKey(c)}); it != s.cellReaders.end())
                     for (const auto& reader : it->second)
                         f(reader);
         }
     } else if (auto cells = s.readCells.find(area.sheet); cells != s.readCells.end()) {
         auto readersOfRow = [&](int k, const State::Columns& cols) {
             for (auto c : cols)
-                if (c >= area.left && c <= area.right)
+                if (const int col = axes.cols.pos(c); col >= area.left && col <= area.right)
                     for (const auto& reader : s.cellReaders.at({area.sheet, k, c}))
                         f(reader);
         };
@@ -57,8 +59,7 @@ template <class F> void forReaders(State& s, const fx::Area& area, F&& f, bool s
                     readersOfRow(it->first, it->second);
         } else {
             for (const auto& [k, cols] : cells->second)
-                if (const int r = axis ? axis->row(k) : k; r >= area.top && r <= area.bottom)
-                    readersOfRow(k, cols);
+                if (const int r = axes.rows.pos(k); r >= area.top && r <= area.bottom) readersOfRow(k, cols);
         }
     }
     if (!s.rowReaders.empty()) {
@@ -75,7 +76,7 @@ template <class F> void forReaders(State& s, const fx::Area& area, F&& f, bool s
     }
     if (std::size_t(area.cols()) <= s.columnReaders.size()) {
         for (int c = area.left; c <= area.right; ++c)
-            if (auto it = s.columnReaders.find(columnKey(area.sheet, c)); it != s.columnReaders.end())
+            if (auto it = s.columnReaders.find(columnKey(area.sheet, colKey(c))); it != s.columnReaders.end())
                 for (const auto& ar : it->second)
                     if (overlaps(ar.area)) f(ar.reader);
     } else {
@@ -95,21 +96,22 @@ template <class F> void forFormulaPrecedents(State& s, const State::Node& n, F&&
 {
     for (const auto& k : n.precedents) {
         if (k.isCell()) {
-            if (auto it = s.nodes.find(k.topLeft()); it != s.nodes.end()) f(it->first, it->second);
+            if (auto* node = s.node(k.topLeft())) f(k.topLeft(), *node);
             continue;
         }
         const Sheet* sheet = s.findOpen(k.sheet.book) ? s.sheet(k.sheet) : nullptr;
         if (!sheet || sheet->cells().formulaCount() == 0) continue;
         const fx::Area a = s.currentArea(k);
         if (a.top < 1) continue; // an end was deleted: the formula is being rewritten
-        const RowAxis* axis = s.axis(a.sheet);
+        const State::Axes& axes = s.axesOf(a.sheet);
         sheet->cells().forRows(a.top, a.bottom, [&](const CellStore::Row& row) {
             if (row.formulas == 0) return;
-            const int key = axis ? axis->key(row.index) : row.index;
-            for (const auto& e : row.cells)
-                if (e.col >= a.left && e.col <= a.right && e.cell.formula)
-                    if (auto it = s.nodes.find({a.sheet, key, e.col}); it != s.nodes.end())
-                        f(it->first, it->second);
+            const int key = axes.rows.key(row.index);
+            CellStore::forColumns(row, a.left, a.right, [&](const CellStore::Entry& e) {
+                if (!e.cell.formula) return;
+                if (auto it = s.nodes.find({a.sheet, key, axes.cols.key(e.col)}); it != s.nodes.end())
+                    f(it->first, it->second);
+            });
         });
     }
 }
@@ -136,17 +138,18 @@ bool readsNames(const fx::Formula& f)
                        [](const fx::Node& n) { return n.kind == fx::NodeKind::Name; });
 }
 
-// The stretches of rows where an inserted or deleted row changes how the formula at `at` (current)
-// writes its references, by the sheet whose rows they are (current rows). A reference changes when
-// its target moves and the formula does not move with it: an absolute row whenever rows before it
-// move; a relative one when exactly one of the formula and the target moves. An edit at row e
-// inserted, or rows e…l deleted, changes the reference when e ≤ hi and lo ≤ max(e, l + 1).
-template <class F>
-void forCrossings(const fx::Formula& f, const fx::CellAddress& at, fx::CellProvider& cells, F&& add)
+// The stretches of rows and of columns where an inserted or deleted line changes how the formula
+// at `at` (current) writes its references, by the sheet whose lines they are (current positions).
+// A reference changes when its target moves and the formula does not move with it: an absolute one
+// whenever lines before it move; a relative one when exactly one of the formula and the target
+// moves. An edit at line e inserted, or lines e…l deleted, changes the reference when e ≤ hi and
+// lo ≤ max(e, l + 1).
+template <class Rows, class Cols>
+void forCrossings(const fx::Formula& f, const fx::CellAddress& at, fx::CellProvider& cells, Rows&& addRows,
+                  Cols&& addCols)
 {
     for (const auto& n : f.nodes()) {
         if (n.kind != fx::NodeKind::Cell && n.kind != fx::NodeKind::Area) continue;
-        if (n.kind == fx::NodeKind::Area && n.shape == fx::AreaShape::Cols) continue;
         const fx::SheetName* name = f.sheetOf(n);
         std::optional<fx::SheetId> target = at.sheet;
         if (name)
@@ -155,24 +158,59 @@ void forCrossings(const fx::Formula& f, const fx::CellAddress& at, fx::CellProvi
         if (!target) continue; // no such sheet: nothing of it can be edited
         const bool here = *target == at.sheet;
         const int ends = n.kind == fx::NodeKind::Cell ? 1 : 2;
-        for (int i = 0; i < ends; ++i) {
-            const fx::Coord c = i == 0 ? n.a.row : n.b.row;
-            const int x = c.resolve(at.row, fx::kMaxRow);
-            if (c.absolute || !here) add(*target, 1, x);
-            if (c.absolute) continue;
-            if (!here) {
-                add(at.sheet, 1, at.row); // the formula moves away from its target
-                continue;
+        auto along = [&](auto&& add, fx::Coord fx::CellRef::*coord, int base, int max) {
+            for (int i = 0; i < ends; ++i) {
+                const fx::Coord c = (i == 0 ? n.a : n.b).*coord;
+                const int x = c.resolve(base, max);
+                if (c.absolute || !here) add(*target, 1, x);
+                if (c.absolute) continue;
+                if (!here) {
+                    add(at.sheet, 1, base); // the formula moves away from its target
+                    continue;
+                }
+                const int raw = base + c.value;
+                if (raw < 1 || raw > max)
+                    add(at.sheet, 1, max); // it wraps round the grid: any edit
+                else if (x < base)
+                    add(at.sheet, x + 1, base);
+                else if (x > base)
+                    add(at.sheet, base + 1, x);
             }
-            const int raw = at.row + c.value;
-            if (raw < 1 || raw > fx::kMaxRow)
-                add(at.sheet, 1, fx::kMaxRow); // it wraps round the grid: any edit
-            else if (x < at.row)
-                add(at.sheet, x + 1, at.row);
-            else if (x > at.row)
-                add(at.sheet, at.row + 1, x);
-        }
+        };
+        // whole columns have no row ends, whole rows no column ends
+        if (n.kind == fx::NodeKind::Cell || n.shape != fx::AreaShape::Cols)
+            along(addRows, &fx::CellRef::row, at.row, fx::kMaxRow);
+        if (n.kind == fx::NodeKind::Cell || n.shape != fx::AreaShape::Rows)
+            along(addCols, &fx::CellRef::col, at.col, fx::kMaxCol);
     }
+}
+
+// Lines lo…hi (current positions) of a sheet.
+struct Stretch
+{
+    fx::SheetId sheet;
+    int lo;
+    int hi;
+};
+
+// Gives `f` the stretches of `list` with those that overlap or touch joined: an edit meets the
+// joined stretch exactly when it meets one of them.
+template <class F> void forMerged(InlineList<Stretch, 8>& list, F&& f)
+{
+    std::sort(list.begin(), list.end(), [](const Stretch& x, const Stretch& y) {
+        return std::tie(x.sheet, x.lo) < std::tie(y.sheet, y.lo);
+    });
+    if (list.empty()) return;
+    Stretch joined = list[0];
+    for (const auto& st : list) {
+        if (st.sheet == joined.sheet && st.lo <= joined.hi + 1) {
+            joined.hi = std::max(joined.hi, st.hi);
+            continue;
+        }
+        f(joined);
+        joined = st;
+    }
+    f(joined);
 }
 
 void eraseReader(InlineList<State::Reader, 1>& readers, const fx::CellAddress& at)
@@ -190,54 +228,72 @@ void eraseReader(std::vector<State::AreaReader>& readers, const fx::CellAddress&
     std::erase_if(readers, [&](const State::AreaReader& r) { return r.reader.at == at; });
 }
 
+// Gives `f` the key of each column of a keyed area narrow enough to be indexed under its columns,
+// and tells whether it was. The columns between the area's ends are those it was indexed under:
+// an edit among them indexes its formula again, taken out before the columns move.
+template <class F> bool forIndexedColumns(const State& s, const fx::Area& keyed, F&& f)
+{
+    const ColumnAxis& axis = s.axesOf(keyed.sheet).cols;
+    const int left = axis.pos(keyed.left), right = axis.pos(keyed.right);
+    if (left < 1 || right < left || right - left + 1 > kColumnIndexed) return false;
+    for (int c = left; c <= right; ++c)
+        f(axis.key(c));
+    return true;
+}
+
 } // namespace
 
-const RowAxis* State::axis(const fx::SheetId& sheet) const
+const State::Axes& State::axesOf(const fx::SheetId& sheet) const
 {
+    static const Axes identity; // never written: every line is its own key
     auto it = axes.find(sheet);
-    return it == axes.end() ? nullptr : &it->second;
+    return it == axes.end() ? identity : it->second;
 }
 
 fx::CellAddress State::keyed(const fx::CellAddress& at) const
 {
-    const RowAxis* a = axis(at.sheet);
-    return a ? fx::CellAddress{at.sheet, a->key(at.row), at.col} : at;
+    const Axes& a = axesOf(at.sheet);
+    return {at.sheet, a.rows.key(at.row), a.cols.key(at.col)};
 }
 
 fx::CellAddress State::current(const fx::CellAddress& key) const
 {
-    const RowAxis* a = axis(key.sheet);
-    return a ? fx::CellAddress{key.sheet, a->row(key.row), key.col} : key;
+    const Axes& a = axesOf(key.sheet);
+    fx::CellAddress at{key.sheet, a.rows.pos(key.row), a.cols.pos(key.col)};
+    if (at.row < 1 || at.col < 1) at.row = at.col = 0; // gone
+    return at;
 }
 
 fx::Area State::keyedArea(const fx::Area& area) const
 {
-    const RowAxis* a = axis(area.sheet);
+    const Axes& a = axesOf(area.sheet);
     fx::Area k = area;
     if (area.isCell()) {
-        if (a) k.top = k.bottom = a->key(area.top);
+        k.top = k.bottom = a.rows.key(area.top);
+        k.left = k.right = a.cols.key(area.left);
         return k;
     }
-    const RowAxis identity;
-    const RowAxis& ax = a ? *a : identity;
-    k.top = ax.topKey(area.top, area.bottom);
-    k.bottom = ax.bottomKey(area.bottom);
+    k.top = a.rows.topKey(area.top, area.bottom);
+    k.bottom = a.rows.bottomKey(area.bottom);
+    k.left = a.cols.topKey(area.left, area.right);
+    k.right = a.cols.bottomKey(area.right);
     return k;
 }
 
 fx::Area State::currentArea(const fx::Area& key) const
 {
-    return currentArea(key, axis(key.sheet));
+    return currentArea(key, axesOf(key.sheet));
 }
 
-fx::Area State::currentArea(const fx::Area& key, const RowAxis* a)
+fx::Area State::currentArea(const fx::Area& key, const Axes& a)
 {
-    const RowAxis identity;
-    const RowAxis& ax = a ? *a : identity;
     fx::Area area = key;
-    area.top = ax.row(key.top);
-    area.bottom = ax.row(key.bottom);
-    if (area.top < 1 || area.bottom < 1) area.top = area.bottom = 0; // an end was deleted
+    area.top = a.rows.pos(key.top);
+    area.bottom = a.rows.pos(key.bottom);
+    area.left = a.cols.pos(key.left);
+    area.right = a.cols.pos(key.right);
+    if (area.top < 1 || area.bottom < 1 || area.left < 1 || area.right < 1) // an end was deleted
+        area.top = area.bottom = area.left = area.right = 0;
     return area;
 }
 
@@ -262,20 +318,33 @@ void State::addNode(const fx::CellAddress& key, FormulaPtr formula)
     for (const auto& target : n.named)
         ++naming[{at.sheet, target}];
     rowNodes[key.sheet][key.row].push_back(static_cast<std::uint16_t>(key.col));
-    auto cross = [&](const fx::SheetId& sheet, int lo, int hi) {
-        const RowAxis identity;
-        const RowAxis* a = axis(sheet);
-        const RowAxis& ax = a ? *a : identity;
-        CrossingList& list = crossings[sheet];
-        compact(list);
-        list.list.push_back({key, lo == 1 ? RowAxis::kTop : ax.key(lo), ax.bottomKey(hi), n.serial});
-        n.crossedSheets.push_back(sheet);
+    // The stretches of rows and of columns where an edit changes its text or its cells: those of
+    // each reference's ends, and the inside of each area it reads (lines inserted or deleted there
+    // change the area's cells, even where the text stays: one end absolute, the other moving with
+    // the formula; a whole column; a name; and they keep the columns an area is indexed under
+    // those between its ends). Stretches that overlap or touch are kept as one: an area's ends and
+    // inside are one stretch.
+    InlineList<Stretch, 8> stretches[2];
+    auto collect = [&](bool columns) {
+        return [&, columns](const fx::SheetId& sheet, int lo, int hi) {
+            stretches[columns].push_back({sheet, lo, hi});
+        };
     };
-    forCrossings(*n.formula, at, cells, cross);
-    // Rows inserted or deleted inside an area it reads change the area's cells, even where the
-    // text stays (one end absolute, the other moving with the formula; a whole column; a name).
-    for (const auto& a : n.precedents)
-        if (a.top < a.bottom) cross(a.sheet, a.top + 1, a.bottom);
+    forCrossings(*n.formula, at, cells, collect(false), collect(true));
+    for (const auto& a : n.precedents) {
+        if (a.top < a.bottom) stretches[0].push_back({a.sheet, a.top + 1, a.bottom});
+        if (a.left < a.right) stretches[1].push_back({a.sheet, a.left + 1, a.right});
+    }
+    for (const bool columns : {false, true})
+        forMerged(stretches[columns], [&](const Stretch& st) {
+            const Axes& ax = axesOf(st.sheet);
+            CrossingList& list = crossings[columns][st.sheet];
+            compact(list);
+            const int lo = st.lo == 1 ? RowAxis::kTop : columns ? ax.cols.key(st.lo) : ax.rows.key(st.lo);
+            const int hi = columns ? ax.cols.bottomKey(st.hi) : ax.rows.bottomKey(st.hi);
+            list.list.push_back({key, lo, hi, n.serial});
+            n.crossedSheets.push_back({st.sheet, columns});
+        });
     for (auto& a : n.precedents)
         a = keyedArea(a);
     if (readsPositions(*n.formula)) positional.insert(key);
@@ -288,10 +357,9 @@ void State::addNode(const fx::CellAddress& key, FormulaPtr formula)
             readers.push_back(self);
         } else if (withinOneRow(a))
             rowReaders[rowKey(a.sheet, a.top)].push_back({a, self});
-        else if (a.cols() <= kColumnIndexed)
-            for (int c = a.left; c <= a.right; ++c)
-                columnReaders[columnKey(a.sheet, c)].push_back({a, self});
-        else
+        else if (!forIndexedColumns(*this, a, [&](int col) {
+                     columnReaders[columnKey(a.sheet, col)].push_back({a, self});
+                 }))
             wideReaders[a.sheet].push_back({a, self});
     }
     if (n.alwaysDirty) alwaysDirty.insert(key);
@@ -321,12 +389,11 @@ void State::removeNode(const fx::CellAddress& at)
                 eraseReader(r->second, at);
                 if (r->second.empty()) rowReaders.erase(r);
             }
-        } else if (a.cols() <= kColumnIndexed) {
-            for (int c = a.left; c <= a.right; ++c)
-                if (auto r = columnReaders.find(columnKey(a.sheet, c)); r != columnReaders.end())
-                    eraseReader(r->second, at);
-        } else if (auto r = wideReaders.find(a.sheet); r != wideReaders.end()) {
-            eraseReader(r->second, at);
+        } else if (!forIndexedColumns(*this, a, [&](int col) {
+                       if (auto r = columnReaders.find(columnKey(a.sheet, col)); r != columnReaders.end())
+                           eraseReader(r->second, at);
+                   })) {
+            if (auto r = wideReaders.find(a.sheet); r != wideReaders.end()) eraseReader(r->second, at);
         }
     }
     for (const auto& target : it->second.named)
@@ -339,11 +406,12 @@ void State::removeNode(const fx::CellAddress& at)
         if (h->second.empty()) rowNodes.erase(h);
     }
     // the crossings stay behind, told apart by the serial; counted so that the lists are compacted
-    for (const auto& sheet : it->second.crossedSheets)
-        ++crossings[sheet].dead;
+    for (const auto& c : it->second.crossedSheets)
+        ++crossings[c.columns][c.sheet].dead;
     positional.erase(at);
     byName.erase(at);
     alwaysDirty.erase(at);
+    if (lastCalculated.at == at) lastCalculated = {};
     nodes.erase(it);
 }
 
@@ -363,19 +431,20 @@ void State::compact(CrossingList& crossings)
 std::vector<fx::CellAddress> State::crossing(const fx::SheetId& sheet, const StructuralEdit& edit)
 {
     std::vector<fx::CellAddress> out;
-    auto it = crossings.find(sheet);
-    if (it == crossings.end()) return out;
+    const bool columns = edit.axis == Axis::Columns;
+    auto it = crossings[columns].find(sheet);
+    if (it == crossings[columns].end()) return out;
     compact(it->second);
     const auto& list = it->second.list;
-    const RowAxis identity;
-    const RowAxis* a = axis(sheet);
-    const RowAxis& ax = a ? *a : identity;
+    const Axes& ax = axesOf(sheet);
+    auto pos = [&](int key) { return columns ? ax.cols.pos(key) : ax.rows.pos(key); };
     const int first = edit.first;
-    const int reach = edit.insert ? first : first + edit.count; // the last row that changes
-    // rows pushed off the grid by an insertion turn references to them into #REF!
-    const int pushedOff = edit.insert ? fx::kMaxRow - edit.count + 1 : fx::kMaxRow + 1;
+    const int reach = edit.insert ? first : first + edit.count; // the last line that changes
+    // lines pushed off the grid by an insertion turn references to them into #REF!
+    const int max = columns ? fx::kMaxCol : fx::kMaxRow;
+    const int pushedOff = edit.insert ? max - edit.count + 1 : max + 1;
     for (const auto& c : list) {
-        const int lo = ax.row(c.lo), hi = ax.row(c.hi);
+        const int lo = pos(c.lo), hi = pos(c.hi);
         const bool hit = lo < 1 || hi < 1 || (first <= hi && lo <= reach) || hi >= pushedOff;
         if (hit && crossingAlive(c)) out.push_back(c.node);
     }
@@ -388,10 +457,10 @@ void State::removeRows(const fx::SheetId& sheet, int first, int last)
 {
     auto h = rowNodes.find(sheet);
     if (h == rowNodes.end()) return;
-    const RowAxis* a = axis(sheet);
+    const RowAxis& axis = axesOf(sheet).rows;
     std::vector<fx::CellAddress> gone;
     for (int r = first; r <= last; ++r) {
-        const int key = a ? a->key(r) : r;
+        const int key = axis.key(r);
         if (auto it = h->second.find(key); it != h->second.end())
             for (auto col : it->second)
                 gone.push_back({sheet, key, col});
@@ -403,6 +472,7 @@ void State::removeRows(const fx::SheetId& sheet, int first, int last)
 void State::rebuild()
 {
     nodes.clear();
+    lastCalculated = {};
     cellReaders.clear();
     readCells.clear();
     columnReaders.clear();
@@ -413,7 +483,8 @@ void State::rebuild()
     naming.clear();
     usedCache.clear();
     axes.clear();
-    crossings.clear();
+    for (auto& list : crossings)
+        list.clear();
     positional.clear();
     byName.clear();
     planned.reset();
@@ -447,6 +518,44 @@ void State::rebuild()
     // formula, or one the file saved no result for.
     for (const auto& at : uncertain)
         markReaders(fx::Area::cell(at));
+}
+
+void State::reindexByName()
+{
+    for (const auto& k : std::vector(byName.begin(), byName.end())) {
+        const fx::CellAddress at = current(k);
+        const Sheet* sheet = at.row >= 1 ? this->sheet(at.sheet) : nullptr;
+        const Cell* c = sheet ? sheet->cell(posOf(at)) : nullptr;
+        if (c && c->formula)
+            addNode(k, c->formula);
+        else
+            removeNode(k);
+    }
+}
+
+std::vector<std::pair<fx::CellAddress, State::Node*>> State::toCalculate(bool all)
+{
+    std::vector<std::pair<fx::CellAddress, Node*>> out;
+    if (all) out.reserve(nodes.size());
+    for (auto& [key, node] : nodes) {
+        node.dirty = node.dirty || all;
+        if (node.dirty) out.emplace_back(key, &node);
+    }
+    return out;
+}
+
+void State::calculate(const std::vector<std::pair<fx::CellAddress, Node*>>& formulas)
+{
+    // Nothing that a calculation does adds or removes a node: the list stays valid throughout.
+    calculating = true;
+    try {
+        for (const auto& [at, node] : formulas)
+            ensure(at, *node);
+    } catch (...) {
+        calculating = false;
+        throw;
+    }
+    calculating = false;
 }
 
 void State::markReaders(const fx::Area& area, bool singleCells)
@@ -492,12 +601,12 @@ void State::cellsChanged(const fx::SheetId& id, const Range& area)
     const fx::Area changed{id, area.row1, area.col1, area.row2, area.col2};
 
     // nodes whose cell no longer holds their formula
-    const RowAxis* axis = this->axis(id);
-    auto key = [&](int row) { return axis ? axis->key(row) : row; };
+    const Axes& axes = axesOf(id);
+    auto key = [&](int row) { return axes.rows.key(row); };
     std::vector<fx::CellAddress> gone;
-    auto check = [&](const fx::CellAddress& k, int row) {
+    auto check = [&](const fx::CellAddress& k, int row, int col) {
         Node& n = nodes.at(k);
-        const Cell* c = sheet->cell({row, k.col});
+        const Cell* c = sheet->cell({row, col});
         if (!c || c->formula != n.formula) gone.push_back(k);
         // the same formula written again (a paste of a shared formula) brings the copied result
         // with it, not this cell's
@@ -505,8 +614,9 @@ void State::cellsChanged(const fx::SheetId& id, const Range& area)
     };
     if (auto here = rowNodes.find(id); here != rowNodes.end()) {
         auto checkRow = [&](int k, const Columns& cols, int row) {
-            for (auto col : Columns(cols))
-                if (col >= area.col1 && col <= area.col2) check({id, k, col}, row);
+            for (auto colKey : Columns(cols))
+                if (const int col = axes.cols.pos(colKey); col >= area.col1 && col <= area.col2)
+                    check({id, k, colKey}, row, col);
         };
         if (std::size_t(area.row2 - area.row1 + 1) <= kProbeLimit) {
             for (int r = area.row1; r <= area.row2; ++r)
@@ -514,8 +624,7 @@ void State::cellsChanged(const fx::SheetId& id, const Range& area)
                     checkRow(it->first, it->second, r);
         } else {
             for (const auto& [k, cols] : here->second)
-                if (const int r = axis ? axis->row(k) : k; r >= area.row1 && r <= area.row2)
-                    checkRow(k, cols, r);
+                if (const int r = axes.rows.pos(k); r >= area.row1 && r <= area.row2) checkRow(k, cols, r);
         }
     }
     for (const auto& k : gone)
@@ -527,8 +636,9 @@ void State::cellsChanged(const fx::SheetId& id, const Range& area)
         if (row.formulas == 0) return;
         const int k = key(row.index);
         for (const auto& e : row.cells)
-            if (e.col >= area.col1 && e.col <= area.col2 && e.cell.formula && !nodes.contains({id, k, e.col}))
-                added.emplace_back(fx::CellAddress{id, k, e.col}, e.cell.formula);
+            if (e.col >= area.col1 && e.col <= area.col2 && e.cell.formula)
+                if (const fx::CellAddress at{id, k, axes.cols.key(e.col)}; !nodes.contains(at))
+                    added.emplace_back(at, e.cell.formula);
     });
     for (auto& [k, f] : added)
         addNode(k, std::move(f));
@@ -567,15 +677,23 @@ void State::evaluateNode(const fx::CellAddress& key, Node& node)
     // marked for the next calculation.
     node.dirty = !computes();
     sheet->cells().setCachedValue(posOf(at), std::move(v));
+    lastCalculated = {key, &node};
 }
 
 void State::ensure(const fx::CellAddress& root)
 {
-    auto first = nodes.find(root);
-    if (first == nodes.end() || !first->second.dirty || first->second.visit != Visit::Idle) return;
+    if (auto it = nodes.find(root); it != nodes.end()) ensure(root, it->second);
+}
+
+void State::ensure(const fx::CellAddress& root, Node& rootNode)
+{
+    if (!rootNode.dirty || rootNode.visit != Visit::Idle) return;
     ++nesting;
     const std::size_t base = path.size();
-    std::vector<std::pair<fx::CellAddress, Node*>> stack{{root, &first->second}};
+    // one stack per depth of nesting, kept: most calls calculate one formula or none
+    if (stacks.size() < std::size_t(nesting)) stacks.resize(std::size_t(nesting));
+    auto& stack = stacks[std::size_t(nesting) - 1];
+    stack.assign(1, {root, &rootNode});
     try {
         while (!stack.empty()) {
             const auto [at, node] = stack.back();
@@ -599,7 +717,7 @@ void State::ensure(const fx::CellAddress& root)
             path.pop_back();
             try {
                 evaluateNode(at, n);
-                if (nesting == 1) waiting.erase(at);
+                if (nesting == 1 && !waiting.empty()) waiting.erase(at);
             } catch (const fx::CalculateFirst& first) {
                 if (nesting > 1) throw; // the outermost calculation takes it on its stack
                 // a chain found only while evaluating ran too deep: calculate it from here, then
@@ -619,7 +737,7 @@ void State::ensure(const fx::CellAddress& root)
         --nesting;
         throw;
     }
-    if (nesting == 1) waiting.clear();
+    if (nesting == 1 && !waiting.empty()) waiting.clear(); // clear() wipes every bucket
     --nesting;
 }
 

@@ -8,19 +8,21 @@
 // readers of the written cells dirty, transitively; reading a dirty cell calculates it, its dirty
 // precedents first, with an explicit stack so that a chain of 200,000 formulas does not recurse.
 //
-// Rows are stored as keys of the sheet's RowAxis, not as indices ("keyed" addresses and areas
-// below): inserting or deleting rows moves the keys, and nothing that only moved is touched. Each
-// node also lists the stretches of rows where an inserted or deleted row changes the text of one
-// of its references (its crossings): a row edit rewrites and re-indexes only the formulas whose
-// crossings hold the edit, and marks only what its cells' moving can change. The rows inside an area
-// a node reads count as crossings too: an edit there changes the area's cells.
+// Rows and columns are stored as keys of the sheet's axes, not as indices ("keyed" addresses and
+// areas below): inserting or deleting rows or columns moves the keys, and nothing that only moved
+// is touched. Each node also lists the stretches of rows and of columns where an inserted or
+// deleted line changes the text of one of its references (its crossings): an edit rewrites and
+// re-indexes only the formulas whose crossings hold it, and marks only what its cells' moving can
+// change. The lines inside an area a node reads count as crossings too: an edit there changes the
+// area's cells.
 
 #include "office/calc/formula_engine.h"
+#include "office/calc/grid_axis.h"
 #include "office/calc/inline_list.h"
-#include "office/calc/row_axis.h"
 #include "office/formula/formula.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -67,6 +69,11 @@ struct FormulaEngine::State
 
     // --- graph
     enum class Visit : std::uint8_t { Idle, Expanding, Evaluating };
+    struct Crossed
+    {
+        fx::SheetId sheet;
+        bool columns;
+    };
     struct Node
     {
         FormulaPtr formula;
@@ -79,10 +86,13 @@ struct FormulaEngine::State
         bool circular = false;    // its last calculation met itself (its result shows 0)
         bool inCycle = false;     // met during the calculation under way
         Visit visit = Visit::Idle;
-        std::uint32_t serial = 0;                 // tells it from a node indexed later at its address
-        InlineList<fx::SheetId, 2> crossedSheets; // the sheet of each of its crossings
+        std::uint32_t serial = 0;             // tells it from a node indexed later at its address
+        InlineList<Crossed, 2> crossedSheets; // the sheet and axis of each of its crossings
     };
     using Columns = InlineList<std::uint16_t, 4>;
+    // Column keys as the graph's lists hold them: a sheet's column keys stay below kMaxColumnKey
+    // (past it the graph is built again, which numbers the columns afresh).
+    static constexpr int kMaxColumnKey = 0xFFFF;
     // A formula that reads a cell (its keyed address); the node's address is stable while it is
     // indexed.
     struct Reader
@@ -114,10 +124,15 @@ struct FormulaEngine::State
     std::unordered_map<fx::SheetId, std::optional<fx::Area>> usedCache;
     bool stale = false; // the graph no longer matches the cells: rebuild before use
 
-    // --- rows and row edits
-    std::unordered_map<fx::SheetId, RowAxis> axes;
-    // Rows lo…hi (keys) of a sheet where an inserted or deleted row changes the text of the
-    // formula at `node`; entries of nodes removed since stay until the list is compacted.
+    // --- rows, columns and their edits
+    struct Axes
+    {
+        RowAxis rows;
+        ColumnAxis cols;
+    };
+    std::unordered_map<fx::SheetId, Axes> axes;
+    // Lines lo…hi (keys) of a sheet where an inserted or deleted row (or column) changes the text
+    // of the formula at `node`; entries of nodes removed since stay until the list is compacted.
     struct Crossing
     {
         fx::CellAddress node;
@@ -130,7 +145,7 @@ struct FormulaEngine::State
         std::vector<Crossing> list;
         std::size_t dead = 0;
     };
-    std::unordered_map<fx::SheetId, CrossingList> crossings;
+    std::unordered_map<fx::SheetId, CrossingList> crossings[2]; // rows, columns
     bool crossingAlive(const Crossing& c) const;
     // Drops the entries of removed nodes once they are half the list.
     void compact(CrossingList& crossings);
@@ -141,14 +156,15 @@ struct FormulaEngine::State
     // Formulas that read through a defined name: an edit moves what the name reads while their own
     // text stays, so a structural edit indexes them all again.
     std::unordered_set<fx::CellAddress, AddressHash> byName;
-    // The formulas found by the last plan of a row edit (keyed), re-indexed when it is applied.
-    struct PlannedRowEdit
+    // The formulas found by the last plan of an edit (keyed), and those of the columns it deletes:
+    // taken out when it is applied, and indexed again where their cells remain.
+    struct PlannedEdit
     {
         const Workbook* wb = nullptr;
         StructuralEdit edit;
         std::vector<fx::CellAddress> candidates;
     };
-    std::optional<PlannedRowEdit> planned;
+    std::optional<PlannedEdit> planned;
 
     // --- calculation
     CalculationMode mode = CalculationMode::Automatic;
@@ -161,6 +177,12 @@ struct FormulaEngine::State
     // The formulas being calculated, each waiting for the next: a read of one of them closes a
     // circle through all that follow it.
     std::vector<Node*> path;
+    // The formula calculated last: the next one often reads it (down a column, a running total),
+    // found without a lookup. Cleared when a node goes.
+    Reader lastCalculated{};
+    // The formulas each calculation under way has still to visit, by depth of nesting (the
+    // deque keeps those of the outer ones in place while an inner one starts).
+    std::deque<std::vector<std::pair<fx::CellAddress, Node*>>> stacks;
     // Formulas put back on the outermost stack to wait for a CalculateFirst cell: one asked for
     // again before it is done lies on a circle.
     std::unordered_set<fx::CellAddress, AddressHash> waiting;
@@ -183,22 +205,30 @@ struct FormulaEngine::State
     std::optional<fx::SheetId> external(std::uint32_t from, std::string_view book, std::string_view sheet);
     std::string nameOf(const Workbook& wb) const;
 
-    // rows (recalc.cpp): current addresses and areas to keyed ones and back (row 0: gone)
-    const RowAxis* axis(const fx::SheetId& sheet) const;
+    // rows and columns (recalc.cpp): current addresses and areas to keyed ones and back (row or
+    // column 0: gone)
+    const Axes& axesOf(const fx::SheetId& sheet) const;
     fx::CellAddress keyed(const fx::CellAddress& at) const;
     fx::CellAddress current(const fx::CellAddress& key) const;
     fx::Area keyedArea(const fx::Area& area) const;
     fx::Area currentArea(const fx::Area& key) const;
-    static fx::Area currentArea(const fx::Area& key, const RowAxis* axis);
+    static fx::Area currentArea(const fx::Area& key, const Axes& axes);
 
     // the graph (recalc.cpp); nodes are given by keyed address
     void addNode(const fx::CellAddress& key, FormulaPtr formula);
     void removeNode(const fx::CellAddress& key);
-    // Keyed addresses of the formulas whose text a row edit of `sheet` may change.
+    // Keyed addresses of the formulas whose text an edit of `sheet` may change.
     std::vector<fx::CellAddress> crossing(const fx::SheetId& sheet, const StructuralEdit& edit);
     // Rows `first`…`last` of the sheet leave the graph (their formulas are gone).
     void removeRows(const fx::SheetId& sheet, int first, int last);
     void rebuild();
+    // Before a full recalculation of a graph that matches the cells: those reading through a
+    // defined name are indexed again (a name is redefined without telling us).
+    void reindexByName();
+    // The out-of-date formulas of the open workbooks (with `all`, every formula, marked first).
+    std::vector<std::pair<fx::CellAddress, Node*>> toCalculate(bool all);
+    // Brings the formulas up to date, each with what it reads first.
+    void calculate(const std::vector<std::pair<fx::CellAddress, Node*>>& formulas);
     void ensureFresh()
     {
         if (stale) rebuild();
@@ -214,6 +244,14 @@ struct FormulaEngine::State
     void cellsChanged(const fx::SheetId& sheet, const Range& area);
     // Brings one formula cell (keyed) up to date (its dirty precedents first).
     void ensure(const fx::CellAddress& key);
+    // The node of a formula cell (keyed), if any.
+    Node* node(const fx::CellAddress& key)
+    {
+        if (lastCalculated.node && lastCalculated.at == key) return lastCalculated.node;
+        auto it = nodes.find(key);
+        return it == nodes.end() ? nullptr : &it->second;
+    }
+    void ensure(const fx::CellAddress& key, Node& node);
     // Calculates one node now, with the values as they stand (manual mode, a formula just entered).
     void evaluateNode(const fx::CellAddress& key, Node& node);
     bool computes() const { return mode == CalculationMode::Automatic || calculating; }
@@ -222,7 +260,7 @@ struct FormulaEngine::State
 
 inline std::uint64_t columnKey(const fx::SheetId& s, int col)
 {
-    return (std::uint64_t(s.book) << 40) ^ (std::uint64_t(s.sheet) << 9) ^ std::uint64_t(col);
+    return (std::uint64_t(s.book) << 40) ^ (std::uint64_t(s.sheet) << 16) ^ std::uint64_t(col);
 }
 
 inline std::uint64_t rowKey(const fx::SheetId& s, int key)
@@ -230,10 +268,11 @@ inline std::uint64_t rowKey(const fx::SheetId& s, int key)
     return (std::uint64_t(s.book) << 52) ^ (std::uint64_t(s.sheet) << 32) ^ std::uint32_t(key);
 }
 
-// Whether a keyed area lies within one row that the row index can name.
+// Whether a keyed area lies within one row that the row index can name (keys are not in the
+// order of the lines: two different column keys make more than one column).
 inline bool withinOneRow(const fx::Area& keyed)
 {
-    return keyed.top == keyed.bottom && keyed.top > 0 && keyed.left < keyed.right;
+    return keyed.top == keyed.bottom && keyed.top > 0 && keyed.left != keyed.right;
 }
 
 inline CellPos posOf(const fx::CellAddress& a)

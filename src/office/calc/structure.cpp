@@ -67,7 +67,7 @@ void checkStructuralEdit(const Workbook& wb, const Sheet& sheet, const Structura
 
 EditPlan planStructuralEdit(const Workbook& wb, const StructuralEdit& edit)
 {
-    EditPlan plan{edit, {}, {}};
+    EditPlan plan{edit, {}, {}, {}};
     auto& hooks = wb.hooks();
     auto plan1 = [&](const Sheet& s, CellPos before, const FormulaPtr& formula) {
         CellPos after = before;
@@ -149,7 +149,7 @@ void applyStructuralEdit(Workbook& wb, Sheet& sheet, const EditPlan& plan)
         sheet.rowBreaks() = std::move(breaks);
     } else {
         if (e.insert)
-            sheet.cells().insertCols(e.first, e.count);
+            sheet.cells().insertCols(e.first, e.count, plan.formatFromLeft);
         else
             sheet.cells().deleteCols(e.first, e.count);
         moveColumnProps(sheet, e);
@@ -215,22 +215,16 @@ void insertColumns(Workbook& wb, Sheet& sheet, int at, int count)
     const StructuralEdit edit{sheet.id(), Axis::Columns, true, at, count};
     checkStructuralEdit(wb, sheet, edit);
     EditPlan plan = planStructuralEdit(wb, edit);
+    // the format of the column left, its cells' formats given as the cells move
     ColProps props;
-    std::vector<std::pair<int, StyleId>> styles;
     if (at > 1) {
         props = sheet.colProps(at - 1);
         props.hidden = false;
-        for (const auto& row : sheet.cells().rows())
-            if (const Cell* c = sheet.cell({row.index, at - 1});
-                c && c->style != props.style.value_or(kDefaultStyle))
-                styles.emplace_back(row.index, c->style);
+        plan.formatFromLeft = props.style.value_or(kDefaultStyle);
     }
     applyStructuralEdit(wb, sheet, plan);
-    for (int c = at; c < at + count; ++c) {
+    for (int c = at; c < at + count; ++c)
         sheet.setColProps(c, props);
-        for (const auto& [row, style] : styles)
-            sheet.cells().setStyle({row, c}, style);
-    }
 }
 
 void deleteColumns(Workbook& wb, Sheet& sheet, int first, int count)

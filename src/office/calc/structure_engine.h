@@ -24,6 +24,9 @@ struct EditPlan
     StructuralEdit edit;
     std::vector<Formula> formulas;
     std::vector<Name> names;
+    // Inserted columns: the format their cells take from the cells left of them where it differs
+    // from this one (the columns' own); none: they stay blank.
+    std::optional<StyleId> formatFromLeft;
 };
 
 // Protection and room on the grid; throws office::Error.

@@ -1,5 +1,6 @@
 #include "office/calc/workbook_provider.h"
 
+#include "office/calc/inline_list.h"
 #include "office/formula/evaluator.h"
 
 #include <algorithm>
@@ -28,9 +29,11 @@ Variant WorkbookProvider::value(const fx::CellAddress& cell)
 {
     const Sheet* sheet = s_.sheet(cell.sheet);
     if (!sheet) return CellError::Ref;
+    const Cell* c = sheet->cell(posOf(cell));
+    if (!c || !c->formula) return c ? normalized(c->value) : Variant(); // nothing to bring up to date
     const fx::CellAddress key = s_.keyed(cell);
-    if (auto it = s_.nodes.find(key); it != s_.nodes.end()) {
-        auto& node = it->second;
+    if (auto* found = s_.node(key)) {
+        auto& node = *found;
         if (node.visit != FormulaEngine::State::Visit::Idle) {
             // its calculation is under way further up: every formula from it to here is in a circle
             auto& path = s_.path;
@@ -52,10 +55,11 @@ Variant WorkbookProvider::value(const fx::CellAddress& cell)
         }
         if (node.dirty && s_.computes()) {
             if (s_.nesting >= FormulaEngine::State::kMaxNesting) throw fx::CalculateFirst{cell};
-            s_.ensure(key);
+            s_.ensure(key, node);
+            return normalized(sheet->value(posOf(cell))); // its result just calculated
         }
     }
-    return normalized(sheet->value(posOf(cell)));
+    return normalized(c->value);
 }
 
 std::optional<fx::Area> WorkbookProvider::usedArea(fx::SheetId id)
@@ -79,7 +83,7 @@ void WorkbookProvider::forEachValue(const fx::Area& area, const Visitor& visit)
         fx::CellAddress at;
         const Cell* cell;
     };
-    std::vector<Found> found;
+    InlineList<Found, 16> found; // most areas a formula reads are a row's or a column's few cells
     sheet->cells().forCells({area.top, area.left, area.bottom, area.right}, [&](CellPos p, const Cell& c) {
         if (c.hasContent()) found.push_back({{area.sheet, p.row, p.col}, &c});
     });

@@ -191,7 +191,20 @@ class Reader final : public ooxml::SheetConsumer
     {
         int lastRow = 0; // of the pieces taken
         std::shared_ptr<CarriedSheet> carried = std::make_shared<CarriedSheet>();
+        std::vector<FormulaPtr> lastInColumn; // the formula read last in each column
     };
+
+    // A column filled with one formula holds it once, as filling it by typing does: its cells share
+    // the formula read above them when it is the same (its references as far from each cell).
+    static void shareWithAbove(Progress& p, int col, FormulaPtr& formula)
+    {
+        if (p.lastInColumn.empty()) p.lastInColumn.resize(std::size_t(kMaxCols) + 1);
+        FormulaPtr& above = p.lastInColumn[std::size_t(col)];
+        if (above && *above == *formula)
+            formula = above;
+        else
+            above = formula;
+    }
 
     static bool inOrder(const std::vector<ooxml::Cell>& cells)
     {
@@ -210,7 +223,7 @@ class Reader final : public ooxml::SheetConsumer
         return p;
     }
 
-    Cell engineCell(std::size_t index, const ooxml::Cell& c) const
+    Cell engineCell(std::size_t index, const ooxml::Cell& c)
     {
         CarriedSheet& carried = *progress_[index].carried;
         Cell cell;
@@ -222,6 +235,7 @@ class Reader final : public ooxml::SheetConsumer
             cell.value = Variant(cell.value.number() + 1462);
         if (!c.formula.empty() && formulas_) {
             cell.formula = parse(c.formula, {c.row, c.col});
+            if (cell.formula) shareWithAbove(progress_[index], c.col, cell.formula);
             if (!cell.formula) { // shown as an error, never as a constant; saved back as read
                 carried.unreadFormulas.emplace(std::pair{c.row, c.col},
                                                CarriedSheet::UnreadFormula{c.formula, c.value});
@@ -273,7 +287,7 @@ class Reader final : public ooxml::SheetConsumer
     // leaves holes in memory).
     std::vector<CellStore::Row> engineRows(std::size_t index, const ooxml::Sheet& s,
                                            const std::vector<ooxml::Cell>& cells,
-                                           const std::map<int, ooxml::RowInfo>& rows) const
+                                           const std::map<int, ooxml::RowInfo>& rows)
     {
         std::vector<CellStore::Row> out;
         auto props = rows.begin();

@@ -81,6 +81,7 @@ struct Node {
     double number = 0;
     CellRef a, b;
     const FunctionInfo* fn = nullptr;
+    friend bool operator==(const Node&, const Node&) = default;
 };
 
 // The text of an operator as written.

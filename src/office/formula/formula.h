@@ -70,6 +70,9 @@ public:
     Node& mutableNode(std::uint32_t i) { return nodes_[i]; }
     SheetName& mutableSheet(std::int32_t i) { return sheets_[static_cast<std::size_t>(i)]; }
 
+    // The same tree: the formula reads the same from every cell (relative references alike).
+    friend bool operator==(const Formula&, const Formula&) = default;
+
 private:
     std::vector<Node> nodes_;
     std::vector<std::uint32_t> children_;

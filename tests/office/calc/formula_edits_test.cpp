@@ -298,3 +298,22 @@ TEST(FormulaEdits, ColumnEditsMoveWhatADefinedNameReads)
         EXPECT_EQ(b.value("A1"), Variant(30.0)) << c.name;
     }
 }
+
+// Every inserted or deleted column is a new column to the dependency graph; formulas written into
+// columns made by many edits (more than 65,536 in all) must still be found, rewritten and read.
+TEST(FormulaEdits, ColumnsMadeByManyEditsStayCurrent)
+{
+    Book b;
+    b.set("A1", 1.0);
+    b.set("C1", Variant("=A1*10"));
+    for (int round = 1; round <= 170; ++round) {
+        insertColumns(b.wb, b.first(), 1, 200);
+        b.set("A1", double(round));
+        b.set("B1", Variant("=A1*2"));
+        b.set("B1", Variant("=A1*3"));
+        ASSERT_EQ(b.value("B1"), Variant(3.0 * round)) << "round " << round;
+        deleteColumns(b.wb, b.first(), 1, 200);
+        b.set("A1", double(round));
+        ASSERT_EQ(b.value("C1"), Variant(10.0 * round)) << "round " << round;
+    }
+}

@@ -18,25 +18,40 @@ namespace {
 class Steps
 {
   public:
-    // `edges`: rows at the bottom of the grid are read and edited too.
+    // `edges`: rows at the bottom and columns at the right of the grid are read and edited too.
     explicit Steps(unsigned seed, bool edges = false) : rng_(seed), edges_(edges) {}
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
 
     int row() { return edges_ && pick(8) == 0 ? kMaxRows - pick(3) : 1 + pick(kSize); }
+    int col() { return edges_ && pick(8) == 0 ? kMaxCols - pick(3) : 1 + pick(kSize); }
 
     std::string ref(bool otherSheet)
     {
         std::string r = otherSheet && pick(3) == 0 ? "S2!" : "";
         const bool abs = pick(4) == 0;
-        r += (abs ? "$" : "") + std::string(1, char('A' + pick(kSize)));
+        r += (abs ? "$" : "") + columnLetters(col());
         r += (abs ? "$" : "") + std::to_string(row());
         return r;
     }
 
     std::string formula()
     {
-        switch (pick(10)) {
+        switch (pick(14)) {
+        case 13:
+            return "=SUM(Band)"; // a named area across columns and rows
+        case 12: {
+            const bool abs = pick(2) == 0;
+            return "=COUNTA(" + std::string(abs ? "$" : "") + std::to_string(1 + pick(kSize)) + ":" +
+                   std::to_string(1 + pick(kSize)) + ")"; // whole rows
+        }
+        case 11: {
+            const std::string r = std::to_string(1 + pick(kSize));
+            return "=SUM(" + columnLetters(col()) + r + ":" + columnLetters(col()) + r + ")"; // within a row
+        }
+        case 10:
+            return "=INDEX(" + std::to_string(1 + pick(kSize)) + ":" + std::to_string(1 + pick(kSize)) + "," +
+                   std::to_string(1 + pick(2)) + "," + std::to_string(1 + pick(kSize)) + ")";
         case 9:
             return "=Rate*2"; // a defined name: its text moves, the formula's stays
         case 8:
@@ -88,6 +103,7 @@ void step(Book& b, Book& c, Steps& st)
 {
     Sheet& sheet = st.pick(3) == 0 ? b["S2"] : b["S1"];
     const int k = st.row();
+    const int col = st.col();
     const int n = 1 + st.pick(2);
     try {
         switch (st.pick(11)) {
@@ -98,10 +114,10 @@ void step(Book& b, Book& c, Steps& st)
             deleteRows(b.wb, sheet, k, n);
             break;
         case 2:
-            insertColumns(b.wb, sheet, k, n);
+            insertColumns(b.wb, sheet, col, n);
             break;
         case 3:
-            deleteColumns(b.wb, sheet, k, n);
+            deleteColumns(b.wb, sheet, col, n);
             break;
         case 4: {
             const CopySnapshot snap = copyRange(b.wb, sheet, Range::rows(k, std::min(k + n - 1, kMaxRows)));
@@ -133,12 +149,12 @@ void step(Book& b, Book& c, Steps& st)
     }
 }
 
-// The name the formulas read as "Rate".
+// The names the formulas read: "Rate", one cell, and "Band", an area.
 void defineRate(Book& b)
 {
-    const char* text = "=S1!$C$3";
-    b.wb.defineName("Rate", std::nullopt, text,
-                    b.engine->parse(b.wb, b["S1"].id(), {1, 1}, text, Notation::A1));
+    for (const auto& [name, text] : {std::pair{"Rate", "=S1!$C$3"}, std::pair{"Band", "=S1!$B$2:$D$4"}})
+        b.wb.defineName(name, std::nullopt, text,
+                        b.engine->parse(b.wb, b["S1"].id(), {1, 1}, text, Notation::A1));
 }
 
 std::vector<Variant> readAll(Book& b, Book& other)
@@ -166,10 +182,15 @@ TEST(RecalcConsistency, LazyResultsMatchAFullRecalculation)
             if (st.pick(3) != 0) continue;
             const auto lazy = readAll(b, c);
             const bool circular = !b.engine->circularReferences().empty();
+            // once over the graph the edits kept, once over a graph indexed anew (as after opening)
+            b.engine->calculateFull();
+            const auto kept = readAll(b, c);
+            b.engine->attach(b.wb, "/d/a.xls");
             b.engine->calculateFull();
             if (circular || !b.engine->circularReferences().empty())
                 continue; // a circle's values depend on where its calculation started
-            ASSERT_EQ(lazy, readAll(b, c)) << "seed " << seed << " step " << i;
+            ASSERT_EQ(kept, readAll(b, c)) << "seed " << seed << " step " << i;
+            ASSERT_EQ(lazy, kept) << "seed " << seed << " step " << i;
         }
     }
 }

@@ -1,10 +1,12 @@
 #include "office/automation/error.h"
+#include "office/calc/structure.h"
 
 #include "engine_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 using namespace enginetest;
@@ -40,6 +42,26 @@ TEST(Recalc, ALongChainDoesNotRecurse)
     EXPECT_EQ(b.value("A20000"), Variant(double(n + 4)));
 }
 
+// A defined name can be given another cell without the formulas reading it hearing of it: a full
+// recalculation reads the new cell, and writes to it reach those formulas from then on.
+TEST(Recalc, AFullRecalculationFollowsARedefinedName)
+{
+    Book b;
+    auto define = [&](const char* text) {
+        b.wb.defineName("Rate", std::nullopt, text, b.engine->parse(b.wb, b.first().id(), {1, 1}, text, Notation::A1));
+    };
+    define("=Sheet1!$D$2");
+    b.set("D2", 2.0);
+    b.set("E2", 5.0);
+    b.set("A1", Variant("=Rate*10"));
+    EXPECT_EQ(b.value("A1"), Variant(20.0));
+    define("=Sheet1!$E$2");
+    b.engine->calculateFull();
+    EXPECT_EQ(b.value("A1"), Variant(50.0));
+    b.set("E2", 7.0);
+    EXPECT_EQ(b.value("A1"), Variant(70.0));
+}
+
 TEST(Recalc, CircularReferencesGiveZeroAndAreReported)
 {
     struct Case
@@ -47,26 +69,43 @@ TEST(Recalc, CircularReferencesGiveZeroAndAreReported)
         const char* name;
         std::vector<std::pair<const char*, const char*>> cells;
         std::vector<const char*> circular;
-        std::vector<std::pair<const char*, double>> values;
+        std::vector<std::pair<const char*, Variant>> values;
+        std::function<void(Book&)> edit; // after everything was calculated once
     };
     const Case cases[] = {
-        {"itself", {{"A1", "=A1+1"}}, {"A1"}, {{"A1", 0}}},
+        {"itself", {{"A1", "=A1+1"}}, {"A1"}, {{"A1", 0.0}}, nullptr},
         {"two cells",
          {{"A1", "=B1+1"}, {"B1", "=A1+1"}, {"C1", "=A1+5"}},
          {"A1", "B1"},
-         {{"A1", 0}, {"B1", 0}, {"C1", 5}}},
+         {{"A1", 0.0}, {"B1", 0.0}, {"C1", 5.0}},
+         nullptr},
         {"through a range",
          {{"A1", "=SUM(A2:A3)"}, {"A2", "=A1*2"}, {"A3", "3"}},
          {"A1", "A2"},
-         {{"A1", 0}, {"A2", 0}}},
-        {"none", {{"A1", "=B1+1"}, {"B1", "2"}}, {}, {{"A1", 3}}},
+         {{"A1", 0.0}, {"A2", 0.0}},
+         nullptr},
+        {"none", {{"A1", "=B1+1"}, {"B1", "2"}}, {}, {{"A1", 3.0}}, nullptr},
+        // the deleted formula reads a line before its own, so no reference of it changes its text
+        {"the row of one of its cells deleted",
+         {{"A1", "=A2+1"}, {"A2", "=$A$1+1"}},
+         {},
+         {{"A1", CellError::Ref}},
+         [](Book& b) { deleteRows(b.wb, b.first(), 2, 1); }},
+        {"the column of one of its cells deleted",
+         {{"A1", "=B1+1"}, {"B1", "=$A$1+1"}},
+         {},
+         {{"A1", CellError::Ref}},
+         [](Book& b) { deleteColumns(b.wb, b.first(), 2, 1); }},
     };
     for (const auto& c : cases) {
         Book b;
         for (const auto& [cell, text] : c.cells)
             b.set(cell, text);
+        for (const auto& [cell, text] : c.cells)
+            b.value(cell);
+        if (c.edit) c.edit(b);
         for (const auto& [cell, v] : c.values)
-            EXPECT_EQ(b.value(cell), Variant(v)) << c.name << " " << cell;
+            EXPECT_EQ(b.value(cell), v) << c.name << " " << cell;
         std::vector<CircularCell> want;
         for (const char* cell : c.circular)
             want.push_back({&b.wb, b.first().id(), at(cell)});

@@ -216,6 +216,41 @@ TEST(WorkbookLoad, FormulasOfAFileStayFormulas)
     EXPECT_EQ(saved.sheets[0].findCell(6, 2)->formula, "");
 }
 
+// Cells down a column holding the same formula (its references as far from each cell) share it, as
+// after filling the column by typing; any difference keeps them apart.
+TEST(WorkbookLoad, AColumnOfOneFormulaHoldsItOnce)
+{
+    struct Case
+    {
+        const char* above;
+        const char* below;
+        bool shared;
+    };
+    const Case cases[] = {
+        {"B1*2", "B2*2", true},          {"$B$1*2", "$B$1*2", true}, {"B1*2", "B1*2", false},
+        {"B1*2", "B2*3", false},         {"B1&\"x\"", "B2&\"y\"", false}, {"SUM(B1)", "MAX(B2)", false},
+        {"S!B1+1", "T!B2+1", false},
+    };
+    ooxml::Workbook file;
+    file.sheets.resize(2);
+    file.sheets[0].name = "S";
+    file.sheets[1].name = "T";
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        file.sheets[0].cell(1, 3 + i).formula = cases[i].above;
+        file.sheets[0].cell(2, 3 + i).formula = cases[i].below;
+    }
+    Book b;
+    b.wb = files::fromFileModel(file, b.engine);
+    const Sheet& s = b.wb->sheetAt(0);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        const int col = 3 + i;
+        EXPECT_EQ(formulaText(*b.wb, s, {1, col}, Notation::A1), std::string("=") + c.above);
+        EXPECT_EQ(formulaText(*b.wb, s, {2, col}, Notation::A1), std::string("=") + c.below);
+        EXPECT_EQ(s.cell({1, col})->formula == s.cell({2, col})->formula, c.shared) << c.above << " " << c.below;
+    }
+}
+
 struct BadFile
 {
     const char* name;
@@ -347,13 +382,18 @@ TEST(WorkbookLoad, SavedResultsHoldUntilWhatTheyReadChanges)
             EXPECT_EQ(b.value("S", "A2"), Variant(CellError::Ref)) << "deleted";
         }
     }
-    // a full recalculation trusts nothing
-    Book full;
-    full.wb = files::fromFileModel(fileWith(false, false), full.engine);
-    full.engine->attach(*full.wb, "book.xlsx");
-    full.engine->calculateFull();
-    EXPECT_EQ(full.value("S", "B1").number(), 2);
-    EXPECT_EQ(full.value("S", "C1").number(), 3);
+    // a full recalculation trusts nothing, also once the saved results were read
+    for (const bool readFirst : {false, true}) {
+        Book full;
+        full.wb = files::fromFileModel(fileWith(false, false), full.engine);
+        full.engine->attach(*full.wb, "book.xlsx");
+        if (readFirst) {
+            EXPECT_EQ(full.value("S", "C1").number(), 100);
+        }
+        full.engine->calculateFull();
+        EXPECT_EQ(full.value("S", "B1").number(), 2) << readFirst;
+        EXPECT_EQ(full.value("S", "C1").number(), 3) << readFirst;
+    }
 }
 
 } // namespace
