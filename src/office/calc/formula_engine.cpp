@@ -274,8 +274,9 @@ void FormulaEngine::calculateFull()
         s.closed.clear();
         s.rebuild();
     } else {
-        // The graph matches the cells (every write and edit kept it so): indexing it again would
-        // give the same graph. A defined name is redefined without telling us.
+        // The graph matches the cells (every write, edit and name change kept it so): indexing it
+        // again would give the same graph. The formulas reading through names are indexed again
+        // all the same: Workbook::names() lets a name's reference be changed in place, unheard.
         s.usedCache.clear();
         s.reindexByName();
     }
@@ -564,6 +565,16 @@ void FormulaEngine::sheetRenamed(Workbook& wb, SheetId sheet, std::string_view o
     s_->idOf(wb);
     s_->rebuild();
     s_->markAlwaysDirty();
+}
+
+void FormulaEngine::namesChanged(Workbook& wb)
+{
+    State& s = *s_;
+    if (!s.findOpen(wb) || s.stale) return; // a workbook being read, or a graph to be built anew
+    const std::vector<fx::CellAddress> readers(s.byName.begin(), s.byName.end());
+    s.reindexByName();
+    for (const auto& k : readers)
+        s.markDirty(k);
 }
 
 void FormulaEngine::sheetRemoving(Workbook& wb, SheetId sheet)

@@ -107,6 +107,7 @@ class FormulaEngine : public FormulaHooks
     void sheetRenamed(Workbook& wb, SheetId sheet, std::string_view oldName) override;
     void sheetRemoving(Workbook& wb, SheetId sheet) override;
     void sheetCopied(Workbook& wb, SheetId original, SheetId copy) override;
+    void namesChanged(Workbook& wb) override;
     void refresh(const Workbook& wb, SheetId sheet, const Range& area) override;
     void workbookClosing(const Workbook& wb) override { detach(wb); }
     double now() override;

@@ -49,6 +49,8 @@ FormulaPtr FormulaHooks::rebase(const FormulaPtr& formula, const PasteSource&, c
 void FormulaHooks::cellsChanged(Workbook&, SheetId, const Range&) {}
 void FormulaHooks::structureChanged(Workbook&, const StructuralEdit&) {}
 void FormulaHooks::sheetRenamed(Workbook&, SheetId, std::string_view) {}
+
+void FormulaHooks::namesChanged(Workbook&) {}
 void FormulaHooks::sheetRemoving(Workbook&, SheetId) {}
 void FormulaHooks::sheetCopied(Workbook&, SheetId, SheetId) {}
 void FormulaHooks::refresh(const Workbook&, SheetId, const Range&) {}

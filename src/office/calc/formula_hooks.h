@@ -83,6 +83,9 @@ class FormulaHooks
     virtual void sheetRemoving(Workbook& wb, SheetId sheet);
     // After a copy: references of the copy to its original are re-pointed at the copy.
     virtual void sheetCopied(Workbook& wb, SheetId original, SheetId copy);
+    // A defined name was added, given another reference or deleted: formulas reading through it
+    // read other cells now.
+    virtual void namesChanged(Workbook& wb);
 
     // Before the values of `area` are read (Sheet::value gives what is stored): a layer that
     // calculates lazily brings the formulas there up to date.

@@ -280,9 +280,11 @@ void Workbook::defineName(std::string_view name, std::optional<SheetId> scope, s
         if (n.scope == scope && sameName(n.name, name)) {
             n.refersTo = std::string(refersTo);
             n.formula = std::move(formula);
+            hooks_->namesChanged(*this);
             return;
         }
     names_.push_back({std::string(name), scope, std::string(refersTo), std::move(formula), true});
+    hooks_->namesChanged(*this);
 }
 
 const DefinedName* Workbook::findName(std::string_view name, std::optional<SheetId> scope) const
@@ -308,7 +310,9 @@ bool Workbook::deleteName(std::string_view name, std::optional<SheetId> scope)
     }
     const auto before = names_.size();
     std::erase_if(names_, [&](const DefinedName& n) { return n.scope == scope && sameName(n.name, name); });
-    return names_.size() != before;
+    if (names_.size() == before) return false;
+    hooks_->namesChanged(*this);
+    return true;
 }
 
 } // namespace office::calc

@@ -42,24 +42,38 @@ TEST(Recalc, ALongChainDoesNotRecurse)
     EXPECT_EQ(b.value("A20000"), Variant(double(n + 4)));
 }
 
-// A defined name can be given another cell without the formulas reading it hearing of it: a full
-// recalculation reads the new cell, and writes to it reach those formulas from then on.
-TEST(Recalc, AFullRecalculationFollowsARedefinedName)
+// A defined name that is added, given another cell or deleted reaches the formulas reading
+// through it at once, and a full recalculation reads the same.
+TEST(Recalc, FormulasFollowTheirDefinedNames)
 {
     Book b;
-    auto define = [&](const char* text) {
-        b.wb.defineName("Rate", std::nullopt, text, b.engine->parse(b.wb, b.first().id(), {1, 1}, text, Notation::A1));
+    auto define = [&](const char* name, const char* text) {
+        b.wb.defineName(name, std::nullopt, text, b.engine->parse(b.wb, b.first().id(), {1, 1}, text, Notation::A1));
     };
-    define("=Sheet1!$D$2");
+    define("Rate", "=Sheet1!$D$2");
     b.set("D2", 2.0);
     b.set("E2", 5.0);
     b.set("A1", Variant("=Rate*10"));
+    b.set("A2", Variant("=Later*3"));
+    b.set("A3", Variant("=A1+1"));
     EXPECT_EQ(b.value("A1"), Variant(20.0));
-    define("=Sheet1!$E$2");
-    b.engine->calculateFull();
+    EXPECT_EQ(b.value("A2"), Variant(CellError::Name));
+
+    define("Rate", "=Sheet1!$E$2");
+    define("Later", "=Sheet1!$E$2");
     EXPECT_EQ(b.value("A1"), Variant(50.0));
+    EXPECT_EQ(b.value("A3"), Variant(51.0));
+    EXPECT_EQ(b.value("A2"), Variant(15.0));
     b.set("E2", 7.0);
+    b.set("D2", 100.0);
     EXPECT_EQ(b.value("A1"), Variant(70.0));
+    EXPECT_EQ(b.value("A2"), Variant(21.0));
+
+    b.wb.deleteName("Later", std::nullopt);
+    EXPECT_EQ(b.value("A2"), Variant(CellError::Name));
+    b.engine->calculateFull();
+    EXPECT_EQ(b.value("A1"), Variant(70.0));
+    EXPECT_EQ(b.value("A2"), Variant(CellError::Name));
 }
 
 TEST(Recalc, CircularReferencesGiveZeroAndAreReported)
