@@ -29,6 +29,12 @@ std::unique_ptr<projtest::World> tableWorld(const std::string& table, int pages)
     return w;
 }
 
+// Tables of 10 to 800 pages, each command timed over 20 calls.
+void overPageCounts(benchmark::internal::Benchmark* b)
+{
+    b->Arg(10)->Arg(100)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond)->Iterations(20);
+}
+
 // Time per page added to a table of range(0) pages (the table grows by one page an iteration).
 void AddPage(benchmark::State& state)
 {
@@ -37,7 +43,7 @@ void AddPage(benchmark::State& state)
         tables::AddPage(w->cx);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(AddPage)->Arg(10)->Arg(100)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(AddPage)->Apply(overPageCounts);
 
 // Time per row: InsertTableRow at a row of page 1 of a table of range(0) pages whose first page is
 // filled.
@@ -55,13 +61,7 @@ void InsertTableRow(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(InsertTableRow)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(400)
-    ->Arg(800)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+BENCHMARK(InsertTableRow)->Apply(overPageCounts);
 
 // Time per column: InsertTableColumn at column E of a table of range(0) pages.
 void InsertTableColumn(benchmark::State& state)
@@ -74,13 +74,7 @@ void InsertTableColumn(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(InsertTableColumn)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(400)
-    ->Arg(800)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+BENCHMARK(InsertTableColumn)->Apply(overPageCounts);
 
 // Time per column: DeleteTableColumn at column E of a table of range(0) pages (a column is
 // inserted there first, untimed, so that the table keeps its width).
@@ -99,13 +93,7 @@ void DeleteTableColumn(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(DeleteTableColumn)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(400)
-    ->Arg(800)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+BENCHMARK(DeleteTableColumn)->Apply(overPageCounts);
 
 // "99999" pages asked for on a one-page table: pages are added until the grid is full.
 void AddPagesUntilGridFull(benchmark::State& state)
