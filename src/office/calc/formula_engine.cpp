@@ -575,6 +575,7 @@ void FormulaEngine::namesChanged(Workbook& wb)
     s.reindexByName();
     for (const auto& k : readers)
         s.markDirty(k);
+    s.markAlwaysDirty(); // INDIRECT("Rate") reads the name without a link in the graph
 }
 
 void FormulaEngine::sheetRemoving(Workbook& wb, SheetId sheet)

@@ -56,7 +56,11 @@ TEST(Recalc, FormulasFollowTheirDefinedNames)
     b.set("A1", Variant("=Rate*10"));
     b.set("A2", Variant("=Later*3"));
     b.set("A3", Variant("=A1+1"));
+    b.set("B1", Variant("=INDIRECT(\"Rate\")"));
+    b.set("B2", Variant("=INDIRECT(\"A1\")"));
     EXPECT_EQ(b.value("A1"), Variant(20.0));
+    EXPECT_EQ(b.value("B1"), Variant(2.0));
+    EXPECT_EQ(b.value("B2"), Variant(20.0));
     EXPECT_EQ(b.value("A2"), Variant(CellError::Name));
 
     define("Rate", "=Sheet1!$E$2");
@@ -64,6 +68,8 @@ TEST(Recalc, FormulasFollowTheirDefinedNames)
     EXPECT_EQ(b.value("A1"), Variant(50.0));
     EXPECT_EQ(b.value("A3"), Variant(51.0));
     EXPECT_EQ(b.value("A2"), Variant(15.0));
+    EXPECT_EQ(b.value("B1"), Variant(5.0));
+    EXPECT_EQ(b.value("B2"), Variant(50.0));
     b.set("E2", 7.0);
     b.set("D2", 100.0);
     EXPECT_EQ(b.value("A1"), Variant(70.0));
