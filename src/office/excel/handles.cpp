@@ -6,11 +6,8 @@ namespace office::xl {
 
 std::string a1Address(long firstRow, long firstColumn, long lastRow, long lastColumn)
 {
-    auto cell = [](long row, long column) {
-        return calc::columnLetters(static_cast<int>(column)) + std::to_string(row);
-    };
-    if (firstRow == lastRow && firstColumn == lastColumn) return cell(firstRow, firstColumn);
-    return cell(firstRow, firstColumn) + ":" + cell(lastRow, lastColumn);
+    return calc::formatA1(calc::Range{static_cast<int>(firstRow), static_cast<int>(firstColumn),
+                                      static_cast<int>(lastRow), static_cast<int>(lastColumn)});
 }
 
 } // namespace office::xl

@@ -532,20 +532,6 @@ std::string folderOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-LoadedFile load(const std::string& path, std::shared_ptr<calc::FormulaHooks> hooks,
-                const ooxml::LoadLimits& limits)
-{
-    LoadedFile out;
-    out.book = std::make_unique<Workbook>(std::move(hooks));
-    // Each sheet goes into the engine as soon as it is read and its cells leave the file model:
-    // the workbook's cells are never held twice.
-    Reader reader(*out.book, folderOf(path), true, limits);
-    const ooxml::Workbook file = ooxml::loadWorkbook(path, {}, limits, &reader);
-    reader.finish(file);
-    out.isTemplate = file.isTemplate;
-    return out;
-}
-
 // A closed workbook whose sheets are read as they are asked for.
 class SavedValues final : public calc::ClosedWorkbook
 {
@@ -593,7 +579,15 @@ class SavedValues final : public calc::ClosedWorkbook
 LoadedFile loadWorkbookFile(const std::string& path, std::shared_ptr<calc::FormulaHooks> hooks,
                             const ooxml::LoadLimits& limits)
 {
-    return load(path, std::move(hooks), limits);
+    LoadedFile out;
+    out.book = std::make_unique<Workbook>(std::move(hooks));
+    // Each sheet goes into the engine as soon as it is read and its cells leave the file model:
+    // the workbook's cells are never held twice.
+    Reader reader(*out.book, folderOf(path), true, limits);
+    const ooxml::Workbook file = ooxml::loadWorkbook(path, {}, limits, &reader);
+    reader.finish(file);
+    out.isTemplate = file.isTemplate;
+    return out;
 }
 
 std::shared_ptr<calc::ClosedWorkbook> openSavedValues(ooxml::Package package, const std::string& folder,
