@@ -71,13 +71,13 @@ waitFor xdotool search --name "关于 苇舟资产评估系统" || fail "no abou
 untouched "a hotkey pressed during 增加页数 took effect once it had ended"
 about=$(xdotool search --name "关于 苇舟资产评估系统" | head -1)
 xdotool mousemove --window "$about" 284 216 click 1
-waitFor xdotool search --name "^weizhoupinggu$" || fail "no message from 系统信息"
+waitFor xdotool search --onlyvisible --name "^苇舟评估 Ver 4.0$" || fail "no message from 系统信息"
 xdotool key ctrl+e
 xdotool key Return
-waitFor sh -c '! xdotool search --name "^weizhoupinggu$"' || fail "the message from 系统信息 stayed"
+waitFor sh -c '! xdotool search --onlyvisible --name "^苇舟评估 Ver 4.0$"' || fail "the message from 系统信息 stayed"
 untouched "Ctrl+E beside the about box's message took effect"
 xdotool key Escape
-waitFor sh -c '! xdotool search --name "关于 苇舟资产评估系统"' || fail "the about box stayed"
+waitFor sh -c '! xdotool search --onlyvisible --name "关于 苇舟资产评估系统"' || fail "the about box stayed"
 
 # Ctrl+E with the cursor on a row of a detail table inserts a row there
 # (a Ctrl+E kept from above would be handled first, and move 车床 on to B22)
