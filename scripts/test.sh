@@ -9,6 +9,9 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 
 jobs=$(nproc)
+# The compiler cache serves every clone of the project on this machine, wherever it lies: paths
+# inside the tree are hashed relative to it.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 
 # In CI the set-up has installed every tool the tests need, so a test that skips itself there (no
 # LibreOffice, no display, no helper in ../shared) has found a broken set-up and fails the run.
