@@ -7,6 +7,7 @@
 #include "tables/subtotals.h"
 #include "workbook/protection.h"
 
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -43,7 +44,7 @@ Form19& openDialog(World& w, const std::vector<std::string>& ticked)
 {
     exchange::ShowExportDialog(w.cx);
     auto* form = w.ui.find<Form19>();
-    EXPECT_NE(form, nullptr);
+    if (!form) throw std::runtime_error("the dialog did not open"); // fails the test, not a crash
     for (int k = 0; k < form->List1.listCount(); ++k) {
         const bool want = std::find(ticked.begin(), ticked.end(), form->List1.list(k)) != ticked.end();
         if (want != form->List1.selected(k)) want ? w.ui.select(form->List1, k) : w.ui.deselect(form->List1, k);

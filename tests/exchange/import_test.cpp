@@ -8,6 +8,7 @@
 #include "workbook/registry.h"
 #include "tables/subtotals.h"
 
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -54,7 +55,7 @@ Form21& importDialog(World& w, const std::vector<std::string>& sources)
 {
     exchange::ShowImportDialog(w.cx);
     auto* form = w.ui.find<Form21>();
-    EXPECT_NE(form, nullptr);
+    if (!form) throw std::runtime_error("the dialog did not open"); // fails the test, not a crash
     for (const auto& s : sources)
         w.ui.select(form->List1, s);
     return *form;
@@ -353,7 +354,7 @@ Form22& secondDialog(World& w)
 {
     exchange::ShowSecondImportDialog(w.cx);
     auto* form = w.ui.find<Form22>();
-    EXPECT_NE(form, nullptr);
+    if (!form) throw std::runtime_error("the dialog did not open"); // fails the test, not a crash
     return *form;
 }
 

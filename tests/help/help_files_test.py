@@ -39,10 +39,17 @@ with tempfile.TemporaryDirectory() as out:
           'the contents do not nest 项目 > 新建 > 标准项目')
 
     # no run of text without a blank wider than a narrow viewer (40 characters of 13 pixels)
-    for page in glob.glob(os.path.join(out, '*.html')):
-        for paragraph in re.findall(r'<p>(.*?)</p>', open(page, encoding='utf-8').read()):
-            run = max(re.sub(r'<[^>]+>', '', paragraph).split(' '), key=len)
+    pages = glob.glob(os.path.join(out, '*.html'))
+    long_paragraphs = 0
+    for page in pages:
+        for paragraph in re.findall(r'<p>(.*?)</p>', open(page, encoding='utf-8').read(), re.S):
+            text = re.sub(r'<[^>]+>', '', paragraph)
+            long_paragraphs += len(text) > 40
+            run = max(text.split(), key=len, default='')
             check(len(run) <= 40, f'{os.path.basename(page)} does not wrap: {run}')
+    # a check that finds nothing to look at has not checked the wrapping
+    check(len(pages) >= 10, f'only {len(pages)} help pages were written')
+    check(long_paragraphs >= 10, f'only {long_paragraphs} paragraphs longer than a line were found')
 
 for f in failures:
     print('FAILED:', f)

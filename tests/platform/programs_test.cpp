@@ -71,6 +71,18 @@ class HelpViewer : public ::testing::Test
         return read(root_ / "started");
     }
 
+    // the program's log once it holds `line` (up to 5 s): the viewer's output reaches it after
+    // the viewer has started
+    std::string logHolding(const std::string& line)
+    {
+        std::string log = read(platform::programLog());
+        for (int i = 0; i < 250 && log.find(line) == std::string::npos; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            log = read(platform::programLog());
+        }
+        return log;
+    }
+
     fs::path root_;
     std::string oldPath_;
     std::optional<std::string> oldState_;
@@ -97,9 +109,10 @@ TEST_F(HelpViewer, TheDesktopsOpenerWhenItKnowsTheTypeElseTheViewerOutputInTheLo
 
         platform::openHelpFile(help.string());
         EXPECT_EQ(started(), std::string(c.viewer) + " " + help.string() + "\n");
-        const std::string log = read(platform::programLog());
         EXPECT_EQ(platform::programLog().rfind((root_ / "state" / "weizhou").string(), 0), 0u);
-        EXPECT_NE(log.find(std::string(c.viewer) + ": no display here"), std::string::npos) << log;
+        const std::string line = std::string(c.viewer) + ": no display here";
+        const std::string log = logHolding(line);
+        EXPECT_NE(log.find(line), std::string::npos) << log;
     }
 }
 

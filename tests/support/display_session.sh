@@ -32,3 +32,17 @@ ours() {
     grep -qz "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" "/proc/$pid/environ" 2>/dev/null && echo "$pid"
   done
 }
+
+# Starts openbox and waits (up to 10 s) until it has announced itself on the root window, so that
+# the first window a test opens is already framed; its process id in $wm.
+start_window_manager() {
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  local _
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  echo "FAILED: the window manager did not start"
+  exit 1
+}

@@ -5,6 +5,7 @@
 #include "office/calc/workbook.h"
 #include "office/files/workbook_file.h"
 #include "support/libreoffice.h"
+#include "support/outside_tools.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,18 +21,6 @@ inline bool havePdfPrinting()
 {
     return std::system("command -v soffice >/dev/null 2>&1 && command -v pdfinfo >/dev/null 2>&1 && "
                        "command -v pdftotext >/dev/null 2>&1") == 0;
-}
-
-inline std::string commandOutput(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        out.append(buffer, n);
-    ::pclose(pipe);
-    return out;
 }
 
 struct PrintedPdf

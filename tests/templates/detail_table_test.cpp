@@ -146,12 +146,15 @@ TEST(DetailTable, PagePrintsWithItsTitles)
         EXPECT_EQ(ps.paperSize, calc::kPaperA4);
         EXPECT_NE(ps.rightHeader.find(std::string(e.tableNo) + "\n共&N页,第&P页\n金额单位：人民币元"),
                   std::string::npos);
-        // Readable, and one page wide even where a wider CJK font stands in for 宋体; the page
-        // arithmetic is proven by paginating tables grown by the page commands.
+        // Readable, one sheet of paper for the page, and not smaller than it needs to be: a few
+        // points of zoom more and the engine's own pagination no longer fits it on one sheet
+        // (the page arithmetic of tables grown by the page commands is proven elsewhere).
         ASSERT_TRUE(ps.zoom);
         EXPECT_GE(*ps.zoom, templates::kMinTableZoom);
-        EXPECT_LE(*ps.zoom, templates::zoomForWidth(s, s.pageSetup().printArea.front().col2));
         EXPECT_EQ(calc::paginate(s).pageCount(), 1);
+        calc::PageSetup larger = ps;
+        larger.zoom = *ps.zoom + 5;
+        EXPECT_GT(calc::paginate(s, larger).pageCount(), 1) << "zoom " << *ps.zoom << " wastes the sheet";
         EXPECT_TRUE(s.protection().isProtected());
         EXPECT_TRUE(s.protection().options().allowFormattingCells);
     }

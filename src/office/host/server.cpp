@@ -29,6 +29,8 @@ constexpr auto kStartGrace = std::chrono::seconds(10);
 constexpr int kMaxDepth = 8;
 // The room a connection keeps for its frames once they are served; a larger one is given back.
 constexpr std::size_t kKeptRoom = 1u << 20;
+// A frame up to this size is always read and served, whatever others hold unfinished.
+constexpr std::size_t kSmallFrame = 64u << 10;
 
 // The office's own dialogs, as a program asks for them (ShowDialog).
 class OwnDialogs : public OfficeDialogs
@@ -254,21 +256,47 @@ void Server::readFrom(Client& c)
     while (c.in.size() - c.inStart < 4 + std::size_t{remote::kMaxFrame}) {
         const ssize_t got = ::recv(c.fd.get(), buf, sizeof buf, MSG_DONTWAIT);
         if (got > 0) {
-            // Programs that each send most of a large frame and stop would together hold any
-            // amount: the one that would pass the bound is closed.
-            if (unfinished_ + static_cast<std::size_t>(got) > unfinishedBound_) {
-                drop(c);
-                return;
-            }
             unfinished_ += static_cast<std::size_t>(got);
             c.in.insert(c.in.end(), buf, buf + got);
             reserveFrame(c);
+            if (!keepWithinBound(c)) return;
             continue;
         }
         if (got < 0 && errno == EINTR) continue;
         if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) c.closedByPeer = true;
         return;
     }
+}
+
+std::size_t Server::unfinishedOf(const Client& c) { return c.in.size() - c.inStart; }
+
+bool Server::holdsSmallFrame(const Client& c)
+{
+    if (unfinishedOf(c) < 4) return true;
+    try {
+        return 4 + std::size_t{remote::frameLength(c.in.data() + c.inStart)} <= kSmallFrame;
+    } catch (const remote::ProtocolError&) {
+        return true; // refused as soon as it is read
+    }
+}
+
+bool Server::keepWithinBound(Client& reader)
+{
+    // Programs that each send most of a large frame and stop would together hold any amount.
+    // The one holding most is closed, not the one that happens to send next: a program that
+    // sends an ordinary call while others hog the bound is still served.
+    const bool small = holdsSmallFrame(reader);
+    while (unfinished_ > unfinishedBound_) {
+        Client* most = nullptr;
+        for (const auto& c : clients_)
+            if (!c->gone && (c.get() != &reader || !small) &&
+                (!most || unfinishedOf(*c) > unfinishedOf(*most)))
+                most = c.get();
+        if (!most || unfinishedOf(*most) == 0) return true; // only small frames are left
+        drop(*most);
+        if (most == &reader) return false;
+    }
+    return true;
 }
 
 std::optional<std::vector<std::uint8_t>> Server::nextFrame(Client& c, bool block)

@@ -59,8 +59,8 @@ class Server
     std::vector<int> descriptors() const;
 
     std::size_t connections() const { return clients_.size(); }
-    // What all connections together may hold of frames not yet whole; a connection whose data
-    // would pass it is closed.
+    // What all connections together may hold of frames not yet whole; past it, the connection
+    // holding most is closed (a small frame is always read).
     void boundUnfinishedFrames(std::size_t bytes) { unfinishedBound_ = bytes; }
     // The processes of the programs whose commands run now.
     std::vector<pid_t> commandingPrograms() const;
@@ -75,6 +75,11 @@ class Server
     void accept();
     void readFrom(Client& c);
     void reserveFrame(Client& c);
+    // Closes connections, most unfinished bytes first, until all hold no more than the bound;
+    // false when `reader` itself was closed.
+    bool keepWithinBound(Client& reader);
+    static std::size_t unfinishedOf(const Client& c);
+    static bool holdsSmallFrame(const Client& c);
     void serveFrames(Client& c);
     void serve(Client& c, std::span<const std::uint8_t> payload);
     void execute(Client& c, remote::Request& q);

@@ -66,6 +66,7 @@ class VirtualDisplay
                 ::execlp("openbox", "openbox", static_cast<char*>(nullptr));
                 ::_exit(127);
             }
+            if (!windowManagerRuns()) return {};
         }
         return name_;
     }
@@ -73,6 +74,18 @@ class VirtualDisplay
     const std::string& name() const { return name_; }
 
   private:
+    // Waits (up to 10 s) until the window manager has announced itself on the root window, as
+    // every window manager of the standard does, so that the first window is already framed.
+    static bool windowManagerRuns()
+    {
+        for (int i = 0; i < 200; ++i) {
+            if (std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
     static void quiet(bool output)
     {
         const int null = ::open("/dev/null", O_WRONLY);

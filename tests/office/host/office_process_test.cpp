@@ -492,6 +492,38 @@ TEST_F(OfficeTest, FramesAreServedWholeHoweverTheyArrive)
     EXPECT_EQ(answers, (std::vector<Variant>{Variant("weizhou-office"), Variant(true), Variant(true)}));
 }
 
+// Programs that each announce the largest frame and stop just short of its end hold what the
+// office allows of unfinished frames; a program that connected earlier and sends an ordinary
+// call is still answered, and keeps its connection.
+TEST_F(OfficeTest, ProgramsHoldingUnfinishedFramesDoNotLockOthersOut)
+{
+    shell::RemoteOffice tool(options());
+    auto app = tool.create();
+    app.Workbooks().Add();
+    namespace remote = office::remote;
+    std::string hog(4 + remote::kMaxFrame - 16, 'x');
+    for (int k = 0; k < 4; ++k)
+        hog[static_cast<std::size_t>(k)] = static_cast<char>((remote::kMaxFrame >> (8 * k)) & 0xFF);
+    std::vector<remote::Fd> hogs;
+    int refused = 0;
+    for (int i = 0; i < 8; ++i) {
+        hogs.push_back(remote::connectTo(remote::socketPath(folder_)));
+        ASSERT_TRUE(hogs.back()) << i;
+        refused += !remote::sendAll(hogs.back().get(), hog);
+    }
+    EXPECT_EQ(app.Workbooks().Count(), 1) << "the earlier program's call is answered";
+    app.Workbooks().Add();
+    EXPECT_EQ(app.Workbooks().Count(), 2) << "and its connection stays open";
+    int closed = 0;
+    for (auto& fd : hogs) {
+        char c;
+        const ssize_t n = ::recv(fd.get(), &c, 1, MSG_DONTWAIT);
+        closed += n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+    }
+    EXPECT_GE(closed, 5) << "eight such frames are more than the office holds (" << refused
+                         << " were closed while sending)";
+}
+
 TEST(RuntimeFolder, IsMadePrivateOrRefused)
 {
     char tmpl[] = "/tmp/wz-folder-test-XXXXXX";

@@ -100,8 +100,8 @@ TEST_F(OfficeTypingTest, ValuesTypedIntoTheGridPrintTheirRateWithoutASave)
     ASSERT_TRUE(std::filesystem::exists(pdf)) << pdf;
     const std::string text = output("pdftotext '" + pdf + "' -");
     EXPECT_NE(text.find("-2.80"), std::string::npos) << text;
-    EXPECT_NE(office::vb::CStr(app.StatusBar()), std::string("已打印到文件：") + pdf)
-        << "the office's own note stays out of the program's StatusBar";
+    EXPECT_EQ(app.StatusBar(), Variant(false))
+        << "the office's own note stays out of the program's StatusBar, which the program never set";
     EXPECT_FALSE(book.Saved());
 
     if (const char* shot = std::getenv("WZ_OFFICE_SCREENSHOT")) {

@@ -159,7 +159,7 @@ TEST_F(ServerTest, UnfinishedFramesTogetherStayWithinTheirBound)
         if (!waiting) break;
     }
     serveAll();
-    EXPECT_EQ(server_->connections(), 2u) << "the connection that would pass the bound is closed";
+    EXPECT_EQ(server_->connections(), 2u) << "the connection holding most is closed";
     int seenClosed = 0;
     for (auto& p : programs) {
         char c;

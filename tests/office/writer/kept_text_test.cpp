@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
 using namespace office::writer;
@@ -78,6 +79,8 @@ std::string body(bool unclosedBookmark)
 
 TEST(KeptText, RandomEditsMatchAFreshRead)
 {
+    // how many edits of each kind went through: a kind that was always refused checked nothing
+    std::map<std::string, int> done;
     for (unsigned seed = 1; seed <= 40; ++seed) {
         auto doc = Document::fromBytes(docxBytes(body(seed % 8 == 0)));
         Story& story = doc->main();
@@ -90,23 +93,24 @@ TEST(KeptText, RandomEditsMatchAFreshRead)
             const std::size_t pos = pick(len);
             const std::string& t = texts[pick(texts.size())];
             const auto tables = topLevelTables(story);
-            std::string what;
+            const std::string before = describe(story.text());
+            std::string what, kind;
             try {
                 switch (pick(8)) {
                 case 0:
-                    what = "insert at " + std::to_string(pos);
+                    what = "insert at " + std::to_string(pos), kind = "insert";
                     insertText(story, pos, t.empty() ? "i" : t);
                     break;
                 case 1:
-                    what = "delete at " + std::to_string(pos);
+                    what = "delete at " + std::to_string(pos), kind = "delete";
                     deleteRange(story, pos, pos + 1 + pick(4));
                     break;
                 case 2:
-                    what = "type at " + std::to_string(pos);
+                    what = "type at " + std::to_string(pos), kind = "type";
                     typeText(story, pos, pos + pick(3), t);
                     break;
                 case 3:
-                    what = "replace all";
+                    what = kind = "replace all";
                     replace(story, "ab", t);
                     break;
                 case 4:
@@ -116,13 +120,16 @@ TEST(KeptText, RandomEditsMatchAFreshRead)
                     const long row = static_cast<long>(pick(static_cast<std::size_t>(rowCount(table)))) + 1;
                     const pugi::xml_node c = tableCell(table, row, static_cast<long>(pick(3)) + 1);
                     what = "cell " + std::to_string(row);
-                    if (c) setCellText(story, c, t);
+                    if (c) {
+                        setCellText(story, c, t);
+                        kind = "cell";
+                    }
                     break;
                 }
                 case 6: {
                     const auto& fields = story.text().fields;
                     if (fields.empty()) break;
-                    what = "field results";
+                    what = kind = "field results";
                     std::vector<std::pair<int, std::string>> results;
                     for (std::size_t i = 0; i < fields.size(); ++i)
                         if (pick(2)) results.emplace_back(static_cast<int>(i), t);
@@ -130,12 +137,14 @@ TEST(KeptText, RandomEditsMatchAFreshRead)
                     break;
                 }
                 case 7:
-                    what = "field at " + std::to_string(pos);
+                    what = "field at " + std::to_string(pos), kind = "field";
                     insertField(story, pos, "PAGE", t);
                     break;
                 }
+                if (!kind.empty()) ++done[kind];
             } catch (const office::Error&) {
-                // a refused edit changes nothing
+                ASSERT_EQ(describe(story.text()), before)
+                    << "seed " << seed << " step " << step << ": a refused " << what << " changed the text";
             }
             const std::string kept = describe(story.text());
             const Story fresh(story.kind(), story.root(), story.partName());
@@ -145,6 +154,8 @@ TEST(KeptText, RandomEditsMatchAFreshRead)
             last = what;
         }
     }
+    for (const char* kind : {"insert", "delete", "type", "replace all", "cell", "field results", "field"})
+        EXPECT_GE(done[kind], 20) << kind << " went through only " << done[kind] << " times";
 }
 
 } // namespace

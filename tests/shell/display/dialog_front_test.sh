@@ -5,7 +5,7 @@
 set -u
 bin=$1 driver=$2
 source "$(dirname "$0")/../../support/display_session.sh"
-run_on_display 120 1280x900x24 xdotool openbox -- "$@"
+run_on_display 120 1280x900x24 xdotool openbox xprop -- "$@"
 private_session
 main="" wm=""
 cleanup() {
@@ -19,9 +19,7 @@ fail() { echo "FAILED: $*"; exit 1; }
 waitFor() { for _ in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done; return 1; }
 active() { xdotool getactivewindow getwindowname 2>/dev/null; }
 
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
+start_window_manager
 "$bin/weizhoupinggu" >"$work/main.log" 2>&1 &
 main=$!
 waitFor xdotool search --name "苇舟资产评估系统 Ver 4.0" || fail "no main window"

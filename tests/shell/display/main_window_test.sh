@@ -44,51 +44,46 @@ place=$(xwininfo -id "$window" | awk '/Absolute upper-left X:/ {x=$4} /Absolute 
 
 # A hotkey pressed while a command runs, or while a box of the program is open, is lost: neither
 # then nor once the command or the box has gone does it insert a row at the cursor (C20, where
-# the row of 车床 would move down to B21).
-# waits until the last used row stops changing, as it does when 增加页数 is done
-settle() {
-  local last="" now
-  for _ in $(seq 150); do
-    now=$("$driver" rows)
-    [ "$now" = "$last" ] && return
-    last=$now
-    sleep 1
-  done
-  fail "the rows never settled"
-}
+# the row of 车床 would move down to B21). A key the program wrongly kept would be handled before
+# the clicks that follow it, so each check comes after the program has answered a later click.
 untouched() { [ "$("$driver" value B21)" != 车床 ] || fail "$1"; }
 # 增加页数, the toolbar's third button, adding 300 pages: it runs for seconds
+pages=$("$driver" value B1 | tr -dc 0-9)
+rows=$("$driver" rows)
+final="共 $((pages + 300)) 页"
 xdotool windowraise "$window" # no window manager here keeps it above the workbooks
 sleep 0.3
 xdotool mousemove --window "$window" 56 15 click 1
 waitFor xdotool search --name "^增加页数$" || fail "no page count asked"
 xdotool type 300
 xdotool key Return
-sleep 0.5
+# pressed once the command is seen under way (its pages arriving) and before its end is reported
+waitFor sh -c '[ "$("$0" rows)" -gt "$1" ]' "$driver" "$rows" || fail "增加页数 added no page"
+[ "$("$driver" status)" != "$final" ] || fail "增加页数 ended before the hotkey could be pressed during it"
 xdotool key ctrl+e
-settle
-untouched "a hotkey pressed during 增加页数 took effect once it had ended"
+waitFor sh -c '[ "$("$0" status)" = "$1" ]' "$driver" "$final" || fail "增加页数 did not end: $("$driver" status)"
 # the about box's 系统信息 finds no system information here and says so
 xdotool windowraise "$window"
 xdotool mousemove --window "$window" 200 15 click 3
 sleep 0.5
 xdotool key Up Up Return
 waitFor xdotool search --name "关于 苇舟资产评估系统" || fail "no about box"
+untouched "a hotkey pressed during 增加页数 took effect once it had ended"
 about=$(xdotool search --name "关于 苇舟资产评估系统" | head -1)
 xdotool mousemove --window "$about" 284 216 click 1
-waitFor xdotool search --name "^weizhoupinggu$" || fail "no message from 系统信息"
+waitFor xdotool search --onlyvisible --name "^苇舟评估 Ver 4.0$" || fail "no message from 系统信息"
 xdotool key ctrl+e
-sleep 2
-untouched "Ctrl+E beside the about box's message took effect"
 xdotool key Return
-sleep 0.5
+waitFor sh -c '! xdotool search --onlyvisible --name "^苇舟评估 Ver 4.0$"' || fail "the message from 系统信息 stayed"
+untouched "Ctrl+E beside the about box's message took effect"
 xdotool key Escape
-sleep 2
-untouched "Ctrl+E beside the about box's message took effect once it had gone"
+waitFor sh -c '! xdotool search --onlyvisible --name "关于 苇舟资产评估系统"' || fail "the about box stayed"
 
 # Ctrl+E with the cursor on a row of a detail table inserts a row there
+# (a Ctrl+E kept from above would be handled first, and move 车床 on to B22)
 xdotool key ctrl+e
-waitFor sh -c '[ "$("$0" value B21)" = 车床 ]' "$driver" || { cat "$work/main.log"; fail "Ctrl+E inserted no row: B21 is $("$driver" value B21)"; }
+waitFor sh -c '[ "$("$0" value B20)" != 车床 ]' "$driver" || { cat "$work/main.log"; fail "Ctrl+E inserted no row"; }
+[ "$("$driver" value B21)" = 车床 ] || fail "a Ctrl+E pressed during the command or beside a box took effect: B21 is $("$driver" value B21)"
 
 # the exit through the menu's last item 退出: No keeps everything, Yes ends the program and frees
 # the keys

@@ -4,6 +4,7 @@
 //   office_driver project TEMPLATE          a project from TEMPLATE, 车床 in B20, the cursor on C20
 //   office_driver value CELL                the value of CELL on the active sheet
 //   office_driver rows                      the last used row of the active sheet
+//   office_driver status                    the status bar text a program set ("False" for none)
 //   office_driver keys                      which of Ctrl+D/E/R/B another program can grab (X11)
 
 #include "office/automation/error.h"
@@ -77,6 +78,9 @@ int main(int argc, char** argv)
         } else if (verb == "rows") {
             auto used = app.ActiveSheet().UsedRange();
             std::printf("%ld\n", used.Row() + used.Rows().Count() - 1);
+        } else if (verb == "status") {
+            const auto v = app.StatusBar();
+            std::puts(v.isString() ? v.string().c_str() : "False");
         } else {
             std::puts("error: usage");
             return 2;

@@ -128,8 +128,10 @@ void GridView::refresh()
     const calc::Sheet& s = sheet();
     if (s.id() != shownSheet_) {
         shownSheet_ = s.id();
-        horizontalScrollBar()->setValue(static_cast<int>(colLeft_[s.view().topLeft.col]));
-        verticalScrollBar()->setValue(static_cast<int>(rowTop_[s.view().topLeft.row]));
+        // taken first: moving one scroll bar writes the view's top left cell back
+        const calc::CellPos saved = s.view().topLeft;
+        horizontalScrollBar()->setValue(static_cast<int>(colLeft_[saved.col]));
+        verticalScrollBar()->setValue(static_cast<int>(rowTop_[saved.row]));
     }
     if (editing()) placeEditor();
     // the timer syncs often; only a change of what is in sight repaints

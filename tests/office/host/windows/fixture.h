@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace wintest {
 
@@ -109,15 +110,16 @@ struct Office
 
 // Runs `action`, answering the message box it shows with `button`; the box's text, or "" when none
 // showed.
-inline std::string answeringBox(const std::function<void()>& action,
-                                QMessageBox::StandardButton button = QMessageBox::Ok)
+// Runs `action` and answers every message box it shows with `button`; the boxes' texts in order.
+inline std::vector<std::string> answeringBoxes(const std::function<void()>& action,
+                                               QMessageBox::StandardButton button = QMessageBox::Ok)
 {
-    std::string text;
+    std::vector<std::string> texts;
     QTimer timer;
     timer.setInterval(10);
     QObject::connect(&timer, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            text = box->text().toStdString();
+            texts.push_back(box->text().toStdString());
             if (auto* b = box->button(button))
                 b->click();
             else
@@ -127,7 +129,15 @@ inline std::string answeringBox(const std::function<void()>& action,
     timer.start();
     action();
     timer.stop();
-    return text;
+    return texts;
+}
+
+// The text of the last message box `action` showed ("" when none).
+inline std::string answeringBox(const std::function<void()>& action,
+                                QMessageBox::StandardButton button = QMessageBox::Ok)
+{
+    const auto texts = answeringBoxes(action, button);
+    return texts.empty() ? std::string() : texts.back();
 }
 
 } // namespace wintest

@@ -48,6 +48,7 @@ TEST(OfficeWindows, NewWindowsOpenInsideTheAvailableScreenArea)
         o.xl.Workbooks().Add();
     o.windows->sync();
     const QRect area = o.window().screen()->availableGeometry();
+    ASSERT_EQ(o.windows->windows().size(), 10u);
     for (WorkbookWindow* w : o.windows->windows())
         EXPECT_TRUE(area.contains(w->frameGeometry()))
             << w->windowTitle().toStdString() << " at " << w->frameGeometry().x() << ","
@@ -61,18 +62,26 @@ TEST(OfficeWindows, AWorkbookOpensAtItsSavedScrollPositionAndACommandsSelectionC
     auto app = office.create();
     xl::Application x(app);
     x.Workbooks().Add();
-    x.ActiveSheet().Range("Z200").Select(); // the cell saved as active lies far from the view's A1
+    // saved with row 150 and column J at the view's top left, and the active cell far from both
+    x.ActiveSheet().Range("Z400").Select();
+    app->activeWorkbook()->model().activeSheet().view().topLeft = {150, 10};
     app->setVisible(true);
     auto windows = windows::showOfficeWindows(office);
     Office::settle();
     GridView& grid = windows->windowOf(*app->activeWorkbook())->grid();
-    EXPECT_EQ(grid.horizontalScrollBar()->value(), 0) << "opens at column A";
-    EXPECT_EQ(grid.verticalScrollBar()->value(), 0) << "opens at row 1";
+    const auto firstShown = [&] {
+        return grid.cellAt(QPoint(grid.headerWidth() + 2, grid.headerHeight() + 2));
+    };
+    ASSERT_TRUE(firstShown());
+    EXPECT_EQ(firstShown()->row, 150) << "opens at its saved first row";
+    EXPECT_EQ(firstShown()->col, 10) << "and column";
 
     x.ActiveSheet().Range("AB300").Select();
     windows->sync();
-    EXPECT_GT(grid.horizontalScrollBar()->value(), 0);
-    EXPECT_GT(grid.verticalScrollBar()->value(), 0);
+    const QRect sight(grid.headerWidth(), grid.headerHeight(), grid.viewport()->width() - grid.headerWidth(),
+                      grid.viewport()->height() - grid.headerHeight());
+    EXPECT_TRUE(sight.contains(grid.cellRect(calc::parseA1("AB300")->topLeft())))
+        << "a command's selection comes into sight";
     windows.reset();
     forms::testing::flushDeletes();
 }

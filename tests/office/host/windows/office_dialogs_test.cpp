@@ -109,18 +109,17 @@ TEST(OfficeWindows, QuitAsksForEachUnsavedWorkbookAndCancelKeepsAll)
         if (a->text() == QString::fromUtf8("退出(&X)")) quit = a;
     ASSERT_NE(quit, nullptr);
 
-    std::vector<std::string> asked;
-    const auto answer = [&](QMessageBox::StandardButton button) {
-        asked.push_back(answeringBox([&] { quit->trigger(); }, button));
+    const auto asked = [&](QMessageBox::StandardButton button) {
+        return answeringBoxes([&] { quit->trigger(); }, button);
     };
-    answer(QMessageBox::Cancel);
+    EXPECT_EQ(asked(QMessageBox::Cancel), (std::vector<std::string>{"是否保存对“Book1”的更改？"}));
     EXPECT_EQ(quits, 0);
-    EXPECT_EQ(asked, (std::vector<std::string>{"是否保存对“Book1”的更改？"}));
     EXPECT_EQ(o.xl.Workbooks().Count(), 2) << "Cancel keeps everything open";
 
-    answer(QMessageBox::No); // answers both questions
+    // asked again from the first, and No answers both questions
+    EXPECT_EQ(asked(QMessageBox::No),
+              (std::vector<std::string>{"是否保存对“Book1”的更改？", "是否保存对“Book2”的更改？"}));
     EXPECT_EQ(quits, 1);
-    EXPECT_EQ(asked.back(), "是否保存对“Book2”的更改？");
 }
 
 TEST(OfficeWindows, TheOfficesBoxesCarryItsName)
