@@ -202,16 +202,6 @@ TEST(Recalc, SubtotalFollowsRowsHiddenAndShown)
     EXPECT_EQ(b.value("A6"), Variant(20.0));
 }
 
-TEST(Recalc, AFunctionTheEngineLacksShowsNameUnlessItHoldsAResult)
-{
-    Book b;
-    b.set("A1", 2.0);
-    b.set("B1", "=NOSUCHFUNCTION(A1)");
-    EXPECT_EQ(b.value("B1"), Variant(CellError::Name));
-    b.set("A1", 3.0);
-    EXPECT_EQ(b.value("B1"), Variant(CellError::Name));
-}
-
 TEST(Recalc, ManualModeWaitsForCalculate)
 {
     Book b;

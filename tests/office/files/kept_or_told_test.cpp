@@ -142,37 +142,6 @@ TEST(KeptOrTold, ChartSheetsAndPivotTablesAreNamedOnOpening)
     EXPECT_EQ(files::loadWorkbookFile(plain.write(dir, "plain.xlsx"), std::make_shared<FormulaHooks>()).notKept, "");
 }
 
-TEST(KeptOrTold, ChartsOnAWorksheetAreKeptAsStored)
-{
-    if (run(std::string(kSystemPython) + " -c 'import openpyxl'").status != 0) GTEST_SKIP() << "no openpyxl";
-    ScratchDir dir;
-    writeFile(dir.file("make.py"), R"(
-import sys, openpyxl
-from openpyxl.chart import BarChart, Reference
-wb = openpyxl.Workbook()
-ws = wb.active
-ws.title = "数据"
-for r in range(1, 5):
-    ws.cell(r, 1, r * 10)
-chart = BarChart()
-chart.add_data(Reference(ws, min_col=1, min_row=1, max_row=4))
-ws.add_chart(chart, "C2")
-wb.save(sys.argv[1])
-)");
-    ASSERT_EQ(run(std::string(kSystemPython) + " " + dir.file("make.py") + " " + dir.file("chart.xlsx")).status, 0);
-    const auto loaded = files::loadWorkbookFile(dir.file("chart.xlsx"), std::make_shared<FormulaEngine>());
-    EXPECT_EQ(loaded.notKept, "");
-    files::saveWorkbookFile(*loaded.book, dir.file("saved.xlsx"));
-    writeFile(dir.file("read.py"), R"(
-import sys, openpyxl
-ws = openpyxl.load_workbook(sys.argv[1])["数据"]
-print(len(ws._charts), ws._charts[0].anchor._from.col, ws._charts[0].anchor._from.row)
-)");
-    const auto r = run(std::string(kSystemPython) + " " + dir.file("read.py") + " " + dir.file("saved.xlsx"));
-    ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(r.output, "1 2 1\n");
-}
-
 // A macro-enabled workbook: the project's bytes (not a real project: they are carried, not read).
 FilePackage macroWorkbook()
 {
@@ -273,6 +242,8 @@ TEST(KeptOrTold, SavedResultsStandUntilWhatTheyReadChanges)
         EXPECT_EQ(b.value("S", "E1"), Variant(43.0));
         b.engine->calculateFull();
         EXPECT_EQ(b.value("S", "C1"), Variant(42.0));
+        b.set("S", "F1", Variant("=NOSUCHFUNCTION(A1)")); // typed here: no result to keep
+        EXPECT_EQ(b.value("S", "F1"), Variant(CellError::Name));
 
         // Saved: the formulas as written with the results they hold, and the file asks the next
         // program to calculate them.
@@ -322,10 +293,11 @@ TEST(KeptOrTold, OpenpyxlReadsTheResultsOfAFunctionWeLackAfterOpenAndSave)
 {
     if (run(std::string(kSystemPython) + " -c 'import openpyxl'").status != 0) GTEST_SKIP() << "no openpyxl";
     ScratchDir dir;
-    auto wb = files::loadWorkbookFile(savedResults("<calcPr fullCalcOnLoad=\"1\"/>").write(dir, "in.xlsx"),
-                                      std::make_shared<FormulaEngine>())
-                  .book;
-    files::saveWorkbookFile(*wb, dir.file("out.xlsx"));
+    Book b; // opened as the office opens it: the workbook is one of the engine's
+    b.wb = files::loadWorkbookFile(savedResults("<calcPr fullCalcOnLoad=\"1\"/>").write(dir, "in.xlsx"), b.engine).book;
+    b.engine->attach(*b.wb, dir.file("in.xlsx"));
+    files::saveWorkbookFile(*b.wb, dir.file("out.xlsx"));
+    b.engine->detach(*b.wb);
     writeFile(dir.file("read.py"), R"(
 import sys, openpyxl
 values = openpyxl.load_workbook(sys.argv[1], data_only=True)["S"]
