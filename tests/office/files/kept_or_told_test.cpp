@@ -116,11 +116,12 @@ TEST(KeptOrTold, ContentBeyondTheGridRefusesTheFile)
         FilePackage p;
         p.sheets = {{"S", std::string("<sheetData>") + c.sheetData + "</sheetData>"}};
         const std::string got = refusal(p.write(dir, "grid.xlsx"));
-        if (*c.refused == 0)
+        if (*c.refused == 0) {
             EXPECT_EQ(got, "(opened)");
-        else
+        } else {
             EXPECT_NE(got.find(c.refused), std::string::npos) << got;
-        if (*c.refused) EXPECT_NE(got.find("The file is refused"), std::string::npos) << got;
+            EXPECT_NE(got.find("The file is refused"), std::string::npos) << got;
+        }
     }
 }
 

@@ -130,7 +130,7 @@ TEST(WorkbookLoad, FilesOfOtherProgramsBeyondTheGrid)
     EXPECT_EQ(s.pageSetup().printArea, (std::vector<Range>{Range::cols(1, 3)}));
 
     // a value out there would be lost on saving: the file is refused
-    for (const auto [row, col] : {std::pair{70000, 1}, std::pair{1, 300}}) {
+    for (const auto& [row, col] : {std::pair{70000, 1}, std::pair{1, 300}}) {
         ooxml::Workbook beyond = file;
         beyond.sheets[0].cell(row, col).value = Variant(2.0);
         EXPECT_THROW(files::fromFileModel(beyond, std::make_shared<FormulaHooks>()), Error);
