@@ -125,6 +125,15 @@ class WorkbookReader
     {
         readBook();
         detail::forEachInParallel(parts_.size(), [&](std::size_t i) { readSheet(i); });
+        // the pivot tables of sheets read side by side, named in the order of their sheets
+        const auto position = [&](const Workbook::NotKept& n) {
+            if (n.kind != Workbook::NotKept::Kind::PivotTable) return std::ptrdiff_t(-1);
+            const auto at = std::find_if(wb_.sheets.begin(), wb_.sheets.end(),
+                                         [&](const Sheet& s) { return s.name == n.sheet; });
+            return at - wb_.sheets.begin();
+        };
+        std::stable_sort(wb_.notKept.begin(), wb_.notKept.end(),
+                         [&](const auto& a, const auto& b) { return position(a) < position(b); });
         return std::move(wb_);
     }
 
