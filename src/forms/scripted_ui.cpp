@@ -46,6 +46,7 @@ std::string_view shownKindName(ShownKind kind)
     case ShownKind::ConfirmReplace: return "ConfirmReplace";
     case ShownKind::PrintPreview: return "PrintPreview";
     case ShownKind::UpdateLinks: return "UpdateLinks";
+    case ShownKind::FileNotice: return "FileNotice";
     }
     return "?";
 }
@@ -236,6 +237,11 @@ bool ScriptedUi::updateLinks(const std::string& workbook)
     const bool update = take<LinksAnswer>("the update-links question for " + quoted(workbook)).update;
     shown_.back().answer = update ? "是" : "否";
     return update;
+}
+
+void ScriptedUi::fileNotice(const std::string& workbook, const std::string& text)
+{
+    shown_.push_back({ShownKind::FileNotice, text, workbook, 0, {}, "OK"});
 }
 
 void ScriptedUi::printPreview(const office::PrintPreviewRequest& request)

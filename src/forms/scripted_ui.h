@@ -39,7 +39,8 @@ enum class ShownKind {
     SaveAsFile,
     ConfirmReplace,
     PrintPreview,
-    UpdateLinks
+    UpdateLinks,
+    FileNotice
 };
 std::string_view shownKindName(ShownKind kind);
 
@@ -124,6 +125,8 @@ public:
     office::ReplaceAnswer confirmReplace(const std::string& path) override;
     bool updateLinks(const std::string& workbook) override;
     void printPreview(const office::PrintPreviewRequest& request) override;
+    // Recorded with the workbook as its title; nothing to answer (OK only).
+    void fileNotice(const std::string& workbook, const std::string& text) override;
 
 protected:
     void displayForm(Form& form, bool modal) override;

@@ -62,7 +62,7 @@ class TemplateFiles : public office::excel::WorkbookFiles
         auto engine = std::dynamic_pointer_cast<calc::FormulaEngine>(hooks);
         auto book = templates::buildTemplate(*info, std::move(hooks));
         if (engine) engine->calculate();
-        return {std::move(book), true};
+        return {std::move(book), true, {}};
     }
     bool exists(const std::string& path) override
     {

@@ -95,6 +95,12 @@ public:
     }
     // Shows the preview; returns when the user has closed it.
     virtual void printPreview(const PrintPreviewRequest& request) = 0;
+    // A workbook was opened that holds what a save will not keep: `text` names it (OK only). The
+    // default tells nobody.
+    virtual void fileNotice(const std::string& workbook, const std::string& text)
+    {
+        (void)workbook, (void)text;
+    }
 };
 
 } // namespace office

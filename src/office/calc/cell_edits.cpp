@@ -418,11 +418,23 @@ void unmerge(Workbook&, Sheet& sheet, const Range& area)
     std::erase_if(sheet.merges(), [&](const Range& m) { return m.intersects(area); });
 }
 
-void setRowHeight(Workbook&, Sheet& sheet, int first, int last, double height)
+namespace {
+
+// Formulas reading hidden rows differently (SUBTOTAL's 101-111 forms) see them change as if
+// written.
+void rowsShownOrHidden(Workbook& wb, Sheet& sheet, int first, int last)
+{
+    wb.hooks().cellsChanged(wb, sheet.id(), Range::rows(first, last));
+}
+
+} // namespace
+
+void setRowHeight(Workbook& wb, Sheet& sheet, int first, int last, double height)
 {
     requireArea(Range::rows(first, last));
     if (!(height >= 0 && height <= kMaxRowHeight)) fail(why::BadValue);
     if (!sheet.protection().mayFormatRows()) fail(why::ProtectedSheet);
+    bool shownOrHidden = false;
     if (first == 1 && last == kMaxRows && height > 0) {
         sheet.setDefaultRowHeight(height);
         std::vector<int> rows;
@@ -431,30 +443,36 @@ void setRowHeight(Workbook&, Sheet& sheet, int first, int last, double height)
         for (int r : rows) {
             RowProps p = sheet.rowProps(r);
             p.height.reset();
+            shownOrHidden = shownOrHidden || p.hidden;
             p.hidden = false;
             sheet.setRowProps(r, p);
         }
-        return;
+    } else {
+        sheet.cells().changeRowProps(first, last, [&](RowProps& p) {
+            shownOrHidden = shownOrHidden || p.hidden != (height == 0);
+            if (height == 0) {
+                p.hidden = true;
+            } else {
+                p.height = height;
+                p.hidden = false;
+            }
+        });
     }
-    sheet.cells().changeRowProps(first, last, [&](RowProps& p) {
-        if (height == 0) {
-            p.hidden = true;
-        } else {
-            p.height = height;
-            p.hidden = false;
-        }
-    });
+    if (shownOrHidden) rowsShownOrHidden(wb, sheet, first, last);
 }
 
-void setRowsHidden(Workbook&, Sheet& sheet, int first, int last, bool hidden)
+void setRowsHidden(Workbook& wb, Sheet& sheet, int first, int last, bool hidden)
 {
     requireArea(Range::rows(first, last));
     if (!sheet.protection().mayFormatRows()) fail(why::ProtectedSheet);
+    bool changed = false;
     for (int r = first; r <= last; ++r) {
         RowProps p = sheet.rowProps(r);
+        changed = changed || p.hidden != hidden;
         p.hidden = hidden;
         sheet.setRowProps(r, p);
     }
+    if (changed) rowsShownOrHidden(wb, sheet, first, last);
 }
 
 void setColumnWidth(Workbook&, Sheet& sheet, int first, int last, double width)

@@ -650,11 +650,26 @@ void State::cellsChanged(const fx::SheetId& id, const Range& area)
     markAlwaysDirty();
 }
 
+// A formula calling a function this engine lacks keeps the result it was saved with (the file
+// that brought it asks the next program to calculate it afresh); one without a result shows #NAME?.
+bool State::keepsSavedResult(const Sheet& sheet, const fx::CellAddress& at, const fx::Formula& formula)
+{
+    if (!formula.lacksFunction()) return false;
+    const Cell* c = sheet.cell(posOf(at));
+    return c && !c->value.isEmpty();
+}
+
 void State::evaluateNode(const fx::CellAddress& key, Node& node)
 {
     Sheet* sheet = openSheet(key.sheet);
     const fx::CellAddress at = current(key);
     if (!sheet || at.row < 1) return;
+    if (keepsSavedResult(*sheet, at, *node.formula)) {
+        node.visit = Visit::Idle;
+        node.circular = false;
+        node.dirty = !computes();
+        return;
+    }
     WorkbookProvider cells(*this);
     node.visit = Visit::Evaluating;
     path.push_back(&node);

@@ -254,6 +254,7 @@ struct FormulaEngine::State
     void ensure(const fx::CellAddress& key, Node& node);
     // Calculates one node now, with the values as they stand (manual mode, a formula just entered).
     void evaluateNode(const fx::CellAddress& key, Node& node);
+    static bool keepsSavedResult(const Sheet& sheet, const fx::CellAddress& at, const fx::Formula& formula);
     bool computes() const { return mode == CalculationMode::Automatic || calculating; }
     void forget(const fx::SheetId& sheet) { usedCache.erase(sheet); }
 };

@@ -122,4 +122,17 @@ double WorkbookProvider::now()
     return s_.clock ? s_.clock() : CellProvider::now();
 }
 
+bool WorkbookProvider::holdsSubtotal(const fx::CellAddress& cell)
+{
+    const Sheet* sheet = s_.sheet(cell.sheet);
+    const Cell* c = sheet ? sheet->cell(posOf(cell)) : nullptr;
+    return c && c->formula && c->formula->calls("SUBTOTAL");
+}
+
+bool WorkbookProvider::rowHidden(fx::SheetId id, int row)
+{
+    const Sheet* sheet = s_.sheet(id);
+    return sheet && sheet->rowHidden(row);
+}
+
 } // namespace office::calc

@@ -21,6 +21,8 @@ class WorkbookProvider final : public office::formula::CellProvider
                                                  std::string_view sheet) override;
     std::optional<fx::Area> findName(fx::SheetId from, std::string_view name) override;
     double now() override;
+    bool holdsSubtotal(const fx::CellAddress& cell) override;
+    bool rowHidden(fx::SheetId sheet, int row) override;
 
   private:
     FormulaEngine::State& s_;

@@ -176,6 +176,7 @@ std::shared_ptr<Workbook> Application::openWorkbook(const std::string& path, boo
     else
         book = adopt(std::move(loaded.book), parts.file, parts.folder);
     book->setSaved(true);
+    if (!loaded.notKept.empty()) services_.dialogs->fileNotice(book->name(), loaded.notKept);
     calc::Workbook& model = book->model();
     if (!model.links().links().empty()) {
         if (!updateLinks)

@@ -9,7 +9,7 @@ LoadedWorkbook DiskWorkbookFiles::load(const std::string& path, std::shared_ptr<
 {
     if (!files::regularFileExists(path)) raise(err::ApplicationDefined, "'" + path + "' could not be found.");
     auto loaded = files::loadWorkbookFile(path, std::move(hooks));
-    return {std::move(loaded.book), loaded.isTemplate};
+    return {std::move(loaded.book), loaded.isTemplate, std::move(loaded.notKept)};
 }
 
 void DiskWorkbookFiles::save(const calc::Workbook& wb, const std::string& path, bool asTemplate)

@@ -18,6 +18,10 @@ class OfficeDialogHost : public DialogHost
     std::optional<std::string> saveAsFile(const FileDialogRequest& request) override;
     ReplaceAnswer confirmReplace(const std::string& path) override;
     bool updateLinks(const std::string& workbook) override { return dialogs_.updateLinks(workbook); }
+    void fileNotice(const std::string& workbook, const std::string& text) override
+    {
+        dialogs_.fileNotice(workbook, text);
+    }
     // The preview is named "<workbook> - <sheet>"; the dialogs get no object to draw.
     void printPreview(const PrintRequest& request) override;
     // Printing has no counterpart in the dialogs; the object model's own rule applies (no printer).

@@ -66,6 +66,8 @@ bool DialogHost::updateLinks(const std::string&)
     return false;
 }
 
+void DialogHost::fileNotice(const std::string&, const std::string&) {}
+
 void DialogHost::printPreview(const PrintRequest&) {}
 
 void DialogHost::printOut(const PrintRequest&)
@@ -96,6 +98,11 @@ ReplaceAnswer PrintRecorder::confirmReplace(const std::string& path)
 bool PrintRecorder::updateLinks(const std::string& workbook)
 {
     return inner_->updateLinks(workbook);
+}
+
+void PrintRecorder::fileNotice(const std::string& workbook, const std::string& text)
+{
+    inner_->fileNotice(workbook, text);
 }
 
 void PrintRecorder::printPreview(const PrintRequest& request)

@@ -42,6 +42,7 @@ public:
 struct LoadedWorkbook {
     std::unique_ptr<calc::Workbook> book;
     bool isTemplate = false; // opening it makes a new, unsaved workbook
+    std::string notKept;     // the notice naming what a save will not keep; empty: everything kept
 };
 
 class WorkbookFiles {
@@ -94,6 +95,9 @@ public:
     // A workbook opened with links to other files: whether to update them (read those files now).
     // The default keeps the values saved with the links.
     virtual bool updateLinks(const std::string& workbook);
+    // A workbook was opened that holds what a save will not keep; `text` names it. The default
+    // tells nobody.
+    virtual void fileNotice(const std::string& workbook, const std::string& text);
     // Returns when the user has closed the preview.
     virtual void printPreview(const PrintRequest& request);
     virtual void printOut(const PrintRequest& request);
@@ -114,6 +118,7 @@ public:
     std::optional<std::string> saveAsFile(const FileDialogRequest& request) override;
     ReplaceAnswer confirmReplace(const std::string& path) override;
     bool updateLinks(const std::string& workbook) override;
+    void fileNotice(const std::string& workbook, const std::string& text) override;
     void printPreview(const PrintRequest& request) override;
     void printOut(const PrintRequest& request) override;
 

@@ -14,15 +14,17 @@ struct CarriedSheet final : calc::CarriedContent
 {
     std::optional<ooxml::Color> tabColor;
     std::string paneXml;
+    std::string codeName; // the macros' name for the sheet
     std::vector<ooxml::CarriedElement> elements;
     std::vector<ooxml::Relationship> relationships;
     std::vector<ooxml::CarriedPart> parts;
     // Formatted runs of cell texts by (row, column); the file writer keeps them only while they
     // still spell the cell's text.
     std::map<std::pair<int, int>, std::string> richText;
-    // Formulas of the file that the engine cannot read (syntax it lacks, references beyond its
-    // grid), by (row, column). The cell shows #NAME? so that the user sees it is not calculated;
-    // while it does, saving writes the formula back as read, with the result the file had.
+    // Formulas of the file that the engine cannot read (syntax it lacks, such as structured
+    // references), by (row, column). The cell keeps the result the file saved (#NAME? where it
+    // saved none) as a constant; while it holds that value, saving writes the formula back as
+    // read and asks the next program to calculate the workbook afresh.
     struct UnreadFormula
     {
         std::string text;
@@ -41,6 +43,8 @@ struct CarriedBook final : calc::CarriedContent
     std::vector<ooxml::CarriedPart> parts;
     std::vector<ooxml::Workbook::CarriedLink> links;
     std::string dxfsXml, tableStylesXml; // the formats conditional formats and tables refer to
+    bool fullCalcOnLoad = false;         // the file asked to be calculated afresh when opened
+    std::string codeName;                // the macros' name for the workbook
 };
 
 } // namespace office::files

@@ -128,10 +128,12 @@ class Reader final : public ooxml::SheetConsumer
         carried->links = file.carriedLinks;
         carried->dxfsXml = file.styles.dxfsXml;
         carried->tableStylesXml = file.styles.tableStylesXml;
+        carried->fullCalcOnLoad = file.fullCalcOnLoad;
+        carried->codeName = file.codeName;
         wb_.setCarried(std::move(carried));
-        // A 1904-based file's results were calculated on dates we moved, and a file may ask to be
-        // calculated afresh: then nothing it saved is trusted.
-        wb_.setResultsFromFile(!file.date1904 && !file.fullCalcOnLoad);
+        // The producer's results stand until something they read changes, also where the file asks
+        // to be calculated afresh: a function we lack would otherwise turn its results into errors.
+        wb_.setResultsFromFile(true);
     }
 
     // Fills engine sheet `index` from the file's sheet (what rowsRead did not take); safe on several
@@ -160,7 +162,10 @@ class Reader final : public ooxml::SheetConsumer
                 for (const auto& [row, info] : s.rows)
                     if (row <= kMaxRows) sheet.setRowProps(row, rowProps(s, info));
                 for (const auto& c : s.cells) {
-                    if (!onGrid(c.row, c.col)) continue;
+                    if (!onGrid(c.row, c.col)) {
+                        refuseBeyondGrid(s, c);
+                        continue;
+                    }
                     Cell cell = engineCell(index, c);
                     if (cell.value.isEmpty() && !cell.formula && cell.style == kDefaultStyle) continue;
                     sheet.cells().put({c.row, c.col}, std::move(cell));
@@ -179,6 +184,7 @@ class Reader final : public ooxml::SheetConsumer
         readPage(s, sheet.pageSetup());
         carried->tabColor = s.tabColor;
         carried->paneXml = s.view.paneXml;
+        carried->codeName = s.codeName;
         carried->elements = s.carriedElements;
         carried->relationships = s.carriedRelationships;
         carried->parts = s.carriedParts;
@@ -236,14 +242,25 @@ class Reader final : public ooxml::SheetConsumer
         if (!c.formula.empty() && formulas_) {
             cell.formula = parse(c.formula, {c.row, c.col});
             if (cell.formula) shareWithAbove(progress_[index], c.col, cell.formula);
-            if (!cell.formula) { // shown as an error, never as a constant; saved back as read
+            if (!cell.formula) { // keeps the file's result; saved back as read while it does
+                if (cell.value.isEmpty()) cell.value = Variant(CellError::Name);
                 carried.unreadFormulas.emplace(std::pair{c.row, c.col},
-                                               CarriedSheet::UnreadFormula{c.formula, c.value});
-                cell.value = Variant(CellError::Name);
+                                               CarriedSheet::UnreadFormula{c.formula, cell.value});
             }
         }
         if (!c.richText.empty()) carried.richText.emplace(std::pair{c.row, c.col}, c.richText);
         return cell;
+    }
+
+    // A value or formula beyond the engine's grid would be lost on saving: the workbook is refused
+    // (when opened; the saved values other workbooks' links read keep what lies on the grid). A
+    // format alone there is left out.
+    void refuseBeyondGrid(const ooxml::Sheet& s, const ooxml::Cell& c) const
+    {
+        if (!formulas_ || (c.value.isEmpty() && c.formula.empty())) return;
+        ooxml::fail("The file is refused: sheet \"" + s.name + "\" has " +
+                    (c.formula.empty() ? "a value" : "a formula") + " in cell " + ooxml::cellName({c.row, c.col}) +
+                    ", beyond the office's grid of 65,536 rows and 256 columns (A to IV).");
     }
 
     // A file whose rows go back to rows taken before: what the engine holds and what followed are
@@ -304,7 +321,11 @@ class Reader final : public ooxml::SheetConsumer
             std::size_t end = i;
             while (end < cells.size() && cells[end].row == row)
                 ++end;
-            if (row > kMaxRows) break;
+            if (row > kMaxRows) {
+                for (; i < cells.size(); ++i)
+                    refuseBeyondGrid(s, cells[i]);
+                break;
+            }
             propsOnlyBefore(row);
             CellStore::Row r;
             r.index = row;
@@ -312,7 +333,10 @@ class Reader final : public ooxml::SheetConsumer
             r.cells.reserve(end - i);
             for (; i < end; ++i) {
                 const ooxml::Cell& c = cells[i];
-                if (c.col > kMaxCols) continue;
+                if (c.col > kMaxCols) {
+                    refuseBeyondGrid(s, c);
+                    continue;
+                }
                 Cell cell = engineCell(index, c);
                 if (cell.value.isEmpty() && !cell.formula && cell.style == kDefaultStyle) continue;
                 r.cells.push_back({std::move(cell), static_cast<std::uint16_t>(c.col)});
@@ -587,6 +611,7 @@ LoadedFile loadWorkbookFile(const std::string& path, std::shared_ptr<calc::Formu
     const ooxml::Workbook file = ooxml::loadWorkbook(path, {}, limits, &reader);
     reader.finish(file);
     out.isTemplate = file.isTemplate;
+    out.notKept = notKeptNotice(file.notKept);
     return out;
 }
 

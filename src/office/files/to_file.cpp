@@ -6,6 +6,7 @@
 
 #include "office/automation/error.h"
 #include "office/calc/errors.h"
+#include "office/calc/names.h"
 #include "office/formula/formula.h"
 #include "office/ooxml/xlsx.h"
 
@@ -193,6 +194,36 @@ void useLinks(const Sheet& sheet, Links& links)
                 if (e.cell.formula) links.use(*e.cell.formula, {row.index, e.col});
 }
 
+// The formula of the file that the engine could not read at a cell, while the cell still holds
+// the result the file saved with it.
+const CarriedSheet::UnreadFormula* unreadFormula(const CarriedSheet* carried, int row, int col, const Variant& value)
+{
+    if (!carried || carried->unreadFormulas.empty()) return nullptr;
+    const auto it = carried->unreadFormulas.find({row, col});
+    return it != carried->unreadFormulas.end() && it->second.value == value ? &it->second : nullptr;
+}
+
+// Whether the next program must calculate the workbook afresh: its file asked for it, or a formula
+// holds a result the engine did not calculate (a function it lacks, a formula it cannot read).
+bool needsFullCalculation(const calc::Workbook& wb)
+{
+    if (auto* c = dynamic_cast<const CarriedBook*>(wb.carried().get()); c && c->fullCalcOnLoad) return true;
+    for (int i = 0; i < wb.sheetCount(); ++i) {
+        const Sheet& s = wb.sheetAt(i);
+        if (auto* c = dynamic_cast<const CarriedSheet*>(s.carried().get()); c && !c->unreadFormulas.empty())
+            return true;
+        const formula::Formula* last = nullptr; // a filled column shares one formula
+        for (const auto& row : s.cells().rows())
+            if (row.formulas > 0)
+                for (const auto& e : row.cells)
+                    if (e.cell.formula && e.cell.formula.get() != last) {
+                        last = e.cell.formula.get();
+                        if (last->lacksFunction()) return true;
+                    }
+    }
+    return false;
+}
+
 // The sheet's cells as the file holds them, once useLinks has seen the sheet; safe on several
 // sheets at once.
 void fileCells(const Sheet& sheet, const Links& links, std::vector<ooxml::Cell>& out)
@@ -208,15 +239,11 @@ void fileCells(const Sheet& sheet, const Links& links, std::vector<ooxml::Cell>&
             c.value = fileValue(e.cell.value);
             if (e.cell.formula) {
                 c.formula = links.print(*e.cell.formula, {row.index, e.col});
+            } else if (const auto* unread = unreadFormula(carried, row.index, e.col, e.cell.value)) {
+                c.formula = unread->text;
             } else if (carried && c.value.isString()) {
                 if (auto it = carried->richText.find({row.index, e.col}); it != carried->richText.end())
                     c.richText = it->second;
-            } else if (carried && c.value == Variant(CellError::Name)) {
-                if (auto it = carried->unreadFormulas.find({row.index, e.col});
-                    it != carried->unreadFormulas.end()) {
-                    c.formula = it->second.text;
-                    c.value = it->second.value;
-                }
             }
             if (c.value.isEmpty() && c.formula.empty() && c.style == 0) continue;
             out.push_back(std::move(c));
@@ -381,6 +408,15 @@ void separateCarriedParts(std::vector<ooxml::Sheet>& sheets)
     }
 }
 
+// A copied sheet carries its original's code name; macros know each name once, so copies go
+// without it (the other program names them when it opens the file).
+void keepCodeNamesApart(std::vector<ooxml::Sheet>& sheets)
+{
+    std::set<std::string> seen;
+    for (auto& sheet : sheets)
+        if (!sheet.codeName.empty() && !seen.insert(calc::foldName(sheet.codeName)).second) sheet.codeName.clear();
+}
+
 ooxml::Sheet::State fileState(Visibility v)
 {
     switch (v) {
@@ -428,6 +464,7 @@ ooxml::Workbook fileModel(const calc::Workbook& wb, const SaveOptions& options, 
         if (auto* c = dynamic_cast<const CarriedSheet*>(s.carried().get())) {
             sheet.tabColor = c->tabColor;
             sheet.view.paneXml = c->paneXml;
+            sheet.codeName = c->codeName;
             sheet.carriedElements = c->elements;
             sheet.carriedRelationships = c->relationships;
             sheet.carriedParts = c->parts;
@@ -436,6 +473,7 @@ ooxml::Workbook fileModel(const calc::Workbook& wb, const SaveOptions& options, 
         out.sheets.push_back(std::move(sheet));
     }
     separateCarriedParts(out.sheets);
+    keepCodeNamesApart(out.sheets);
     for (const auto& n : wb.names()) {
         ooxml::DefinedName name;
         name.name = n.name;
@@ -461,7 +499,10 @@ ooxml::Workbook fileModel(const calc::Workbook& wb, const SaveOptions& options, 
         out.carriedLinks = c->links;
         out.styles.dxfsXml = c->dxfsXml;
         out.styles.tableStylesXml = c->tableStylesXml;
+        out.codeName = c->codeName;
     }
+    out.macroEnabled = options.macroEnabled;
+    out.fullCalcOnLoad = needsFullCalculation(wb);
     return out;
 }
 
@@ -478,6 +519,7 @@ void saveWorkbookFile(const calc::Workbook& wb, const std::string& path, const S
     // Cells go from the engine to the file a few sheets at a time, never as a whole workbook.
     SaveOptions withFolder = options;
     if (withFolder.folder.empty()) withFolder.folder = std::filesystem::path(path).parent_path().string();
+    withFolder.macroEnabled = withFolder.macroEnabled || isMacroEnabledName(path);
     Links links(withFolder.externalValues);
     const ooxml::Workbook model = fileModel(wb, withFolder, links, false);
     ooxml::saveWorkbook(model, path, [&](std::size_t index, std::vector<ooxml::Cell>& cells) {

@@ -22,6 +22,9 @@ using ExternalValues =
 struct SaveOptions
 {
     bool asTemplate = false;
+    // Saved macro-enabled: the content type says so and the macros of the opened file are kept.
+    // Otherwise they are left out. saveWorkbookFile sets it for the names .xlsm and .xltm.
+    bool macroEnabled = false;
     ExternalValues externalValues; // may be empty: links are then saved without cached values
     // The folder the file is saved into: a link the opened file named relative to its own folder
     // is written relative to this one. Empty: links are written as formulas name them.
@@ -31,8 +34,9 @@ struct SaveOptions
 ooxml::Workbook toFileModel(const calc::Workbook& wb, const SaveOptions& options = {});
 
 // Builds an engine workbook from a file model. Formula cells keep the values cached in the file
-// (nothing is recalculated here). A formula the engine cannot read shows #NAME? and is saved back
-// as the file had it while the cell is left alone. `folder` is where the file lay, for links
+// (nothing is recalculated here, and they stand until what they read changes). A formula the
+// engine cannot read keeps its saved result and is saved back as the file had it while the cell
+// is left alone. A cell beyond the engine's grid (row 65,536, column IV) refuses the file. `folder` is where the file lay, for links
 // written relative to it.
 std::unique_ptr<calc::Workbook> fromFileModel(const ooxml::Workbook& file,
                                               std::shared_ptr<calc::FormulaHooks> hooks,
@@ -42,7 +46,17 @@ struct LoadedFile
 {
     std::unique_ptr<calc::Workbook> book;
     bool isTemplate = false; // told by the file's content type, not by its name
+    // What the file holds that a save will not keep, as the notice on opening it says it; empty
+    // when it keeps everything.
+    std::string notKept;
 };
+
+// The notice for what a file holds that the office does not keep (chart sheets, pivot tables …),
+// naming each; empty for none.
+std::string notKeptNotice(const std::vector<ooxml::Workbook::NotKept>& items);
+
+// Whether a file name asks for a macro-enabled workbook (.xlsm, .xltm, in any case).
+bool isMacroEnabledName(const std::string& path);
 
 // Raises office::Error for a missing, unreadable or malformed file, or one past the bounds.
 LoadedFile loadWorkbookFile(const std::string& path, std::shared_ptr<calc::FormulaHooks> hooks,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <random>
 
 namespace office::formula {
 
@@ -27,6 +28,14 @@ void CellProvider::forEachValue(const Area& area, const Visitor& visit)
 double CellProvider::now()
 {
     return localNow();
+}
+
+double CellProvider::random()
+{
+    // 53 random bits: every double of [0, 1) that a step of 2^-53 reaches
+    std::random_device device;
+    const std::uint64_t bits = (std::uint64_t(device()) << 32 | device()) >> 11;
+    return static_cast<double>(bits) * 0x1.0p-53;
 }
 
 double localNow()

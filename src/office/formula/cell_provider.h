@@ -74,6 +74,21 @@ public:
 
     // The current date and time as a 1900-system serial (TODAY, NOW). Tests override it.
     virtual double now();
+    // A number in [0, 1), another at every call (RAND, RANDBETWEEN).
+    virtual double random();
+
+    // What SUBTOTAL leaves out of the areas it reads: cells holding a SUBTOTAL of their own (so
+    // that subtotals nest without counting twice) and, for its 101-111 forms, hidden rows.
+    virtual bool holdsSubtotal(const CellAddress& cell)
+    {
+        (void)cell;
+        return false;
+    }
+    virtual bool rowHidden(SheetId sheet, int row)
+    {
+        (void)sheet, (void)row;
+        return false;
+    }
 };
 
 // The machine's local date and time as a 1900-system serial.

@@ -57,25 +57,41 @@ bool takePrefix(std::string_view& s, std::string_view p)
     return true;
 }
 
-// "12:30" or "12:30:15" as a fraction of a day.
+// "12:30", "12:30:15" or "12:30:15.25", with "AM" or "PM" after a 12-hour time, as days.
 std::optional<double> parseTime(std::string_view s)
 {
+    std::optional<bool> pm;
+    if (s.size() > 2 && (equalsUpper(s.substr(s.size() - 2), "AM") || equalsUpper(s.substr(s.size() - 2), "PM"))) {
+        pm = std::toupper(static_cast<unsigned char>(s[s.size() - 2])) == 'P';
+        s = trimBlanks(s.substr(0, s.size() - 2));
+    }
     auto h = takeInt(s, 4);
     if (!h || !takePrefix(s, ":"))
         return std::nullopt;
     auto m = takeInt(s, 2);
     if (!m || *m > 59)
         return std::nullopt;
-    int sec = 0;
+    double sec = 0;
     if (takePrefix(s, ":")) {
         auto v = takeInt(s, 2);
         if (!v || *v > 59)
             return std::nullopt;
         sec = *v;
+        if (takePrefix(s, ".")) {
+            double scale = 0.1;
+            for (; !s.empty() && isDigit(s.front()); s.remove_prefix(1), scale /= 10)
+                sec += (s.front() - '0') * scale;
+        }
     }
     if (!s.empty())
         return std::nullopt;
-    return (*h * 3600.0 + *m * 60.0 + sec) / 86400.0;
+    int hour = *h;
+    if (pm) {
+        if (hour > 12)
+            return std::nullopt;
+        hour = hour % 12 + (*pm ? 12 : 0);
+    }
+    return (hour * 3600.0 + *m * 60.0 + sec) / 86400.0;
 }
 
 // Plain decimal number text: sign, digits (commas between digit groups), point, exponent.
@@ -132,6 +148,11 @@ std::optional<double> parseDecimal(std::string_view s)
 }
 
 } // namespace
+
+std::optional<double> parseTimeText(std::string_view text)
+{
+    return parseTime(trimBlanks(text));
+}
 
 std::optional<double> parseDateText(std::string_view text)
 {

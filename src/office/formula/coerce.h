@@ -42,6 +42,9 @@ OrError<bool> toLogical(const Variant& v);
 std::optional<double> parseNumberText(std::string_view text);
 // Only the date forms above (the system's one date-text reader), as a 1900-system serial.
 std::optional<double> parseDateText(std::string_view text);
+// Only time text: "h:mm", "h:mm:ss" or "h:mm:ss.fff", with "AM" or "PM" after a 12-hour time, as
+// days (hours may pass 24, as durations do).
+std::optional<double> parseTimeText(std::string_view text);
 
 // A number as text wherever a value turns into text (CONCATENATE, &, text arguments): up to 15
 // significant digits, the same as the number-format renderer's numfmt::general.

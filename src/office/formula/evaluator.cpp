@@ -394,6 +394,13 @@ Variant Formula::evaluate(const CellAddress& at, CellProvider& cells) const
     return Evaluator(*this, at, cells).result();
 }
 
+bool Formula::calls(std::string_view function) const
+{
+    return std::any_of(nodes_.begin(), nodes_.end(), [&](const Node& n) {
+        return n.kind == NodeKind::Function && n.fn && n.fn->name == function;
+    });
+}
+
 std::vector<Area> Formula::precedents(const CellAddress& at, CellProvider& cells) const
 {
     std::vector<Area> out;

@@ -37,6 +37,10 @@ public:
     double today() override;
     std::optional<Reference> resolveReference(std::string_view text, bool a1) override;
     void markVolatile() override { volatile_ = true; }
+    double now() override { return cells_.now(); }
+    double random() override { return cells_.random(); }
+    bool holdsSubtotal(const CellAddress& cell) override { return cells_.holdsSubtotal(cell); }
+    bool rowHidden(SheetId sheet, int row) override { return cells_.rowHidden(sheet, row); }
 
     bool isMissingNode(std::uint32_t id) const { return f_.node(id).kind == NodeKind::Missing; }
     bool sawVolatile() const { return volatile_; }

@@ -26,6 +26,17 @@ Operand Round(ArgList&, EvalContext&);
 Operand RoundUp(ArgList&, EvalContext&);
 Operand RoundDown(ArgList&, EvalContext&);
 Operand Trunc(ArgList&, EvalContext&);
+Operand Sin(ArgList&, EvalContext&);
+Operand Cos(ArgList&, EvalContext&);
+Operand Tan(ArgList&, EvalContext&);
+Operand Radians(ArgList&, EvalContext&);
+Operand Degrees(ArgList&, EvalContext&);
+Operand Rand(ArgList&, EvalContext&);
+Operand RandBetween(ArgList&, EvalContext&);
+Operand Subtotal(ArgList&, EvalContext&);
+// engineering
+Operand Hex2Dec(ArgList&, EvalContext&);
+Operand Dec2Hex(ArgList&, EvalContext&);
 // statistics
 Operand AverageA(ArgList&, EvalContext&);
 Operand AverageIf(ArgList&, EvalContext&);
@@ -45,6 +56,7 @@ Operand SumIf(ArgList&, EvalContext&);
 Operand Average(ArgList&, EvalContext&);
 Operand Max(ArgList&, EvalContext&);
 Operand Min(ArgList&, EvalContext&);
+Operand Median(ArgList&, EvalContext&);
 // logic
 Operand Xor(ArgList&, EvalContext&);
 Operand IfNa(ArgList&, EvalContext&);
@@ -110,6 +122,8 @@ Operand DateDif(ArgList&, EvalContext&);
 Operand NetworkDays(ArgList&, EvalContext&);
 Operand YearFrac(ArgList&, EvalContext&);
 Operand Date(ArgList&, EvalContext&);
+Operand Now(ArgList&, EvalContext&);
+Operand TimeValue(ArgList&, EvalContext&);
 Operand Year(ArgList&, EvalContext&);
 Operand Month(ArgList&, EvalContext&);
 Operand Day(ArgList&, EvalContext&);

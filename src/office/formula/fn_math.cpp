@@ -281,4 +281,61 @@ Operand SumProduct(ArgList& args, EvalContext& cx)
     return number(total);
 }
 
+namespace {
+
+// The spreadsheet gives up on angles from 2^27 on, where reducing them by 2*pi loses the digits
+// that decide the result.
+constexpr double kLargestAngle = 134217728.0;
+
+template <class F> Operand trigonometric(ArgList& args, EvalContext& cx, F f)
+{
+    auto x = numberArg(args, 0, cx);
+    if (!x) return x.error();
+    if (std::fabs(*x) >= kLargestAngle) return CellError::Num;
+    return number(f(*x));
+}
+
+} // namespace
+
+Operand Sin(ArgList& args, EvalContext& cx)
+{
+    return trigonometric(args, cx, [](double x) { return std::sin(x); });
+}
+
+Operand Cos(ArgList& args, EvalContext& cx)
+{
+    return trigonometric(args, cx, [](double x) { return std::cos(x); });
+}
+
+Operand Tan(ArgList& args, EvalContext& cx)
+{
+    return trigonometric(args, cx, [](double x) { return std::tan(x); });
+}
+
+Operand Radians(ArgList& args, EvalContext& cx)
+{
+    return unary(args, cx, [](double x) { return x * (3.14159265358979323846 / 180.0); });
+}
+
+Operand Degrees(ArgList& args, EvalContext& cx)
+{
+    return unary(args, cx, [](double x) { return x * (180.0 / 3.14159265358979323846); });
+}
+
+Operand Rand(ArgList&, EvalContext& cx)
+{
+    cx.markVolatile();
+    return cx.random();
+}
+
+Operand RandBetween(ArgList& args, EvalContext& cx)
+{
+    cx.markVolatile();
+    double bottom = 0, top = 0;
+    if (auto error = twoNumbers(args, cx, bottom, top)) return *error;
+    const double lo = std::ceil(bottom), hi = std::floor(top);
+    if (lo > hi) return CellError::Num;
+    return std::min(hi, lo + std::floor(cx.random() * (hi - lo + 1)));
+}
+
 } // namespace office::formula::fn

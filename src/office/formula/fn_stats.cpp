@@ -256,4 +256,15 @@ Operand Rank(ArgList& args, EvalContext& cx)
     return before + 1;
 }
 
+Operand Median(ArgList& args, EvalContext& cx)
+{
+    std::vector<double> xs;
+    if (auto error = foldNumbers(args, cx, [&](double x) { xs.push_back(x); })) return *error;
+    if (xs.empty()) return CellError::Num;
+    const auto middle = xs.begin() + static_cast<std::ptrdiff_t>(xs.size() / 2);
+    std::nth_element(xs.begin(), middle, xs.end());
+    if (xs.size() % 2 == 1) return *middle;
+    return (*middle + *std::max_element(xs.begin(), middle)) / 2;
+}
+
 } // namespace office::formula::fn

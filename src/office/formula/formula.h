@@ -41,6 +41,10 @@ public:
 
     // Recomputed on every recalculation (INDIRECT, TODAY, …).
     bool isVolatile() const { return volatile_; }
+    // Calls a function this engine does not have: it cannot be calculated here.
+    bool lacksFunction() const { return lacksFunction_; }
+    // Calls the function of that name (upper case, as printed).
+    bool calls(std::string_view function) const;
 
     // --- text
     // "=…" in A1 style as seen from the cell at `at`, and in R1C1 style (the same from every cell).
@@ -67,6 +71,7 @@ public:
     void setChildren(std::uint32_t parent, std::span<const std::uint32_t> kids);
     void setRoot(std::uint32_t r) { root_ = r; }
     void setVolatile(bool v) { volatile_ = v; }
+    void setLacksFunction(bool v) { lacksFunction_ = v; }
     Node& mutableNode(std::uint32_t i) { return nodes_[i]; }
     SheetName& mutableSheet(std::int32_t i) { return sheets_[static_cast<std::size_t>(i)]; }
 
@@ -80,6 +85,7 @@ private:
     std::vector<SheetName> sheets_;
     std::uint32_t root_ = 0;
     bool volatile_ = false;
+    bool lacksFunction_ = false;
 };
 
 // Where and why a text is not a formula. `offset` counts bytes of the text given.

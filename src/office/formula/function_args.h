@@ -81,6 +81,22 @@ public:
     virtual std::optional<Reference> resolveReference(std::string_view text, bool a1) = 0;
     // The formula must be recomputed on every recalculation.
     virtual void markVolatile() = 0;
+
+    // The date and time now, as a 1900-system serial (NOW).
+    virtual double now() { return today(); }
+    // A number in [0, 1), another at every call.
+    virtual double random() { return 0.5; }
+    // See CellProvider: what SUBTOTAL leaves out.
+    virtual bool holdsSubtotal(const CellAddress& cell)
+    {
+        (void)cell;
+        return false;
+    }
+    virtual bool rowHidden(SheetId sheet, int row)
+    {
+        (void)sheet, (void)row;
+        return false;
+    }
 };
 
 // A call's arguments. Evaluated only when asked for, so IF and IFERROR leave the untaken branch

@@ -433,6 +433,8 @@ private:
         n.text = f_.addText(n.fn ? std::string(n.fn->name) : std::move(tok_.str));
         if (n.fn && n.fn->isVolatile)
             f_.setVolatile(true);
+        if (!n.fn)
+            f_.setLacksFunction(true);
         if (!advance())
             return 0;
         std::vector<Id> args;

@@ -22,6 +22,11 @@ bool DialogRouter::updateLinks(const std::string& workbook)
     return current().updateLinks(workbook);
 }
 
+void DialogRouter::fileNotice(const std::string& workbook, const std::string& text)
+{
+    current().fileNotice(workbook, text);
+}
+
 void DialogRouter::printPreview(const excel::PrintRequest& request)
 {
     current().printPreview(request);

@@ -24,6 +24,7 @@ class DialogRouter : public excel::DialogHost
     std::optional<std::string> saveAsFile(const excel::FileDialogRequest& request) override;
     excel::ReplaceAnswer confirmReplace(const std::string& path) override;
     bool updateLinks(const std::string& workbook) override;
+    void fileNotice(const std::string& workbook, const std::string& text) override;
     void printPreview(const excel::PrintRequest& request) override;
     void printOut(const excel::PrintRequest& request) override;
 

@@ -58,6 +58,10 @@ class OwnDialogs : public OfficeDialogs
         return ReplaceAnswer::Cancel;
     }
     bool updateLinks(const std::string& workbook) override { return host_.updateLinks(workbook); }
+    void fileNotice(const std::string& workbook, const std::string& text) override
+    {
+        host_.fileNotice(workbook, text);
+    }
     void printPreview(const PrintPreviewRequest& r) override
     {
         excel::PrintRequest request;

@@ -18,6 +18,9 @@ inline constexpr std::string_view kWorkbookContentType =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
 inline constexpr std::string_view kTemplateContentType =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml";
+inline constexpr std::string_view kMacroWorkbookContentType = "application/vnd.ms-excel.sheet.macroEnabled.main+xml";
+inline constexpr std::string_view kMacroTemplateContentType =
+    "application/vnd.ms-excel.template.macroEnabled.main+xml";
 
 // Bounds on what reading a workbook may create, beyond the zip limits on inflated bytes, so that no
 // file can exhaust memory: a file past any of them is refused with an error that names the bound.

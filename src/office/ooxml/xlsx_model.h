@@ -18,12 +18,12 @@
 //    parts the workbook or the package links to that are not modelled here;
 //  - in the styles: cell styles, differential formats (used by conditional formats), a custom
 //    palette and table styles, as XML; formatted runs inside a cell's text (Cell::richText).
-// What is dropped: the calculation chain (rebuilt by whoever recalculates), printer settings
-// binaries, pivot tables and caches, macros (the file is saved as a plain workbook), chart sheets
-// and dialog sheets, workbook-level views besides the active and first tab, the sheet's code name
-// and outline settings, a second sheet view, font effects (outline, shadow) and reading order,
-// cell metadata of dynamic arrays, and rich text in formula results and in the cached values of
-// links.
+// What is dropped (each listed in Workbook::notKept but the first two): the calculation chain
+// (rebuilt by whoever recalculates), printer settings binaries, pivot tables and caches, chart
+// sheets, dialog sheets and macro sheets. Also dropped: workbook-level views besides the active
+// and first tab, the sheet's outline settings, a second sheet view, font effects (outline,
+// shadow) and reading order, cell metadata of dynamic arrays, and rich text in formula results
+// and in the cached values of links.
 
 #include "office/automation/variant.h"
 #include "office/ooxml/cell_ref.h"
@@ -293,6 +293,9 @@ struct Sheet
     std::vector<int> rowBreaks;    // a page ends after each of these rows
     std::vector<int> columnBreaks; // a page ends after each of these columns
 
+    // The name macros know the sheet by (sheetPr codeName); kept for the macros a file carries.
+    std::string codeName;
+
     std::vector<CarriedElement> carriedElements;
     std::vector<Relationship> carriedRelationships; // ids are those the carried elements use
     std::vector<CarriedPart> carriedParts;
@@ -352,6 +355,19 @@ struct Workbook
     bool isTemplate = false; // saved as a template: the content type says so, not the extension
     bool date1904 = false;
     bool fullCalcOnLoad = false; // the file asks for every formula to be calculated when it opens
+    // Macro-enabled (.xlsm, .xltm): the main part's content type says so, and the macros
+    // (vbaProject) are carried as stored among carriedParts. Saved plain, they are left out.
+    bool macroEnabled = false;
+    std::string codeName; // the workbook's name for macros (workbookPr codeName)
+    // What the file holds that the model does not keep, for the notice on opening it.
+    struct NotKept
+    {
+        enum class Kind { ChartSheet, DialogSheet, MacroSheet, PivotTable };
+        Kind kind;
+        std::string sheet; // the chart, dialog or macro sheet; the worksheet of a pivot table
+        friend bool operator==(const NotKept&, const NotKept&) = default;
+    };
+    std::vector<NotKept> notKept;
     std::vector<DefinedName> definedNames;
     WorkbookProtection protection;
     Styles styles;

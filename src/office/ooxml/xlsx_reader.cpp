@@ -5,7 +5,9 @@
 #include "office/ooxml/xlsx.h"
 #include "office/ooxml/xlsx_parts.h"
 
+#include <algorithm>
 #include <map>
+#include <mutex>
 #include <set>
 
 namespace office::ooxml {
@@ -34,11 +36,11 @@ class WorkbookReader
     {
         const std::string mainPart = findMainPart();
         const std::string type = package_.contentType(mainPart);
-        if (type == kTemplateContentType || type == "application/vnd.ms-excel.template.macroEnabled.main+xml")
+        if (type == kTemplateContentType || type == kMacroTemplateContentType)
             wb_.isTemplate = true;
-        else if (type != kWorkbookContentType &&
-                 type != "application/vnd.ms-excel.sheet.macroEnabled.main+xml")
+        else if (type != kWorkbookContentType && type != kMacroWorkbookContentType)
             fail("The file is not a workbook (its main part is of type \"" + type + "\").");
+        wb_.macroEnabled = type == kMacroWorkbookContentType || type == kMacroTemplateContentType;
 
         const auto doc = parseXml(package_.data(mainPart), mainPart);
         const auto root = doc.document_element();
@@ -73,8 +75,10 @@ class WorkbookReader
             const auto kind = relKind(r.type);
             if (modelledParts.count(id) || r.external || kind == "calcChain" || kind == "worksheet" ||
                 kind == "chartsheet" || kind == "externalLink" || kind == "sharedStrings" ||
-                kind == "styles" || kind == "pivotCacheDefinition" || kind == "vbaProject")
+                kind == "styles" || kind == "pivotCacheDefinition")
                 continue;
+            // macros ride along as stored only in a macro-enabled file, where they belong
+            if (kind == "vbaProject" && !wb_.macroEnabled) continue;
             const std::string part = partOf(r);
             if (!package_.contains(part)) continue;
             wb_.carriedLinks.push_back({true, r.type, part});
@@ -121,6 +125,15 @@ class WorkbookReader
     {
         readBook();
         detail::forEachInParallel(parts_.size(), [&](std::size_t i) { readSheet(i); });
+        // the pivot tables of sheets read side by side, named in the order of their sheets
+        const auto position = [&](const Workbook::NotKept& n) {
+            if (n.kind != Workbook::NotKept::Kind::PivotTable) return std::ptrdiff_t(-1);
+            const auto at = std::find_if(wb_.sheets.begin(), wb_.sheets.end(),
+                                         [&](const Sheet& s) { return s.name == n.sheet; });
+            return at - wb_.sheets.begin();
+        };
+        std::stable_sort(wb_.notKept.begin(), wb_.notKept.end(),
+                         [&](const auto& a, const auto& b) { return position(a) < position(b); });
         return std::move(wb_);
     }
 
@@ -134,7 +147,10 @@ class WorkbookReader
 
     void readWorkbookProperties(pugi::xml_node root)
     {
-        if (const auto pr = child(root, "workbookPr")) wb_.date1904 = boolAttr(pr, "date1904", false);
+        if (const auto pr = child(root, "workbookPr")) {
+            wb_.date1904 = boolAttr(pr, "date1904", false);
+            wb_.codeName = textAttr(pr, "codeName");
+        }
         if (const auto calc = child(root, "calcPr"))
             wb_.fullCalcOnLoad = boolAttr(calc, "fullCalcOnLoad", false);
         if (const auto p = child(root, "workbookProtection")) {
@@ -161,8 +177,11 @@ class WorkbookReader
             if (rel == rels.end())
                 fail("The file is damaged: sheet \"" + textAttr(s, "name") + "\" has no part.");
             modelled.insert(id);
-            // Chart sheets and dialog sheets are not kept (see the model's notes).
-            if (relKind(rel->second.type) != "worksheet") continue;
+            // Chart sheets, dialog sheets and macro sheets are not kept (see the model's notes).
+            if (relKind(rel->second.type) != "worksheet") {
+                noteNotKept(relKind(rel->second.type), textAttr(s, "name"));
+                continue;
+            }
             Sheet sheet;
             sheet.name = textAttr(s, "name");
             if (!isValidSheetName(sheet.name))
@@ -192,7 +211,11 @@ class WorkbookReader
         for (auto r : package_.relationships(sheetPart)) {
             const auto kind = relKind(r.type);
             // The page setup is written without its printer settings; pivot tables are not kept.
-            if (kind == "printerSettings" || kind == "pivotTable") continue;
+            if (kind == "printerSettings") continue;
+            if (kind == "pivotTable") {
+                noteNotKept(kind, sheet.name);
+                continue;
+            }
             if (!r.external) {
                 const std::string part = resolveTarget(sheetPart, r.target);
                 if (!package_.contains(part)) continue;
@@ -201,6 +224,20 @@ class WorkbookReader
             }
             sheet.carriedRelationships.push_back(std::move(r));
         }
+    }
+
+    // Records what a save will not keep, once per kind and sheet (sheets are read side by side).
+    void noteNotKept(std::string_view kind, const std::string& sheet)
+    {
+        using Kind = Workbook::NotKept::Kind;
+        const Kind k = kind == "chartsheet"    ? Kind::ChartSheet
+                       : kind == "dialogsheet" ? Kind::DialogSheet
+                       : kind == "pivotTable"  ? Kind::PivotTable
+                                               : Kind::MacroSheet;
+        const std::lock_guard lock(notKeptMutex_);
+        const Workbook::NotKept item{k, sheet};
+        if (std::find(wb_.notKept.begin(), wb_.notKept.end(), item) == wb_.notKept.end())
+            wb_.notKept.push_back(item);
     }
 
     // Adds `part` and everything it links to, once each.
@@ -292,6 +329,7 @@ class WorkbookReader
     int activeTab_ = 0;
     int firstTab_ = 0;
     std::set<std::string> visitedWorkbookParts_;
+    std::mutex notKeptMutex_;
 };
 
 } // namespace

@@ -45,6 +45,7 @@ struct SheetReader
 
     void readSheetPr(pugi::xml_node n)
     {
+        sheet.codeName = textAttr(n, "codeName");
         if (const auto tab = child(n, "tabColor")) sheet.tabColor = readColor(tab);
         if (const auto setup = child(n, "pageSetUpPr"))
             sheet.pageSetup.fitToPage = boolAttr(setup, "fitToPage", false);

@@ -74,8 +74,10 @@ struct SheetWriter
 
     void sheetPr()
     {
-        if (!sheet.tabColor && !sheet.pageSetup.fitToPage) return;
-        out += "<sheetPr>";
+        if (!sheet.tabColor && !sheet.pageSetup.fitToPage && sheet.codeName.empty()) return;
+        out += "<sheetPr";
+        if (!sheet.codeName.empty()) appendAttr(out, "codeName", sheet.codeName);
+        out += '>';
         if (sheet.tabColor) writeColor(out, "tabColor", *sheet.tabColor);
         if (sheet.pageSetup.fitToPage) out += "<pageSetUpPr fitToPage=\"1\"/>";
         out += "</sheetPr>";

@@ -70,6 +70,7 @@ std::string workbookXml(const Workbook& wb, const std::vector<std::string>& shee
     out += "\" xmlns:r=\"";
     out += detail::kRelNs;
     out += "\"><workbookPr";
+    if (!wb.codeName.empty()) appendAttr(out, "codeName", wb.codeName);
     if (wb.date1904) out += " date1904=\"1\"";
     out += "/>";
     const auto& p = wb.protection;
@@ -119,13 +120,42 @@ std::string workbookXml(const Workbook& wb, const std::vector<std::string>& shee
         }
         out += "</definedNames>";
     }
-    out += "<calcPr calcId=\"191029\"/></workbook>";
+    out += "<calcPr calcId=\"191029\"";
+    if (wb.fullCalcOnLoad) out += " fullCalcOnLoad=\"1\"";
+    out += "/></workbook>";
     return out;
 }
 
-void addCarried(PackageWriter& pkg, const std::vector<CarriedPart>& parts)
+std::string_view mainContentType(const Workbook& wb)
+{
+    if (wb.macroEnabled) return wb.isTemplate ? kMacroTemplateContentType : kMacroWorkbookContentType;
+    return wb.isTemplate ? kTemplateContentType : kWorkbookContentType;
+}
+
+// The macros a workbook carries (the project and the parts it links to), which only a
+// macro-enabled file may hold: a plain workbook with them is one that other programs refuse.
+std::set<std::string> macroParts(const Workbook& wb)
+{
+    std::set<std::string> out;
+    std::vector<std::string> pending;
+    for (const auto& link : wb.carriedLinks)
+        if (detail::relKind(link.type) == "vbaProject") pending.push_back(link.partName);
+    while (!pending.empty()) {
+        const std::string name = pending.back();
+        pending.pop_back();
+        if (!out.insert(name).second) continue;
+        for (const auto& p : wb.carriedParts)
+            if (p.name == name)
+                for (const auto& r : p.relationships)
+                    if (!r.external) pending.push_back(resolveTarget(name, r.target));
+    }
+    return out;
+}
+
+void addCarried(PackageWriter& pkg, const std::vector<CarriedPart>& parts, const std::set<std::string>& left = {})
 {
     for (const auto& p : parts) {
+        if (left.count(p.name)) continue;
         if (pkg.contains(p.name)) continue; // ours, or already carried by another sheet (a shared picture)
         pkg.add(p.name, p.contentType, p.data);
         pkg.addRelationships(p.name, p.relationships);
@@ -170,9 +200,7 @@ std::string workbookBytes(const Workbook& wb, const CellSource& source)
     }
     wbRels.push_back({newId(), relType("styles"), "styles.xml", false});
 
-    pkg.add(std::string(kWorkbookPart),
-            std::string(wb.isTemplate ? kTemplateContentType : kWorkbookContentType),
-            workbookXml(wb, sheetIds, linkIds));
+    pkg.add(std::string(kWorkbookPart), std::string(mainContentType(wb)), workbookXml(wb, sheetIds, linkIds));
     pkg.add("xl/styles.xml", std::string(kStylesType), detail::writeStyles(wb.styles));
     if (source) {
         // The sheets' texts are gathered side by side, then numbered in sheet order.
@@ -224,7 +252,9 @@ std::string workbookBytes(const Workbook& wb, const CellSource& source)
     std::vector<Relationship> packageRels{
         {"rId1", relType("officeDocument"), std::string(kWorkbookPart), false}};
     int nextPackage = 2;
+    const std::set<std::string> leftOut = wb.macroEnabled ? std::set<std::string>{} : macroParts(wb);
     for (const auto& link : wb.carriedLinks) {
+        if (leftOut.count(link.partName)) continue;
         if (link.fromWorkbook)
             wbRels.push_back({newId(), link.type, relativeTarget(kWorkbookPart, link.partName), false});
         else
@@ -232,7 +262,7 @@ std::string workbookBytes(const Workbook& wb, const CellSource& source)
     }
     for (const auto& sheet : wb.sheets)
         addCarried(pkg, sheet.carriedParts);
-    addCarried(pkg, wb.carriedParts);
+    addCarried(pkg, wb.carriedParts, leftOut);
     pkg.addRelationships(kWorkbookPart, wbRels);
     pkg.addRelationships("", packageRels);
     return pkg.bytes();

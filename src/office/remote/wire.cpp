@@ -299,7 +299,7 @@ DialogRequest readDialog(Reader& r)
 {
     DialogRequest d;
     const auto op = r.u8();
-    if (op < 1 || op > 5) malformed("an unknown dialog");
+    if (op < 1 || op > 6) malformed("an unknown dialog");
     d.op = static_cast<DialogOp>(op);
     d.file.initialName = r.text();
     d.file.filter = r.text();
@@ -328,6 +328,9 @@ Variant answerDialog(OfficeDialogs& dialogs, const DialogRequest& request)
         return Variant();
     case DialogOp::UpdateLinks:
         return Variant(dialogs.updateLinks(request.path));
+    case DialogOp::FileNotice:
+        dialogs.fileNotice(request.path, request.file.title);
+        return Variant();
     }
     return Variant();
 }
@@ -375,6 +378,15 @@ bool RemoteDialogs::updateLinks(const std::string& workbook)
     d.path = workbook;
     const Variant a = ask(d);
     return a.isBoolean() && a.boolean();
+}
+
+void RemoteDialogs::fileNotice(const std::string& workbook, const std::string& text)
+{
+    DialogRequest d;
+    d.op = DialogOp::FileNotice;
+    d.path = workbook;
+    d.file.title = text;
+    ask(d);
 }
 
 void RemoteDialogs::printPreview(const PrintPreviewRequest& request)

@@ -95,14 +95,16 @@ enum class DialogOp : std::uint8_t {
     SaveAsFile = 2,
     ConfirmReplace = 3,
     PrintPreview = 4,
-    UpdateLinks = 5
+    UpdateLinks = 5,
+    FileNotice = 6
 };
 
 struct DialogRequest
 {
     DialogOp op = DialogOp::OpenFile;
     FileDialogRequest file; // OpenFile, SaveAsFile
-    std::string path;       // ConfirmReplace; UpdateLinks: the workbook's name
+    std::string path;       // ConfirmReplace; UpdateLinks, FileNotice: the workbook's name
+    // FileNotice: the notice's text travels as file.title
     PrintPreviewRequest preview;
 };
 
@@ -123,6 +125,7 @@ class RemoteDialogs : public OfficeDialogs
     ReplaceAnswer confirmReplace(const std::string& path) override;
     bool updateLinks(const std::string& workbook) override;
     void printPreview(const PrintPreviewRequest& request) override;
+    void fileNotice(const std::string& workbook, const std::string& text) override;
 
   protected:
     // Sends the question and returns the answer.

@@ -159,6 +159,49 @@ TEST(Recalc, VolatileFunctionsRecomputeOnEveryChange)
     EXPECT_EQ(b.value("B1"), Variant("zwei"));
 }
 
+TEST(Recalc, NowAndRandomNumbersRecomputeOnEveryChange)
+{
+    Book b;
+    double now = 40000.25;
+    b.engine->setClock([&] { return now; });
+    b.set("A1", "=NOW()");
+    b.set("A2", "=A1+1");
+    b.set("B1", "=RAND()");
+    b.set("B2", "=RANDBETWEEN(1,1000000000)");
+    EXPECT_EQ(b.value("A2"), Variant(40001.25));
+    const Variant rand = b.value("B1"), between = b.value("B2");
+    ASSERT_TRUE(rand.isNumber());
+    EXPECT_GE(rand.number(), 0.0);
+    EXPECT_LT(rand.number(), 1.0);
+    now = 40000.5;
+    b.set("D1", 1.0); // any change
+    EXPECT_EQ(b.value("A1"), Variant(40000.5));
+    EXPECT_EQ(b.value("A2"), Variant(40001.5));
+    EXPECT_NE(b.value("B1"), rand);
+    EXPECT_NE(b.value("B2"), between); // one chance in a billion to fail
+}
+
+TEST(Recalc, SubtotalFollowsRowsHiddenAndShown)
+{
+    Book b;
+    for (int r = 1; r <= 4; ++r)
+        b.set("A" + std::to_string(r), double(r));
+    b.set("A5", "=SUBTOTAL(109,A1:A4)");
+    b.set("A6", "=SUBTOTAL(9,A1:A5)");
+    b.set("B1", "=A5*10");
+    EXPECT_EQ(b.value("B1"), Variant(100.0));
+    setRowsHidden(b.wb, b.first(), 2, 3, true);
+    EXPECT_EQ(b.value("A5"), Variant(5.0));
+    EXPECT_EQ(b.value("B1"), Variant(50.0));
+    EXPECT_EQ(b.value("A6"), Variant(10.0)); // hidden rows count for 9, the nested subtotal does not
+    setRowHeight(b.wb, b.first(), 3, 3, 15);
+    EXPECT_EQ(b.value("A5"), Variant(8.0));
+    setRowHeight(b.wb, b.first(), 1, 1, 0);
+    EXPECT_EQ(b.value("A5"), Variant(7.0));
+    b.set("A5", "=SUM(A1:A4)"); // no longer a subtotal: the grand total counts it
+    EXPECT_EQ(b.value("A6"), Variant(20.0));
+}
+
 TEST(Recalc, ManualModeWaitsForCalculate)
 {
     Book b;

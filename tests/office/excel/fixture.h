@@ -36,7 +36,7 @@ public:
         auto book = std::make_unique<calc::Workbook>(std::move(hooks));
         for (const auto& name : it->second)
             book->appendSheetAsLoaded(name);
-        return {std::move(book), false};
+        return {std::move(book), false, {}};
     }
     void save(const calc::Workbook& wb, const std::string& path, bool) override
     {

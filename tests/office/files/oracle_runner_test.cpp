@@ -9,6 +9,7 @@
 #include "office/files/workbook_file.h"
 #include "office/formula/formula.h"
 #include "office/formula/functions.h"
+#include "office/ooxml/xlsx.h"
 #include "support/files_of_the_project.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +86,11 @@ std::map<std::string, SheetResult> runFile(const fs::path& path, const std::set<
 {
     std::map<std::string, SheetResult> out;
     auto engine = std::make_shared<FormulaEngine>();
-    auto wb = files::loadWorkbookFile(path.string(), engine).book;
+    // Cells beyond our smaller grid are out of scope (opening refuses a workbook holding them).
+    ooxml::Workbook file = ooxml::loadWorkbook(path.string());
+    for (auto& s : file.sheets)
+        std::erase_if(s.cells, [](const ooxml::Cell& c) { return c.row > kMaxRows || c.col > kMaxCols; });
+    auto wb = files::fromFileModel(file, engine, path.parent_path().string());
     struct Expected
     {
         SheetId sheet;

@@ -115,8 +115,7 @@ TEST(WorkbookLoad, FilesOfOtherProgramsBeyondTheGrid)
     file.sheets.resize(1);
     file.sheets[0].name = "S";
     file.sheets[0].cell(1, 1).value = Variant(1.0);
-    file.sheets[0].cell(70000, 1).value = Variant(2.0);
-    file.sheets[0].cell(1, 300).value = Variant(3.0);
+    file.sheets[0].cell(70000, 1).style = 0; // a format alone is left out
     file.sheets[0].merges.push_back({{1, 250}, {2, 300}});
     file.sheets[0].view.selection = "A1:XFD1";
     file.definedNames.push_back({"_xlnm._FilterDatabase", 0, "S!$A$1:$B$2", true});
@@ -129,6 +128,13 @@ TEST(WorkbookLoad, FilesOfOtherProgramsBeyondTheGrid)
     EXPECT_EQ(s.merges(), (std::vector<Range>{{1, 250, 2, 256}}));
     EXPECT_EQ(s.view().selection, (std::vector<Range>{Range::rows(1, 1)}));
     EXPECT_EQ(s.pageSetup().printArea, (std::vector<Range>{Range::cols(1, 3)}));
+
+    // a value out there would be lost on saving: the file is refused
+    for (const auto& [row, col] : {std::pair{70000, 1}, std::pair{1, 300}}) {
+        ooxml::Workbook beyond = file;
+        beyond.sheets[0].cell(row, col).value = Variant(2.0);
+        EXPECT_THROW(files::fromFileModel(beyond, std::make_shared<FormulaHooks>()), Error);
+    }
 }
 
 TEST(WorkbookLoad, AFileHidingEverySheetShowsItsFirst)
@@ -192,7 +198,8 @@ TEST(WorkbookLoad, FormulasOfAFileStayFormulas)
     ASSERT_TRUE(back->sheetAt(0).cell({1, 1})->hasFormula());
     EXPECT_EQ(formulaText(*back, back->sheetAt(0), {1, 1}, Notation::A1), grown);
 
-    // what the engine cannot read shows as an error and is saved back as the file had it
+    // what the engine cannot read keeps the result the file saved and is saved back as the file
+    // had it
     ooxml::Workbook other;
     other.sheets.resize(1);
     other.sheets[0].name = "明细";
@@ -204,7 +211,7 @@ TEST(WorkbookLoad, FormulasOfAFileStayFormulas)
     Book opened;
     opened.wb = files::fromFileModel(other, opened.engine);
     Sheet& sheet = opened.wb->sheetAt(0);
-    EXPECT_EQ(sheet.value({3, 2}), Variant(CellError::Name));
+    EXPECT_EQ(sheet.value({3, 2}), Variant(6.0));
     insertRows(*opened.wb, sheet, 1, 2);                   // B3 and B4 move to B5 and B6
     writeValue(*opened.wb, sheet, Range::cell({6, 2}), 1); // the user overwrote this one
     const auto saved = files::toFileModel(*opened.wb);
@@ -306,8 +313,9 @@ TEST(WorkbookLoad, DatesOfThe1904SystemKeepTheirDay)
 namespace {
 
 // A file's saved results are what a spreadsheet showed when it saved: they hold until something
-// they read is calculated again. The saved results below are deliberately not what the formulas
-// give, so that a result calculated here shows.
+// they read is calculated again, also where the file asks to be calculated when opened or counts
+// its dates from 1904. The saved results below are deliberately not what the formulas give, so
+// that a result calculated here shows.
 TEST(WorkbookLoad, SavedResultsHoldUntilWhatTheyReadChanges)
 {
     const auto fileWith = [](bool date1904, bool fullCalcOnLoad) {
@@ -338,8 +346,8 @@ TEST(WorkbookLoad, SavedResultsHoldUntilWhatTheyReadChanges)
     };
     const Case cases[] = {
         {"saved results", false, false, 99, 100},
-        {"a file that asks to be calculated when opened", false, true, 2, 3},
-        {"a 1904-based file", true, false, 2, 3},
+        {"a file that asks to be calculated when opened", false, true, 99, 100},
+        {"a 1904-based file", true, false, 99, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

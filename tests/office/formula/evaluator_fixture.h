@@ -135,10 +135,20 @@ public:
     }
     void noteRead(const Area& a) override { reads.push_back(a); }
     double now() override { return clock; }
+    double random() override { return nextRandom; }
+    bool holdsSubtotal(const CellAddress& a) override
+    {
+        auto f = formulas_.find(a);
+        return f != formulas_.end() && f->second->calls("SUBTOTAL");
+    }
+    bool rowHidden(SheetId s, int row) override { return hiddenRows.count({s, row, 1}) > 0; }
+    void hideRow(int row) { hiddenRows.insert({sheet("Sheet1"), row, 1}); }
 
     const std::set<CellAddress>& circular() const { return circular_; }
 
     double clock = 39813.5; // 2009-01-01 noon
+    double nextRandom = 0.25;
+    std::set<CellAddress> hiddenRows; // column 1
     std::vector<Area> reads;
 
 private:

@@ -169,3 +169,50 @@ TEST(Wire, ABlockTooLargeIsRefusedBeforeSending)
 
 } // namespace
 } // namespace office::remote
+
+namespace office::remote {
+namespace {
+
+// The dialogs a client answers for the office, recording the notices it was told.
+struct Told : OfficeDialogs
+{
+    std::vector<std::pair<std::string, std::string>> notices;
+    std::optional<std::string> openFile(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<std::string> saveAsFile(const FileDialogRequest&) override { return std::nullopt; }
+    ReplaceAnswer confirmReplace(const std::string&) override { return ReplaceAnswer::Cancel; }
+    void printPreview(const PrintPreviewRequest&) override {}
+    void fileNotice(const std::string& workbook, const std::string& text) override
+    {
+        notices.emplace_back(workbook, text);
+    }
+};
+
+// Questions cross the wire and are answered by `other`, as the client at the far end answers them.
+struct Loopback : RemoteDialogs
+{
+    TwoObjects codec;
+    OfficeDialogs& other;
+    explicit Loopback(OfficeDialogs& o) : other(o) {}
+    Variant ask(const DialogRequest& request) override
+    {
+        Writer w(&codec);
+        writeDialog(w, request);
+        const std::string& b = w.bytes();
+        const std::vector<std::uint8_t> bytes(b.begin(), b.end());
+        Reader r(bytes, &codec);
+        return answerDialog(other, readDialog(r));
+    }
+};
+
+TEST(Wire, TheNoticeOfWhatASaveWillNotKeepReachesTheCaller)
+{
+    Told client;
+    Loopback office(client);
+    office.fileNotice("客户.xlsx", "此工作簿中的以下内容在保存时不会保留：图表工作表“图表1”。");
+    ASSERT_EQ(client.notices.size(), 1u);
+    EXPECT_EQ(client.notices[0].first, "客户.xlsx");
+    EXPECT_EQ(client.notices[0].second, "此工作簿中的以下内容在保存时不会保留：图表工作表“图表1”。");
+}
+
+} // namespace
+} // namespace office::remote

@@ -16,7 +16,7 @@ office::excel::LoadedWorkbook MemoryTemplates::load(const std::string& path,
     auto it = builders_.find(path);
     if (it == builders_.end() || files_->exists(path))
         return files_->load(path, std::move(hooks));
-    return {it->second(std::move(hooks)), office::excel::isTemplatePath(path)};
+    return {it->second(std::move(hooks)), office::excel::isTemplatePath(path), {}};
 }
 
 void MemoryTemplates::save(const office::calc::Workbook& wb, const std::string& path, bool asTemplate)

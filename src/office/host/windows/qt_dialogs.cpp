@@ -169,6 +169,19 @@ bool QtOfficeDialogs::updateLinks(const std::string& workbook)
     return makeUpdateLinksBox(workbook)->exec() == QMessageBox::Yes;
 }
 
+std::unique_ptr<QMessageBox> QtOfficeDialogs::makeNoticeBox(const std::string& workbook, const std::string& text)
+{
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Information, QString::fromStdString(workbook),
+                                             QString::fromStdString(text), QMessageBox::Ok);
+    box->button(QMessageBox::Ok)->setText("确定");
+    return box;
+}
+
+void QtOfficeDialogs::fileNotice(const std::string& workbook, const std::string& text)
+{
+    makeNoticeBox(workbook, text)->exec();
+}
+
 void QtOfficeDialogs::printPreview(const PrintPreviewRequest& request)
 {
     auto* sheet = dynamic_cast<excel::Worksheet*>(request.target.get());

@@ -31,11 +31,14 @@ class QtOfficeDialogs : public OfficeDialogs
     bool updateLinks(const std::string& workbook) override;
     // Previews the worksheet the request names (an object of the in-process model).
     void printPreview(const PrintPreviewRequest& request) override;
+    // What a save will not keep, in a box titled by the workbook (确定 only).
+    void fileNotice(const std::string& workbook, const std::string& text) override;
 
     // Built apart from running them, so that tests can look at them.
     static std::unique_ptr<QFileDialog> makeFileDialog(const FileDialogRequest& request, bool save);
     static std::unique_ptr<QMessageBox> makeReplaceBox(const std::string& path);
     static std::unique_ptr<QMessageBox> makeUpdateLinksBox(const std::string& workbook);
+    static std::unique_ptr<QMessageBox> makeNoticeBox(const std::string& workbook, const std::string& text);
 };
 
 // The Qt names of an object-model filter: "excel(*.xls), *.xls" → "excel(*.xls) (*.xls)".

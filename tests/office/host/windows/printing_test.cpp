@@ -255,6 +255,12 @@ TEST(OfficeDialogs, FileDialogsTakeTheCallersFiltersAndTitles)
     EXPECT_EQ(links->button(QMessageBox::Yes)->text().toStdString(), "是(&Y)");
     EXPECT_EQ(links->button(QMessageBox::No)->text().toStdString(), "否(&N)");
     EXPECT_EQ(links->button(QMessageBox::Cancel), nullptr);
+
+    const auto notice = QtOfficeDialogs::makeNoticeBox("客户.xlsx", "此工作簿中的以下内容在保存时不会保留：图表工作表“图表1”。");
+    EXPECT_EQ(notice->windowTitle().toStdString(), "客户.xlsx");
+    EXPECT_EQ(notice->text().toStdString(), "此工作簿中的以下内容在保存时不会保留：图表工作表“图表1”。");
+    EXPECT_EQ(notice->button(QMessageBox::Ok)->text().toStdString(), "确定");
+    EXPECT_EQ(notice->button(QMessageBox::Cancel), nullptr);
 }
 
 // The first printed page of a job, a point a pixel.
