@@ -8,25 +8,11 @@
 
 #include "office/automation/vb.h"
 
-#include <cstdio>
-
 namespace hosttest {
 
 using office::Variant;
 
 namespace {
-
-std::string output(const std::string& command)
-{
-    std::string out;
-    if (FILE* f = ::popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buf[4096];
-        while (std::size_t n = std::fread(buf, 1, sizeof buf, f))
-            out.append(buf, n);
-        ::pclose(f);
-    }
-    return out;
-}
 
 class OfficeTypingTest : public OfficeTest
 {
@@ -49,17 +35,6 @@ class OfficeTypingTest : public OfficeTest
         OfficeTest::TearDown();
     }
 
-    // The id of the shown window of that name, waiting up to ten seconds; "" when none shows.
-    std::string windowOf(const std::string& name) const
-    {
-        for (int i = 0; i < 100; ++i) {
-            const std::string out = output("xdotool search --onlyvisible --name '" + name + "'");
-            if (!out.empty()) return out.substr(0, out.find('\n'));
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return {};
-    }
-
     VirtualDisplay screen_;
     std::string display_, pdfs_;
 };
@@ -77,7 +52,7 @@ TEST_F(OfficeTypingTest, ValuesTypedIntoTheGridPrintTheirRateWithoutASave)
     sheet.Activate();
     sheet.Range("F8").Select();
     app.setVisible(true);
-    const std::string window = windowOf(book.Name());
+    const std::string window = shownWindow(book.Name());
     ASSERT_FALSE(window.empty()) << book.Name();
 
     // the keyboard, as the user types: 100 Tab 97.2 Enter
