@@ -6,10 +6,10 @@
 // window is saved there (xwd dumps, numbered).
 
 #ifdef WZ_TEST_X11
-#include "display.h"
-#include "fixture.h"
+#include "desktop_fixture.h"
 #include "screen.h"
 
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -17,32 +17,27 @@ namespace hosttest {
 
 namespace {
 
-class OfficePaintTest : public OfficeTest
+class OfficePaintTest : public OfficeDesktopTest
 {
   protected:
-    void SetUp() override
-    {
-        OfficeTest::SetUp();
-        for (const char* p : {"Xvfb", "xdotool", "openbox", "xwd"})
-            if (!onPath(p)) GTEST_SKIP() << "no " << p << " here";
-        display_ = screen_.start("1600x1000x24", true);
-        if (display_.empty()) GTEST_SKIP() << "Xvfb did not start";
-        pdfs_ = parent_ + "/pdf";
-        std::filesystem::create_directories(pdfs_);
-        ::setenv("WZ_OFFICE_PDF_DIR", pdfs_.c_str(), 1);
-    }
+    OfficePaintTest() : OfficeDesktopTest({"xwd"}) {}
 
     void TearDown() override
     {
-        ::unsetenv("WZ_OFFICE_PDF_DIR");
-        OfficeTest::TearDown();
+        app_ = {};
+        program_.reset(); // while the office still runs
+        OfficeDesktopTest::TearDown();
     }
 
-    // A visible instance with a project workbook, its window shown; the workbook.
-    xl::Workbook showProject(xl::Application& app)
+    // The office with its windows and a visible instance with a project workbook, whose window
+    // shows (window_); the workbook.
+    xl::Workbook showProject()
     {
-        auto book = app.Workbooks().Add(programFile("评估项目表.xlt"));
-        app.setVisible(true);
+        program_ = std::make_unique<shell::RemoteOffice>(windowedOptions());
+        app_ = program_->create();
+        office_ = officePid(*program_);
+        auto book = app_.Workbooks().Add(programFile("评估项目表.xlt"));
+        app_.setVisible(true);
         window_ = shownWindow(book.Name());
         return book;
     }
@@ -101,19 +96,17 @@ class OfficePaintTest : public OfficeTest
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
 
-    VirtualDisplay screen_;
-    std::string display_, pdfs_, window_;
+    std::unique_ptr<shell::RemoteOffice> program_;
+    xl::Application app_;
     pid_t office_ = 0;
+    std::string window_;
 };
 
 } // namespace
 
 TEST_F(OfficePaintTest, WhatTheUserOpensFromAWorkbookWindowShowsOnTheScreen)
 {
-    shell::RemoteOffice program(windowedOptions());
-    auto app = program.create();
-    office_ = officePid(program);
-    auto book = showProject(app);
+    auto book = showProject();
     ASSERT_FALSE(window_.empty()) << book.Name();
     auto sheet = book.Worksheets("现金");
     sheet.Activate();
@@ -148,10 +141,7 @@ TEST_F(OfficePaintTest, WhatTheUserOpensFromAWorkbookWindowShowsOnTheScreen)
 
 TEST_F(OfficePaintTest, AWorkbookWindowOpenedOverAMaximizedOneShowsOnTheScreen)
 {
-    shell::RemoteOffice program(windowedOptions());
-    auto app = program.create();
-    office_ = officePid(program);
-    auto first = showProject(app);
+    auto first = showProject();
     ASSERT_FALSE(window_.empty()) << first.Name();
     maximize(std::stoul(window_));
     for (int i = 0; i < 100 && rectOf(std::stoul(window_)).width < 1500; ++i)
@@ -159,7 +149,7 @@ TEST_F(OfficePaintTest, AWorkbookWindowOpenedOverAMaximizedOneShowsOnTheScreen)
     ASSERT_GE(rectOf(std::stoul(window_)).width, 1500) << "not maximized";
 
     // the next workbook's window opens inside the maximized one's rectangle
-    auto second = app.Workbooks().Add(programFile("评估项目表.xlt"));
+    auto second = app_.Workbooks().Add(programFile("评估项目表.xlt"));
     const std::string window = shownWindow(second.Name());
     ASSERT_FALSE(window.empty()) << second.Name();
     expectPicture(window, "a workbook window opened over a maximized one");

@@ -3,8 +3,7 @@
 // with no save in between. Runs under an X server (Xvfb) and openbox of its own, skipped where they
 // are missing.
 
-#include "display.h"
-#include "fixture.h"
+#include "desktop_fixture.h"
 
 #include "office/automation/vb.h"
 
@@ -14,29 +13,9 @@ using office::Variant;
 
 namespace {
 
-class OfficeTypingTest : public OfficeTest
+struct OfficeTypingTest : OfficeDesktopTest
 {
-  protected:
-    void SetUp() override
-    {
-        OfficeTest::SetUp();
-        for (const char* p : {"Xvfb", "xdotool", "openbox", "pdftotext"})
-            if (!onPath(p)) GTEST_SKIP() << "no " << p << " here";
-        display_ = screen_.start("1600x1000x24", true);
-        if (display_.empty()) GTEST_SKIP() << "Xvfb did not start";
-        pdfs_ = parent_ + "/pdf";
-        std::filesystem::create_directories(pdfs_);
-        ::setenv("WZ_OFFICE_PDF_DIR", pdfs_.c_str(), 1);
-    }
-
-    void TearDown() override
-    {
-        ::unsetenv("WZ_OFFICE_PDF_DIR");
-        OfficeTest::TearDown();
-    }
-
-    VirtualDisplay screen_;
-    std::string display_, pdfs_;
+    OfficeTypingTest() : OfficeDesktopTest({"pdftotext"}) {}
 };
 
 } // namespace

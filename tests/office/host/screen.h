@@ -87,10 +87,10 @@ class ScreenCapture
                             bitsPerPixel = bigEndian(f, 44), bytesPerLine = bigEndian(f, 48),
                             colours = bigEndian(f, 76);
         if (format != 2 || (bitsPerPixel != 24 && bitsPerPixel != 32) || width == 0 || height == 0) return;
-        // xwd writes a screen of several colormaps as 32-bit pixels while naming 24 bits
-        const std::uint32_t step = bytesPerLine >= width * 4 ? 4 : 3;
+        // a screen of several colormaps comes as packed 24-bit pixels in rows of 32-bit ones' length
+        const std::uint32_t step = bitsPerPixel / 8;
         const std::size_t start = headerSize + std::size_t{colours} * 12;
-        if (f.size() < start + std::size_t{bytesPerLine} * height) return;
+        if (bytesPerLine < width * step || f.size() < start + std::size_t{bytesPerLine} * height) return;
         width_ = static_cast<int>(width);
         height_ = static_cast<int>(height);
         pixels_.resize(std::size_t{width} * height);
