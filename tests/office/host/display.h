@@ -2,9 +2,10 @@
 // An X server of a test's own (Xvfb), with a window manager (openbox) on it when asked for; while
 // it runs, DISPLAY names it and the Qt platform is left to choose X. Stopped when dropped.
 
+#include "support/outside_tools.h"
+
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -21,24 +22,12 @@ inline bool onPath(const char* program)
     return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// What the command prints (its errors left out).
-inline std::string output(const std::string& command)
-{
-    std::string out;
-    if (FILE* f = ::popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buf[4096];
-        while (std::size_t n = std::fread(buf, 1, sizeof buf, f))
-            out.append(buf, n);
-        ::pclose(f);
-    }
-    return out;
-}
-
 // The id of the shown window of that name, waiting up to ten seconds; "" when none shows.
 inline std::string shownWindow(const std::string& name)
 {
     for (int i = 0; i < 100; ++i) {
-        const std::string out = output("xdotool search --onlyvisible --name '" + name + "'");
+        const std::string out =
+            testsupport::commandOutput("xdotool search --onlyvisible --name '" + name + "' 2>/dev/null");
         if (!out.empty()) return out.substr(0, out.find('\n'));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }

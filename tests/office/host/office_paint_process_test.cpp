@@ -46,7 +46,8 @@ class OfficePaintTest : public OfficeDesktopTest
     std::set<std::string> officeWindows() const
     {
         std::set<std::string> ids;
-        std::istringstream lines(output("xdotool search --onlyvisible --pid " + std::to_string(office_)));
+        std::istringstream lines(testsupport::commandOutput("xdotool search --onlyvisible --pid " +
+                                                            std::to_string(office_) + " 2>/dev/null"));
         for (std::string id; std::getline(lines, id);)
             if (!id.empty()) ids.insert(id);
         return ids;
@@ -131,7 +132,7 @@ TEST_F(OfficePaintTest, WhatTheUserOpensFromAWorkbookWindowShowsOnTheScreen)
         ASSERT_FALSE(opened.empty()) << "nothing opened";
         expectPicture(opened, c.what);
         if (!c.title.empty()) {
-            EXPECT_TRUE(output("xdotool getwindowname " + opened).starts_with(c.title));
+            EXPECT_TRUE(testsupport::commandOutput("xdotool getwindowname " + opened).starts_with(c.title));
         }
         std::system("xdotool key Escape");
         waitGone(opened);

@@ -52,7 +52,7 @@ TEST_F(OfficeTypingTest, ValuesTypedIntoTheGridPrintTheirRateWithoutASave)
     sheet.PrintOut();
     const std::string pdf = pdfs_ + "/" + book.Name() + " - 现金.pdf";
     ASSERT_TRUE(std::filesystem::exists(pdf)) << pdf;
-    const std::string text = output("pdftotext '" + pdf + "' -");
+    const std::string text = testsupport::commandOutput("pdftotext '" + pdf + "' - 2>/dev/null");
     EXPECT_NE(text.find("-2.80"), std::string::npos) << text;
     EXPECT_NE(office::vb::CStr(app.StatusBar()), std::string("已打印到文件：") + pdf)
         << "the office's own note stays out of the program's StatusBar";
