@@ -1,6 +1,7 @@
 // 范稿, the report-template tool: started without arguments (by the main program's 管理范稿, or by
 // hand) beside a running office. It only attaches to the running spreadsheet application and word
 // processor, never starts the office or an instance of either, and ends when its dialog closes.
+#include "app/qt_start.h"
 #include "fieldtool/form1.h"
 #include "forms/qt/qt_ui.h"
 #include "platform/programs.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     }
     platform::enterHomeFolder();
     QApplication application(argc, argv);
+    app::prepareWindows(application);
 
     // No command to start the office with: attaching is all this program does.
     shell::RemoteOffice office({{}, {}, std::chrono::milliseconds(0), nullptr});

@@ -6,6 +6,7 @@
 // (no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM), or told so, it serves the programs' calls
 // without windows; its own dialogs then give the object model's defaults.
 
+#include "app/qt_start.h"
 #include "office/automation/dialogs.h"
 #include "office/docview/word_windows.h"
 #include "office/host/office_process.h"
@@ -141,6 +142,7 @@ int main(int argc, char** argv)
     if (!windows || !hasDisplay()) return office::host::runOffice(std::move(options));
 
     QApplication app(argc, argv);
+    app::prepareWindows(app);
     app.setQuitOnLastWindowClosed(false); // the office ends when its instances and programs do
     // the name the window titles carry after a window's own, as the desktop entry's
     QApplication::setApplicationDisplayName(office::windows::officeName());

@@ -3,6 +3,7 @@
 // confirms the exit.
 #include "about_pictures.h"
 #include "app/commands.h"
+#include "app/qt_start.h"
 #include "forms/qt/qt_ui.h"
 #include "main_window.h"
 #include "platform/hotkeys.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     }
     platform::enterHomeFolder();
     QApplication application(argc, argv);
+    app::prepareWindows(application);
     // The main window is a tool window: closing a dialog or the about box must not end the program;
     // only a confirmed exit does.
     application.setQuitOnLastWindowClosed(false);

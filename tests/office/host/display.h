@@ -2,6 +2,8 @@
 // An X server of a test's own (Xvfb), with a window manager (openbox) on it when asked for; while
 // it runs, DISPLAY names it and the Qt platform is left to choose X. Stopped when dropped.
 
+#include "support/outside_tools.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -18,6 +20,18 @@ namespace hosttest {
 inline bool onPath(const char* program)
 {
     return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The id of the shown window of that name, waiting up to ten seconds; "" when none shows.
+inline std::string shownWindow(const std::string& name)
+{
+    for (int i = 0; i < 100; ++i) {
+        const std::string out =
+            testsupport::commandOutput("xdotool search --onlyvisible --name '" + name + "' 2>/dev/null");
+        if (!out.empty()) return out.substr(0, out.find('\n'));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return {};
 }
 
 class VirtualDisplay

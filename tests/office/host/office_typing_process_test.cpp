@@ -3,12 +3,9 @@
 // with no save in between. Runs under an X server (Xvfb) and openbox of its own, skipped where they
 // are missing.
 
-#include "display.h"
-#include "fixture.h"
+#include "desktop_fixture.h"
 
 #include "office/automation/vb.h"
-
-#include <cstdio>
 
 namespace hosttest {
 
@@ -16,52 +13,9 @@ using office::Variant;
 
 namespace {
 
-std::string output(const std::string& command)
+struct OfficeTypingTest : OfficeDesktopTest
 {
-    std::string out;
-    if (FILE* f = ::popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buf[4096];
-        while (std::size_t n = std::fread(buf, 1, sizeof buf, f))
-            out.append(buf, n);
-        ::pclose(f);
-    }
-    return out;
-}
-
-class OfficeTypingTest : public OfficeTest
-{
-  protected:
-    void SetUp() override
-    {
-        OfficeTest::SetUp();
-        for (const char* p : {"Xvfb", "xdotool", "openbox", "pdftotext"})
-            if (!onPath(p)) GTEST_SKIP() << "no " << p << " here";
-        display_ = screen_.start("1600x1000x24", true);
-        if (display_.empty()) GTEST_SKIP() << "Xvfb did not start";
-        pdfs_ = parent_ + "/pdf";
-        std::filesystem::create_directories(pdfs_);
-        ::setenv("WZ_OFFICE_PDF_DIR", pdfs_.c_str(), 1);
-    }
-
-    void TearDown() override
-    {
-        ::unsetenv("WZ_OFFICE_PDF_DIR");
-        OfficeTest::TearDown();
-    }
-
-    // The id of the shown window of that name, waiting up to ten seconds; "" when none shows.
-    std::string windowOf(const std::string& name) const
-    {
-        for (int i = 0; i < 100; ++i) {
-            const std::string out = output("xdotool search --onlyvisible --name '" + name + "'");
-            if (!out.empty()) return out.substr(0, out.find('\n'));
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return {};
-    }
-
-    VirtualDisplay screen_;
-    std::string display_, pdfs_;
+    OfficeTypingTest() : OfficeDesktopTest({"pdftotext"}) {}
 };
 
 } // namespace
@@ -77,7 +31,7 @@ TEST_F(OfficeTypingTest, ValuesTypedIntoTheGridPrintTheirRateWithoutASave)
     sheet.Activate();
     sheet.Range("F8").Select();
     app.setVisible(true);
-    const std::string window = windowOf(book.Name());
+    const std::string window = shownWindow(book.Name());
     ASSERT_FALSE(window.empty()) << book.Name();
 
     // the keyboard, as the user types: 100 Tab 97.2 Enter
@@ -98,7 +52,7 @@ TEST_F(OfficeTypingTest, ValuesTypedIntoTheGridPrintTheirRateWithoutASave)
     sheet.PrintOut();
     const std::string pdf = pdfs_ + "/" + book.Name() + " - 现金.pdf";
     ASSERT_TRUE(std::filesystem::exists(pdf)) << pdf;
-    const std::string text = output("pdftotext '" + pdf + "' -");
+    const std::string text = testsupport::commandOutput("pdftotext '" + pdf + "' - 2>/dev/null");
     EXPECT_NE(text.find("-2.80"), std::string::npos) << text;
     EXPECT_EQ(app.StatusBar(), Variant(false))
         << "the office's own note stays out of the program's StatusBar, which the program never set";

@@ -6,8 +6,6 @@
 #include "display.h"
 #include "fixture.h"
 
-#include <cstdio>
-
 namespace hosttest {
 
 namespace {
@@ -21,24 +19,6 @@ class OfficeWindowsTest : public OfficeTest
         if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "no Xvfb or xdotool here";
         display_ = screen_.start("1280x800x24", false);
         if (display_.empty()) GTEST_SKIP() << "Xvfb did not start";
-    }
-
-    // Whether a window of that name shows on the display, waiting up to ten seconds.
-    bool windowShows(const std::string& name) const
-    {
-        const std::string command = "xdotool search --onlyvisible --name '" + name + "' 2>/dev/null";
-        for (int i = 0; i < 100; ++i) {
-            std::string out;
-            if (FILE* f = ::popen(command.c_str(), "r")) {
-                char buf[256];
-                while (std::fgets(buf, sizeof buf, f))
-                    out += buf;
-                ::pclose(f);
-            }
-            if (!out.empty()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
     }
 
     VirtualDisplay screen_;
@@ -56,7 +36,7 @@ TEST_F(OfficeWindowsTest, AVisibleInstanceShowsItsProjectWorkbook)
     auto book = app.Workbooks().Add(templ);
     const std::string name = book.Name();
     app.setVisible(true);
-    EXPECT_TRUE(windowShows(name)) << name;
+    EXPECT_FALSE(shownWindow(name).empty()) << name;
 
     if (const char* shot = std::getenv("WZ_OFFICE_SCREENSHOT")) {
         std::this_thread::sleep_for(std::chrono::seconds(1)); // painted
@@ -78,7 +58,7 @@ TEST_F(OfficeWindowsTest, AVisibleWordInstanceShowsItsDocument)
     auto doc = word.Documents().Add(templ);
     const std::string name = doc.Name();
     word.setVisible(true);
-    EXPECT_TRUE(windowShows(name)) << name;
+    EXPECT_FALSE(shownWindow(name).empty()) << name;
 
     if (const char* shot = std::getenv("WZ_OFFICE_SCREENSHOT")) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
