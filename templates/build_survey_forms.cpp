@@ -13,7 +13,10 @@ void buildBuildingSurveyForm(calc::Workbook& wb, calc::Sheet& sheet)
 {
     FormWriter f(wb, sheet, 9);
     f.titleLines(1, "K", "房屋建筑物现场勘察表", 16);
+    // C4's width and row 4's height are the generator's, and E4's label needs D4: a certificate
+    // number longer than the cell is shrunk to fit rather than cut off.
     f.field("A4:B4", "权证编号", "C4", InputFormat::Text);
+    f.format("C4", [](calc::Style& s) { s.alignment.shrinkToFit = true; });
     f.field("D4", "建筑物名称", "E4:F4");
     f.field("G4", "序号", "H4:K4");
     f.field("A5:B5", "结构", "C5");

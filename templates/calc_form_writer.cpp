@@ -40,9 +40,10 @@ void FormWriter::input(std::string_view area, InputFormat f, calc::HAlign h)
 {
     place(area, h);
     format(areaAt(area), [&](calc::Style& s) {
-        s.numberFormat = f == InputFormat::Text   ? calc::kTextFormat
-                         : f == InputFormat::Date ? "yyyy-m-d"
-                                                  : calc::kGeneralFormat;
+        s.numberFormat = f == InputFormat::Text     ? calc::kTextFormat
+                         : f == InputFormat::Date   ? "yyyy-m-d"
+                         : f == InputFormat::Amount ? kAmount
+                                                    : calc::kGeneralFormat;
     });
 }
 
