@@ -255,12 +255,18 @@ void GridView::scrollTo(CellPos pos)
                      viewport()->height() - headerHeight_);
     if (r.bottom() > area.bottom())
         verticalScrollBar()->setValue(verticalScrollBar()->value() + r.bottom() - area.bottom());
+    // A cell above the view that fits it together with every row above it brings the sheet's top
+    // into sight, not only itself: the title rows of a form above its first cell stay visible.
+    const int below = r.bottom() - headerHeight_ + verticalScrollBar()->value();
     if (r.top() < area.top())
-        verticalScrollBar()->setValue(verticalScrollBar()->value() - (area.top() - r.top()));
+        verticalScrollBar()->setValue(
+            below <= area.height() ? 0 : verticalScrollBar()->value() - (area.top() - r.top()));
     if (r.right() > area.right())
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() + r.right() - area.right());
+    const int right = r.right() - headerWidth_ + horizontalScrollBar()->value();
     if (r.left() < area.left())
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (area.left() - r.left()));
+        horizontalScrollBar()->setValue(
+            right <= area.width() ? 0 : horizontalScrollBar()->value() - (area.left() - r.left()));
 }
 
 void GridView::paintEvent(QPaintEvent*)

@@ -73,6 +73,13 @@ TEST(OfficeWindows, AWorkbookOpensAtItsSavedScrollPositionAndACommandsSelectionC
     windows->sync();
     EXPECT_GT(grid.horizontalScrollBar()->value(), 0);
     EXPECT_GT(grid.verticalScrollBar()->value(), 0);
+
+    // Back to a form's first cell below its title rows (a generator's last step): the view shows
+    // the sheet from its top, titles included, not from the cell's row.
+    x.ActiveSheet().Range("C4").Activate();
+    windows->sync();
+    EXPECT_EQ(grid.verticalScrollBar()->value(), 0) << "rows 1 to 3 in sight";
+    EXPECT_EQ(grid.horizontalScrollBar()->value(), 0) << "columns A and B in sight";
     windows.reset();
     forms::testing::flushDeletes();
 }
