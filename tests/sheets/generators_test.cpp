@@ -200,8 +200,9 @@ TEST(Generators, EachMemberStacksThreeFormsOnAProject)
 }
 
 // A book value arrives in its form as the amount it is, with grouping and two decimals like the
-// sums computed from it, never as the bare number beside them.
-TEST(Generators, BookValuesShowAsAmounts)
+// sums computed from it, never as the bare number beside them; the market-comparison form brings
+// no comparable of its own, and so no value, until the appraiser enters the prices.
+TEST(Generators, BookValuesShowAsAmountsAndTheFormsHoldNoSampleValues)
 {
     struct AmountCase
     {
@@ -217,6 +218,9 @@ TEST(Generators, BookValuesShowAsAmounts)
          sheets::vehicleCostMember,
          {{"F5", "200,000.00"}, {"F6", "80,000.00"}}},
         {sheets::GenerateRealEstateIncomeSheets, sheets::realEstateIncomeMember, {{"F17", "500,000.00"}}},
+        {sheets::GenerateMachineryMarketSheets,
+         sheets::machineryMarketMember,
+         {{"C11", ""}, {"D11", ""}, {"E11", ""}, {"C28", ""}, {"B30", ""}, {"B31", ""}}},
     };
     for (const auto& c : cases) {
         const auto& m = c.member();

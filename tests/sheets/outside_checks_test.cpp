@@ -333,9 +333,21 @@ TEST(OutsideChecks, LibreOfficePrintsOneFormPerPage)
         const std::string info = output("pdfinfo '" + pdf + "'");
         EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
         EXPECT_NE(info.find(m.templateSheet == "新概算表" ? "(A3)" : "(A4)"), std::string::npos) << info;
-        if (!m.breakRow) continue;
-        // Each survey page starts with its form's title and ends with its signature line.
         const std::string text = output("pdftotext -layout '" + pdf + "' -");
+        if (!m.breakRow) {
+            // Each calculation form prints whole, down to its signature line.
+            std::size_t from = 0;
+            for (int page = 1; page <= 3; ++page) {
+                const std::size_t end = text.find('\f', from);
+                const std::string body =
+                    text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+                EXPECT_NE(body.find("评估人员："), std::string::npos) << "page " << page;
+                if (end == std::string::npos) break;
+                from = end + 1;
+            }
+            continue;
+        }
+        // Each survey page starts with its form's title and ends with its signature line.
         std::size_t from = 0;
         for (int page = 1; page <= 3; ++page) {
             const std::size_t end = text.find('\f', from);
