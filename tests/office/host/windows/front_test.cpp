@@ -80,6 +80,21 @@ TEST(OfficeWindows, AWorkbookOpensAtItsSavedScrollPositionAndACommandsSelectionC
     windows->sync();
     EXPECT_EQ(grid.verticalScrollBar()->value(), 0) << "rows 1 to 3 in sight";
     EXPECT_EQ(grid.horizontalScrollBar()->value(), 0) << "columns A and B in sight";
+
+    // A title merged wider than the window shows from its beginning, whichever side it is met from.
+    x.ActiveSheet().Range("A1:BZ1").Merge();
+    x.ActiveSheet().Range("BZ400").Select();
+    windows->sync();
+    ASSERT_GT(grid.horizontalScrollBar()->value(), 0);
+    x.ActiveSheet().Range("A1").Select();
+    windows->sync();
+    EXPECT_EQ(grid.horizontalScrollBar()->value(), 0) << "the title's left end in sight";
+    EXPECT_EQ(grid.verticalScrollBar()->value(), 0);
+    x.ActiveSheet().Range("B2").Select();
+    windows->sync();
+    x.ActiveSheet().Range("A1").Select();
+    windows->sync();
+    EXPECT_EQ(grid.horizontalScrollBar()->value(), 0) << "the title's left end stays in sight";
     windows.reset();
     forms::testing::flushDeletes();
 }
