@@ -184,7 +184,7 @@ void buildVehicleCostForm(calc::Workbook& wb, calc::Sheet& sheet)
     f.label("H6:I6", "经济年限");
     f.figure("J6:K6", 15, "0");
     f.field("A7", "车辆类别", "B7:D7");
-    f.field("E7", "行驶里程", "F7:G7", InputFormat::General, calc::HAlign::Right);
+    f.field("E7", "行驶里程", "F7:G7", InputFormat::Whole, calc::HAlign::Right);
     f.label("H7:I7", "评估基准年");
     f.calc("J7:K7", "=" + baseYearOf("A2"), "0");
     f.box("A4:K7");

@@ -131,7 +131,7 @@ void buildVehicleSurveyForm(calc::Workbook& wb, calc::Sheet& sheet)
     f.field("E4", "车辆牌号", "F4", InputFormat::Text);
     f.field("G4:H4", "名称及规格型号", "I4:J4");
     f.field("A5:C5", "生产厂家", "D5:E5");
-    f.field("F5", "已行驶里程", "G5:I5", InputFormat::General, calc::HAlign::Right);
+    f.field("F5", "已行驶里程", "G5:I5", InputFormat::Whole, calc::HAlign::Right);
     f.label("J5", "公里");
     f.field("A6:C6", "购置日期", "D6");
     f.field("E6", "启用日期", "F6:G6");

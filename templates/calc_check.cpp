@@ -123,6 +123,8 @@ class Checker
         if (in.format == InputFormat::Date && text) fault(s.name(), "input cell " + name + " is Text");
         if (in.format == InputFormat::Amount && format != kAmount)
             fault(s.name(), "input cell " + name + " is not an amount");
+        if (in.format == InputFormat::Whole && format != "#,##0")
+            fault(s.name(), "input cell " + name + " is not a whole number");
         (void)f;
     }
 

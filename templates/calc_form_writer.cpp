@@ -43,6 +43,7 @@ void FormWriter::input(std::string_view area, InputFormat f, calc::HAlign h)
         s.numberFormat = f == InputFormat::Text     ? calc::kTextFormat
                          : f == InputFormat::Date   ? "yyyy-m-d"
                          : f == InputFormat::Amount ? kAmount
+                         : f == InputFormat::Whole  ? "#,##0"
                                                     : calc::kGeneralFormat;
     });
 }

@@ -200,7 +200,8 @@ TEST(Generators, EachMemberStacksThreeFormsOnAProject)
 }
 
 // A book value arrives in its form as the amount it is, with grouping and two decimals like the
-// sums computed from it, never as the bare number beside them; the market-comparison form brings
+// sums computed from it, never as the bare number beside them, and a mileage as the whole number
+// it is, grouped like the economic mileage beside it; the market-comparison form brings
 // no comparable of its own, and so no value, until the appraiser enters the prices.
 TEST(Generators, BookValuesShowAsAmountsAndTheFormsHoldNoSampleValues)
 {
@@ -216,7 +217,7 @@ TEST(Generators, BookValuesShowAsAmountsAndTheFormsHoldNoSampleValues)
          {{"J6", "100,000.00"}, {"J7", "60,000.00"}}},
         {sheets::GenerateVehicleCostSheets,
          sheets::vehicleCostMember,
-         {{"F5", "200,000.00"}, {"F6", "80,000.00"}}},
+         {{"F5", "200,000.00"}, {"F6", "80,000.00"}, {"F7", "50,000"}}},
         {sheets::GenerateRealEstateIncomeSheets, sheets::realEstateIncomeMember, {{"F17", "500,000.00"}}},
         {sheets::GenerateMachineryMarketSheets,
          sheets::machineryMarketMember,
