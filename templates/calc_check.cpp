@@ -118,7 +118,7 @@ class Checker
         const std::string& format = wb_.styles().get(s.styleAt(p)).numberFormat;
         const bool text = format == calc::kTextFormat;
         if (in.format == InputFormat::Text && !text) fault(s.name(), "input cell " + name + " is not Text");
-        if (in.format == InputFormat::General && format != calc::kGeneralFormat)
+        if (in.format == InputFormat::General && !readsAsGeneral(format))
             fault(s.name(), "input cell " + name + " is not General");
         if (in.format == InputFormat::Date && text) fault(s.name(), "input cell " + name + " is Text");
         if (in.format == InputFormat::Amount && format != kAmount)
