@@ -100,13 +100,42 @@ void buildReportValues(calc::Workbook& wb, calc::Sheet& bg, const TableList& lis
             w.formula({r, kValueCols[k]}, values[k], calc::Notation::A1, office::Variant(0.0));
         ++r;
     };
+    // The 原值 of a summary line sums the 原值 of its parts: of a table, its original column where it
+    // keeps one and its book (appraised) value otherwise; of a line made of other lines, their 原值
+    // here. Provisions lower only the 净值. `firstRow` is the bg row of the sheet's row 8.
+    const int assetsRow = r, liabilitiesRow = r + static_cast<int>(assetLines().size());
+    auto originalOf = [&](const SummaryLine& l, int firstRow, char column, const std::string& self) {
+        const char net = column == 'J' ? 'K' : 'M';
+        if (!summaries) return "=" + std::string(1, net) + self;
+        auto bgRow = [&](std::string_view row, int first) {
+            return std::string(1, column) + std::to_string(first + std::stoi(std::string(row)) - 8);
+        };
+        const std::string_view body = l.source.substr(1);
+        if (l.source.front() == '+') {
+            std::string sum = "=SUM(";
+            for (auto row : splitList(body))
+                sum += (sum.size() > 5 ? "," : "") + bgRow(row, firstRow);
+            return sum + ")";
+        }
+        if (l.source.front() == 'N') return "=" + bgRow("38", assetsRow) + "-" + bgRow("29", liabilitiesRow);
+        bool found = false;
+        for (auto tab : splitList(body))
+            found |= list.find(tab) != nullptr;
+        if (l.source.front() != 'T' || !found) return "=" + std::string(1, net) + self;
+        return tableSum(list, body, [&](const TableEntry& e) {
+            if (column == 'J') return e.newness ? e.V : e.book;
+            return e.newness ? e.W : e.appraised;
+        });
+    };
     auto lineItems = [&](std::span<const SummaryLine> ls, const char* sheet) {
+        const int firstRow = r;
         for (std::size_t i = 0; i < ls.size(); ++i) {
             const auto row = std::to_string(8 + i);
             const std::string net = summaries ? "=N(" + std::string(sheet) + "!C" + row + ")" : "=0";
             const std::string appraised = summaries ? "=N(" + std::string(sheet) + "!D" + row + ")" : "=0";
             const auto rs = std::to_string(r);
-            item(ls[i].label, "=K" + rs, net, "=M" + rs, appraised);
+            item(ls[i].label, originalOf(ls[i], firstRow, 'J', rs), net, originalOf(ls[i], firstRow, 'L', rs),
+                 appraised);
         }
     };
     lineItems(assetLines(), "分类汇总1");

@@ -10,7 +10,7 @@
 namespace templates {
 
 // 150 rows at 12.75 pt, columns A to R; printed at 84 % on A3, where a page holds rows 1 to 105:
-// the estimate fills the first page, depreciation and value the second.
+// the whole form lies in those rows, and the generator prints only them.
 void buildBuildingEstimateForm(calc::Workbook& wb, calc::Sheet& sheet)
 {
     FormWriter f(wb, sheet, 9);
@@ -140,64 +140,63 @@ void buildBuildingEstimateForm(calc::Workbook& wb, calc::Sheet& sheet)
     f.calc("N80:P80", "=IF(ISNUMBER(F6),IF(F6>0,ROUND(N79/F6,2),0),0)");
     f.blank("Q80:R80");
     f.box("A79:R80");
-    // Lower block from row 81.
-    f.label("A82:R82",
-            "说明：1. 工程量按建筑面积及同类建筑的经验指标估算，评估人员应根据图纸及现场勘察核实修正。");
-    f.label("A83:R83", "      2. 单价参照评估基准日当地建设工程造价信息及市场价格确定。");
-    f.label("A84:R84", "      3. 前期及其他费用按当地有关部门规定的收费标准计取。");
-
-    // Second page (rows 106 to 150): depreciation and value.
-    f.heading("A106:R106", "六、成新率");
-    f.label("B107:I107", "经济耐用年限（年）");
-    f.calc("J107:M107", "=O11", "0");
-    f.label("B108:I108", "已使用年限（年）");
-    f.calc("J108:M108", "=O7", "0.0");
-    f.label("B109:I109", "尚可使用年限（年）");
-    f.calc("J109:M109", "=MAX(J107-J108,0)", "0.0");
-    f.label("B110:I110", "年限法成新率（%）");
-    f.calc("J110:M110", "=IF(J107>0,ROUND(J109/J107*100,0),0)", "0");
-    f.label("B111:I111", "年限法权重");
-    f.figure("J111:M111", 0.4, "0.00");
-    for (int row = 107; row <= 111; ++row)
+    // Lower block from row 81: depreciation, value, notes and signatures down to row 105, so that
+    // the whole form fills the one A3 page; rows 106 to 150 stay empty and do not print.
+    f.heading("A82:R82", "六、成新率");
+    f.label("B83:I83", "经济耐用年限（年）");
+    f.calc("J83:M83", "=O11", "0");
+    f.label("B84:I84", "已使用年限（年）");
+    f.calc("J84:M84", "=O7", "0.0");
+    f.label("B85:I85", "尚可使用年限（年）");
+    f.calc("J85:M85", "=MAX(J83-J84,0)", "0.0");
+    f.label("B86:I86", "年限法成新率（%）");
+    f.calc("J86:M86", "=IF(J83>0,ROUND(J85/J83*100,0),0)", "0");
+    f.label("B87:I87", "年限法权重");
+    f.figure("J87:M87", 0.4, "0.00");
+    for (int row = 83; row <= 87; ++row)
         f.blank(at("N:R", row));
-    f.box("A107:R111");
+    f.box("A83:R87");
 
-    f.headings(113, {{"B:E", "勘察项目"}, {"F:I", "标准分"}, {"J:M", "评定分"}, {"N:R", "勘察情况"}});
+    f.headings(88, {{"B:E", "勘察项目"}, {"F:I", "标准分"}, {"J:M", "评定分"}, {"N:R", "勘察情况"}});
     const std::pair<const char*, double> parts[] = {{"结构部分", 40}, {"装修部分", 30}, {"设备部分", 30}};
-    r = 114;
+    r = 89;
     for (const auto& [name, full] : parts) {
         f.label(at("B:E", r), name);
         f.figure(at("F:I", r), full, "0");
         f.figure(at("J:M", r), full * 0.8, "0");
         f.input(at("N:R", r));
         ++r;
-    } // rows 114 to 116
-    f.heading("B117:E117", "合计");
-    f.calc("F117:I117", "=SUM(F114:F116)", "0");
-    f.calc("J117:M117", "=SUM(J114:J116)", "0");
-    f.label("B118:I118", "勘察成新率（%）");
-    f.calc("J118:M118", "=J117", "0");
-    f.label("B119:I119", "勘察法权重");
-    f.figure("J119:M119", 0.6, "0.00");
-    f.label("B120:I120", "综合成新率（%）");
-    f.calc("J120:M120", "=ROUND(J110*J111+J118*J119,0)", "0");
-    f.blank("N117:R117");
-    for (int row = 118; row <= 120; ++row)
+    } // rows 89 to 91
+    f.heading("B92:E92", "合计");
+    f.calc("F92:I92", "=SUM(F89:F91)", "0");
+    f.calc("J92:M92", "=SUM(J89:J91)", "0");
+    f.label("B93:I93", "勘察成新率（%）");
+    f.calc("J93:M93", "=J92", "0");
+    f.label("B94:I94", "勘察法权重");
+    f.figure("J94:M94", 0.6, "0.00");
+    f.label("B95:I95", "综合成新率（%）");
+    f.calc("J95:M95", "=ROUND(J86*J87+J93*J94,0)", "0");
+    f.blank("N92:R92");
+    for (int row = 93; row <= 95; ++row)
         f.blank(at("N:R", row));
-    f.box("A113:R120");
+    f.box("A88:R95");
 
-    f.heading("A122:R122", "七、评估值");
-    f.label("B123:I123", "重置全价（元）");
-    f.calc("J123:P123", "=N79");
-    f.label("B124:I124", "综合成新率（%）");
-    f.calc("J124:P124", "=J120", "0");
-    f.label("B125:I125", "评估值（元）");
-    f.calc("J125:P125", "=ROUND(J123*J124/100,0)");
-    for (int row = 123; row <= 125; ++row)
+    f.heading("A96:R96", "七、评估值");
+    f.label("B97:I97", "重置全价（元）");
+    f.calc("J97:P97", "=N79");
+    f.label("B98:I98", "综合成新率（%）");
+    f.calc("J98:P98", "=J95", "0");
+    f.label("B99:I99", "评估值（元）");
+    f.calc("J99:P99", "=ROUND(J97*J98/100,0)");
+    for (int row = 97; row <= 99; ++row)
         f.blank(at("Q:R", row));
-    f.box("A123:R125");
+    f.box("A97:R99");
 
-    f.signatures("A145:E145", "J145:N145", "A147:E147");
+    f.label("A100:R100",
+            "说明：1. 工程量按建筑面积及同类建筑的经验指标估算，评估人员应根据图纸及现场勘察核实修正。");
+    f.label("A101:R101", "      2. 单价参照评估基准日当地建设工程造价信息及市场价格确定。");
+    f.label("A102:R102", "      3. 前期及其他费用按当地有关部门规定的收费标准计取。");
+    f.signatures("A104:E104", "J104:N104", "A105:E105");
     setFormGeometry(f, {.uniformHeight = 12.75,
                         .widths = {4.38, 7.63, 9.63, 4.38, 9.88, 1.75, 3.38, 3.38, 2.5, 4.63, 7.13, 7.13,
                                    2.88, 6.63, 3.25, 2.13, 2.5, 6.13},
@@ -315,7 +314,7 @@ void buildRealEstateIncomeForm(calc::Workbook& wb, calc::Sheet& sheet)
     f.figure("H16", 0.122, kRate);
     f.calc("I16", "=ROUND(I12*H16,2)");
     f.label("A17", "7", calc::HAlign::Center);
-    f.field("B17:E17", "账面净值（元）", "F17:G17", InputFormat::General, calc::HAlign::Right);
+    f.field("B17:E17", "账面净值（元）", "F17:G17", InputFormat::Amount, calc::HAlign::Right);
     line(18, "8", "年净收益 a（元）", "5－6");
     f.calc("I18", "=I12-I13");
     line(19, "9", "报酬率 r", "累加法");

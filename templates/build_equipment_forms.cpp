@@ -21,10 +21,10 @@ void buildMachineryCostForm(calc::Workbook& wb, calc::Sheet& sheet)
     f.label("A6:B6", "经济寿命");
     f.figure("C6:D6", 12, "0\"年\"");
     f.blank("E6:H6");
-    f.field("I6", "账面原值", "J6", InputFormat::General, calc::HAlign::Right);
+    f.field("I6", "账面原值", "J6", InputFormat::Amount, calc::HAlign::Right);
     f.field("A7:C7", "生产厂家", "D7:E7");
     f.field("F7", "启用日期", "G7:H7");
-    f.field("I7", "账面净值", "J7", InputFormat::General, calc::HAlign::Right);
+    f.field("I7", "账面净值", "J7", InputFormat::Amount, calc::HAlign::Right);
     f.box("A4:J7");
 
     f.headings(9, {{"A", "序号"},
@@ -107,11 +107,12 @@ void buildMachineryMarketForm(calc::Workbook& wb, calc::Sheet& sheet)
         for (const char* c : comparables)
             f.input(at(c, r));
     }
+    // The comparables are the appraiser's to find: the form comes without any, and its prices and
+    // value stay blank (zero shows as nothing) until they are entered.
+    constexpr const char* kAmountOrBlank = "#,##0.00;-#,##0.00;";
     f.label("A11", "交易价格（元）");
-    f.input("B11");
-    const double prices[] = {100000, 98000, 103000};
-    for (int i = 0; i < 3; ++i)
-        f.figure(at(comparables[i], 11), prices[i], kAmount);
+    for (const char* c : {"B", "C", "D", "E"})
+        f.input(at(c, 11));
     // Lower block from row 12: the factors described, then corrected.
     const char* factors[] = {"交易情况", "成新程度", "技术性能", "使用状况", "其他因素"};
     for (int i = 0; i < 5; ++i) {
@@ -126,7 +127,7 @@ void buildMachineryMarketForm(calc::Workbook& wb, calc::Sheet& sheet)
     f.heading("A20:E20", "修正计算");
     f.label("A21", "交易价格（元）");
     for (int i = 0; i < 3; ++i)
-        f.calc(at(comparables[i], 21), "=" + at(comparables[i], 11));
+        f.calc(at(comparables[i], 21), "=" + at(comparables[i], 11), kAmountOrBlank);
     const char* corrections[] = {"交易情况修正", "交易日期修正", "成新程度修正", "技术性能修正",
                                  "其他因素修正"};
     for (int i = 0; i < 5; ++i) {
@@ -138,16 +139,17 @@ void buildMachineryMarketForm(calc::Workbook& wb, calc::Sheet& sheet)
     f.label("A28", "比准价格（元）");
     for (int k = 0; k < 3; ++k) {
         const std::string c = comparables[k];
-        f.calc(c + "28", "=ROUND(" + c + "21*" + c + "23*" + c + "24*" + c + "25*" + c + "26*" + c + "27,2)");
+        f.calc(c + "28", "=ROUND(" + c + "21*" + c + "23*" + c + "24*" + c + "25*" + c + "26*" + c + "27,2)",
+               kAmountOrBlank);
     }
     f.label("A29", "权重");
     const double weights[] = {0.34, 0.33, 0.33};
     for (int k = 0; k < 3; ++k)
         f.figure(at(comparables[k], 29), weights[k], "0.00");
     f.label("A30", "加权比准价格（元）");
-    f.calc("B30", "=ROUND(C28*C29+D28*D29+E28*E29,2)");
+    f.calc("B30", "=ROUND(C28*C29+D28*D29+E28*E29,2)", kAmountOrBlank);
     f.label("A31", "评估值（元）");
-    f.calc("B31", "=ROUND(B30,0)");
+    f.calc("B31", "=ROUND(B30,0)", kAmountOrBlank);
     f.box("A21:E31");
     f.signatures("A33", "C33", "A34");
     setFormGeometry(f, {.uniformHeight = 19,
@@ -174,15 +176,15 @@ void buildVehicleCostForm(calc::Workbook& wb, calc::Sheet& sheet)
     f.field("E4", "生产厂家", "F4:G4");
     f.field("H4:I4", "购置日期", "J4:K4");
     f.field("A5", "名称及型号", "B5:D5");
-    f.field("E5", "账面原值", "F5:G5", InputFormat::General, calc::HAlign::Right);
+    f.field("E5", "账面原值", "F5:G5", InputFormat::Amount, calc::HAlign::Right);
     f.label("H5:I5", "经济里程");
     f.figure("J5:K5", 600000, "#,##0");
     f.field("A6", "数量", "B6:D6");
-    f.field("E6", "账面净值", "F6:G6", InputFormat::General, calc::HAlign::Right);
+    f.field("E6", "账面净值", "F6:G6", InputFormat::Amount, calc::HAlign::Right);
     f.label("H6:I6", "经济年限");
     f.figure("J6:K6", 15, "0");
     f.field("A7", "车辆类别", "B7:D7");
-    f.field("E7", "行驶里程", "F7:G7", InputFormat::General, calc::HAlign::Right);
+    f.field("E7", "行驶里程", "F7:G7", InputFormat::Whole, calc::HAlign::Right);
     f.label("H7:I7", "评估基准年");
     f.calc("J7:K7", "=" + baseYearOf("A2"), "0");
     f.box("A4:K7");

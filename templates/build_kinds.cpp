@@ -210,12 +210,15 @@ void buildLetterSheets(calc::Workbook& wb)
         w.merge("A2:E2");
         w.format("A2:E2", titleStyle);
         w.text("A4", "致：");
-        w.text(
-            "A5",
-            "本公司聘请的资产评估机构正在对本公司进行资产评估。按照评估准则的要求，应当询证本公司与贵公司的往"
-            "来账项等事项。"
-            "下列数据出自本公司账簿记录，如与贵公司记录相符，请在本函下端“信息证明无误”处签章证明；如有不符，"
-            "请在“信息不符”处列明不符金额。回函请直接寄至本公司聘请的资产评估机构。");
+        // The appraisal firm of 参数 (H7) is named where the letter speaks of it.
+        const std::string firm = "\"&参数!$H$7&\"";
+        w.formula("A5",
+                  "=\"本公司聘请的资产评估机构" + firm +
+                      "正在对本公司进行资产评估。按照评估准则的要求，应当询证本公司与贵公司的往来账项等事项。"
+                      "下列数据出自本公司账簿记录，如与贵公司记录相符，请在本函下端“信息证明无误”处签章证明；"
+                      "如有不符，请在“信息不符”处列明不符金额。回函请直接寄至本公司聘请的资产评估机构" +
+                      firm + "。\"",
+                  calc::Notation::A1, office::Variant(""));
         w.merge("A5:E5");
         w.format("A5:E5", [](calc::Style& s) {
             s.alignment.wrapText = true;
@@ -225,12 +228,28 @@ void buildLetterSheets(calc::Workbook& wb)
         for (int i = 0; i < 5; ++i)
             w.text({10, 1 + i}, heading[i]);
         w.format("A10:E10", headingStyle);
+        w.format("A11", [](calc::Style& s) { s.numberFormat = "yyyy年m月d日"; });
+        w.format("B11:C11", [](calc::Style& s) { s.numberFormat = "#,##0.00\" 元\""; });
         w.grid(areaAt("A10:E11"));
         w.merge("A13:E13");
         w.formula("A14", "=\"回函地址：\"&参数!$H$11&\"  邮编：\"&参数!$H$12", calc::Notation::A1,
                   office::Variant(""));
         w.formula("A15", "=\"联系人：\"&参数!$H$8&\"  电话：\"&参数!$H$9&\"  传真：\"&参数!$H$10",
                   calc::Notation::A1, office::Variant(""));
+        w.merge("A15:C15");
+        w.format("A15:C15", [](calc::Style& s) {
+            s.alignment.wrapText = true;
+            s.alignment.vertical = calc::VAlign::Top;
+        });
+        // The issuer: the appraised entity of 参数 (H5), its seal and the date.
+        w.formula("D15", "=参数!$H$5&\"\n（盖章）\n年    月    日\"", calc::Notation::A1,
+                  office::Variant(""));
+        w.merge("D15:E15");
+        w.format("D15:E15", [](calc::Style& s) {
+            s.alignment.wrapText = true;
+            s.alignment.horizontal = calc::HAlign::Center;
+            s.alignment.vertical = calc::VAlign::Bottom;
+        });
         w.text("A17", "1．信息证明无误");
         w.text("D17", "2．信息不符");
         w.merge("A17:C17");

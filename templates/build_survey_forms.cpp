@@ -13,9 +13,13 @@ void buildBuildingSurveyForm(calc::Workbook& wb, calc::Sheet& sheet)
 {
     FormWriter f(wb, sheet, 9);
     f.titleLines(1, "K", "房屋建筑物现场勘察表", 16);
-    f.field("A4:B4", "权证编号", "C4", InputFormat::Text);
-    f.field("D4", "建筑物名称", "E4:F4");
-    f.field("G4", "序号", "H4:K4");
+    // The certificate number takes C4:D4 (shrunk to fit where even that is too narrow): the name
+    // and the sequence number show their labels in their own cells, so that no label cell stands
+    // between the cells the generator writes (C4, E4, H4).
+    f.field("A4:B4", "权证编号", "C4:D4", InputFormat::Text);
+    f.format("C4:D4", [](calc::Style& s) { s.alignment.shrinkToFit = true; });
+    f.labelledInput("E4:G4", "名称：");
+    f.labelledInput("H4:K4", "序号：");
     f.field("A5:B5", "结构", "C5");
     f.field("D5", "建成年月", "E5:F5");
     f.blankField("G5", "层数", "H5:K5");
@@ -128,7 +132,7 @@ void buildVehicleSurveyForm(calc::Workbook& wb, calc::Sheet& sheet)
     f.field("E4", "车辆牌号", "F4", InputFormat::Text);
     f.field("G4:H4", "名称及规格型号", "I4:J4");
     f.field("A5:C5", "生产厂家", "D5:E5");
-    f.field("F5", "已行驶里程", "G5:I5", InputFormat::General, calc::HAlign::Right);
+    f.field("F5", "已行驶里程", "G5:I5", InputFormat::Whole, calc::HAlign::Right);
     f.label("J5", "公里");
     f.field("A6:C6", "购置日期", "D6");
     f.field("E6", "启用日期", "F6:G6");

@@ -4,7 +4,7 @@
 //    protection and no defined names;
 //  - an output sheet is empty, without print area or titles;
 //  - an input cell lies in its form, is the top-left cell of a merge if it is in one, and has the
-//    format its values need (General, Text for codes);
+//    format its values need (General, Text for codes, #,##0.00 for amounts);
 //  - the form's formulas refer to cells of their own form only, by relative, unqualified
 //    references (each form on the output sheet is a pasted copy);
 //  - every formula cell is blue and no other cell is;
@@ -118,9 +118,13 @@ class Checker
         const std::string& format = wb_.styles().get(s.styleAt(p)).numberFormat;
         const bool text = format == calc::kTextFormat;
         if (in.format == InputFormat::Text && !text) fault(s.name(), "input cell " + name + " is not Text");
-        if (in.format == InputFormat::General && format != calc::kGeneralFormat)
+        if (in.format == InputFormat::General && !readsAsGeneral(format))
             fault(s.name(), "input cell " + name + " is not General");
         if (in.format == InputFormat::Date && text) fault(s.name(), "input cell " + name + " is Text");
+        if (in.format == InputFormat::Amount && format != kAmount)
+            fault(s.name(), "input cell " + name + " is not an amount");
+        if (in.format == InputFormat::Whole && format != "#,##0")
+            fault(s.name(), "input cell " + name + " is not a whole number");
         (void)f;
     }
 

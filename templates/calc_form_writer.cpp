@@ -40,10 +40,37 @@ void FormWriter::input(std::string_view area, InputFormat f, calc::HAlign h)
 {
     place(area, h);
     format(areaAt(area), [&](calc::Style& s) {
-        s.numberFormat = f == InputFormat::Text   ? calc::kTextFormat
-                         : f == InputFormat::Date ? "yyyy-m-d"
-                                                  : calc::kGeneralFormat;
+        s.numberFormat = f == InputFormat::Text     ? calc::kTextFormat
+                         : f == InputFormat::Date   ? "yyyy-m-d"
+                         : f == InputFormat::Amount ? kAmount
+                         : f == InputFormat::Whole  ? "#,##0"
+                                                    : calc::kGeneralFormat;
     });
+}
+
+std::string labelledGeneral(std::string_view label)
+{
+    const std::string q = "\"" + std::string(label) + "\"";
+    return q + "General;" + q + "-General;" + q + "General;" + q + "@";
+}
+
+bool readsAsGeneral(std::string_view numberFormat)
+{
+    std::string bare;
+    bool quoted = false;
+    for (char c : numberFormat) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted)
+            bare += c;
+    }
+    return bare == calc::kGeneralFormat || bare == "General;-General;General;@";
+}
+
+void FormWriter::labelledInput(std::string_view area, std::string_view text)
+{
+    input(area);
+    format(areaAt(area), [&](calc::Style& s) { s.numberFormat = labelledGeneral(text); });
 }
 
 void FormWriter::figure(std::string_view area, double value, std::string_view numberFormat)

@@ -17,6 +17,12 @@ inline constexpr int kFormulaBlue = 5;
 inline constexpr const char* kAmount = "#,##0.00";
 inline constexpr const char* kRate = "0.00%";
 
+// The General format with a label before every kind of value (see FormWriter::labelledInput).
+std::string labelledGeneral(std::string_view label);
+// Whether a number format reads what is written as General does: General itself, or General with
+// quoted labels (what labelledGeneral makes).
+bool readsAsGeneral(std::string_view numberFormat);
+
 class FormWriter : public SheetWriter
 {
   public:
@@ -45,6 +51,10 @@ class FormWriter : public SheetWriter
         label(labelArea, text);
         input(inputArea, format, h);
     }
+    // An input cell that shows its own label before its value ("名称：办公楼"), where no cell is left
+    // for the label: the label is a quoted prefix of every section of the cell's General format, so
+    // that what is written reads as typed into a General cell.
+    void labelledInput(std::string_view area, std::string_view text);
     // A label and the blank space beside it.
     void blankField(std::string_view labelArea, std::string_view text, std::string_view blankArea)
     {

@@ -21,7 +21,8 @@ inline constexpr std::string_view kSurveyOutputSheet = "房屋建筑物现勘表
 
 // How an input cell is formatted: General for names, numbers and dates (a date arrives with its own
 // format), Text for codes, a date format for a cell that always receives a date.
-enum class InputFormat { General, Text, Date };
+// Amount: #,##0.00, as the form's computed sums; Whole: #,##0, for kilometres and the like.
+enum class InputFormat { General, Text, Date, Amount, Whole };
 
 struct InputCell
 {

@@ -37,8 +37,9 @@ ColumnFormat formatForHeading(std::string_view h, int col)
                         "安装费", "其他费用", "原始发生额", "初始金额", "面值总额", "增值额", "暂时性差异",
                         "总市值", "交易价格"}))
         return {"#,##0.00", 13, HAlign::General};
-    if (containsAny(h, {"数量", "面积", "份额", "长度", "里程", "总股本"}))
-        return {"#,##0.00", 10, HAlign::General};
+    // Counted in whole units: kilometres driven, shares and bonds held.
+    if (containsAny(h, {"里程", "持股数量", "数量（张）"})) return {"#,##0", 10, HAlign::General};
+    if (containsAny(h, {"数量", "面积", "份额", "长度", "总股本"})) return {"#,##0.00", 10, HAlign::General};
     if (containsAny(h, {"%", "率"})) return {"0.00", 8, HAlign::General};
     if (containsAny(h, {"年限", "期限"})) return {"0", 6, HAlign::General};
     // General, not Text: the aging column takes a formula, and a Text cell would keep it as text.
@@ -76,6 +77,10 @@ TableLayout layoutOf(const TableEntry& entry)
             throw std::invalid_argument(std::string(entry.tab) + ": empty heading in column " + c.letter);
         c.heading = std::string(h);
         c.format = formatForHeading(h, col);
+        // Assets bought piece by piece (a table with a purchase date: machines, vehicles, electronics)
+        // are counted in whole pieces; stock and materials keep their fractions.
+        if (h == "数量" && entry.columns.find("购置日期") != std::string_view::npos)
+            c.format.numberFormat = "#,##0";
         if (formula) {
             if (h.starts_with("增值率"))
                 c.formula = ColumnFormula::Rate;

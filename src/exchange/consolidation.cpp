@@ -7,6 +7,7 @@
 #include "workbook/protection.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,9 @@ namespace {
 constexpr long kFirstSource = 100;
 constexpr long kLastSource = 199;
 constexpr int kSources = 100;
+// The workbooks the office writes: .xlsx by default, and .xls under the name the project keeps.
+// The first entry is the one the dialog starts with; the second is the old .xls-only filter.
+constexpr std::string_view kSourceFilter = "工作簿 (*.xls;*.xlsx), *.xls;*.xlsx, 工作表 (*.xls), *.xls";
 
 const char* const kNotProjectMsg = "对不起，您刚才指定的文件非标准项目格式！并请重新指定标准项目表。 ";
 const char* const kMissingSourceMsg =
@@ -160,7 +164,7 @@ void Form6::Command1_Click()
     unload();
 
     const Variant chosen =
-        valueOr([&] { return app.GetOpenFilename("工作表 (*.xls), *.xls"); }, Variant(false));
+        valueOr([&] { return app.GetOpenFilename(std::string(kSourceFilter)); }, Variant(false));
     if (!chosen.isString()) return;
     const std::string path = chosen.string();
 

@@ -1,12 +1,12 @@
 // Consolidation of branch projects saved on disk: the path helpers, which columns a run clears and
 // hides, the full list, a folder and file name holding an apostrophe, and the saved summary read by
 // openpyxl.
-#include "exchange/consolidation.h"
 #include "app/commands.h"
+#include "exchange/consolidation.h"
 #include "program_templates.h"
 #include "runner.h"
-#include "support/outside_tools.h"
 #include "script.h"
+#include "support/outside_tools.h"
 #include "workbook/project.h"
 #include "workbook/protection.h"
 
@@ -14,6 +14,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fnmatch.h>
+#include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -167,6 +170,32 @@ TEST_F(Consolidation, AddingToAFullListIsRefused)
         "expect form Form6 open\nexpect value 参数!O199 分公司.xls\nexpect no-more-messages\n");
 }
 
+// 添加's open dialog starts on a filter that lists the workbooks the office saves, .xlsx (its
+// default) and .xls, and still offers the .xls-only entry; a document beside them is not listed.
+TEST_F(Consolidation, TheOpenDialogListsSavedWorkbooks)
+{
+    saveBranch(harness.scratch() + "/分公司.xlsx", "7", "8");
+    saveBranch(harness.scratch() + "/旧分公司.xls", "1", "2");
+    std::ofstream(harness.scratch() + "/说明.docx") << "x";
+    run("new 汇总项目表.xlt\nrun StartConsolidation\nanswer open $SCRATCH/分公司.xlsx\nform Form6 click "
+        "Command1\n"
+        "expect value 参数!O100 分公司.xlsx\nexpect no-more-messages\n");
+    std::string filter;
+    for (const auto& shown : harness.ui().shown())
+        if (shown.kind == forms::ShownKind::OpenFile) filter = shown.detail;
+    const auto entries = office::parseFileFilter(filter);
+    ASSERT_EQ(entries.size(), 2u) << filter;
+    EXPECT_EQ(entries[1], (office::FileFilter{"工作表 (*.xls)", "*.xls"}));
+    std::set<std::string> listed;
+    for (const auto& file : fs::directory_iterator(harness.scratch())) {
+        const std::string name = file.path().filename().string();
+        std::istringstream patterns(entries[0].patterns);
+        for (std::string pattern; std::getline(patterns, pattern, ';');)
+            if (::fnmatch(pattern.c_str(), name.c_str(), 0) == 0) listed.insert(name);
+    }
+    EXPECT_EQ(listed, (std::set<std::string>{"分公司.xlsx", "旧分公司.xls"}));
+}
+
 // A folder and a file name with an apostrophe and Chinese characters pass the check and
 // consolidate.
 TEST_F(Consolidation, ApostrophesInFolderAndFileName)
@@ -191,7 +220,8 @@ TEST_F(Consolidation, AnUnreferenceableSourceIsRefusedAfterAGoodOne)
     saveBranch(harness.scratch() + "/甲.xls", "1", "2");
     saveBranch(harness.scratch() + "/乙[1].xls", "3", "4");
     run("new 汇总项目表.xlt\nrun StartConsolidation\nanswer open $SCRATCH/甲.xls\nform Form6 click Command1\n"
-        "expect no-more-messages\nanswer open \"$SCRATCH/乙[1].xls\"\nanswer msgbox ok\nform Form6 click Command1\n"
+        "expect no-more-messages\nanswer open \"$SCRATCH/乙[1].xls\"\nanswer msgbox ok\nform Form6 click "
+        "Command1\n"
         "expect message \"对不起，您刚才指定的文件非标准项目格式！并请重新指定标准项目表。 \"\n"
         "expect value 参数!O100 甲.xls\nexpect value 参数!O101 empty\nexpect value 参数!P99 empty\n"
         "expect no-more-messages\n");
@@ -245,7 +275,8 @@ TEST_F(Consolidation, SavedSummaryReadByOpenpyxl)
                                "v['E8'].value, t['C8'].value, t['D8'].value)\n"
                                "print(sorted(l.file_link.Target.replace('file:///', '/').split('/')[-1] for "
                                "l in wb._external_links))\n";
-    const std::string out = testsupport::commandOutput("/usr/bin/python3 -c \"$(cat <<'PY'\n" + script + "PY\n)\" 2>&1");
+    const std::string out =
+        testsupport::commandOutput("/usr/bin/python3 -c \"$(cat <<'PY'\n" + script + "PY\n)\" 2>&1");
     EXPECT_EQ(out, "1250.5 100 1350.5 1300 110 1350.5 1410\n['分公司1.xls', '分公司2.xls']\n");
 }
 

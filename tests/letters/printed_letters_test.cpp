@@ -3,11 +3,13 @@
 #include "support/project_world.h"
 
 #include "letters/letters.h"
+#include "office/automation/vb.h"
 #include "office/calc/pagination.h"
 #include "office/excel/workbook.h"
 #include "support/printed_pdf.h"
 #include "workbook/protection.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,9 +25,11 @@ struct ThreeLetters
 {
     World w;
 
-    ThreeLetters()
+    // `before` fills in what the letters are to carry beyond the counterparties' names.
+    explicit ThreeLetters(const std::function<void(World&)>& before = {})
     {
         w.open("往来询证函.xlt");
+        if (before) before(w);
         for (std::size_t i = 0; i < kParties.size(); ++i) {
             const auto row = std::to_string(4 + i);
             w.poke("函证信息", "C" + row, kParties[i]);
@@ -55,6 +59,37 @@ TEST(PrintedLetters, EachLetterPrintsWholeOnAPageOfItsOwn)
         EXPECT_EQ(area.col1, 1) << "letter " << k + 1;
         EXPECT_EQ(area.col2, 5) << "letter " << k + 1;
     }
+}
+
+// The letter names the issuing company and the appraisal firm of 参数, carries the issuer's seal and
+// date line, and shows amounts with grouping, two decimals and 元, on the sheet and printed.
+TEST(PrintedLetters, TheLetterNamesBothPartiesAndShowsAmountsAsMoney)
+{
+    ThreeLetters t([](World& w) {
+        w.poke("参数", "H5", office::Variant("宏达机械有限公司"));
+        w.poke("参数", "H7", office::Variant("信达资产评估有限公司"));
+        w.poke("函证信息", "E4", office::Variant(1256800.0));
+        w.poke("函证信息", "F4", office::Variant(863450.5));
+    });
+    auto out = t.w.app.ActiveWorkbook().Worksheets("往来询证函");
+    const std::string body = office::vb::CStr(out.Range("A5").Value());
+    EXPECT_NE(body.find("本公司聘请的资产评估机构信达资产评估有限公司正在"), std::string::npos) << body;
+    EXPECT_NE(body.find("回函请直接寄至本公司聘请的资产评估机构信达资产评估有限公司。"), std::string::npos)
+        << body;
+    EXPECT_EQ(office::vb::CStr(out.Range("B11").Text()), "1,256,800.00 元");
+    EXPECT_EQ(office::vb::CStr(out.Range("C11").Text()), "863,450.50 元");
+    EXPECT_EQ(office::vb::CStr(out.Range("B29").Text()), "无") << "the second letter has no amount";
+    EXPECT_EQ(office::vb::CStr(out.Range("D15").Value()), "宏达机械有限公司\n（盖章）\n年    月    日");
+    EXPECT_EQ(office::vb::CStr(out.Range("D33").Value()), "宏达机械有限公司\n（盖章）\n年    月    日");
+
+    if (!testsupport::havePdfPrinting()) GTEST_SKIP() << "no LibreOffice or poppler tools";
+    const auto printed = testsupport::printWithLibreOffice(t.book(), "letter-amounts");
+    ASSERT_TRUE(printed.error.empty()) << printed.error;
+    bool found = false;
+    for (const auto& page : printed.pages)
+        found |= page.find("1,256,800.00 元") != std::string::npos &&
+                 page.find("863,450.50 元") != std::string::npos;
+    EXPECT_TRUE(found) << "the amounts as printed";
 }
 
 TEST(PrintedLetters, LibreOfficePrintsThreeLettersAsThreeWholePages)

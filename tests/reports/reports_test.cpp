@@ -223,7 +223,7 @@ TEST(ReplacePlaceholders, EdgeCasesOnASmallSheet)
     c[{3, 3}] = Variant(1234.5); // plain text in block 1
     c[{4, 1}] = Variant("【乙】");
     c[{4, 3}] = Variant("含【丁】"); // a value holding a later placeholder
-    c[{5, 1}] = Variant("【丙】"); // part of a later placeholder: alters it
+    c[{5, 1}] = Variant("【丙】");   // part of a later placeholder: alters it
     c[{5, 3}] = Variant("改");
     c[{10, 1}] = Variant("【丙】号"); // ... which is then no longer found
     c[{10, 3}] = Variant("后");
@@ -388,6 +388,48 @@ TEST(NewDocuments, OpenInTheRunningInstanceOrSayNoneRuns)
             EXPECT_EQ(running.Documents().Count(), 0);
         }
     }
+}
+
+// The description's 原值 of a line made of others is the sum of theirs, read back by python-docx from
+// the saved description: buildings and machines keep originals beside their net values.
+TEST(OutsideChecks, TheDescriptionsOriginalsSumTheirParts)
+{
+    if (std::system("/usr/bin/python3 -c 'import docx' 2>/dev/null") != 0) GTEST_SKIP() << "no python-docx";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("wz-description-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    World w;
+    // 房屋建筑物: H book original, I book net, K appraised original, L newness %.
+    w.poke("房屋建筑物", 8, 8, Variant(2000000.0));
+    w.poke("房屋建筑物", 8, 9, Variant(1500000.0));
+    w.poke("房屋建筑物", 8, 11, Variant(2400000.0));
+    w.poke("房屋建筑物", 8, 12, Variant(75.0));
+    // 机器设备: J book original, K book net, L appraised original, M newness %.
+    w.poke("机器设备", 8, 10, Variant(500000.0));
+    w.poke("机器设备", 8, 11, Variant(300000.0));
+    w.poke("机器设备", 8, 12, Variant(600000.0));
+    w.poke("机器设备", 8, 13, Variant(60.0));
+    w.app.Calculate();
+    w.ui.answerMsgBox(forms::vbOK);
+    reports::RefreshNewDescription(w.cx);
+    ASSERT_EQ(w.word.instances().size(), 1u);
+    w.instance(0).ActiveDocument().SaveAs((dir / "description.docx").string());
+
+    // Book 原值 2,500,000 beside the net 1,800,000; appraised 原值 3,000,000 (no liabilities).
+    const auto script = dir / "check.py";
+    std::ofstream(script)
+        << "import docx, sys\n"
+           "d = docx.Document(sys.argv[1])\n"
+           "lines = {p.text.split('：')[0]: p.text for p in d.paragraphs if '：账面原值' in p.text}\n"
+           "for item in ('固定资产', '非流动资产合计', '资产总计', '净资产'):\n"
+           "    want = item + '：账面原值2,500,000.00元，账面净值1,800,000.00元；评估原值3,000,000.00元'\n"
+           "    assert lines[item].startswith(want), lines[item]\n"
+           "assert lines['负债合计'].startswith('负债合计：账面原值0.00元，账面净值0.00元'), "
+           "lines['负债合计']\n";
+    const std::string command =
+        "/usr/bin/python3 " + script.string() + " " + (dir / "description.docx").string() + " 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::filesystem::remove_all(dir);
 }
 
 // Other software reads what the refresh makes: python-docx (Debian's) the saved documents, and

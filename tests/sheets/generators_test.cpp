@@ -199,4 +199,45 @@ TEST(Generators, EachMemberStacksThreeFormsOnAProject)
     }
 }
 
+// A book value arrives in its form as the amount it is, with grouping and two decimals like the
+// sums computed from it, never as the bare number beside them, and a mileage as the whole number
+// it is, grouped like the economic mileage beside it; the market-comparison form brings
+// no comparable of its own, and so no value, until the appraiser enters the prices.
+TEST(Generators, BookValuesShowAsAmountsAndTheFormsHoldNoSampleValues)
+{
+    struct AmountCase
+    {
+        void (*generate)(shell::Context&);
+        const sheets::Member& (*member)();
+        std::vector<std::pair<const char*, const char*>> cells; // of the first form
+    };
+    const AmountCase cases[] = {
+        {sheets::GenerateMachineryCostSheets,
+         sheets::machineryCostMember,
+         {{"J6", "100,000.00"}, {"J7", "60,000.00"}}},
+        {sheets::GenerateVehicleCostSheets,
+         sheets::vehicleCostMember,
+         {{"F5", "200,000.00"}, {"F6", "80,000.00"}, {"F7", "50,000"}}},
+        {sheets::GenerateRealEstateIncomeSheets, sheets::realEstateIncomeMember, {{"F17", "500,000.00"}}},
+        {sheets::GenerateMachineryMarketSheets,
+         sheets::machineryMarketMember,
+         {{"C11", ""}, {"D11", ""}, {"E11", ""}, {"C28", ""}, {"B30", ""}, {"B31", ""}}},
+    };
+    for (const auto& c : cases) {
+        const auto& m = c.member();
+        SCOPED_TRACE(std::string(m.outputSheet));
+        SheetsWorld s;
+        const std::string detail(m.detailSheet);
+        addAssets(s, detail);
+        s.mark(detail, kMarked);
+        s.ready(m);
+        if (!m.attaches) s.w.cx.attachExcel();
+        s.w.okTo();
+        c.generate(s.w.cx);
+        auto out = s.w.app.ActiveSheet();
+        for (const auto& [cell, text] : c.cells)
+            EXPECT_EQ(vb::CStr(out.Range(cell).Text()), text) << cell;
+    }
+}
+
 } // namespace

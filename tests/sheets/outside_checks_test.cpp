@@ -4,6 +4,7 @@
 #include "sheets_world.h"
 #include "support/outside_tools.h"
 
+#include "office/calc/pagination.h"
 #include "office/files/workbook_file.h"
 #include "sheets/generators.h"
 #include "sheets/stacking.h"
@@ -225,6 +226,34 @@ TEST(OutsideChecks, OpenpyxlReadsThePageLayout)
     }
 }
 
+// What prints of the output sheet: each form on a page of its own (the building estimate only down to
+// where its form ends), nothing beside or below the forms, and so no blank page.
+TEST(OutsideChecks, EachFormPrintsOnAPageOfItsOwn)
+{
+    Folder dir;
+    for (const auto& made : makeAll(dir.path, true)) {
+        const auto& m = *made.member;
+        SCOPED_TRACE(std::string(m.outputSheet));
+        auto engine = std::make_shared<calc::FormulaEngine>();
+        auto loaded = office::files::loadWorkbookFile(made.file, engine);
+        const auto layout = calc::paginate(*loaded.book->findSheet(m.outputSheet));
+        ASSERT_EQ(layout.pageCount(), 3);
+        const int lastColumn =
+            calc::parseA1(std::string(m.lowerColumn.empty() ? m.lastColumn : m.lowerColumn) + "1")
+                .value()
+                .topLeft()
+                .col;
+        const int printed = m.printedRows ? m.printedRows : m.formRows();
+        for (int k = 0; k < 3; ++k) {
+            const auto& area = layout.pages[k].area;
+            EXPECT_EQ(area.row1, 1 + k * m.formRows()) << "form " << k + 1;
+            EXPECT_EQ(area.row2, k * m.formRows() + printed) << "form " << k + 1;
+            EXPECT_EQ(area.col1, 1) << "form " << k + 1;
+            EXPECT_EQ(area.col2, lastColumn) << "form " << k + 1;
+        }
+    }
+}
+
 TEST(OutsideChecks, LibreOfficeRecalculatesToOurValues)
 {
     if (!have("command -v soffice") || loRecalc().empty()) GTEST_SKIP() << "no LibreOffice";
@@ -275,10 +304,11 @@ TEST(OutsideChecks, LibreOfficeRecalculatesToOurValues)
     }
 }
 
-// The site surveys rely on the office's own page breaks after the one manual break: printed by
-// LibreOffice, each of the three forms fills one A4 page. 宋体 is missing here and the substitute has
-// wider digits, so a private font setting maps it to a CJK font of the same metrics class.
-TEST(OutsideChecks, LibreOfficePrintsOneSurveyFormPerPage)
+// Printed by LibreOffice, each of the three forms fills one page and nothing else prints: the site
+// surveys rely on the office's own page breaks after the one manual break. 宋体 is missing here and
+// the substitute has wider digits, so a private font setting maps it to a CJK font of the same
+// metrics class.
+TEST(OutsideChecks, LibreOfficePrintsOneFormPerPage)
 {
     if (!have("command -v soffice") || !have("command -v pdfinfo") || !have("command -v pdftotext") ||
         output("fc-list 'Noto Sans Mono CJK SC'").empty())
@@ -291,7 +321,6 @@ TEST(OutsideChecks, LibreOfficePrintsOneSurveyFormPerPage)
            "</prefer></alias></fontconfig>\n";
     for (const auto& made : makeAll(dir.path, true)) {
         const auto& m = *made.member;
-        if (!m.breakRow) continue; // the calculation forms are checked above
         SCOPED_TRACE(std::string(m.outputSheet));
         const std::string pdfDir = (dir.path / "pdf").string();
         ASSERT_EQ(std::system(("FONTCONFIG_FILE='" + (dir.path / "fonts.conf").string() +
@@ -303,9 +332,22 @@ TEST(OutsideChecks, LibreOfficePrintsOneSurveyFormPerPage)
         const std::string pdf = pdfDir + "/" + fs::path(made.file).stem().string() + ".pdf";
         const std::string info = output("pdfinfo '" + pdf + "'");
         EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
-        EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
-        // Each page starts with its form's title and ends with its signature line.
+        EXPECT_NE(info.find(m.templateSheet == "新概算表" ? "(A3)" : "(A4)"), std::string::npos) << info;
         const std::string text = output("pdftotext -layout '" + pdf + "' -");
+        if (!m.breakRow) {
+            // Each calculation form prints whole, down to its signature line.
+            std::size_t from = 0;
+            for (int page = 1; page <= 3; ++page) {
+                const std::size_t end = text.find('\f', from);
+                const std::string body =
+                    text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+                EXPECT_NE(body.find("评估人员："), std::string::npos) << "page " << page;
+                if (end == std::string::npos) break;
+                from = end + 1;
+            }
+            continue;
+        }
+        // Each survey page starts with its form's title and ends with its signature line.
         std::size_t from = 0;
         for (int page = 1; page <= 3; ++page) {
             const std::size_t end = text.find('\f', from);

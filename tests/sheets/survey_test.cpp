@@ -3,6 +3,8 @@
 // cannot be written), and the chooser's own step: sheets named like assets shown or hidden.
 #include "sheets_world.h"
 
+#include "office/automation/utf16.h"
+#include "office/calc/pagination.h"
 #include "office/excel/application.h"
 #include "sheets/selection_dialog.h"
 #include "sheets/stacking.h"
@@ -230,7 +232,7 @@ TEST(SurveyGenerators, AnUnwritableSourceLeavesItsCellEmpty)
         auto ws = s.w.sheet("机器设备");
         workbook::unprotectSheet(ws);
         ws.Range("D9").setNumberFormat("General"); // the model column is Text, which keeps formulas as text
-        ws.Range("D9").setFormula("=1/0");          // an error value has no text
+        ws.Range("D9").setFormula("=1/0");         // an error value has no text
         workbook::protectSheet(ws);
     }
     s.mark("机器设备", {8, 9});
@@ -330,6 +332,37 @@ TEST(SurveyGenerators, TheVehiclesKeepTheTemplatesOrientation)
     auto out = s.w.app.ActiveSheet();
     ASSERT_EQ(out.Name(), "运输车辆状况调查表");
     EXPECT_EQ(s.model(out).pageSetup().orientation, calc::Orientation::Landscape);
+}
+
+// A certificate number as the registry writes it fits its field in the building survey (shrinking
+// a little at most), beside the name and the sequence number, which show their own labels.
+TEST(SurveyGenerators, TheBuildingSurveyHasRoomForACertificateNumber)
+{
+    SheetsWorld s;
+    const std::string number = "京(2019)朝阳区不动产权第0012345号";
+    s.asset("房屋建筑物", 8, {{"A", Variant(1.0)}, {"B", Variant(number)}, {"C", Variant("办公楼")}});
+    s.mark("房屋建筑物", {8});
+    s.ready(sheets::buildingSurveyMember());
+    s.w.okTo();
+    sheets::GenerateBuildingSurveySheets(s.w.cx);
+    auto out = s.w.app.ActiveSheet();
+    ASSERT_EQ(out.Name(), "房屋建筑物现勘表");
+    const auto& sheet = s.model(out);
+    const auto c4 = calc::parseA1("C4").value().topLeft();
+    const auto field = sheet.mergeAt(c4).value_or(calc::Range::cell(c4));
+    double room = 0;
+    for (int col = field.col1; col <= field.col2; ++col)
+        room += calc::columnPoints(sheet, col);
+    const auto& style = s.model(s.active()).styles().get(sheet.styleAt(c4));
+    // A CJK character is as wide as the font is high, the others half that.
+    double need = 0;
+    for (const char16_t c : office::toUtf16(number))
+        need += (c >= 0x2E80 ? 1.0 : 0.5) * style.font.size;
+    EXPECT_GE(room, 0.9 * need) << "room " << room << " pt for " << need << " pt";
+    EXPECT_TRUE(style.alignment.shrinkToFit);
+    EXPECT_EQ(vb::CStr(out.Range("C4").Text()), number);
+    EXPECT_EQ(vb::CStr(out.Range("E4").Text()), "名称：办公楼");
+    EXPECT_EQ(vb::CStr(out.Range("H4").Text()), "序号：1");
 }
 
 // 确定 shows a sheet named like a chosen asset and hides one named like an asset not chosen; the

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 #include <string>
 
@@ -151,6 +153,35 @@ TEST(TableList, NewnessTablesKeepTheirOffsets)
         EXPECT_EQ(e.newness, newness.contains(e.tab)) << e.tab;
 }
 
+// Pieces, kilometres, shares and bonds are whole numbers; quantities of stock, areas and lengths
+// keep two decimals.
+TEST(TableList, CountsAreWholeNumbersAndMeasuresKeepDecimals)
+{
+    struct Case
+    {
+        std::string_view tab, heading, format;
+    };
+    const Case cases[] = {
+        {"机器设备", "数量", "#,##0"},
+        {"电子设备", "数量", "#,##0"},
+        {"车辆", "数量", "#,##0"},
+        {"车辆", "已行驶里程（km）", "#,##0"},
+        {"交易性（股票）", "持股数量（股）", "#,##0"},
+        {"交易性（债券）", "数量（张）", "#,##0"},
+        {"原材料", "数量", "#,##0.00"},
+        {"构筑物", "数量", "#,##0.00"},
+        {"管道沟槽", "数量（长度）", "#,##0.00"},
+        {"房屋建筑物", "建筑面积（㎡）", "#,##0.00"},
+    };
+    for (const auto& c : cases) {
+        const auto layout = layoutOf(entry(c.tab));
+        const auto it = std::find_if(layout.columns.begin(), layout.columns.end(),
+                                     [&](const TableColumn& col) { return col.heading == c.heading; });
+        ASSERT_NE(it, layout.columns.end()) << c.tab << " " << c.heading;
+        EXPECT_EQ(it->format.numberFormat, c.format) << c.tab << " " << c.heading;
+    }
+}
+
 TEST(TableList, ValueColumnsOfInventoryAndEquipmentInstallation)
 {
     for (std::string_view tab : {"材料采购", "原材料", "在库周转材料", "委托加工物资", "产成品", "在产品",
@@ -274,7 +305,7 @@ TEST(ColumnFormats, TheFirstMatchingRuleWins)
         {"建筑面积（㎡）", 7, "#,##0.00", 10},
         {"年利率%", 6, "0.00", 8},
         {"摊销期限（月）", 6, "0", 6},
-        {"账龄", 5, "General", 8},       // takes the aging formula: Text would keep it as text
+        {"账龄", 5, "General", 8}, // takes the aging formula: Text would keep it as text
         {"备注", 9, "General", 8},
         {"存放部门", 2, "General", 20},
         {"币种", 3, "General", 12},

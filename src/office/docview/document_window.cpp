@@ -219,8 +219,8 @@ void DocumentWindow::refresh()
     const writer::Story& main = doc_->model().main();
     Shown now{&main, main.revision(), doc_->name(), &sel.story(), sel.start(), sel.end()};
     if (shown_ == now) return;
-    const bool sameText = shown_ && shown_->story == now.story && shown_->revision == now.revision &&
-                          shown_->name == now.name;
+    const bool sameText =
+        shown_ && shown_->story == now.story && shown_->revision == now.revision && shown_->name == now.name;
     shown_ = std::move(now);
     rendering_ = true;
     if (!sameText) {
@@ -341,6 +341,9 @@ void DocumentWindow::closeEvent(QCloseEvent* event)
             }
         }
         doc_->application().closeDocument(*doc_);
+        event->accept();
+        if (onDocumentClosed) onDocumentClosed();
+        return;
     }
     event->accept();
 }

@@ -61,6 +61,8 @@ class DocumentWindow : public QMainWindow
     void dismiss();
     // Called when the user asks to close the whole instance from this window.
     std::function<void()> onQuitInstance;
+    // Called when the user has closed the window and with it the document.
+    std::function<void()> onDocumentClosed;
 
     // The story position a position of the view stands for, and back.
     std::size_t storyPosition(int viewPosition) const;

@@ -44,6 +44,12 @@ void WordWindows::sync()
                     else if (auto a = weak.lock())
                         closeInstance(a);
                 };
+                // as the word processor does: closing the last document window of a visible
+                // instance ends that instance
+                window->onDocumentClosed = [this, weak] {
+                    auto a = weak.lock();
+                    if (a && a->visible() && a->documents().empty()) office_.quit(a);
+                };
                 window->show();
                 if (doc == app->activeDocument()) window->raise();
             } else {

@@ -2,7 +2,7 @@
 // The windows of the word processor: each visible instance shows a window for each of its open
 // documents. The office calls sync() after the calls it serves, so that windows follow what the
 // commands did (new and closed documents, edited text); the user closes documents and instances
-// from the windows.
+// from the windows, and closing the last document window of an instance ends the instance.
 
 #include "office/docview/document_window.h"
 #include "office/word/office.h"

@@ -1,8 +1,8 @@
 // The document windows, on the offscreen platform.
 #include "office/docview/word_windows.h"
-#include "office/word/handles.h"
 #include "office/word/application.h"
 #include "office/word/document.h"
+#include "office/word/handles.h"
 #include "office/word/selection.h"
 #include "support/docx_fixture.h"
 
@@ -218,6 +218,47 @@ TEST_F(WindowTest, VisibleInstancesShowTheirDocumentsAndTheUserClosesThem)
     EXPECT_EQ(windows.windowOf(*second), nullptr);
 }
 
+// Closing the last document window of a visible instance ends it, so that a refresh that waits for
+// every instance to end can go on; closing a document through the object model, or a window while
+// others of the instance stay open, ends nothing.
+TEST_F(WindowTest, ClosingTheLastDocumentWindowEndsTheInstance)
+{
+    docview::WordWindows windows(office, dialogs);
+    auto first = add();
+    auto second = add();
+    auto third = add();
+    app->setVisible(true);
+    windows.sync();
+    app->closeDocument(*third);
+    windows.sync();
+    ASSERT_NE(windows.windowOf(*first), nullptr);
+    ASSERT_NE(windows.windowOf(*second), nullptr);
+
+    dialogs->answers = {docview::DocumentDialogs::Answer::Discard};
+    EXPECT_TRUE(windows.windowOf(*first)->close());
+    EXPECT_EQ(office.instances().size(), 1u) << "a document of the instance is still open";
+    dialogs->answers = {docview::DocumentDialogs::Answer::Cancel};
+    EXPECT_FALSE(windows.windowOf(*second)->close());
+    EXPECT_EQ(office.instances().size(), 1u) << "the user kept the document";
+    dialogs->answers = {docview::DocumentDialogs::Answer::Discard};
+    EXPECT_TRUE(windows.windowOf(*second)->close());
+    EXPECT_TRUE(office.instances().empty()) << "the last window closed";
+    EXPECT_FALSE(office.isRunning());
+    windows.sync();
+
+    // An instance the user never saw stays, as does one whose last document a program closed.
+    auto hidden = office.create();
+    auto doc = hidden->addDocument((dir / "t.dot").string());
+    hidden->closeDocument(*doc);
+    auto shown = office.create();
+    shown->setVisible(true);
+    auto last = shown->addDocument((dir / "t.dot").string());
+    windows.sync();
+    shown->closeDocument(*last);
+    windows.sync();
+    EXPECT_EQ(office.instances().size(), 2u);
+}
+
 // Counts the times a window was raised.
 struct Raises : QObject
 {
@@ -271,7 +312,8 @@ TEST_F(WindowTest, UnsavedDocumentsOfEveryVisibleInstanceAskBeforeTheOfficeEnds)
 
     dialogs->answers = {docview::DocumentDialogs::Answer::Discard, docview::DocumentDialogs::Answer::Cancel};
     EXPECT_FALSE(windows.askToSaveAll());
-    EXPECT_EQ(dialogs->asked, (std::vector<std::string>{"文档1", second->name()})) << "a saved one asks nothing";
+    EXPECT_EQ(dialogs->asked, (std::vector<std::string>{"文档1", second->name()}))
+        << "a saved one asks nothing";
     EXPECT_TRUE(first->isOpen() && second->isOpen()) << "asking closes nothing";
 
     dialogs->asked.clear();

@@ -250,19 +250,32 @@ void GridView::calculate(bool full)
     });
 }
 
+namespace {
+
+// The scroll value that brings the span [start, end) (pixels of the sheet) into sight in a view
+// `size` long, scrolled to `value`: unchanged when it is in sight; the sheet's beginning when the
+// span fits the view together with everything before it (the title rows of a form above its first
+// cell); the span's beginning when it is longer than the view (a merged title wider than the
+// window); else the least move.
+int scrollFor(int start, int end, int size, int value)
+{
+    if (start >= value && end <= value + size) return value;
+    if (end <= size) return 0;
+    if (end - start > size || start < value) return start;
+    return end - size;
+}
+
+} // namespace
+
 void GridView::scrollTo(CellPos pos)
 {
     const QRect r = cellRect(pos);
-    const QRect area(headerWidth_, headerHeight_, viewport()->width() - headerWidth_,
-                     viewport()->height() - headerHeight_);
-    if (r.bottom() > area.bottom())
-        verticalScrollBar()->setValue(verticalScrollBar()->value() + r.bottom() - area.bottom());
-    if (r.top() < area.top())
-        verticalScrollBar()->setValue(verticalScrollBar()->value() - (area.top() - r.top()));
-    if (r.right() > area.right())
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + r.right() - area.right());
-    if (r.left() < area.left())
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (area.left() - r.left()));
+    QScrollBar& v = *verticalScrollBar();
+    QScrollBar& h = *horizontalScrollBar();
+    const int top = r.top() - headerHeight_ + v.value();
+    const int left = r.left() - headerWidth_ + h.value();
+    v.setValue(scrollFor(top, top + r.height(), viewport()->height() - headerHeight_, v.value()));
+    h.setValue(scrollFor(left, left + r.width(), viewport()->width() - headerWidth_, h.value()));
 }
 
 void GridView::paintEvent(QPaintEvent*)

@@ -22,7 +22,6 @@ namespace office::windows {
 
 namespace {
 
-
 struct FoundSheet
 {
     std::shared_ptr<excel::Workbook> book;
@@ -87,7 +86,12 @@ QStringList qtFilters(const std::string& filter)
     for (const auto& f : parseFileFilter(filter)) {
         QString patterns = QString::fromStdString(f.patterns);
         patterns.replace(';', ' ');
-        out << QString::fromStdString(f.description) + " (" + patterns + ")";
+        // Qt reads the patterns from the last parentheses, separated by blanks: a description
+        // that names its patterns ("工作表 (*.xls)") gives them as Qt reads them, once
+        QString description = QString::fromStdString(f.description).trimmed();
+        if (description.endsWith(')') && description.contains('('))
+            description = description.left(description.lastIndexOf('(')).trimmed();
+        out << (description.isEmpty() ? QString() : description + " ") + "(" + patterns + ")";
     }
     return out;
 }

@@ -41,7 +41,7 @@ class QtOfficeDialogs : public OfficeDialogs
     static std::unique_ptr<QMessageBox> makeNoticeBox(const std::string& workbook, const std::string& text);
 };
 
-// The Qt names of an object-model filter: "excel(*.xls), *.xls" → "excel(*.xls) (*.xls)".
+// The Qt names of an object-model filter: "excel(*.xls), *.xls" → "excel (*.xls)".
 QStringList qtFilters(const std::string& filter);
 // Qt's own texts (the file dialogs' labels, standard buttons, context menus) in Chinese, where the
 // system has Qt's translations; false when it has none. Call once the application exists.

@@ -82,6 +82,28 @@ TEST(OfficeWindows, AWorkbookOpensAtItsSavedScrollPositionAndACommandsSelectionC
                       grid.viewport()->height() - grid.headerHeight());
     EXPECT_TRUE(sight.contains(grid.cellRect(calc::parseA1("AB300")->topLeft())))
         << "a command's selection comes into sight";
+
+    // Back to a form's first cell below its title rows (a generator's last step): the view shows
+    // the sheet from its top, titles included, not from the cell's row.
+    x.ActiveSheet().Range("C4").Activate();
+    windows->sync();
+    EXPECT_EQ(grid.verticalScrollBar()->value(), 0) << "rows 1 to 3 in sight";
+    EXPECT_EQ(grid.horizontalScrollBar()->value(), 0) << "columns A and B in sight";
+
+    // A title merged wider than the window shows from its beginning, whichever side it is met from.
+    x.ActiveSheet().Range("A1:BZ1").Merge();
+    x.ActiveSheet().Range("BZ400").Select();
+    windows->sync();
+    ASSERT_GT(grid.horizontalScrollBar()->value(), 0);
+    x.ActiveSheet().Range("A1").Select();
+    windows->sync();
+    EXPECT_EQ(grid.horizontalScrollBar()->value(), 0) << "the title's left end in sight";
+    EXPECT_EQ(grid.verticalScrollBar()->value(), 0);
+    x.ActiveSheet().Range("B2").Select();
+    windows->sync();
+    x.ActiveSheet().Range("A1").Select();
+    windows->sync();
+    EXPECT_EQ(grid.horizontalScrollBar()->value(), 0) << "the title's left end stays in sight";
     windows.reset();
     forms::testing::flushDeletes();
 }

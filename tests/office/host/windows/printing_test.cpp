@@ -233,14 +233,15 @@ TEST(OfficeDialogs, FileDialogsTakeTheCallersFiltersAndTitles)
     using windows::QtOfficeDialogs;
     const auto open = QtOfficeDialogs::makeFileDialog(
         {"", "excel(*.xls), *.xls, 全部文件 (*.*), *.*", "选择项目表"}, false);
-    EXPECT_EQ(open->nameFilters(), (QStringList{"excel(*.xls) (*.xls)", "全部文件 (*.*) (*.*)"}));
+    // Qt reads the patterns from the last parentheses: a description that names them gives them once.
+    EXPECT_EQ(open->nameFilters(), (QStringList{"excel (*.xls)", "全部文件 (*.*)"}));
     EXPECT_EQ(open->windowTitle().toStdString(), "选择项目表");
     EXPECT_EQ(open->acceptMode(), QFileDialog::AcceptOpen);
     EXPECT_EQ(open->fileMode(), QFileDialog::ExistingFile);
 
     const auto save = QtOfficeDialogs::makeFileDialog(
         {"评估项目表1.xls", "Excel 文件 (*.xls;*.xlsx), *.xls;*.xlsx", ""}, true);
-    EXPECT_EQ(save->nameFilters(), (QStringList{"Excel 文件 (*.xls;*.xlsx) (*.xls *.xlsx)"}));
+    EXPECT_EQ(save->nameFilters(), (QStringList{"Excel 文件 (*.xls *.xlsx)"}));
     EXPECT_EQ(save->windowTitle().toStdString(), "另存为");
     EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
     EXPECT_TRUE(save->testOption(QFileDialog::DontConfirmOverwrite)) << "the object model asks itself";
