@@ -106,7 +106,8 @@ void BackupProject(shell::Context& cx)
     const auto backup = [&] { return app.Workbooks(backupName); };
     const auto sourceParams = [&] { return source().Worksheets(std::string(workbook::kParamSheet)); };
     skip([&] {
-        backup().Worksheets(std::string(workbook::kParamSheet))
+        backup()
+            .Worksheets(std::string(workbook::kParamSheet))
             .Range("B3:H91")
             .setValue(workbook::asTheyAre(sourceParams().Range("B3:H91").Value()));
     });

@@ -231,7 +231,8 @@ class AppendImport
 
         if (!paged || sourceRows <= 0) return;
         const std::string last = std::to_string(lastSourceRow);
-        bool arrived = skip([&] { appendRows(from->Range("A8:" + blockEnd + last), *to, cellAt("A", freeRow)); });
+        bool arrived =
+            skip([&] { appendRows(from->Range("A8:" + blockEnd + last), *to, cellAt("A", freeRow)); });
         arrived &= skip([&] {
             appendRows(from->Range(lastColumn + "8:" + lastColumn + last), *to, cellAt(lastColumn, freeRow));
         });
@@ -385,8 +386,7 @@ void appendImportOfSecondDialog(shell::Context& cx, const std::string& sourceNam
                     }
                 }
                 skip([&] { workbook::protectSheet(*to); });
-                if (paged && sourceLast >= 8 &&
-                    !skip([&] {
+                if (paged && sourceLast >= 8 && !skip([&] {
                         appendRows(from->Range("A8:" + blockEnd + std::to_string(sourceLast)), *to,
                                    cellAt("A", std::max(targetLast + 1, 8L)));
                     }))

@@ -132,7 +132,8 @@ void copyParameterCells(const Project& source, const Project& target)
             if (sr == 0) continue;
             skip([&] {
                 target.params.Range(cellAt("C", r) + ":" + cellAt("E", r))
-                    .setValue(asTheyAre(source.params.Range(cellAt("C", sr) + ":" + cellAt("E", sr)).Value()));
+                    .setValue(
+                        asTheyAre(source.params.Range(cellAt("C", sr) + ":" + cellAt("E", sr)).Value()));
             });
         }
     }

@@ -98,7 +98,8 @@ void countAsGeneral(const xl::Worksheet& sheet, long first, long count)
     for (long c = first; c < first + count; ++c)
         skip([&] {
             auto column = sheet.Cells(1, c).EntireColumn();
-            if (sameText(sheet.Cells(kFirstDataRow, c).NumberFormat(), kText) || sameText(column.NumberFormat(), kText))
+            if (sameText(sheet.Cells(kFirstDataRow, c).NumberFormat(), kText) ||
+                sameText(column.NumberFormat(), kText))
                 column.setNumberFormat("General");
         });
 }

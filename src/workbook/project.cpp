@@ -46,7 +46,8 @@ bool sameText(const office::Variant& cell, std::string_view text)
 
 office::Variant asTheyAre(const office::Variant& values)
 {
-    if (values.isString()) return values.string().empty() ? values : office::Variant(asTypedText(values.string()));
+    if (values.isString())
+        return values.string().empty() ? values : office::Variant(asTypedText(values.string()));
     if (!values.isArray()) return values;
     office::Array out = values.array();
     for (long r = out.lowerRow(); r <= out.upperRow(); ++r)

@@ -224,18 +224,19 @@ TEST(ProjectBackup, TextsComeBackAsTheyWereThroughTheSavedBackup)
         cells += "('" + k.sheet + "', '" + k.cell + "'), ";
         expected += (k.typed.starts_with("'") ? k.typed.substr(1) : k.typed) + "/s|";
     }
-    const std::string script = "import openpyxl, sys\n"
-                               "for path in sys.argv[1:]:\n"
-                               "    wb = openpyxl.load_workbook(path)\n"
-                               "    print(''.join('%s/%s|' % (wb[s][c].value, wb[s][c].data_type) for s, c in [" +
-                               cells + "]))\n";
+    const std::string script =
+        "import openpyxl, sys\n"
+        "for path in sys.argv[1:]:\n"
+        "    wb = openpyxl.load_workbook(path)\n"
+        "    print(''.join('%s/%s|' % (wb[s][c].value, wb[s][c].data_type) for s, c in [" +
+        cells + "]))\n";
     const auto scriptPath = (dir.path / "read.py").string();
     {
         std::ofstream out(scriptPath);
         out << script;
     }
-    const std::string got = testsupport::commandOutput("/usr/bin/python3 '" + scriptPath + "' '" + backupPath + "' '" +
-                                                       restoredPath + "' 2>&1");
+    const std::string got = testsupport::commandOutput("/usr/bin/python3 '" + scriptPath + "' '" +
+                                                       backupPath + "' '" + restoredPath + "' 2>&1");
     EXPECT_EQ(got, expected + "\n" + expected + "\n") << "backup, then the restored project";
 }
 

@@ -57,7 +57,8 @@ TEST(Reclassification, NegativeRowsMoveBelowTheCounterpartsRows)
         long row;
         const char* name;
         Variant balance;
-    } rows[] = {{8, "甲", -100.0}, {9, "乙", 50.0}, {10, "丙", Variant()}, {11, "'2024", -7.5}, {12, "戊", "文字"}};
+    } rows[] = {
+        {8, "甲", -100.0}, {9, "乙", 50.0}, {10, "丙", Variant()}, {11, "'2024", -7.5}, {12, "戊", "文字"}};
     for (const auto& r : rows) {
         w.poke("应收账款", at("B", r.row), r.name);
         w.poke("应收账款", at("C", r.row), "货款");

@@ -274,7 +274,8 @@ wb.save(sys.argv[2])
 )";
     writeFile(dir.file("marks.py"), script);
     const auto theirs = dir.file("theirs.xlsx");
-    const auto result = run(std::string(kSystemPython) + " " + dir.file("marks.py") + " " + ours + " " + theirs);
+    const auto result =
+        run(std::string(kSystemPython) + " " + dir.file("marks.py") + " " + ours + " " + theirs);
     ASSERT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(result.output, "A1='001'/True A2='6222021234567890123'/True B1='001'/False A3=12/False\n");
 

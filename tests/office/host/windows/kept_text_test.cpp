@@ -31,7 +31,8 @@ const std::vector<Way> kWays = {
     {"double click",
      [](Office& o) {
          return inGrid(o, [&] {
-             QTest::mouseDClick(o.grid().viewport(), Qt::LeftButton, {}, o.grid().cellRect(o.at("B2")).center());
+             QTest::mouseDClick(o.grid().viewport(), Qt::LeftButton, {},
+                                o.grid().cellRect(o.at("B2")).center());
          });
      }},
     {"formula bar",
