@@ -31,8 +31,10 @@ ColumnFormat formatForHeading(std::string_view h, int col)
     if (containsAny(h, {"汇率"})) return {"0.0000", 8, HAlign::General};
     if (containsAny(h, {"账号", "代码", "编号", "牌号", "许可证号", "票据号码"}))
         return {office::calc::kTextFormat, 14, HAlign::Left};
-    // A model ("6205", "1-2", "1/2") is a code too: a General cell would make it a number or a date.
-    if (h.starts_with("规格型号")) return {office::calc::kTextFormat, 12, HAlign::Left};
+    // A model ("6205", "1-2", "1/2"), a size ("3/4", "1 1/2") or a period ("1-6") is a code too: a
+    // General cell would make it a number or a date.
+    if (h.starts_with("规格型号") || containsAny(h, {"规格尺寸", "计提期间"}))
+        return {office::calc::kTextFormat, 12, HAlign::Left};
     if (containsAny(h, {"价值", "金额", "原值", "净值", "单价", "本金", "成本", "收盘价", "合计", "设备费",
                         "安装费", "其他费用", "原始发生额", "初始金额", "面值总额", "增值额", "暂时性差异",
                         "总市值", "交易价格"}))

@@ -67,7 +67,7 @@ void addRestoreSheets(const xl::Application& app, const std::string& sourceName,
         const long rows = std::max(90L, source->listEnd() + 1);
         const std::string block = "A1:AA" + std::to_string(rows);
         auto cs = addLast(std::string(workbook::kSettingsSheet));
-        cs.Range(block).setValue(source->settings.Range(block).Value());
+        cs.Range(block).setValue(workbook::asTheyAre(source->settings.Range(block).Value()));
         cs.Range("A1").setValue("国有评估");
         cs.Range("D1").setValue(std::string(workbook::kProjectMarker));
         cs.setVisible(false);
@@ -78,7 +78,7 @@ void addRestoreSheets(const xl::Application& app, const std::string& sourceName,
         if (!inputs) inputs = addLast(std::string(kImpairmentSheet));
         auto from = source->book.Worksheets(std::string(kImpairmentSheet));
         for (const char* block : kImpairmentBlocks)
-            skip([&] { inputs->Range(block).setValue(from.Range(block).Value()); });
+            skip([&] { inputs->Range(block).setValue(workbook::asTheyAre(from.Range(block).Value())); });
     });
 }
 
@@ -106,7 +106,10 @@ void BackupProject(shell::Context& cx)
     const auto backup = [&] { return app.Workbooks(backupName); };
     const auto sourceParams = [&] { return source().Worksheets(std::string(workbook::kParamSheet)); };
     skip([&] {
-        backup().Worksheets(std::string(workbook::kParamSheet)).Range("B3:H91").setValue(sourceParams().Range("B3:H91").Value());
+        backup()
+            .Worksheets(std::string(workbook::kParamSheet))
+            .Range("B3:H91")
+            .setValue(workbook::asTheyAre(sourceParams().Range("B3:H91").Value()));
     });
     long sheetCount = 0;
     skip([&] { sheetCount = backup().Worksheets().Count(); });
@@ -140,11 +143,12 @@ void BackupProject(shell::Context& cx)
                 auto from = source().Worksheets(name);
                 Variant heading = from.Range(x + "7").Value();
                 if (isBlank(heading)) heading = from.Range(x + "6").Value();
-                backup().Worksheets(k).Range(x + "7").setValue(heading);
+                backup().Worksheets(k).Range(x + "7").setValue(workbook::asTheyAre(heading));
             });
         skip([&] {
             const std::string block = "A8:" + last + std::to_string(7 + 25 * pages);
-            backup().Worksheets(k).Range(block).setValue(source().Worksheets(name).Range(block).Value());
+            backup().Worksheets(k).Range(block).setValue(
+                workbook::asTheyAre(source().Worksheets(name).Range(block).Value()));
         });
         ++k;
         skip([&] { app.setScreenUpdating(true); });

@@ -231,9 +231,10 @@ class AppendImport
 
         if (!paged || sourceRows <= 0) return;
         const std::string last = std::to_string(lastSourceRow);
-        bool arrived = skip([&] { from->Range("A8:" + blockEnd + last).Copy(to->Range(cellAt("A", freeRow))); });
+        bool arrived =
+            skip([&] { appendRows(from->Range("A8:" + blockEnd + last), *to, cellAt("A", freeRow)); });
         arrived &= skip([&] {
-            from->Range(lastColumn + "8:" + lastColumn + last).Copy(to->Range(cellAt(lastColumn, freeRow)));
+            appendRows(from->Range(lastColumn + "8:" + lastColumn + last), *to, cellAt(lastColumn, freeRow));
         });
         if (!arrived) noteMissing(missing_, table);
     }
@@ -385,10 +386,9 @@ void appendImportOfSecondDialog(shell::Context& cx, const std::string& sourceNam
                     }
                 }
                 skip([&] { workbook::protectSheet(*to); });
-                if (paged && sourceLast >= 8 &&
-                    !skip([&] {
-                        from->Range("A8:" + blockEnd + std::to_string(sourceLast))
-                            .Copy(to->Range(cellAt("A", std::max(targetLast + 1, 8L))));
+                if (paged && sourceLast >= 8 && !skip([&] {
+                        appendRows(from->Range("A8:" + blockEnd + std::to_string(sourceLast)), *to,
+                                   cellAt("A", std::max(targetLast + 1, 8L)));
                     }))
                     noteMissing(missing, table);
             }

@@ -4,6 +4,7 @@
 #include "office/automation/failure.h"
 #include "office/automation/vb.h"
 #include "workbook/project.h"
+#include "workbook/protection.h"
 #include "workbook/registry.h"
 
 #include <algorithm>
@@ -13,10 +14,13 @@ namespace exchange {
 namespace vb = office::vb;
 using office::skip;
 using office::Variant;
+using workbook::asTheyAre;
 using workbook::isBlank;
 using workbook::sameText;
 
 namespace {
+
+constexpr std::string_view kTextFormat = "@";
 
 // The preparer block: preparer, fill-in date and appraisers of list rows 7 to 90.
 constexpr long kPreparerFirstRow = 7;
@@ -121,19 +125,43 @@ void copyParameterCells(const Project& source, const Project& target)
     }();
     if (listsAgree) {
         const std::string block = cellAt("C", kPreparerFirstRow) + ":" + cellAt("E", kPreparerLastRow);
-        skip([&] { target.params.Range(block).setValue(source.params.Range(block).Value()); });
+        skip([&] { target.params.Range(block).setValue(asTheyAre(source.params.Range(block).Value())); });
     } else if (sourceList && targetList) {
         for (long r = kPreparerFirstRow; r <= kPreparerLastRow; ++r) {
             const long sr = sourceList->rowOf(targetList->nameAt(r));
             if (sr == 0) continue;
             skip([&] {
                 target.params.Range(cellAt("C", r) + ":" + cellAt("E", r))
-                    .setValue(source.params.Range(cellAt("C", sr) + ":" + cellAt("E", sr)).Value());
+                    .setValue(
+                        asTheyAre(source.params.Range(cellAt("C", sr) + ":" + cellAt("E", sr)).Value()));
             });
         }
     }
     for (const char* cell : {"H4", "H5", "H6"})
-        skip([&] { target.params.Range(cell).setValue(source.params.Range(cell).Value()); });
+        skip([&] { target.params.Range(cell).setValue(asTheyAre(source.params.Range(cell).Value())); });
+}
+
+void appendRows(const xl::Range& from, const xl::Worksheet& to, const std::string& topLeft)
+{
+    const auto at = to.Range(topLeft);
+    const long rows = from.Rows().Count();
+    const long columns = from.Columns().Count();
+    std::vector<long> textColumns;
+    for (long j = 0; j < columns; ++j)
+        skip([&] {
+            if (sameText(at.Offset(0, j).NumberFormat(), kTextFormat)) textColumns.push_back(j);
+        });
+    from.Copy(at);
+    const auto keepText = [&] {
+        for (long j : textColumns)
+            at.Offset(0, j).Resize(rows, 1).setNumberFormat(std::string(kTextFormat));
+    };
+    // A table protected without the right to format (the password alone) is opened for the moment
+    // and protected again the same way.
+    if (!textColumns.empty() && !skip(keepText) && skip([&] { workbook::unprotectSheet(to); })) {
+        skip(keepText);
+        skip([&] { workbook::protectSheetPasswordOnly(to); });
+    }
 }
 
 bool copyImpairmentInputs(const Project& source, const Project& target, bool onlyFilled)
@@ -143,7 +171,7 @@ bool copyImpairmentInputs(const Project& source, const Project& target, bool onl
         copied &= skip([&] {
             const Variant values = source.book.Worksheets(std::string(kImpairmentSheet)).Range(block).Value();
             if (onlyFilled && !holdsAValue(values)) return;
-            target.book.Worksheets(std::string(kImpairmentSheet)).Range(block).setValue(values);
+            target.book.Worksheets(std::string(kImpairmentSheet)).Range(block).setValue(asTheyAre(values));
         });
     return copied;
 }

@@ -60,6 +60,12 @@ std::vector<std::string> tablesTheTargetLacks(const Project& source, const Table
                                               const TableList& targetList, long firstRow,
                                               const std::function<bool(const office::Variant&)>& uses);
 
+// Copies the cells of `from` (values, formulas and formats, as the office's range copy does) to
+// `to` with their top-left cell at `topLeft`. A target column formatted as Text keeps that format
+// on the rows that arrive: a source whose columns are General (a backup) would otherwise take the
+// codes' format away, and codes typed there later would become numbers. Throws when the copy fails.
+void appendRows(const xl::Range& from, const xl::Worksheet& to, const std::string& topLeft);
+
 // A truth value that counts only when it is TRUE (a page-subtotal flag).
 bool isTrue(const office::Variant& v);
 

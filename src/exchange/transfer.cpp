@@ -179,7 +179,7 @@ class Transfer
         for (const auto& range : {block, column})
             arrived &= skip([&] {
                 auto from = source_->book.Worksheets(table);
-                sheet->Range(range).setValue(from.Range(range).Value());
+                sheet->Range(range).setValue(workbook::asTheyAre(from.Range(range).Value()));
             });
         if (!arrived) noteMissing(table);
     }

@@ -49,10 +49,8 @@ void putBack(const xl::Workbook& book, const EmptiedCells& emptied)
             auto cell = book.Worksheets(it->sheet).Range(it->address);
             if (it->formula)
                 cell.setFormula(it->content);
-            else if (it->content.isString()) // a text comes back as text, whatever it looks like
-                cell.setValue(workbook::asTypedText(it->content.string()));
             else
-                cell.setValue(it->content);
+                cell.setValue(workbook::asTheyAre(it->content));
         });
 }
 
@@ -70,7 +68,7 @@ void writeMark(const xl::Workbook& book, const Mark& mark)
         if (mark.formula)
             cs.Range("H1").setFormula(mark.content);
         else
-            cs.Range("H1").setValue(mark.content);
+            cs.Range("H1").setValue(workbook::asTheyAre(mark.content));
     });
     skip([&] { workbook::protectSheet(cs); });
 }

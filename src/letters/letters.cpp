@@ -159,13 +159,16 @@ class Generation
         skip([&] { values = info_.Range(at("D", r) + ":" + at("H", r)).Value(); });
         const char* columns[] = {"A", "B", "C", "D", "E"};
         for (long c = 0; c < 5; ++c)
-            skip([&] { model_.Range(at(columns[c], 11)).setValue(orNone(values.array()(1, c + 1))); });
+            skip([&] {
+                model_.Range(at(columns[c], 11))
+                    .setValue(workbook::asTheyAre(orNone(values.array()(1, c + 1))));
+            });
         // A13 heads a merged line: emptied through its formula, since clearing part of a merged
         // area fails and would leave the previous letter's line 13 in this one.
         skip([&] { model_.Range("A13").setFormula(""); });
         skip([&] {
             const Variant line13 = info_.Range(at("I", r)).Value();
-            if (!isBlank(line13)) model_.Range("A13").setValue(line13);
+            if (!isBlank(line13)) model_.Range("A13").setValue(workbook::asTheyAre(line13));
         });
         skip([&] { model_.Range("A11:E11").Copy(output_.Range(at("A", s + 10))); });
         skip([&] { model_.Range("A12:E18").Copy(output_.Range(at("A", s + 11))); });

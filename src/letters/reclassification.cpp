@@ -145,7 +145,7 @@ void ReclassifyNegativeBalances(shell::Context& cx, const std::string& table)
         for (const auto& e : parseColumnMap(vb::CStr(map))) {
             const Variant value = source.Range(at(e.source, r)).Value();
             if (!e.move) {
-                target.Range(at(e.target, *f)).setValue(value);
+                target.Range(at(e.target, *f)).setValue(workbook::asTheyAre(value));
                 continue;
             }
             target.Range(at(e.target, *f)).setValue(-vb::CDbl(value));

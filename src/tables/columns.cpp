@@ -4,6 +4,7 @@
 #include "office/automation/failure.h"
 #include "office/excel/constants.h"
 #include "tables/form3.h"
+#include "tables/layout.h"
 #include "workbook/project.h"
 #include "workbook/protection.h"
 #include "workbook/registry.h"
@@ -24,6 +25,7 @@ using namespace workbook;
 namespace {
 
 constexpr long kFirstFreeColumn = 4; // D: A to C identify a row
+constexpr std::string_view kText = "@";
 
 struct ColumnEdit
 {
@@ -88,6 +90,20 @@ void restoreSystemCells(const xl::Worksheet& sheet, const std::vector<SystemCell
         skip([&] { sheet.Cells(1, c.column).setFormula(c.formula); });
 }
 
+// New columns take the look of the column to their left; beside a code column that would be the
+// Text format, under which amounts and formulas typed into them would stay text (and the protected
+// sheet would not let the user change it). Their number format becomes General; the rest stays.
+void countAsGeneral(const xl::Worksheet& sheet, long first, long count)
+{
+    for (long c = first; c < first + count; ++c)
+        skip([&] {
+            auto column = sheet.Cells(1, c).EntireColumn();
+            if (sameText(sheet.Cells(kFirstDataRow, c).NumberFormat(), kText) ||
+                sameText(column.NumberFormat(), kText))
+                column.setNumberFormat("General");
+        });
+}
+
 void editColumns(shell::Context& cx, const ColumnEdit& edit)
 {
     auto app = cx.attachExcel();
@@ -127,6 +143,7 @@ void editColumns(shell::Context& cx, const ColumnEdit& edit)
         // IV1 is put back below; left in place it would refuse the insertion as data pushed off the grid.
         skip([&] { sheet.Range("IV1").ClearContents(); });
         moved = skip([&] { app.Selection().EntireColumn().Insert({}, xl::FormatFromLeftOrAbove); });
+        if (moved) countAsGeneral(sheet, first, count);
     } else {
         moved = skip([&] { app.Selection().EntireColumn().Delete(); });
     }

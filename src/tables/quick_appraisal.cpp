@@ -121,7 +121,9 @@ void PrefillAppraisedValues(shell::Context& cx)
         const std::string row = std::to_string(i);
         for (const auto& [target, book] : pairs)
             if (!target.empty() && !book.empty()) // an unset letter names no cell: that copy fails
-                skip([&] { sheet.Range(target + row).setValue(sheet.Range(book + row).Value()); });
+                skip([&] {
+                    sheet.Range(target + row).setValue(workbook::asTheyAre(sheet.Range(book + row).Value()));
+                });
     }
 }
 

@@ -44,6 +44,18 @@ bool sameText(const office::Variant& cell, std::string_view text)
     return office::vb::CStr(cell) == text;
 }
 
+office::Variant asTheyAre(const office::Variant& values)
+{
+    if (values.isString())
+        return values.string().empty() ? values : office::Variant(asTypedText(values.string()));
+    if (!values.isArray()) return values;
+    office::Array out = values.array();
+    for (long r = out.lowerRow(); r <= out.upperRow(); ++r)
+        for (long c = out.lowerCol(); c <= out.upperCol(); ++c)
+            out(r, c) = asTheyAre(out(r, c));
+    return out;
+}
+
 xl::Worksheet paramSheet(const xl::Application& app)
 {
     return app.ActiveWorkbook().Worksheets(std::string(kParamSheet));

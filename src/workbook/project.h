@@ -47,6 +47,11 @@ inline std::string asTypedText(std::string_view text)
 {
     return "'" + std::string(text);
 }
+// Values read from cells (one value or a block), ready to be written back through Value as they
+// are: every text goes behind the apostrophe, so that a code "001", a model "1-2", a month
+// "2024-06" or a 19-digit account number stays that text whatever the target cell's format, where
+// Value would read it as typed. Numbers, dates, logical values, errors and empties go unchanged.
+office::Variant asTheyAre(const office::Variant& values);
 // Empty, or the empty text.
 inline bool isBlank(const office::Variant& cell)
 {

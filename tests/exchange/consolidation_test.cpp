@@ -227,6 +227,22 @@ TEST_F(Consolidation, AnUnreferenceableSourceIsRefusedAfterAGoodOne)
         "expect no-more-messages\n");
 }
 
+// 删除 moves the later sources up by pasting their values: names that look like a year or a model
+// stay the names they were.
+TEST_F(Consolidation, DeletingASourceKeepsTheNamesOfThoseMovedUp)
+{
+    for (const char* name : {"甲", "2024", "1-2"})
+        saveBranch(harness.scratch() + "/" + name + ".xls", "1", "2");
+    run("new 汇总项目表.xlt\nrun StartConsolidation\n"
+        "answer open $SCRATCH/甲.xls\nform Form6 click Command1\n"
+        "answer open $SCRATCH/2024.xls\nform Form6 click Command1\n"
+        "answer open $SCRATCH/1-2.xls\nform Form6 click Command1\n"
+        "form Form6 select List1 0\nform Form6 click Command2\n"
+        "expect value 参数!C100 \"2024\"\nexpect value 参数!O100 \"2024.xls\"\n"
+        "expect value 参数!C101 \"1-2\"\nexpect value 参数!O101 \"1-2.xls\"\n"
+        "expect value 参数!C102 empty\nexpect no-more-messages\n");
+}
+
 // Without a running office the dialog's buttons end silently.
 TEST_F(Consolidation, ButtonsWithoutAnOfficeEndSilently)
 {

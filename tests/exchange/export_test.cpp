@@ -100,6 +100,35 @@ TEST(Export, TicksStayInTheSourceAndTheTickedTablesArriveInANewProject)
     EXPECT_EQ(w.value("参数", at("F", kBankRow)), Variant("√"));
 }
 
+// Texts arrive as the texts they were, whatever the new workbook's cells would make of them typed:
+// an account number in the Text column, and codes, models and dates kept as text in General columns.
+TEST(Export, TextsArriveAsTheyWere)
+{
+    World w;
+    w.open();
+    const std::vector<std::pair<std::string, std::string>> cells = {
+        {"C8", "6222021234567890123"}, // 账号: a Text column
+        {"B8", "'001"},                // 开户银行, General: behind the user's apostrophe
+        {"J8", "'1-2"},                // 备注, the last column
+        {"J9", "'2024.10"},
+        {"B9", "'3/4"},
+        {"B10", "'=1+1"},
+    };
+    for (const auto& [cell, typed] : cells)
+        w.poke("银行存款", cell, typed);
+    w.poke("参数", "H6", "'2024-06");
+
+    auto& form = openDialog(w, {"银行存款"});
+    w.ui.answerMsgBox(forms::vbNo);
+    w.ui.click(form.Command1);
+    ASSERT_EQ(w.app.ActiveWorkbook().Name(), "评估项目表2");
+    for (const auto& [cell, typed] : cells) {
+        const std::string text = typed.starts_with("'") ? typed.substr(1) : typed;
+        EXPECT_EQ(w.value("银行存款", cell), Variant(text)) << cell;
+    }
+    EXPECT_EQ(w.value("参数", "H6"), Variant("2024-06"));
+}
+
 TEST(Export, ASourceTableLosesItsPageSubtotalsBeforeItsValuesAreTaken)
 {
     World w;

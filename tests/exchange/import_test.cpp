@@ -454,6 +454,29 @@ TEST(Backup, CarriesTheTablesInUseAndRestoresThroughTheImport)
     EXPECT_EQ(w.value("参数", at("F", 11)), Variant()) << "a table the backup did not use stays unused";
 }
 
+// Rows appended from a backup, whose columns are General, keep the target's Text format on the code
+// column: the account number arrives as text, and a code typed there later stays a code.
+TEST(Backup, RowsAppendedFromABackupKeepTheCodeColumnsTextFormat)
+{
+    World w;
+    w.open();
+    fillRows(w, "银行存款", 8, 9, "源");
+    w.poke("银行存款", "C8", "6222021234567890123");
+    w.okTo(2);
+    exchange::BackupProject(w.cx);
+    const std::string backupName = w.app.ActiveWorkbook().Name();
+
+    w.open(); // a project holding data: the backup is appended
+    fillRows(w, "银行存款", 8, 10, "目标");
+    auto& form = importDialog(w, {backupName});
+    w.ui.click(form.Command1);
+    ASSERT_EQ(w.value("银行存款", "B11"), Variant("源8"));
+    EXPECT_EQ(w.value("银行存款", "C11"), Variant("6222021234567890123"));
+    for (const char* cell : {"C11", "C12"})
+        EXPECT_EQ(w.sheet("银行存款").Range(cell).NumberFormat(), Variant("@")) << cell;
+    EXPECT_EQ(projtest::guardOf(w.protection("银行存款")), projtest::Guard::PasswordOnly) << "as it was";
+}
+
 TEST(Backup, CancelAndRefusedKindsChangeNothing)
 {
     {

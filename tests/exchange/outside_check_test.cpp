@@ -5,6 +5,7 @@
 #include "support/outside_tools.h"
 #include "support/project_world.h"
 
+#include "exchange/backup.h"
 #include "exchange/form19.h"
 #include "exchange/form21.h"
 #include "office/files/workbook_file.h"
@@ -13,6 +14,7 @@
 #include "workbook/protection.h"
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <vector>
 
@@ -171,6 +173,71 @@ TEST(MergedShares, LibreOfficeGivesTheMastersTotals)
                               static_cast<std::size_t>(t.column[0] - 'A')),
                     t.total, 1e-6)
             << t.name << " " << t.column << totalRows[t.name];
+}
+
+// A backup holds the values as they are: account numbers, codes, models and months kept as text
+// come back exactly through 导入数据 into a new project, as other software reads both saved files.
+TEST(ProjectBackup, TextsComeBackAsTheyWereThroughTheSavedBackup)
+{
+    if (testsupport::commandOutput("/usr/bin/python3 -c 'import openpyxl' 2>&1") != "")
+        GTEST_SKIP() << "no openpyxl";
+    struct Kept
+    {
+        std::string sheet, cell, typed;
+    };
+    const std::vector<Kept> kept = {
+        {"银行存款", "C8", "6222021234567890123"}, // 账号, a Text column
+        {"银行存款", "B8", "'001"},                // 开户银行, General
+        {"银行存款", "J8", "'1-2"},                // 备注, the last column
+        {"银行存款", "J9", "'2024.10"},
+        {"银行存款", "B9", "开户行"},
+        {"构筑物", "F8", "3/4"}, // 规格尺寸, a Text column
+        {"构筑物", "F9", "1-2"},
+        {"构筑物", "B8", "001"}, // 编号
+        {"构筑物", "C8", "水塔"},
+        {"构筑物", "C9", "围墙"},
+        {"参数", "H4", "'2024-06"},
+    };
+    projtest::World w;
+    w.open();
+    for (const auto& k : kept)
+        w.poke(k.sheet, k.cell, k.typed);
+
+    const testsupport::ScratchFolder dir("backup-check");
+    const auto backupPath = (dir.path / "backup.xlsx").string();
+    const auto restoredPath = (dir.path / "restored.xlsx").string();
+    w.okTo(2);
+    exchange::BackupProject(w.cx);
+    saveActive(w, backupPath);
+    const std::string backupName = w.app.ActiveWorkbook().Name();
+
+    w.open(); // a new project takes the backup back
+    exchange::ShowImportDialog(w.cx);
+    auto* form = w.ui.find<exchange::Form21>();
+    ASSERT_NE(form, nullptr);
+    w.ui.select(form->List1, backupName);
+    w.ui.click(form->Command1);
+    saveActive(w, restoredPath);
+
+    std::string cells, expected;
+    for (const auto& k : kept) {
+        cells += "('" + k.sheet + "', '" + k.cell + "'), ";
+        expected += (k.typed.starts_with("'") ? k.typed.substr(1) : k.typed) + "/s|";
+    }
+    const std::string script =
+        "import openpyxl, sys\n"
+        "for path in sys.argv[1:]:\n"
+        "    wb = openpyxl.load_workbook(path)\n"
+        "    print(''.join('%s/%s|' % (wb[s][c].value, wb[s][c].data_type) for s, c in [" +
+        cells + "]))\n";
+    const auto scriptPath = (dir.path / "read.py").string();
+    {
+        std::ofstream out(scriptPath);
+        out << script;
+    }
+    const std::string got = testsupport::commandOutput("/usr/bin/python3 '" + scriptPath + "' '" +
+                                                       backupPath + "' '" + restoredPath + "' 2>&1");
+    EXPECT_EQ(got, expected + "\n" + expected + "\n") << "backup, then the restored project";
 }
 
 } // namespace

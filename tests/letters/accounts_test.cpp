@@ -57,7 +57,8 @@ TEST(Reclassification, NegativeRowsMoveBelowTheCounterpartsRows)
         long row;
         const char* name;
         Variant balance;
-    } rows[] = {{8, "甲", -100.0}, {9, "乙", 50.0}, {10, "丙", Variant()}, {11, "丁", -7.5}, {12, "戊", "文字"}};
+    } rows[] = {
+        {8, "甲", -100.0}, {9, "乙", 50.0}, {10, "丙", Variant()}, {11, "'2024", -7.5}, {12, "戊", "文字"}};
     for (const auto& r : rows) {
         w.poke("应收账款", at("B", r.row), r.name);
         w.poke("应收账款", at("C", r.row), "货款");
@@ -77,7 +78,7 @@ TEST(Reclassification, NegativeRowsMoveBelowTheCounterpartsRows)
     EXPECT_EQ(w.value("预收账款", "F9"), Variant(100.0));
     EXPECT_EQ(w.value("预收账款", "I9"), Variant("从应收账款调入"));
     EXPECT_EQ(w.value("预收账款", "B10"), Variant("另一客户"));
-    EXPECT_EQ(w.value("预收账款", "B11"), Variant("丁"));
+    EXPECT_EQ(w.value("预收账款", "B11"), Variant("2024")) << "a name that looks like a number stays a name";
     EXPECT_EQ(w.value("预收账款", "F11"), Variant(7.5));
     EXPECT_EQ(w.value("应收账款", "F8"), Variant()) << "the moved balance leaves its row";
     EXPECT_EQ(w.value("应收账款", "G8"), Variant(0.0));

@@ -149,6 +149,25 @@ TEST(Letters, ThreeLettersFillFiftyFourRowsWithABreakAfterEach)
     EXPECT_EQ(projtest::guardOf(w.protection("往来询证函")), projtest::Guard::Options);
 }
 
+// The counterparty's line arrives in the letter as typed in 函证信息: texts that look like numbers or
+// dates stay texts, numbers and dates stay what they are.
+TEST(Letters, TheCounterpartysLineArrivesAsItWas)
+{
+    World w;
+    w.open(kLetters);
+    counterparty(w, 4, "甲公司", true, {"'2024-12", "'001", 12.5, "'1-2", "'6222021234567890123"});
+    w.poke("函证信息", "I4", "'3/4");
+    w.ui.answerMsgBox(forms::vbOK);
+    letters::GenerateConfirmationLetters(w.cx);
+    auto out = [&](const char* column, long row) { return w.value("往来询证函", at(column, row)); };
+    EXPECT_EQ(out("A", 11), Variant("2024-12"));
+    EXPECT_EQ(out("B", 11), Variant("001"));
+    EXPECT_EQ(out("C", 11), Variant(12.5));
+    EXPECT_EQ(out("D", 11), Variant("1-2"));
+    EXPECT_EQ(out("E", 11), Variant("6222021234567890123"));
+    EXPECT_EQ(out("A", 13), Variant("3/4"));
+}
+
 TEST(Letters, NumbersTakeZerosBySize)
 {
     World w;

@@ -230,6 +230,41 @@ TEST(InsertTableColumn, NewColumnIsBlankAndFormattedLikeItsLeftNeighbour)
     EXPECT_DOUBLE_EQ(ws.Range("D9").ColumnWidth().number(), 17);
 }
 
+// Beside a code column (Text) the new column counts: its number format is General, the rest of its
+// look is the code column's; beside any other column it keeps the neighbour's number format.
+TEST(InsertTableColumn, BesideACodeColumnTheNewColumnCounts)
+{
+    struct Case
+    {
+        const char* at;
+        const char* left;
+        const char* typed;
+        Variant value;
+        Variant format;
+    };
+    // 银行存款: C 账号 (Text), G 账面价值 (an amount)
+    const std::vector<Case> cases = {
+        {"D9", "C9", "1,000.50", 1000.5, "General"},
+        {"D9", "C9", "=1+1", 2.0, "General"},
+        {"H9", "G9", "12", 12.0, Variant()}, // Variant(): the left neighbour's
+    };
+    for (const auto& c : cases) {
+        World w;
+        w.open();
+        auto ws = w.sheet("银行存款");
+        ASSERT_EQ(ws.Range("C9").NumberFormat(), Variant("@"));
+        w.select("银行存款", c.at);
+        w.okTo();
+        tables::InsertTableColumn(w.cx);
+        const Variant expected = c.format.isEmpty() ? ws.Range(c.left).NumberFormat() : c.format;
+        EXPECT_EQ(ws.Range(c.at).NumberFormat(), expected) << c.at;
+        EXPECT_EQ(ws.Range(c.at).HorizontalAlignment(), ws.Range(c.left).HorizontalAlignment()) << c.at;
+        EXPECT_EQ(ws.Range(c.at).Font().Name(), ws.Range(c.left).Font().Name()) << c.at;
+        w.poke("银行存款", c.at, c.typed);
+        EXPECT_EQ(w.value("银行存款", c.at), c.value) << c.at << " " << c.typed;
+    }
+}
+
 TEST(InsertTableColumn, BuildingsTableWithColumnIVInUseStaysAsItWas)
 {
     // IV holds the generation marks: the grid has no room to push them right.

@@ -118,6 +118,32 @@ TEST(DetailTable, DataAndSpareRowsAlike)
     EXPECT_FALSE(locked(wb, "机器设备", "M8"));
 }
 
+// Columns of codes, sizes and periods are Text, on the shipped page and the spare page alike, so that
+// "3/4", "1-2", "1 1/2" or "1-6" stay what was typed; the columns beside them count.
+TEST(DetailTable, CodeColumnsAreText)
+{
+    struct Case
+    {
+        std::string_view tab;
+        const char* column;
+        const char* format;
+    };
+    const std::vector<Case> cases = {
+        {"构筑物", "F", "@"},        // 规格尺寸
+        {"构筑物", "B", "@"},        // 编号
+        {"构筑物", "H", "#,##0.00"}, // 数量
+        {"应付职工薪酬", "D", "@"},  // 计提期间
+        {"应付职工薪酬", "E", "#,##0.00"},
+        {"机器设备", "D", "@"}, // 规格型号
+        {"银行存款", "C", "@"}, // 账号
+    };
+    const auto& wb = project();
+    for (const auto& c : cases)
+        for (const char* row : {"8", "34"})
+            EXPECT_EQ(style(wb, c.tab, std::string(c.column) + row).numberFormat, c.format)
+                << c.tab << " " << c.column << row;
+}
+
 TEST(DetailTable, HeadingsOnRowsSixAndSeven)
 {
     const auto& wb = project();

@@ -49,9 +49,33 @@ struct PlannedWrite
     Variant value;
     FormulaPtr formula;
     std::string format; // what a General cell takes (a date, a percent …)
+    bool quotePrefix = false;
 };
 
-PlannedWrite plan(Workbook& wb, const Sheet& sheet, CellPos pos, const Variant& v, Notation notation)
+int currentYear(const Workbook& wb)
+{
+    return civilFromExcel(wb.hooks().now()).year;
+}
+
+bool textFormatted(const Workbook& wb, const Sheet& sheet, CellPos pos)
+{
+    return isTextFormat(wb.styles().get(sheet.styleAt(pos)).numberFormat);
+}
+
+// Whether a text entered as typed into a cell that is not Text would stay that very text.
+bool readsAsItself(const Workbook& wb, const std::string& text)
+{
+    const TypedEntry e = parseTyped(text, false, [&wb] { return currentYear(wb); });
+    return e.kind == TypedEntry::Kind::Value && e.value.isString() && e.value.string() == text;
+}
+
+void requireCellText(const std::string& text)
+{
+    if (utf16Length(text) > kMaxCellText) fail(why::TextTooLong);
+}
+
+PlannedWrite plan(Workbook& wb, const Sheet& sheet, CellPos pos, const Variant& v, Notation notation,
+                  Reading reading = Reading::AsTyped)
 {
     PlannedWrite w;
     w.pos = pos;
@@ -77,17 +101,27 @@ PlannedWrite plan(Workbook& wb, const Sheet& sheet, CellPos pos, const Variant& 
         break;
     }
     case Variant::Kind::String: {
-        const bool text = isTextFormat(wb.styles().get(sheet.styleAt(pos)).numberFormat);
-        TypedEntry e =
-            parseTyped(v.string(), text, [&wb] { return civilFromExcel(wb.hooks().now()).year; });
+        const bool text = textFormatted(wb, sheet, pos);
+        if (reading == Reading::AsIs) {
+            // the text stays as it is; a cell that would read it otherwise when it is edited
+            // carries the apostrophe's mark, as if it had been typed behind one
+            const std::string& s = v.string();
+            requireCellText(s);
+            w.empty = s.empty();
+            w.value = v;
+            w.quotePrefix = !text && !s.empty() && !readsAsItself(wb, s);
+            break;
+        }
+        TypedEntry e = parseTyped(v.string(), text, [&wb] { return currentYear(wb); });
         switch (e.kind) {
         case TypedEntry::Kind::Empty:
             w.empty = true;
             break;
         case TypedEntry::Kind::Value:
-            if (e.value.isString() && utf16Length(e.value.string()) > kMaxCellText) fail(why::TextTooLong);
+            if (e.value.isString()) requireCellText(e.value.string());
             w.value = std::move(e.value);
             w.format = std::move(e.format);
+            w.quotePrefix = e.quoted;
             break;
         case TypedEntry::Kind::Formula:
             w.formula = wb.hooks().parse(wb, sheet.id(), pos, e.formula, notation);
@@ -128,6 +162,9 @@ void apply(Workbook& wb, Sheet& sheet, const std::vector<PlannedWrite>& writes)
         StyleId style = sheet.styleAt(w.pos);
         if (!w.format.empty() && wb.styles().get(style).numberFormat == kGeneralFormat)
             style = wb.styles().derive(style, [&](Style& s) { s.numberFormat = w.format; });
+        // an entry sets or clears the apostrophe's mark; emptying a cell leaves its format alone
+        if (!w.empty && wb.styles().get(style).quotePrefix != w.quotePrefix)
+            style = wb.styles().derive(style, [&](Style& s) { s.quotePrefix = w.quotePrefix; });
         if (w.empty) {
             const Cell* old = sheet.cell(w.pos);
             if (old || style != kDefaultStyle) sheet.cells().put(w.pos, Cell{{}, {}, style});
@@ -200,7 +237,7 @@ void writeValue(Workbook& wb, Sheet& sheet, const Range& area, const Variant& va
     wb.hooks().cellsChanged(wb, sheet.id(), area);
 }
 
-void writeValues(Workbook& wb, Sheet& sheet, const Range& area, const Array& values)
+void writeValues(Workbook& wb, Sheet& sheet, const Range& area, const Array& values, Reading reading)
 {
     requireArea(area);
     requireMaterializable(area);
@@ -215,13 +252,21 @@ void writeValues(Workbook& wb, Sheet& sheet, const Range& area, const Array& val
             if (i >= values.rows() || j >= values.cols())
                 writes.push_back(plan(wb, sheet, pos, Variant(CellError::NA), Notation::A1));
             else
-                writes.push_back(
-                    plan(wb, sheet, pos, values(values.lowerRow() + i, values.lowerCol() + j), Notation::A1));
+                writes.push_back(plan(wb, sheet, pos, values(values.lowerRow() + i, values.lowerCol() + j),
+                                      Notation::A1, reading));
         }
     if (merged) dedupe(writes);
     requireWritable(wb, sheet, area, writes);
     apply(wb, sheet, writes);
     wb.hooks().cellsChanged(wb, sheet.id(), area);
+}
+
+bool editsBehindApostrophe(const Workbook& wb, const Sheet& sheet, CellPos p)
+{
+    const Cell* c = sheet.cell(p);
+    if (!c || c->hasFormula() || !c->value.isString()) return false;
+    if (wb.styles().get(c->style).quotePrefix) return true;
+    return !textFormatted(wb, sheet, p) && !readsAsItself(wb, c->value.string());
 }
 
 void clearContents(Workbook& wb, Sheet& sheet, const Range& area)

@@ -21,10 +21,17 @@ inline constexpr std::size_t kMaxCellsPerEdit = std::size_t{1} << 22;
 // General cell. A cell inside a merged area writes to the area's top-left cell.
 void writeValue(Workbook& wb, Sheet& sheet, const Range& area, const Variant& value,
                 Notation notation = Notation::A1);
+// How a string written to a cell is read: as typed, or kept as the text it is (pasting values).
+enum class Reading { AsTyped, AsIs };
 // Writes a block (what Range.Value = array does): element (i, j) to the cell (i, j) of `area`; a
 // larger block is cut, a block of one row or column repeats over the area, and cells beyond a
 // larger block's end get #N/A. Formulas are all parsed before anything is written.
-void writeValues(Workbook& wb, Sheet& sheet, const Range& area, const Array& values);
+void writeValues(Workbook& wb, Sheet& sheet, const Range& area, const Array& values,
+                 Reading reading = Reading::AsTyped);
+// Whether editing the cell shows its text behind an apostrophe, so that entering it unchanged keeps
+// it: the cell carries the apostrophe's mark, or it holds a text that, entered again into it, would
+// become something else ("001" or "1-2" that a program wrote into a General cell).
+bool editsBehindApostrophe(const Workbook& wb, const Sheet& sheet, CellPos p);
 // Removes values and formulas, keeps formats. Refuses to clear part of a merged area.
 void clearContents(Workbook& wb, Sheet& sheet, const Range& area);
 

@@ -49,7 +49,7 @@ std::size_t StyleHash::operator()(const Style& s) const noexcept
     mix(h, (s.font.bold ? 1u : 0u) | (s.font.italic ? 2u : 0u) | (s.font.strikethrough ? 4u : 0u) |
                (s.font.superscript ? 8u : 0u) | (s.font.subscript ? 16u : 0u) | (s.locked ? 32u : 0u) |
                (s.formulaHidden ? 64u : 0u) | (s.alignment.wrapText ? 128u : 0u) |
-               (s.alignment.shrinkToFit ? 256u : 0u));
+               (s.alignment.shrinkToFit ? 256u : 0u) | (s.quotePrefix ? 512u : 0u));
     mix(h, static_cast<std::size_t>(s.font.underline));
     mix(h, static_cast<std::size_t>(s.font.colorIndex));
     mix(h, static_cast<std::size_t>(s.fill.pattern));

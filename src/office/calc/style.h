@@ -122,6 +122,9 @@ struct Style
     Alignment alignment;
     bool locked = true;
     bool formulaHidden = false;
+    // The mark of a text entered behind an apostrophe in a cell that is not Text: the cell keeps
+    // its text, and editing it shows the apostrophe again (Range.PrefixCharacter).
+    bool quotePrefix = false;
     friend bool operator==(const Style&, const Style&) = default;
 };
 

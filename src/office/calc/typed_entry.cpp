@@ -224,6 +224,7 @@ TypedEntry parseTyped(std::string_view text, bool textFormatted, const std::func
     e.kind = TypedEntry::Kind::Value;
     if (text.front() == '\'') {
         e.value = Variant(std::string(text.substr(1)));
+        e.quoted = true;
         return e;
     }
     if (textFormatted) {

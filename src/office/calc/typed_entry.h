@@ -31,6 +31,7 @@ struct TypedEntry
     Variant value;       // Kind::Value: Double, String or Boolean (dates as Double serials)
     std::string formula; // Kind::Formula: the text with its "="
     std::string format;  // the number format the entry brings to a General cell; else empty
+    bool quoted = false; // the text came behind an apostrophe
 };
 
 // `currentYear` gives the year a month and day alone ("3-5") fall in; it is asked only for them.

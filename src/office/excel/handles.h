@@ -116,6 +116,7 @@ public:
     Variant FormulaR1C1() const { return get("FormulaR1C1"); }
     void setFormulaR1C1(const Variant& v) const { put("FormulaR1C1", v); }
     Variant HasFormula() const { return get("HasFormula"); }
+    std::string PrefixCharacter() const { return get("PrefixCharacter").string(); }
     void ClearContents() const { call("ClearContents"); }
 
     void Select() const { call("Select"); }

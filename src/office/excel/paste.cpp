@@ -85,7 +85,9 @@ void pasteSpecial(const Range& destination, int what)
     Array values(snap.rowCount(), snap.colCount());
     for (const auto& item : snap.cells)
         values(item.dr + 1, item.dc + 1) = item.cell.value;
-    calc::writeValues(destination.ref().model(), destination.ref().sheet(), area, values);
+    // the values as they are: a copied text stays that text, even "2024", "1-2" or "=1+1"
+    calc::writeValues(destination.ref().model(), destination.ref().sheet(), area, values,
+                      calc::Reading::AsIs);
     destination.ref().touch();
     selectPasted(destination.ref(), area);
 }

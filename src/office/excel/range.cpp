@@ -483,6 +483,13 @@ const MemberTable& Range::members() const
                     return perCell(r.area_, [&](calc::CellPos p) { return formulaOf(r.ref_, p, calc::Notation::R1C1); });
                 },
                 [](R& r, const Params&, const Variant& v) { writeContent(r, v, calc::Notation::R1C1); })
+            .property("PrefixCharacter",
+                      [](R& r, const Params&) {
+                          // the top-left cell's: "'" for a text entered behind an apostrophe
+                          const calc::Workbook& wb = r.ref_.model();
+                          const calc::Sheet& sheet = r.ref_.sheet();
+                          return Variant(wb.styles().get(sheet.styleAt(r.area_.topLeft())).quotePrefix ? "'" : "");
+                      })
             .property("HasFormula",
                       [](R& r, const Params&) {
                           const calc::Sheet& sheet = r.ref_.sheet();

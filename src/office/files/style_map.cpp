@@ -395,6 +395,7 @@ void writeStyles(const calc::StyleTable& table, ooxml::Styles& out)
         xf.alignment = fileAlignment(s.alignment);
         xf.locked = s.locked;
         xf.hidden = s.formulaHidden;
+        xf.quotePrefix = s.quotePrefix;
         out.cellXfs.push_back(xf);
     }
 }
@@ -419,6 +420,7 @@ std::vector<calc::StyleId> readStyles(const ooxml::Styles& in, calc::StyleTable&
         s.alignment = engineAlignment(xf.alignment);
         s.locked = xf.locked;
         s.formulaHidden = xf.hidden;
+        s.quotePrefix = xf.quotePrefix;
         ids.push_back(table.intern(s));
     }
     if (ids.empty()) ids.push_back(kDefaultStyle);

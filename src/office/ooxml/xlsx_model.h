@@ -112,6 +112,7 @@ struct CellFormat
     Alignment alignment;
     bool locked = true;
     bool hidden = false; // formula hidden when the sheet is protected
+    bool quotePrefix = false; // a text entered behind an apostrophe
     friend bool operator==(const CellFormat&, const CellFormat&) = default;
 };
 

@@ -88,6 +88,7 @@ CellFormat readXf(pugi::xml_node n)
     x.fillId = static_cast<int>(intAttr(n, "fillId", 0));
     x.borderId = static_cast<int>(intAttr(n, "borderId", 0));
     x.xfId = static_cast<int>(intAttr(n, "xfId", 0));
+    x.quotePrefix = boolAttr(n, "quotePrefix", false);
     if (const auto a = child(n, "alignment")) {
         x.alignment.horizontal = textAttr(a, "horizontal");
         if (x.alignment.horizontal == "general") x.alignment.horizontal.clear();
@@ -300,6 +301,7 @@ std::string writeStyles(const Styles& s)
         if (x.fontId != 0) out += " applyFont=\"1\"";
         if (x.fillId != 0) out += " applyFill=\"1\"";
         if (x.borderId != 0) out += " applyBorder=\"1\"";
+        if (x.quotePrefix) out += " quotePrefix=\"1\"";
         const bool align = !x.alignment.isDefault();
         const bool protect = !x.locked || x.hidden;
         if (align) out += " applyAlignment=\"1\"";

@@ -165,3 +165,49 @@ TEST(Clipboard, InsertingCopiedRowsAndPaste)
     EXPECT_EQ(errorOf([&] { ws.Rows(2).Insert(); }), err::ApplicationDefined);
     EXPECT_EQ(ws.Range("A36").Value(), Variant("total"));
 }
+
+// A text entered behind an apostrophe keeps the mark (PrefixCharacter "'") until an entry without
+// one replaces it.
+TEST(Cells, AnApostropheLeavesItsMarkUntilTheNextEntry)
+{
+    Xl x;
+    x.book();
+    auto ws = x.sheet();
+    struct Step
+    {
+        const char* typed;
+        Variant value;
+        const char* prefix;
+    };
+    const std::vector<Step> steps = {
+        {"'001", "001", "'"}, {"'6222021234567890123", "6222021234567890123", "'"},
+        {"5", 5.0, ""},       {"'张三", "张三", "'"},
+        {"张三", "张三", ""},
+    };
+    for (const auto& s : steps) {
+        ws.Range("B2").setValue(s.typed);
+        EXPECT_EQ(ws.Range("B2").Value(), s.value) << s.typed;
+        EXPECT_EQ(ws.Range("B2").PrefixCharacter(), s.prefix) << s.typed;
+    }
+}
+
+// Paste special values stores the copied values as they are: a text never becomes a number, a date
+// or a formula.
+TEST(Clipboard, PastedValuesAreTheValuesAsTheyWere)
+{
+    Xl x;
+    x.book();
+    auto ws = x.sheet();
+    const std::vector<Variant> values = {"2024", "1-2", "=1+1", "6222021234567890123", 5.0, true};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto cell = ws.Range("A" + std::to_string(i + 1));
+        cell.setValue(values[i].isString() ? Variant("'" + values[i].string()) : values[i]);
+    }
+    ws.Range("A1:A6").Copy();
+    ws.Range("C1").PasteSpecial(xl::PasteValues);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto cell = ws.Range("C" + std::to_string(i + 1));
+        EXPECT_EQ(cell.Value(), values[i]) << i;
+        EXPECT_EQ(cell.HasFormula(), Variant(false)) << i;
+    }
+}

@@ -240,3 +240,56 @@ TEST(OtherSoftware, WeReadLibreOfficesSaveOfOurFile)
 }
 
 } // namespace
+
+namespace {
+
+// The apostrophe's mark travels in the file: openpyxl reads it from our save, and a file openpyxl
+// makes with it comes back marked, so that editing such a cell keeps its text. A text without the
+// mark in a Text cell, and a number, stay unmarked.
+TEST(OtherSoftware, TheApostrophesMarkTravelsBothWays)
+{
+    if (run(std::string(kSystemPython) + " -c 'import openpyxl'").status != 0) GTEST_SKIP() << "no openpyxl";
+    ScratchDir dir;
+    Book b;
+    Sheet& sheet = b.wb->addSheet(-1, "码");
+    formatCells(*b.wb, sheet, parseA1("B1").value(), [](Style& s) { s.numberFormat = kTextFormat; });
+    b.set("码", "A1", "'001");
+    b.set("码", "A2", "'6222021234567890123");
+    b.set("码", "B1", "001");
+    b.set("码", "A3", "12");
+    const auto ours = dir.file("ours.xlsx");
+    files::saveWorkbookFile(*b.wb, ours);
+
+    const std::string script = R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1])["码"]
+print(" ".join("%s=%r/%s" % (c, ws[c].value, ws[c].quotePrefix) for c in ("A1", "A2", "B1", "A3")))
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = "别的"
+ws["A1"] = "1-2"
+ws["A1"].quotePrefix = True
+ws["A2"] = "2024-06"
+wb.save(sys.argv[2])
+)";
+    writeFile(dir.file("marks.py"), script);
+    const auto theirs = dir.file("theirs.xlsx");
+    const auto result =
+        run(std::string(kSystemPython) + " " + dir.file("marks.py") + " " + ours + " " + theirs);
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.output, "A1='001'/True A2='6222021234567890123'/True B1='001'/False A3=12/False\n");
+
+    auto back = files::loadWorkbookFile(theirs, nullptr).book;
+    const Sheet& other = *back->findSheet("别的");
+    const auto marked = [&](const char* a1) {
+        return back->styles().get(other.styleAt(parseA1(a1)->topLeft())).quotePrefix;
+    };
+    EXPECT_TRUE(marked("A1"));
+    EXPECT_FALSE(marked("A2"));
+    EXPECT_TRUE(editsBehindApostrophe(*back, other, parseA1("A1")->topLeft()));
+    // unmarked, but entered again it would be a date: the editor shows it behind an apostrophe too
+    EXPECT_TRUE(editsBehindApostrophe(*back, other, parseA1("A2")->topLeft()));
+    EXPECT_EQ(other.value(parseA1("A1")->topLeft()), Variant("1-2"));
+}
+
+} // namespace

@@ -2,7 +2,9 @@
 
 #include "inspector.h"
 #include "memory_templates.h"
+#include "office/automation/dates.h"
 #include "office/automation/error.h"
+#include "office/excel/formula_services.h"
 #include "office/host/office_process.h"
 #include "office/remote/protocol.h"
 #include "program_templates.h"
@@ -82,6 +84,13 @@ void PrivateOffice::stop()
     }
 }
 
+std::shared_ptr<office::excel::EngineServices> engineAt(double oleNow)
+{
+    auto services = std::make_shared<office::excel::FormulaEngineServices>();
+    services->engine().setClock([serial = office::excelFromOle(oleNow)] { return serial; });
+    return services;
+}
+
 int serveOffice(const std::string& folder, const std::string& programFolder)
 {
     auto files = std::make_shared<MemoryTemplates>(office::excel::diskWorkbookFiles());
@@ -92,6 +101,7 @@ int serveOffice(const std::string& folder, const std::string& programFolder)
     office::host::OfficeProcessOptions options;
     options.folder = folder;
     options.services.files = files;
+    options.services.engine = engineAt(kScenarioNow);
     options.loadDocument = documents.loader();
     options.endWithLastProgram = true; // a runner that dies leaves no office behind
     options.registerKinds = [](office::host::Registry& registry, office::excel::Office& office) {

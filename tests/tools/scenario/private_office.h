@@ -5,6 +5,7 @@
 
 #include "forms/scripted_ui.h"
 #include "office/excel/handles.h"
+#include "office/excel/services.h"
 #include "shell/remote_office.h"
 
 #include <memory>
@@ -34,5 +35,11 @@ class PrivateOffice
 // The body of `scenario --serve-office FOLDER --program-folder DIR`: the office process, with the
 // program's templates built in code and the inspector registered. Returns the exit status.
 int serveOffice(const std::string& folder, const std::string& programFolder);
+
+// Where a scenario's clock stands, as an OLE serial: 2024-01-01 09:00.
+inline constexpr double kScenarioNow = 45292.375;
+// The office's formula layer with its clock at `oleNow`: TODAY() and NOW(), and the year of a typed
+// month and day ("3/4"), so that a scenario gives the same result in every year.
+std::shared_ptr<office::excel::EngineServices> engineAt(double oleNow);
 
 } // namespace scenario

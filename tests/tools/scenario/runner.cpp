@@ -1029,7 +1029,7 @@ Harness::Harness(const shell::CommandTable& commands, HarnessOptions options)
     : clock_(options.now),
       files_(std::make_shared<MemoryTemplates>(options.files ? options.files : office::excel::diskWorkbookFiles())),
       printer_(std::make_shared<office::excel::PrintRecorder>(std::make_shared<office::excel::OfficeDialogHost>(ui_))),
-      office_(office::excel::OfficeServices{options.engine ? options.engine : office::excel::formulaEngineServices(),
+      office_(office::excel::OfficeServices{options.engine ? options.engine : engineAt(options.now),
                                             files_, printer_, "11.0"}),
       word_(office::word::WordServices{office::word::spreadsheetLinks(office_), documentFiles_.loader()}),
       connection_(office_, &word_),

@@ -27,7 +27,7 @@ struct HarnessOptions {
     // Relative paths of the open and save steps are taken from here (the scenario file's folder).
     std::string baseDir = ".";
     // Now, as an OLE serial, for scenarios that must not depend on the day they run.
-    double now = 45292.375; // 2024-01-01 09:00
+    double now = kScenarioNow;
     // The formula layer and the files underneath the templates built in code; null: the office's
     // own (the formula engine, files on disk).
     std::shared_ptr<office::excel::EngineServices> engine;

@@ -2,6 +2,7 @@
 
 #include "office/automation/error.h"
 #include "office/automation/vb.h"
+#include "office/calc/cell_edits.h"
 #include "office/calc/errors.h"
 #include "office/calc/pagination.h"
 #include "office/excel/application.h"
@@ -641,6 +642,7 @@ void GridView::startEditing(const QString& initial, bool replace)
         try {
             const calc::Range area = calc::Range::cell(s.mergeAt(at) ? s.mergeAt(at)->topLeft() : at);
             text = QString::fromStdString(vb::CStr(xl::Range(rangeObject(area)).Formula()));
+            if (calc::editsBehindApostrophe(book_->model(), s, area.topLeft())) text.prepend('\'');
         } catch (const std::exception&) {
             text.clear();
         }

@@ -2,6 +2,7 @@
 
 #include "office/automation/error.h"
 #include "office/automation/vb.h"
+#include "office/calc/cell_edits.h"
 #include "office/calc/errors.h"
 #include "office/excel/handles.h"
 #include "office/excel/range.h"
@@ -206,6 +207,7 @@ void WorkbookWindow::syncBars()
                     vb::CStr(xl::Range(excel::make<excel::Range>(book_->sheetRef(sheet.id()),
                                                                  calc::Range::cell(anchor)))
                                  .Formula()));
+            if (!hidden && calc::editsBehindApostrophe(book_->model(), sheet, anchor)) shown.prepend('\'');
         } catch (const std::exception&) {
         }
         formula_->setText(shown);
