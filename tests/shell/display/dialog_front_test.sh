@@ -5,7 +5,7 @@
 set -u
 bin=$1 driver=$2
 source "$(dirname "$0")/../../support/display_session.sh"
-run_on_display 120 1280x900x24 xdotool openbox -- "$@"
+run_on_display 120 1280x900x24 xdotool xprop openbox -- "$@"
 private_session
 main="" wm=""
 cleanup() {
@@ -38,4 +38,26 @@ waitFor sh -c '[ "$(xdotool getactivewindow getwindowname)" != 增加页数 ]' |
 xdotool mousemove --window "$book" 300 300 click 1
 waitFor sh -c '[ "$(xdotool getactivewindow getwindowname)" = 增加页数 ]' || fail "the click left $(active) in front"
 xdotool key Escape
+waitFor sh -c '! xdotool search --onlyvisible --name "^增加页数$"' || fail "the page count is still asked"
+
+# 打开 on the toolbar: the office's open dialog, opened for the program's call while the program's
+# window has the focus, comes before the workbook window and takes the keys
+xdotool mousemove --window "$window" 34 15 click 1
+waitFor xdotool search --onlyvisible --name "^打开" || fail "no open dialog"
+dialog=$(xdotool search --onlyvisible --name "^打开" | head -1)
+inFront() {
+  [ "$(xdotool getactivewindow)" = "$dialog" ] || return 1
+  # top-most last in the window manager's stacking list
+  local stacking
+  stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
+  local seen="" w
+  for w in $stacking; do
+    [ $((w)) = "$book" ] && seen=book
+    [ $((w)) = "$dialog" ] && [ "$seen" = book ] && return 0
+  done
+  return 1
+}
+waitFor inFront || fail "the open dialog is behind: $(active) is active"
+xdotool key Escape
+waitFor sh -c '! xdotool search --onlyvisible --name "^打开"' || fail "the open dialog stays"
 echo "passed"
