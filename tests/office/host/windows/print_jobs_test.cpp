@@ -5,6 +5,7 @@
 #include "office/host/windows/qt_dialogs.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
