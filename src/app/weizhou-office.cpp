@@ -175,6 +175,12 @@ int main(int argc, char** argv)
             }
         }
         auto windows = office::windows::showOfficeWindows(office);
+        // the office's dialogs belong to the window of the active workbook, above which they stay
+        dialogs->setOwner([&office, &windows]() -> QWidget* {
+            for (const auto& app : office.instances())
+                if (app->visible() && app->activeWorkbook()) return windows->windowOf(*app->activeWorkbook());
+            return nullptr;
+        });
         office::docview::WordWindows documents(words);
         // 文件 > 退出 in any window: each unsaved workbook and document asks first (Cancel keeps
         // everything open), then the office ends, its instances with it
@@ -191,6 +197,7 @@ int main(int argc, char** argv)
         documents.onQuitOffice = quit;
         ServedLoop loop(server, *windows, documents, *dialogs);
         app.exec();
+        dialogs->setOwner({});
         dialogs->setOffice(nullptr);
     };
     return office::host::runOffice(std::move(options));

@@ -30,23 +30,15 @@ waitFor sh -c '[ "$("$0" workbooks)" = 1 ]' "$driver" || fail "no office"
 [ "$("$driver" project "$bin/评估项目表.xlt")" = ready ] || fail "no project workbook"
 book=$(xdotool search --name "评估项目表1" | head -1)
 
-# 增加页数 asks how many pages; meanwhile the user turns to the workbook and clicks into it
-xdotool mousemove --window "$window" 56 15 click 1
-waitFor xdotool search --name "^增加页数$" || fail "no page count asked"
-xdotool windowactivate "$book"
-waitFor sh -c '[ "$(xdotool getactivewindow getwindowname)" != 增加页数 ]' || fail "the workbook was not activated"
-xdotool mousemove --window "$book" 300 300 click 1
-waitFor sh -c '[ "$(xdotool getactivewindow getwindowname)" = 增加页数 ]' || fail "the click left $(active) in front"
-xdotool key Escape
-waitFor sh -c '! xdotool search --onlyvisible --name "^增加页数$"' || fail "the page count is still asked"
-
 # 打开 on the toolbar: the office's open dialog, opened for the program's call while the program's
-# window has the focus, comes before the workbook window and takes the keys
+# window has the focus, comes before the workbook window, takes the keys, and belongs to the
+# workbook's window (the window manager keeps it above, also when the workbook comes forward late)
 xdotool mousemove --window "$window" 34 15 click 1
 waitFor xdotool search --onlyvisible --name "^打开" || fail "no open dialog"
 dialog=$(xdotool search --onlyvisible --name "^打开" | head -1)
 inFront() {
   [ "$(xdotool getactivewindow)" = "$dialog" ] || return 1
+  [ $(($(xprop -id "$dialog" WM_TRANSIENT_FOR | sed 's/.*# //'))) = "$book" ] || return 1
   # top-most last in the window manager's stacking list
   local stacking
   stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
@@ -60,4 +52,14 @@ inFront() {
 waitFor inFront || fail "the open dialog is behind: $(active) is active"
 xdotool key Escape
 waitFor sh -c '! xdotool search --onlyvisible --name "^打开"' || fail "the open dialog stays"
+
+# 增加页数 asks how many pages; meanwhile the user turns to the workbook and clicks into it
+xdotool mousemove --window "$window" 56 15 click 1
+waitFor xdotool search --name "^增加页数$" || fail "no page count asked"
+xdotool windowactivate "$book"
+waitFor sh -c '[ "$(xdotool getactivewindow getwindowname)" != 增加页数 ]' || fail "the workbook was not activated"
+xdotool mousemove --window "$book" 300 300 click 1
+waitFor sh -c '[ "$(xdotool getactivewindow getwindowname)" = 增加页数 ]' || fail "the click left $(active) in front"
+xdotool key Escape
+waitFor sh -c '! xdotool search --onlyvisible --name "^增加页数$"' || fail "the page count is still asked"
 echo "passed"

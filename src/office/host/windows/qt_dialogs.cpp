@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QWindow>
 #include <QTranslator>
 
 namespace office::windows {
@@ -45,27 +46,55 @@ FoundSheet findSheet(const std::function<std::vector<std::shared_ptr<excel::Appl
 
 // In front once it shows: a program's call may open a dialog or box while the user works in that
 // program, whose window has the focus.
+// Once the window is on the screen (the window manager has mapped it, whenever it gets round to
+// it: asked before, it would place the window as it sees fit), it is brought to the front.
+class FrontWhenExposed : public QObject
+{
+  public:
+    FrontWhenExposed(QWidget& window, const std::function<void(QWidget&)>& bringToFront)
+        : QObject(&window), window_(window), bringToFront_(bringToFront)
+    {
+        window.winId(); // the native window, whose exposure is watched
+        window.windowHandle()->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && window_.windowHandle()->isExposed()) {
+            window_.windowHandle()->removeEventFilter(this);
+            window_.raise();
+            window_.activateWindow();
+            if (bringToFront_) bringToFront_(window_);
+            deleteLater();
+        }
+        return false;
+    }
+
+  private:
+    QWidget& window_;
+    const std::function<void(QWidget&)>& bringToFront_;
+};
+
 void frontOnceShown(QWidget& window, const std::function<void(QWidget&)>& bringToFront)
 {
-    QTimer::singleShot(0, &window, [&window, &bringToFront] {
-        window.raise();
-        window.activateWindow();
-        if (bringToFront) bringToFront(window);
-    });
+    new FrontWhenExposed(window, bringToFront);
 }
 
-int execInFront(QDialog& dialog, const std::function<void(QWidget&)>& bringToFront)
+int execInFront(QDialog& dialog, const QtOfficeDialogs& dialogs)
 {
-    frontOnceShown(dialog, bringToFront);
+    // a window of its own, which the window manager keeps above its owner
+    if (QWidget* owner = dialogs.owner ? dialogs.owner() : nullptr) dialog.setParent(owner, dialog.windowFlags());
+    frontOnceShown(dialog, dialogs.bringToFront);
     return dialog.exec();
 }
 
 // Shows the pages of a sheet until the user closes the preview.
-void preview(const SheetPrint& job, const QString& title, const std::function<void(QWidget&)>& bringToFront,
+void preview(const SheetPrint& job, const QString& title, const QtOfficeDialogs& dialogs,
              std::function<void()> print = {})
 {
     PrintPreview dialog(job, title, std::move(print));
-    execInFront(dialog, bringToFront);
+    execInFront(dialog, dialogs);
 }
 
 // While a job prints: the busy cursor, and once it has taken a while, a window with the page being
@@ -201,21 +230,21 @@ std::unique_ptr<QMessageBox> QtOfficeDialogs::makeUpdateLinksBox(const std::stri
 std::optional<std::string> QtOfficeDialogs::openFile(const FileDialogRequest& request)
 {
     auto dialog = makeFileDialog(request, false);
-    if (execInFront(*dialog, bringToFront) != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
+    if (execInFront(*dialog, *this) != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
     return dialog->selectedFiles().front().toStdString();
 }
 
 std::optional<std::string> QtOfficeDialogs::saveAsFile(const FileDialogRequest& request)
 {
     auto dialog = makeFileDialog(request, true);
-    if (execInFront(*dialog, bringToFront) != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
+    if (execInFront(*dialog, *this) != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
     return dialog->selectedFiles().front().toStdString();
 }
 
 ReplaceAnswer QtOfficeDialogs::confirmReplace(const std::string& path)
 {
     auto box = makeReplaceBox(path);
-    switch (execInFront(*box, bringToFront)) {
+    switch (execInFront(*box, *this)) {
     case QMessageBox::Yes:
         return ReplaceAnswer::Yes;
     case QMessageBox::No:
@@ -227,7 +256,7 @@ ReplaceAnswer QtOfficeDialogs::confirmReplace(const std::string& path)
 
 bool QtOfficeDialogs::updateLinks(const std::string& workbook)
 {
-    return execInFront(*makeUpdateLinksBox(workbook), bringToFront) == QMessageBox::Yes;
+    return execInFront(*makeUpdateLinksBox(workbook), *this) == QMessageBox::Yes;
 }
 
 void QtOfficeDialogs::printPreview(const PrintPreviewRequest& request)
@@ -236,7 +265,7 @@ void QtOfficeDialogs::printPreview(const PrintPreviewRequest& request)
     if (!sheet) return;
     const excel::SheetRef& ref = sheet->ref();
     preview({&ref.model(), &ref.sheet(), ref.sheet().pageSetup(), ref.book->name()},
-            QString::fromStdString(request.title), bringToFront);
+            QString::fromStdString(request.title), *this);
 }
 
 PrintSettings PrintSettings::fromEnvironment()
@@ -262,7 +291,7 @@ std::optional<SheetPrint> QtDialogHost::jobOf(const excel::PrintRequest& request
 void QtDialogHost::printPreview(const excel::PrintRequest& request)
 {
     if (const auto job = jobOf(request))
-        preview(*job, QString::fromStdString(request.workbook + " - " + request.sheet), qtDialogs.bringToFront,
+        preview(*job, QString::fromStdString(request.workbook + " - " + request.sheet), qtDialogs,
                 [this, request] {
                     try {
                         printOut(request);

@@ -29,6 +29,9 @@ class QtOfficeDialogs : public OfficeDialogs
     // window manager may refuse while another program has the focus (the program whose call opened
     // the dialog). Set by the office process; nothing more by default.
     std::function<void(QWidget&)> bringToFront;
+    // The window the dialogs belong to, above which the window manager keeps them (the active
+    // workbook's); none by default.
+    std::function<QWidget*()> owner;
 
     std::optional<std::string> openFile(const FileDialogRequest& request) override;
     std::optional<std::string> saveAsFile(const FileDialogRequest& request) override;
@@ -83,6 +86,8 @@ class QtDialogHost : private detail::OwnQtDialogs, public excel::OfficeDialogHos
     explicit QtDialogHost(PrintSettings settings = PrintSettings::fromEnvironment());
     // How its dialogs come to the front (QtOfficeDialogs::bringToFront).
     void setBringToFront(std::function<void(QWidget&)> f) { qtDialogs.bringToFront = std::move(f); }
+    // The window its dialogs belong to (QtOfficeDialogs::owner).
+    void setOwner(std::function<QWidget*()> f) { qtDialogs.owner = std::move(f); }
     // The office whose workbooks the print jobs name; set once it exists.
     void setOffice(excel::Office* office)
     {
