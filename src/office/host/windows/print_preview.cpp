@@ -1,6 +1,7 @@
 #include "office/host/windows/print_preview.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -94,6 +95,20 @@ PrintPreview::PrintPreview(SheetPrint job, const QString& title, std::function<v
     layout->addWidget(area_);
     connect(area_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { showWhereWeAre(); });
     showWhereWeAre();
+    // the keys page through the pages: Page Down and Up, the arrows, Home and End
+    area_->setFocusPolicy(Qt::StrongFocus);
+    area_->setFocus();
+}
+
+void PrintPreview::keyPressEvent(QKeyEvent* event)
+{
+    QScrollBar* bar = area_->verticalScrollBar();
+    if (event->key() == Qt::Key_Home)
+        bar->setValue(bar->minimum());
+    else if (event->key() == Qt::Key_End)
+        bar->setValue(bar->maximum());
+    else
+        QDialog::keyPressEvent(event);
 }
 
 void PrintPreview::zoomBy(double factor)

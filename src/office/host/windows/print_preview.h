@@ -27,6 +27,9 @@ class PrintPreview : public QDialog
     const std::set<int>& drawnPages() const { return drawn_; }
     QScrollArea& pagesArea() const { return *area_; }
 
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     class PageView;
     void zoomBy(double factor);
