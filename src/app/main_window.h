@@ -30,10 +30,6 @@ class MainWindow : public QWidget
     // Called once the exit is confirmed, before the window closes (the hotkeys are released there).
     void onExit(std::function<void()> f) { onExit_ = std::move(f); }
     bool busy() const { return busy_; }
-    // Moves the window to the top right corner of the available screen area, where it hides no
-    // dialog: those open in the middle. Done before the window shows, and again whenever the
-    // window manager frames it, however late: then the frame, title bar included, goes inside.
-    void placeAtTopRight();
     QMenu* menu() const { return menu_; }
 
   protected:
@@ -42,6 +38,10 @@ class MainWindow : public QWidget
 
   private:
     template <class F> void runCommand(F&& f);
+    // The window goes to the top right corner of the available screen area, where it hides no
+    // dialog (those open in the middle): before it shows, and again whenever the window manager
+    // frames it, however late, so that the frame, title bar included, lies inside.
+    void placeAtTopRight();
     void frameArrived(const platform::FrameExtents& borders);
     void buildMenu();
     void buildToolbar();

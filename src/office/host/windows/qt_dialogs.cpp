@@ -19,7 +19,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QWindow>
 #include <QTranslator>
 
