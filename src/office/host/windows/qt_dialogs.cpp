@@ -80,11 +80,16 @@ void frontOnceShown(QWidget& window, const std::function<void(QWidget&)>& bringT
     new FrontWhenExposed(window, bringToFront);
 }
 
+// A window of its own that the window manager keeps above the dialogs' owner, in front once shown.
+void asOfficeDialog(QWidget& window, const QtOfficeDialogs& dialogs)
+{
+    if (QWidget* owner = dialogs.owner ? dialogs.owner() : nullptr) window.setParent(owner, window.windowFlags());
+    frontOnceShown(window, dialogs.bringToFront);
+}
+
 int execInFront(QDialog& dialog, const QtOfficeDialogs& dialogs)
 {
-    // a window of its own, which the window manager keeps above its owner
-    if (QWidget* owner = dialogs.owner ? dialogs.owner() : nullptr) dialog.setParent(owner, dialog.windowFlags());
-    frontOnceShown(dialog, dialogs.bringToFront);
+    asOfficeDialog(dialog, dialogs);
     return dialog.exec();
 }
 
@@ -101,7 +106,8 @@ void preview(const SheetPrint& job, const QString& title, const QtOfficeDialogs&
 class JobProgress
 {
   public:
-    JobProgress(QString title, int showAfterMs) : title_(std::move(title)), showAfterMs_(showAfterMs)
+    JobProgress(QString title, int showAfterMs, const QtOfficeDialogs& dialogs)
+        : title_(std::move(title)), showAfterMs_(showAfterMs), dialogs_(dialogs)
     {
         QApplication::setOverrideCursor(Qt::BusyCursor);
         clock_.start();
@@ -128,6 +134,7 @@ class JobProgress
             window_->setAutoReset(false);
             window_->setAutoClose(false);
             window_->setMinimumWidth(320);
+            asOfficeDialog(*window_, dialogs_);
             window_->show();
         }
         if (window_) {
@@ -142,6 +149,7 @@ class JobProgress
 
     QString title_;
     int showAfterMs_;
+    const QtOfficeDialogs& dialogs_;
     QElapsedTimer clock_;
     std::unique_ptr<QProgressDialog> window_;
     bool cancelled_ = false;
@@ -312,7 +320,7 @@ void QtDialogHost::printOut(const excel::PrintRequest& request)
         bool& flag;
         ~Done() { flag = false; }
     } done{printing_};
-    JobProgress progress(title, settings_.progressAfterMs);
+    JobProgress progress(title, settings_.progressAfterMs, qtDialogs);
     const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
     if (!settings_.toPdf && !printer.isNull()) {
         QPrinter device(printer, QPrinter::HighResolution);
