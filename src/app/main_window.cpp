@@ -105,10 +105,25 @@ MainWindow::MainWindow(const shell::CommandTable& table, shell::Context& cx)
 {
     setWindowTitle(QStringLiteral("苇舟资产评估系统 Ver 4.0"));
     setFixedSize(256, 30);
-    // A tool window of its own: it lives outside the taskbar, as the main window always has.
-    platform::keepOutOfTaskbar(winId());
+    // The toolbar's tips show while another program has the focus, as the user points at them.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     buildMenu();
     buildToolbar();
+    // Placed before the native window exists: a position given then is the frame's, which the
+    // window manager keeps inside the screen. A window made first takes the position for its
+    // inner area, and its title bar would start above the screen.
+    placeAtTopRight();
+    // A tool window of its own: it lives outside the taskbar, as the main window always has.
+    platform::keepOutOfTaskbar(winId());
+    frame_ = platform::FrameWatch::of(winId());
+    if (frame_->fd() >= 0) {
+        auto* framed = new QSocketNotifier(frame_->fd(), QSocketNotifier::Read, this);
+        connect(framed, &QSocketNotifier::activated, this, [this] {
+            shell::runAtBoundary([&] {
+                if (const auto borders = frame_->takeNewFrame()) frameArrived(*borders);
+            });
+        });
+    }
 }
 
 template <class F> void MainWindow::runCommand(F&& f)
@@ -198,13 +213,48 @@ void MainWindow::buildToolbar()
     layout->addStretch();
 }
 
+namespace {
+
+QRect availableArea(const QWidget& window)
+{
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+} // namespace
+
+QPoint topRightPlace(const QRect& area, const QSize& frame, const std::vector<QRect>& others)
+{
+    QPoint at(std::max(area.left(), area.right() + 1 - frame.width()), area.top());
+    // a few pixels either way: the same place to the eye
+    auto taken = [&](QPoint p) {
+        return std::any_of(others.begin(), others.end(), [&](const QRect& r) {
+            return (r.topLeft() - p).manhattanLength() < 8;
+        });
+    };
+    while (taken(at) && at.y() + 2 * frame.height() <= area.bottom() + 1)
+        at.ry() += frame.height();
+    return at;
+}
+
 void MainWindow::placeAtTopRight()
 {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
+    const QRect area = availableArea(*this);
+    if (area.isEmpty()) return;
     // move() places the frame's top left corner
-    move(std::max(area.left(), area.right() + 1 - frameGeometry().width()), area.top());
+    move(topRightPlace(area, frameGeometry().size(), {}));
+}
+
+void MainWindow::frameArrived(const platform::FrameExtents& borders)
+{
+    const QRect area = availableArea(*this);
+    if (area.isEmpty()) return;
+    const QSize frame(width() + borders.left + borders.right, height() + borders.top + borders.bottom);
+    std::vector<QRect> others;
+    for (const auto& r : frame_->othersTitled(windowTitle().toStdString()))
+        others.emplace_back(r.x, r.y, r.width, r.height);
+    const QPoint at = topRightPlace(area, frame, others);
+    frame_->moveFrameTo(at.x(), at.y());
 }
 
 void MainWindow::mouseReleaseEvent(QMouseEvent* event)

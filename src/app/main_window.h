@@ -3,12 +3,16 @@
 // mouse button over it pops the whole menu up. Every click runs its command through the command
 // table; closing it, however asked, runs the exit prompt.
 
+#include "platform/frame_watch.h"
 #include "platform/hotkeys.h"
 #include "shell/commands.h"
 
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QMenu;
 class QSocketNotifier;
@@ -26,10 +30,6 @@ class MainWindow : public QWidget
     // Called once the exit is confirmed, before the window closes (the hotkeys are released there).
     void onExit(std::function<void()> f) { onExit_ = std::move(f); }
     bool busy() const { return busy_; }
-    // Moves the window to the top right corner of the available screen area, where it hides no
-    // dialog: those open in the middle. Called before and again after the window shows, when its
-    // frame is known.
-    void placeAtTopRight();
     QMenu* menu() const { return menu_; }
 
   protected:
@@ -38,6 +38,11 @@ class MainWindow : public QWidget
 
   private:
     template <class F> void runCommand(F&& f);
+    // The window goes to the top right corner of the available screen area, where it hides no
+    // dialog (those open in the middle): before it shows, and again whenever the window manager
+    // frames it, however late, so that the frame, title bar included, lies inside.
+    void placeAtTopRight();
+    void frameArrived(const platform::FrameExtents& borders);
     void buildMenu();
     void buildToolbar();
 
@@ -46,7 +51,12 @@ class MainWindow : public QWidget
     QMenu* menu_ = nullptr;
     platform::Hotkeys* keys_ = nullptr;
     QSocketNotifier* keysReady_ = nullptr;
+    std::unique_ptr<platform::FrameWatch> frame_;
     bool busy_ = false;
     bool exiting_ = false;
     std::function<void()> onExit_;
 };
+
+// Where a frame of `frame` size goes at the top right corner of `area`: below the frames of
+// `others` (the main windows of earlier starts) that sit there already, as long as room is left.
+QPoint topRightPlace(const QRect& area, const QSize& frame, const std::vector<QRect>& others);

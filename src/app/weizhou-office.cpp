@@ -1,20 +1,24 @@
 // weizhou-office: the running spreadsheet application and word processor that the programs attach
 // to, with a window per open workbook or document of each visible instance. One process per user; it ends when no instance is
 // left and no program is connected.
-//   weizhou-office [--runtime-folder DIR] [--no-windows]
-// Programs start it themselves when they create an application and none runs. Without a display
+//   weizhou-office [--runtime-folder DIR] [--no-windows] [--automation]
+// Programs start it themselves, with --automation, when they create an application and none runs:
+// it then waits for their calls. Started by the user (the desktop's menu), it shows a window with
+// an empty workbook, as the spreadsheet application does, and runs until the user ends it. Without a display
 // (no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM), or told so, it serves the programs' calls
 // without windows; its own dialogs then give the object model's defaults.
 
 #include "app/qt_start.h"
 #include "office/automation/dialogs.h"
 #include "office/docview/word_windows.h"
+#include "office/excel/handles.h"
 #include "office/host/office_process.h"
 #include "office/host/server.h"
 #include "office/host/windows/office_windows.h"
 #include "office/host/windows/qt_dialogs.h"
 #include "platform/programs.h"
 #include "platform/front_window.h"
+#include "platform/session.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -49,8 +53,8 @@ class ServedLoop
 {
   public:
     ServedLoop(office::host::Server& server, office::windows::OfficeWindows& windows,
-               office::docview::WordWindows& documents)
-        : server_(server), windows_(windows), documents_(documents)
+               office::docview::WordWindows& documents, office::windows::QtDialogHost& dialogs)
+        : server_(server), windows_(windows), documents_(documents), dialogs_(dialogs)
     {
         QObject::connect(&timer_, &QTimer::timeout, [this] { serve(); });
         timer_.start(200);
@@ -64,8 +68,9 @@ class ServedLoop
     void serve()
     {
         // A dialog of the office opened by a call runs an event loop of its own: nothing is served
-        // inside it, the call in progress comes first.
-        if (serving_) return;
+        // inside it, the call in progress comes first; nor while the user's print job shows its
+        // progress.
+        if (serving_ || dialogs_.printing()) return;
         serving_ = true;
         for (auto& n : notifiers_)
             n->setEnabled(false);
@@ -93,6 +98,7 @@ class ServedLoop
         try {
             windows_.sync();
             documents_.sync();
+            dialogs_.tellPrintedFiles();
         } catch (const std::exception& e) {
             std::fprintf(stderr, "weizhou-office: %s\n", e.what());
         }
@@ -115,6 +121,7 @@ class ServedLoop
     office::host::Server& server_;
     office::windows::OfficeWindows& windows_;
     office::docview::WordWindows& documents_;
+    office::windows::QtDialogHost& dialogs_;
     QTimer timer_;
     QTimer windowsDue_;
     std::vector<std::unique_ptr<QSocketNotifier>> notifiers_;
@@ -127,13 +134,16 @@ int main(int argc, char** argv)
 {
     office::host::OfficeProcessOptions options;
     bool windows = true;
+    bool forPrograms = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runtime-folder") == 0 && i + 1 < argc)
             options.folder = std::filesystem::absolute(argv[++i]).string();
         else if (std::strcmp(argv[i], "--no-windows") == 0)
             windows = false;
+        else if (std::strcmp(argv[i], "--automation") == 0)
+            forPrograms = true;
         else {
-            std::fprintf(stderr, "usage: weizhou-office [--runtime-folder DIR] [--no-windows]\n");
+            std::fprintf(stderr, "usage: weizhou-office [--runtime-folder DIR] [--no-windows] [--automation]\n");
             return 2;
         }
     }
@@ -148,10 +158,31 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(office::windows::officeName());
     office::windows::installChineseQtTexts();
     auto dialogs = std::make_shared<office::windows::QtDialogHost>();
+    // a dialog opened for a program's call comes before the user, who works in that program
+    dialogs->setBringToFront([](QWidget& dialog) {
+        if (platform::onX11()) platform::bringToFront(dialog.winId());
+    });
     options.services.dialogs = dialogs;
     options.eventLoop = [&](office::host::Server& server, office::excel::Office& office, office::word::Office& words) {
         dialogs->setOffice(&office);
+        if (!forPrograms) {
+            // the user's own start: a visible application with one empty workbook, which keeps
+            // the office running until the user ends it
+            try {
+                office::xl::Application app(office.create());
+                app.Workbooks().Add();
+                app.setVisible(true);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "weizhou-office: %s\n", e.what());
+            }
+        }
         auto windows = office::windows::showOfficeWindows(office);
+        // the office's dialogs belong to the window of the active workbook, above which they stay
+        dialogs->setOwner([&office, &windows]() -> QWidget* {
+            for (const auto& app : office.instances())
+                if (app->visible() && app->activeWorkbook()) return windows->windowOf(*app->activeWorkbook());
+            return nullptr;
+        });
         office::docview::WordWindows documents(words);
         // 文件 > 退出 in any window: each unsaved workbook and document asks first (Cancel keeps
         // everything open), then the office ends, its instances with it
@@ -166,8 +197,9 @@ int main(int argc, char** argv)
                 if (platform::raiseModalWindowOf(program)) return;
         });
         documents.onQuitOffice = quit;
-        ServedLoop loop(server, *windows, documents);
+        ServedLoop loop(server, *windows, documents, *dialogs);
         app.exec();
+        dialogs->setOwner({});
         dialogs->setOffice(nullptr);
     };
     return office::host::runOffice(std::move(options));

@@ -16,7 +16,6 @@
 #include "shell/startup.h"
 
 #include <QApplication>
-#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -37,7 +36,7 @@ int main(int argc, char** argv)
     const std::string folder = platform::programFolder();
 
     shell::RemoteOffice office(
-        {{}, {folder + "/" + std::string(shell::kOfficeProgram)}, std::chrono::milliseconds(10000), nullptr});
+        {{}, shell::officeCommand(folder), std::chrono::milliseconds(10000), nullptr});
     forms::qt::QtUi ui;
     addAboutPictures(ui.pictures());
     shell::SystemClock clock;
@@ -69,9 +68,6 @@ int main(int argc, char** argv)
     });
 
     ui.setOwner(&window);
-    window.placeAtTopRight();
     window.show();
-    // once the window manager has framed it, the frame goes inside the screen too
-    QTimer::singleShot(300, &window, [&window] { window.placeAtTopRight(); });
     return application.exec();
 }

@@ -29,7 +29,36 @@ bool isModalOf(Display* display, Window w, pid_t pid)
     return false;
 }
 
+// Asks the window manager to raise and activate `w`, as a pager would (source 2).
+void activate(Display* display, Window w)
+{
+    XRaiseWindow(display, w);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = w;
+    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2;
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+}
+
 } // namespace
+
+void bringToFront(unsigned long window)
+{
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name || !window) return;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    {
+        const x11::IgnoredErrors ignored; // the window may be gone already
+        activate(display, window);
+        XSync(display, False);
+    }
+    XCloseDisplay(display);
+}
 
 bool raiseModalWindowOf(pid_t pid)
 {
@@ -53,16 +82,7 @@ bool raiseModalWindowOf(pid_t pid)
     for (auto it = windows.rbegin(); it != windows.rend() && !raised; ++it) {
         const Window w = *it;
         if (!isModalOf(display, w, pid)) continue;
-        XRaiseWindow(display, w);
-        // a window manager activates it when asked as a pager would (source 2)
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = w;
-        event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = 2;
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        activate(display, w);
         raised = true;
     }
     XCloseDisplay(display);
@@ -70,6 +90,8 @@ bool raiseModalWindowOf(pid_t pid)
 }
 
 #else
+
+void bringToFront(unsigned long) {}
 
 bool raiseModalWindowOf(pid_t)
 {

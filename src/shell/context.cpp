@@ -1,5 +1,7 @@
 #include "shell/context.h"
 
+#include "office/automation/error.h"
+
 namespace shell {
 
 Context::Context(OfficeConnection& office, forms::Ui& ui, office::OfficeDialogs& dialogs, std::string programFolder,
@@ -24,9 +26,27 @@ office::xl::Application Context::attachExcel()
     return excelApp_;
 }
 
+namespace {
+
+// Whether the application a reference holds has ended (it quit, or its office went away): every
+// use of it then fails with error 462.
+bool hasEnded(const office::xl::Application& app)
+{
+    try {
+        (void)app.Visible();
+        return false;
+    } catch (const office::Error& e) {
+        return e.number() == office::err::ServerGone;
+    }
+}
+
+} // namespace
+
 office::xl::Application Context::excelApp()
 {
-    if (!excelApp_)
+    // A reference to an application the user has ended is as good as an empty one: its use starts
+    // a new instance, where the ended one would refuse every call.
+    if (!excelApp_ || hasEnded(excelApp_))
         excelApp_ = office_.create();
     return excelApp_;
 }

@@ -41,7 +41,8 @@ public:
     // office's error 429 and ExcelApp keeps what it held, as a failed GetObject leaves its target.
     office::xl::Application attachExcel();
     // ExcelApp as it stands. Used while empty, it becomes a new application instance, invisible and
-    // without workbooks, as a reference that was never set starts one on its first use.
+    // without workbooks, as a reference that was never set starts one on its first use; so does a
+    // reference to an application that has ended since.
     office::xl::Application excelApp();
     bool hasExcelApp() const { return static_cast<bool>(excelApp_); }
     // Drops the reference; the application and its workbooks stay open.

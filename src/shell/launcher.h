@@ -19,6 +19,13 @@ inline constexpr std::string_view kReportTemplateTool = "范稿";
 inline constexpr std::string_view kOfficeProgram = "weizhou-office";
 inline constexpr std::string_view kHelpFile = "help_a.chm";
 
+// How a program starts the office of the program folder for its calls: waiting for them, with no
+// window of its own until a program asks for one.
+inline std::vector<std::string> officeCommand(const std::string& programFolder)
+{
+    return {programFolder + "/" + std::string(kOfficeProgram), "--automation"};
+}
+
 // Asks before starting "范稿" from the program folder; start is how the program is started
 // (platform::startDetached by default). A program that is missing or cannot run is named in one
 // message box.

@@ -65,9 +65,13 @@ isInstalled() {
   [ "$(readlink "/proc/$1/cwd")" = "$HOME" ] || fail "$2 works in $(readlink "/proc/$1/cwd"), not the home folder"
 }
 
-# the office alone
+# the office alone: a window with an empty workbook, whose visible application keeps the office
+# running until the user ends it
 start weizhou-office.desktop weizhou-office
 isInstalled "$pid" weizhou-office
+waitFor xdotool search --onlyvisible --pid "$pid" || fail "the office alone shows no window"
+waitFor sh -c '[ "$("$0" workbooks)" = 1 ]' "$driver" || fail "the office alone holds $("$driver" workbooks) workbooks"
+kill -0 "$pid" || fail "the office alone ended"
 kill "$pid"
 waitFor sh -c "! kill -0 $pid" || fail "the office did not end"
 

@@ -29,7 +29,12 @@ TEST(Context, AttachFailsWhenNoApplicationRunsAndKeepsTheOldReference)
     w.office.quit(w.office.attach());
     ASSERT_FALSE(w.office.isRunning());
     EXPECT_EQ(attachError(w.cx), office::excel::kCannotCreateObject);
-    EXPECT_TRUE(w.cx.excelApp().is(first)); // the failed attach left ExcelApp as it was
+    EXPECT_TRUE(w.cx.hasExcelApp()); // the failed attach left ExcelApp as it was
+    // used, the reference to the application that ended starts a new one
+    auto second = w.cx.excelApp();
+    EXPECT_FALSE(second.is(first));
+    EXPECT_TRUE(w.office.isRunning());
+    EXPECT_EQ(second.Workbooks().Count(), 0);
 }
 
 TEST(Context, ReferenceUsedWhileEmptyStartsAnInvisibleInstanceWithoutWorkbooks)

@@ -124,6 +124,23 @@ TEST(Menu, VisibleFirstAndTheFailureRules)
     }
 }
 
+TEST(Menu, ToolbarAfterTheApplicationQuitStartsANewVisibleOne)
+{
+    World w;
+    Recorder r;
+    w.office.create();
+    ASSERT_TRUE(shell::runToolbarButton("xj", r.table, w.cx).completed());
+    // the user ends the application (文件 > 退出); the program still holds its reference
+    w.office.quit(w.office.instances().front());
+    ASSERT_TRUE(w.cx.hasExcelApp());
+    ASSERT_TRUE(shell::runToolbarButton("xj", r.table, w.cx).completed());
+    ASSERT_EQ(r.ran.size(), 2u);
+    EXPECT_TRUE(r.visible[1]) << "新建 ran on no visible application";
+    ASSERT_EQ(w.office.instances().size(), 1u);
+    EXPECT_TRUE(w.office.instances().front()->visible());
+    EXPECT_TRUE(w.cx.excelApp().Visible().boolean());
+}
+
 TEST(Menu, ExitPromptNoLeavesEverythingYesReleasesTheApplicationAndItsWorkbooksStay)
 {
     World w;

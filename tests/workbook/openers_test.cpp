@@ -6,6 +6,7 @@
 #include "workbook/consolidation.h"
 #include "workbook/openers.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -203,7 +204,9 @@ TEST(TemplateOpeners, SkippingOpenersStartAnOfficeWhenNoneRunsAndShowItWhenTheTe
 }
 
 // The user ended the spreadsheet application while the program still held it: nothing opens into
-// the instance that is gone, where nobody would ever see it.
+// the instance that is gone. A step that uses the reference starts a new application instead (an
+// ended one counts as none), and what opens there is shown: nothing lands where nobody would ever
+// see it.
 TEST(TemplateOpeners, NothingOpensIntoAQuitInstance)
 {
     struct Case
@@ -211,10 +214,14 @@ TEST(TemplateOpeners, NothingOpensIntoAQuitInstance)
         const char* what;
         std::function<void(shell::Context&)> run;
         bool asks = false; // the consolidation asks first; the user says Yes
+        bool opens = false; // the template opens in a new instance
     };
     std::vector<Case> cases;
-    for (const auto& o : allOpeners())
-        cases.push_back({o.procedure, o.run});
+    for (const auto& o : allOpeners()) {
+        const bool skips = std::any_of(skippingOpeners().begin(), skippingOpeners().end(),
+                                       [&](const Opener& s) { return std::string(s.procedure) == o.procedure; });
+        cases.push_back({o.procedure, o.run, false, skips});
+    }
     cases.push_back({"OpenExistingWorkbook", workbook::OpenExistingWorkbook});
     cases.push_back(
         {"StartConsolidation", [](shell::Context& cx) { workbook::StartConsolidation(cx, {}); }, true});
@@ -225,15 +232,16 @@ TEST(TemplateOpeners, NothingOpensIntoAQuitInstance)
         auto& quit = dynamic_cast<office::excel::Application&>(*w.app.object());
         w.office.quit(w.office.attach());
         if (c.asks) w.ui.answerMsgBox(forms::vbYes);
+        if (std::string(c.what) == "OpenExistingWorkbook") w.ui.cancelOpenFile();
         c.run(w.cx);
         EXPECT_TRUE(quit.workbooks().empty());
-        try {
-            w.cx.excelApp().Workbooks().Count();
-            ADD_FAILURE() << "the quit instance still answers";
-        } catch (const office::Error& e) {
-            EXPECT_EQ(e.number(), office::err::ServerGone);
+        for (const auto& app : w.office.instances())
+            EXPECT_TRUE(app->visible() || app->workbooks().empty()) << "a workbook nobody sees";
+        if (c.opens) {
+            ASSERT_EQ(w.office.instances().size(), 1u);
+            EXPECT_EQ(w.office.instances().front()->workbooks().size(), 1u);
         }
-        EXPECT_EQ(w.ui.shown().size(), c.asks ? 1u : 0u);
+        EXPECT_FALSE(w.cx.excelApp().is(w.app)) << "the reference still holds the quit instance";
     }
 }
 

@@ -64,6 +64,32 @@ private:
     QPoint a_, b_;
 };
 
+// A frame as the forms draw it: its etched line runs through the middle of its caption. Its
+// controls are placed from the frame's top, a caption's height down; Qt's own group box would
+// start its line there, under them.
+class FrameBox : public QGroupBox {
+public:
+    explicit FrameBox(QWidget* parent) : QGroupBox(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QFontMetrics metrics(font());
+        const int line = metrics.height() / 2;
+        const QRect box = rect().adjusted(0, line, -2, -2);
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawRect(box);
+        p.setPen(palette().color(QPalette::Light));
+        p.drawRect(box.translated(1, 1));
+        if (title().isEmpty()) return;
+        const QRect caption(6, 0, metrics.horizontalAdvance(QString(title()).remove('&')) + 6, metrics.height());
+        p.fillRect(caption, palette().window());
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        p.drawText(caption, Qt::AlignCenter | Qt::TextShowMnemonic, title());
+    }
+};
+
 Qt::Alignment alignmentOf(Alignment a)
 {
     switch (a) {
@@ -186,7 +212,7 @@ QWidget* FormWindow::create(Control& control, QWidget* parent)
     }
     case ControlKind::CheckBox: return childOf<QCheckBox>(parent);
     case ControlKind::OptionButton: return childOf<QRadioButton>(parent);
-    case ControlKind::Frame: return childOf<QGroupBox>(parent);
+    case ControlKind::Frame: return childOf<FrameBox>(parent);
     case ControlKind::Image: return childOf<QLabel>(parent);
     case ControlKind::PictureBox: {
         auto* w = childOf<QLabel>(parent);

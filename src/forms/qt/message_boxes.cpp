@@ -5,6 +5,8 @@
 #include "forms/message_box.h"
 #include "forms/qt/fonts.h"
 
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -55,6 +57,18 @@ double screenDpi()
     return screen ? screen->logicalDotsPerInch() : 96.0;
 }
 
+// A short message under a long title would make a box whose title bar cuts the title off: the
+// box is made as wide as the title, with room for the window manager's icon and buttons. (A
+// message box sets its own size, so the room is a spacer across its layout.)
+void keepTitleWhole(QMessageBox& box)
+{
+    constexpr int kTitleBarButtons = 150;
+    const int wanted = QFontMetrics(box.font()).horizontalAdvance(box.windowTitle()) + kTitleBarButtons;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
 } // namespace
 
 std::unique_ptr<QMessageBox> makeMessageBox(std::string_view text, int style, const std::optional<std::string>& title)
@@ -78,6 +92,7 @@ std::unique_ptr<QMessageBox> makeMessageBox(std::string_view text, int style, co
     }
     // The program's own windows stay on top of others; its questions must not hide behind them.
     box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    keepTitleWhole(*box);
     return box;
 }
 

@@ -2,6 +2,7 @@
 
 #include "office/automation/dialogs.h"
 #include "office/automation/error.h"
+#include "office/host/windows/save_question.h"
 #include "office/word/application.h"
 #include "office/word/selection.h"
 #include "office/writer/display.h"
@@ -40,13 +41,10 @@ std::optional<std::string> DocumentDialogs::saveAsPath(QWidget* parent, const st
 
 DocumentDialogs::Answer DocumentDialogs::askSave(QWidget* parent, const std::string& name)
 {
-    const auto button = QMessageBox::question(
-        parent, QString::fromUtf8(kOfficeName.data(), static_cast<qsizetype>(kOfficeName.size())),
-        QString::fromUtf8("是否保存对“%1”的更改？").arg(QString::fromStdString(name)),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
-    return button == QMessageBox::Save      ? Answer::Save
-           : button == QMessageBox::Discard ? Answer::Discard
-                                            : Answer::Cancel;
+    const int button = office::windows::makeSaveQuestion(QString::fromStdString(name), parent)->exec();
+    return button == QMessageBox::Yes  ? Answer::Save
+           : button == QMessageBox::No ? Answer::Discard
+                                       : Answer::Cancel;
 }
 
 void DocumentDialogs::showError(QWidget* parent, const std::string& text)

@@ -73,10 +73,19 @@ public:
     std::string dialogFolder() const;
     unsigned long frontRequests() const { return frontRequests_; }
     const Variant& statusBar() const { return statusBar_; }
-    // What the office itself has to say in its status bar while no program sets the bar's text
-    // (where the last print job went); empty: nothing.
+    // What the office itself has to say in the status bar of the workbook it concerns while no
+    // program sets the bar's text (where that workbook's last print job went); empty: nothing.
     const std::string& officeStatus() const { return officeStatus_; }
-    void setOfficeStatus(std::string text) { officeStatus_ = std::move(text); }
+    // The office's own text for the status bar of `book`'s window: empty when it concerns another.
+    std::string officeStatusOf(const Workbook& book) const
+    {
+        return officeStatusAbout_.lock().get() == &book ? officeStatus_ : std::string();
+    }
+    void setOfficeStatus(std::string text, std::weak_ptr<const Workbook> about = {})
+    {
+        officeStatus_ = std::move(text);
+        officeStatusAbout_ = std::move(about);
+    }
     bool screenUpdating() const { return screenUpdating_; }
 
     // Commands and the user take turns. A program announces at the boundary of each event where
@@ -108,6 +117,7 @@ private:
     bool displayAlerts_ = true;
     Variant statusBar_ = Variant(false);
     std::string officeStatus_;
+    std::weak_ptr<const Workbook> officeStatusAbout_;
     int nextBook_ = 1;
     std::map<std::string, int> templateCounters_;
     int commandDepth_ = 0;

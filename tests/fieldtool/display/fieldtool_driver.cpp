@@ -12,6 +12,7 @@
 
 #include "office/automation/error.h"
 #include "platform/programs.h"
+#include "shell/launcher.h"
 #include "shell/remote_office.h"
 
 #include <X11/Xlib.h>
@@ -59,7 +60,7 @@ int main(int argc, char** argv)
     try {
         if (verb == "start" && argc == 3) {
             const std::string bin = argv[2];
-            shell::RemoteOffice office({{}, {bin + "/weizhou-office"}, std::chrono::seconds(20), nullptr});
+            shell::RemoteOffice office({{}, shell::officeCommand(bin), std::chrono::seconds(20), nullptr});
             auto excel = office.create();
             excel.Workbooks().Add(bin + "/评估项目表.xlt");
             excel.setVisible(true);

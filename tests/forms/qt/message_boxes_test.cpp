@@ -5,6 +5,7 @@
 #include "qt_app.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTimer>
 
@@ -73,6 +74,20 @@ TEST(QtMessageBox, RunsUntilAButtonIsPressedAndAnswersItsResult)
                 b->click();
     });
     EXPECT_EQ(ui.msgBox("是否退出苇舟资产评估系统？", vbYesNo | vbQuestion, "退出"), vbNo);
+}
+
+TEST(QtMessageBox, AShortMessageUnderALongTitleLeavesTheTitleWhole)
+{
+    forms::testing::qtApp();
+    for (const std::string title : {"weizhoupinggu", "苇舟资产评估系统 Ver 4.0 — 系统信息"}) {
+        const auto box = forms::qt::makeMessageBox("此时系统信息不可用", vbOKOnly, title);
+        box->show();
+        QApplication::processEvents();
+        const int titleWidth = QFontMetrics(box->font()).horizontalAdvance(QString::fromStdString(title));
+        // the window manager's icon and its three buttons share the title bar
+        EXPECT_GE(box->width(), titleWidth + 120) << title;
+        box->hide();
+    }
 }
 
 TEST(QtInputBox, AnswersTheTextOrEmptyOnCancel)

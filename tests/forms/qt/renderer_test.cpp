@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,29 @@ TEST_F(Renderer, EveryControlSitsAtItsTwipPosition)
     EXPECT_EQ(widget<QListWidget>(ui, f->List1)->selectionMode(), QAbstractItemView::MultiSelection);
     EXPECT_EQ(widget<QLineEdit>(ui, f->Text1)->text(), QString("新建评估表"));
     EXPECT_EQ(widget<QLabel>(ui, f->Label1)->text(), QString("选择科目："));
+}
+
+// A frame's line runs through its caption, as the frames of the forms have it, so that a control
+// placed a caption's height under the frame's top (240 twips, 16 pixels) lies inside the frame,
+// clear of its line.
+TEST_F(Renderer, AFramesLineRunsThroughItsCaption)
+{
+    QtUi ui;
+    auto* f = ui.show<EveryControl>();
+    auto* box = widget<QGroupBox>(ui, f->Frame1);
+    ASSERT_NE(box, nullptr);
+    const QImage picture = box->grab().toImage();
+    // down the frame near its right side, away from the caption and the controls: the first row
+    // with ink is the line
+    const int x = box->width() - 6;
+    const QColor background = picture.pixelColor(x, picture.height() / 2);
+    int line = -1;
+    for (int y = 0; y < picture.height() && line < 0; ++y) {
+        const QColor c = picture.pixelColor(x, y);
+        if (std::abs(c.lightness() - background.lightness()) > 20) line = y;
+    }
+    ASSERT_GE(line, 0) << "no line drawn";
+    EXPECT_LE(line, 12) << "the line runs where a control 16 pixels down would sit on it";
 }
 
 TEST_F(Renderer, UserActionsReachTheHandlersAndTheWindowFollowsTheModel)

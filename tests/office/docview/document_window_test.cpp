@@ -6,11 +6,15 @@
 #include "office/word/selection.h"
 #include "support/docx_fixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -330,3 +334,37 @@ TEST_F(WindowTest, UnsavedDocumentsOfEveryVisibleInstanceAskBeforeTheOfficeEnds)
 }
 
 } // namespace
+
+// The save question a document asks is the workbooks' one: 是(&Y) saves, 否(&N) discards, 取消
+// keeps the document; Enter, N and Escape answer it as they do for a workbook.
+TEST(DocumentSaveQuestion, HasTheWorkbooksButtonsAndKeys)
+{
+    struct Case
+    {
+        const char* name;
+        int key;
+        docview::DocumentDialogs::Answer expected;
+    };
+    const Case cases[] = {
+        {"Enter", Qt::Key_Return, docview::DocumentDialogs::Answer::Save},
+        {"N", Qt::Key_N, docview::DocumentDialogs::Answer::Discard},
+        {"Escape", Qt::Key_Escape, docview::DocumentDialogs::Answer::Cancel},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> buttons;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            for (const QAbstractButton* b : box->buttons())
+                buttons.push_back(b->text().toStdString());
+            QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+            QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &press);
+            QKeyEvent release(QEvent::KeyRelease, c.key, Qt::NoModifier);
+            QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &release);
+        });
+        docview::DocumentDialogs dialogs;
+        EXPECT_EQ(dialogs.askSave(nullptr, "报告1"), c.expected) << c.name;
+        std::sort(buttons.begin(), buttons.end());
+        EXPECT_EQ(buttons, (std::vector<std::string>{"取消", "否(&N)", "是(&Y)"})) << c.name;
+    }
+}

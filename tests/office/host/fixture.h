@@ -56,7 +56,7 @@ class OfficeTest : public ::testing::Test
     shell::RemoteOfficeOptions windowedOptions() const
     {
         auto o = options();
-        o.officeCommand = {WZ_OFFICE_PROGRAM, "--runtime-folder", folder_};
+        o.officeCommand = {WZ_OFFICE_PROGRAM, "--runtime-folder", folder_, "--automation"};
         return o;
     }
 

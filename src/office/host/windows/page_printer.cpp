@@ -114,10 +114,12 @@ QPageLayout pageLayoutOf(const calc::PageLayout& layout)
                        QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
 
-bool paintAll(QPagedPaintDevice& device, QPainter& p, const SheetPrint& job, const calc::PageLayout& layout)
+bool paintAll(QPagedPaintDevice& device, QPainter& p, const SheetPrint& job, const calc::PageLayout& layout,
+              const PageProgress& progress)
 {
     const double toDevice = device.logicalDpiX() / 72.0 / kUnitsPerPoint;
     for (int i = 0; i < layout.pageCount(); ++i) {
+        if (progress && !progress(i, layout.pageCount())) return false;
         if (i > 0 && !device.newPage()) return false;
         p.save();
         p.scale(toDevice, toDevice);
@@ -189,7 +191,7 @@ void paintPage(QPainter& p, const SheetPrint& job, const calc::PageLayout& layou
     paintSection(p, ps.rightFooter, cx, base, layout.scale, r, fy, Qt::AlignRight, true);
 }
 
-bool printSheet(QPrinter& printer, const SheetPrint& job)
+bool printSheet(QPrinter& printer, const SheetPrint& job, const PageProgress& progress)
 {
     const calc::PageLayout layout = calc::paginate(*job.sheet, job.setup);
     if (layout.pages.empty()) return false;
@@ -197,12 +199,13 @@ bool printSheet(QPrinter& printer, const SheetPrint& job)
     printer.setPageLayout(pageLayoutOf(layout));
     QPainter p;
     if (!p.begin(&printer)) return false;
-    const bool done = paintAll(printer, p, job, layout);
+    const bool done = paintAll(printer, p, job, layout, progress);
+    if (!done) printer.abort();
     p.end();
     return done;
 }
 
-bool writePdf(const SheetPrint& job, const QString& path)
+bool writePdf(const SheetPrint& job, const QString& path, const PageProgress& progress)
 {
     const calc::PageLayout layout = calc::paginate(*job.sheet, job.setup);
     if (layout.pages.empty()) return false;
@@ -216,7 +219,7 @@ bool writePdf(const SheetPrint& job, const QString& path)
         pdf.setTitle(QString::fromStdString(job.fileName + " - " + job.sheet->name()));
         QPainter p;
         if (!p.begin(&pdf)) return false;
-        const bool done = paintAll(pdf, p, job, layout);
+        const bool done = paintAll(pdf, p, job, layout, progress);
         p.end();
         if (!done) return false;
     }

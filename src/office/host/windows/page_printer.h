@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QString>
 
+#include <functional>
+
 class QPagedPaintDevice;
 class QPrinter;
 
@@ -27,10 +29,13 @@ struct SheetPrint
 // Draws one page; the painter's unit is a tenth of a point from the paper's top-left corner.
 void paintPage(QPainter& painter, const SheetPrint& job, const calc::PageLayout& layout, int index);
 
+// Told before each page is drawn: its index and the number of pages; false stops the job there.
+using PageProgress = std::function<bool(int page, int pages)>;
+
 // Prints every page on a printer (set up here for the sheet's paper); false when nothing was
-// printed (no pages, or the device refused).
-bool printSheet(QPrinter& printer, const SheetPrint& job);
-// Writes the pages to a PDF file; false when it could not.
-bool writePdf(const SheetPrint& job, const QString& path);
+// printed (no pages, or the device refused) or the job was stopped.
+bool printSheet(QPrinter& printer, const SheetPrint& job, const PageProgress& progress = {});
+// Writes the pages to a PDF file; false when it could not or the job was stopped (no file then).
+bool writePdf(const SheetPrint& job, const QString& path, const PageProgress& progress = {});
 
 } // namespace office::windows

@@ -4,18 +4,22 @@
 #include "office/excel/workbook.h"
 #include "office/excel/worksheet.h"
 #include "office/host/windows/page_printer.h"
+#include "office/host/windows/print_preview.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileDialog>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QWindow>
 #include <QTranslator>
 
 namespace office::windows {
@@ -38,24 +42,117 @@ FoundSheet findSheet(const std::function<std::vector<std::shared_ptr<excel::Appl
     return {};
 }
 
-// The Qt dialogs hold nothing between calls: one serves every host.
-QtOfficeDialogs& qtDialogs()
+// In front once it shows: a program's call may open a dialog or box while the user works in that
+// program, whose window has the focus.
+// Once the window is on the screen (the window manager has mapped it, whenever it gets round to
+// it: asked before, it would place the window as it sees fit), it is brought to the front.
+class FrontWhenExposed : public QObject
 {
-    static QtOfficeDialogs dialogs;
-    return dialogs;
+  public:
+    FrontWhenExposed(QWidget& window, const std::function<void(QWidget&)>& bringToFront)
+        : QObject(&window), window_(window), bringToFront_(bringToFront)
+    {
+        window.winId(); // the native window, whose exposure is watched
+        window.windowHandle()->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && window_.windowHandle()->isExposed()) {
+            window_.windowHandle()->removeEventFilter(this);
+            window_.raise();
+            window_.activateWindow();
+            if (bringToFront_) bringToFront_(window_);
+            deleteLater();
+        }
+        return false;
+    }
+
+  private:
+    QWidget& window_;
+    const std::function<void(QWidget&)>& bringToFront_;
+};
+
+void frontOnceShown(QWidget& window, const std::function<void(QWidget&)>& bringToFront)
+{
+    new FrontWhenExposed(window, bringToFront);
+}
+
+// A window of its own that the window manager keeps above the dialogs' owner, in front once shown.
+void asOfficeDialog(QWidget& window, const QtOfficeDialogs& dialogs)
+{
+    if (QWidget* owner = dialogs.owner ? dialogs.owner() : nullptr) window.setParent(owner, window.windowFlags());
+    frontOnceShown(window, dialogs.bringToFront);
+}
+
+int execInFront(QDialog& dialog, const QtOfficeDialogs& dialogs)
+{
+    asOfficeDialog(dialog, dialogs);
+    return dialog.exec();
 }
 
 // Shows the pages of a sheet until the user closes the preview.
-void preview(const SheetPrint& job, const QString& title)
+void preview(const SheetPrint& job, const QString& title, const QtOfficeDialogs& dialogs,
+             std::function<void()> print = {})
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog dialog(&printer);
-    dialog.setWindowTitle(title);
-    dialog.resize(900, 800);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&](QPrinter* p) { printSheet(*p, job); });
-    dialog.exec();
+    PrintPreview dialog(job, title, std::move(print));
+    execInFront(dialog, dialogs);
 }
+
+// While a job prints: the busy cursor, and once it has taken a while, a window with the page being
+// printed and 取消, which stops the job before its next page.
+class JobProgress
+{
+  public:
+    JobProgress(QString title, int showAfterMs, const QtOfficeDialogs& dialogs)
+        : title_(std::move(title)), showAfterMs_(showAfterMs), dialogs_(dialogs)
+    {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        clock_.start();
+    }
+    ~JobProgress() { QApplication::restoreOverrideCursor(); }
+    JobProgress(const JobProgress&) = delete;
+    JobProgress& operator=(const JobProgress&) = delete;
+
+    PageProgress callback()
+    {
+        return [this](int page, int pages) { return next(page, pages); };
+    }
+    bool cancelled() const { return cancelled_; }
+
+  private:
+    bool next(int page, int pages)
+    {
+        if (!window_ && clock_.elapsed() >= showAfterMs_) {
+            window_ = std::make_unique<QProgressDialog>();
+            window_->setWindowTitle(title_);
+            window_->setCancelButtonText("取消");
+            window_->setWindowModality(Qt::ApplicationModal);
+            window_->setMinimumDuration(0);
+            window_->setAutoReset(false);
+            window_->setAutoClose(false);
+            window_->setMinimumWidth(320);
+            asOfficeDialog(*window_, dialogs_);
+            window_->show();
+        }
+        if (window_) {
+            window_->setMaximum(pages);
+            window_->setLabelText(QString("正在打印第 %1 页，共 %2 页").arg(page + 1).arg(pages));
+            window_->setValue(page);
+            QCoreApplication::processEvents();
+            cancelled_ = window_->wasCanceled();
+        }
+        return !cancelled_;
+    }
+
+    QString title_;
+    int showAfterMs_;
+    const QtOfficeDialogs& dialogs_;
+    QElapsedTimer clock_;
+    std::unique_ptr<QProgressDialog> window_;
+    bool cancelled_ = false;
+};
 
 } // namespace
 
@@ -144,21 +241,21 @@ std::unique_ptr<QMessageBox> QtOfficeDialogs::makeUpdateLinksBox(const std::stri
 std::optional<std::string> QtOfficeDialogs::openFile(const FileDialogRequest& request)
 {
     auto dialog = makeFileDialog(request, false);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
+    if (execInFront(*dialog, *this) != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
     return dialog->selectedFiles().front().toStdString();
 }
 
 std::optional<std::string> QtOfficeDialogs::saveAsFile(const FileDialogRequest& request)
 {
     auto dialog = makeFileDialog(request, true);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
+    if (execInFront(*dialog, *this) != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
     return dialog->selectedFiles().front().toStdString();
 }
 
 ReplaceAnswer QtOfficeDialogs::confirmReplace(const std::string& path)
 {
     auto box = makeReplaceBox(path);
-    switch (box->exec()) {
+    switch (execInFront(*box, *this)) {
     case QMessageBox::Yes:
         return ReplaceAnswer::Yes;
     case QMessageBox::No:
@@ -170,7 +267,7 @@ ReplaceAnswer QtOfficeDialogs::confirmReplace(const std::string& path)
 
 bool QtOfficeDialogs::updateLinks(const std::string& workbook)
 {
-    return makeUpdateLinksBox(workbook)->exec() == QMessageBox::Yes;
+    return execInFront(*makeUpdateLinksBox(workbook), *this) == QMessageBox::Yes;
 }
 
 std::unique_ptr<QMessageBox> QtOfficeDialogs::makeNoticeBox(const std::string& workbook, const std::string& text)
@@ -192,7 +289,7 @@ void QtOfficeDialogs::printPreview(const PrintPreviewRequest& request)
     if (!sheet) return;
     const excel::SheetRef& ref = sheet->ref();
     preview({&ref.model(), &ref.sheet(), ref.sheet().pageSetup(), ref.book->name()},
-            QString::fromStdString(request.title));
+            QString::fromStdString(request.title), *this);
 }
 
 PrintSettings PrintSettings::fromEnvironment()
@@ -202,7 +299,7 @@ PrintSettings PrintSettings::fromEnvironment()
 }
 
 QtDialogHost::QtDialogHost(PrintSettings settings)
-    : excel::OfficeDialogHost(qtDialogs()), settings_(std::move(settings))
+    : excel::OfficeDialogHost(qtDialogs), settings_(std::move(settings))
 {
 }
 
@@ -218,7 +315,14 @@ std::optional<SheetPrint> QtDialogHost::jobOf(const excel::PrintRequest& request
 void QtDialogHost::printPreview(const excel::PrintRequest& request)
 {
     if (const auto job = jobOf(request))
-        preview(*job, QString::fromStdString(request.workbook + " - " + request.sheet));
+        preview(*job, QString::fromStdString(request.workbook + " - " + request.sheet), qtDialogs,
+                [this, request] {
+                    try {
+                        printOut(request);
+                    } catch (const std::exception& e) {
+                        QMessageBox::warning(nullptr, officeName(), QString::fromStdString(e.what()));
+                    }
+                });
 }
 
 void QtDialogHost::printOut(const excel::PrintRequest& request)
@@ -226,14 +330,26 @@ void QtDialogHost::printOut(const excel::PrintRequest& request)
     const auto found = jobOf(request);
     if (!found) raise(err::ApplicationDefined, "The sheet to print is not open.");
     const SheetPrint& job = *found;
+    const QString title = QString::fromStdString(request.workbook + " - " + request.sheet);
+    printing_ = true;
+    const struct Done
+    {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{printing_};
+    JobProgress progress(title, settings_.progressAfterMs, qtDialogs);
     const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
     if (!settings_.toPdf && !printer.isNull()) {
         QPrinter device(printer, QPrinter::HighResolution);
         device.setCopyCount(request.copies);
         device.setCollateCopies(request.collate);
-        device.setDocName(QString::fromStdString(request.workbook + " - " + request.sheet));
-        if (!printSheet(device, job))
+        device.setDocName(title);
+        if (!printSheet(device, job, progress.callback()) && !progress.cancelled())
             raise(err::ApplicationDefined, "PrintOut method of Worksheet class failed");
+        if (progress.cancelled()) {
+            tell(job, "已取消打印");
+            return;
+        }
         tell(job, "已发送到打印机：" + printer.printerName().toStdString());
         return;
     }
@@ -243,20 +359,45 @@ void QtDialogHost::printOut(const excel::PrintRequest& request)
     QString name = QString::fromStdString(request.workbook + " - " + request.sheet);
     name.replace('/', '_');
     const QString path = QDir(folder).filePath(name + ".pdf");
-    if (!writePdf(job, path)) raise(err::ApplicationDefined, "PrintOut method of Worksheet class failed");
+    if (!writePdf(job, path, progress.callback()) && !progress.cancelled())
+        raise(err::ApplicationDefined, "PrintOut method of Worksheet class failed");
+    if (progress.cancelled()) {
+        tell(job, "已取消打印");
+        return;
+    }
     lastPdf_ = path;
-    tell(job, "已打印到文件：" + path.toStdString());
+    const excel::Application* app = tell(job, "已打印到文件：" + path.toStdString());
+    if (app && app->commandRunning()) {
+        ++filesOfCommands_;
+        folderOfCommands_ = folder;
+    }
 }
 
-void QtDialogHost::tell(const SheetPrint& job, std::string text) const
+void QtDialogHost::tellPrintedFiles()
 {
-    if (!instances_) return;
+    if (filesOfCommands_ == 0 || !instances_) return;
+    for (const auto& app : instances_())
+        if (app->commandRunning()) return;
+    auto* box = new QMessageBox(QMessageBox::Information, officeName(),
+                                QString("已打印 %1 个文件到文件夹：%2").arg(filesOfCommands_).arg(folderOfCommands_),
+                                QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName("printedFiles");
+    filesOfCommands_ = 0;
+    box->show();
+    frontOnceShown(*box, qtDialogs.bringToFront);
+}
+
+excel::Application* QtDialogHost::tell(const SheetPrint& job, std::string text) const
+{
+    if (!instances_) return nullptr;
     for (const auto& app : instances_())
         for (const auto& book : app->workbooks())
             if (book->isOpen() && &book->model() == job.workbook) {
-                app->setOfficeStatus(std::move(text));
-                return;
+                app->setOfficeStatus(std::move(text), book);
+                return app.get();
             }
+    return nullptr;
 }
 
 } // namespace office::windows

@@ -18,12 +18,21 @@
 
 class QFileDialog;
 class QMessageBox;
+class QWidget;
 
 namespace office::windows {
 
 class QtOfficeDialogs : public OfficeDialogs
 {
   public:
+    // Brings a dialog to the front once it shows, beyond Qt's own raise and activation, which a
+    // window manager may refuse while another program has the focus (the program whose call opened
+    // the dialog). Set by the office process; nothing more by default.
+    std::function<void(QWidget&)> bringToFront;
+    // The window the dialogs belong to, above which the window manager keeps them (the active
+    // workbook's); none by default.
+    std::function<QWidget*()> owner;
+
     std::optional<std::string> openFile(const FileDialogRequest& request) override;
     std::optional<std::string> saveAsFile(const FileDialogRequest& request) override;
     ReplaceAnswer confirmReplace(const std::string& path) override;
@@ -58,16 +67,30 @@ struct PrintSettings
 {
     bool toPdf = false;
     QString pdfFolder;
+    // How long a job prints before a window shows its progress, with 取消.
+    int progressAfterMs = 1000;
     // WZ_OFFICE_PDF_DIR, when set, sends every job to PDF files in that folder.
     static PrintSettings fromEnvironment();
 };
 
+namespace detail {
+// Made before the host that refers to them.
+struct OwnQtDialogs
+{
+    QtOfficeDialogs qtDialogs;
+};
+} // namespace detail
+
 // The spreadsheet model's dialog host in the office process: file dialogs and the replace
 // confirmation through QtOfficeDialogs, the preview and printing of the sheet a job names.
-class QtDialogHost : public excel::OfficeDialogHost
+class QtDialogHost : private detail::OwnQtDialogs, public excel::OfficeDialogHost
 {
   public:
     explicit QtDialogHost(PrintSettings settings = PrintSettings::fromEnvironment());
+    // How its dialogs come to the front (QtOfficeDialogs::bringToFront).
+    void setBringToFront(std::function<void(QWidget&)> f) { qtDialogs.bringToFront = std::move(f); }
+    // The window its dialogs belong to (QtOfficeDialogs::owner).
+    void setOwner(std::function<QWidget*()> f) { qtDialogs.owner = std::move(f); }
     // The office whose workbooks the print jobs name; set once it exists.
     void setOffice(excel::Office* office)
     {
@@ -87,14 +110,27 @@ class QtDialogHost : public excel::OfficeDialogHost
     void printPreview(const excel::PrintRequest& request) override;
     void printOut(const excel::PrintRequest& request) override;
 
+    // Once no program's command runs any more: one message for the files that the print jobs of
+    // the commands since the last one wrote, naming the folder and how many (a command prints
+    // sheet after sheet, each a file); nothing when they wrote none. The office calls it after
+    // the calls it serves.
+    void tellPrintedFiles();
+    // A job is being printed: the office serves no call meanwhile (the job reads the workbook).
+    bool printing() const { return printing_; }
+
   private:
     std::optional<SheetPrint> jobOf(const excel::PrintRequest& request) const;
-    // Shows in the status bar of the job's instance where its pages went.
-    void tell(const SheetPrint& job, std::string text) const;
+    // Shows in the status bar of the job's workbook where its pages went; the instance the job
+    // belongs to, if any.
+    excel::Application* tell(const SheetPrint& job, std::string text) const;
 
     PrintSettings settings_;
     std::function<std::vector<std::shared_ptr<excel::Application>>()> instances_;
     QString lastPdf_;
+    // the files written for commands, not told yet
+    int filesOfCommands_ = 0;
+    QString folderOfCommands_;
+    bool printing_ = false;
 };
 
 } // namespace office::windows

@@ -9,6 +9,7 @@
 #include "office/host/windows/grid_view.h"
 #include "office/host/windows/name_box.h"
 #include "office/host/windows/qt_dialogs.h"
+#include "office/host/windows/save_question.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -188,7 +189,7 @@ void WorkbookWindow::syncBars()
 {
     if (!book_->isOpen()) return;
     const Variant& text = application().statusBar();
-    const std::string& own = application().officeStatus();
+    const std::string own = application().officeStatusOf(*book_);
     status_->setText(text.isBoolean() && !text.boolean()
                          ? (own.empty() ? QString("就绪") : QString::fromStdString(own))
                          : QString::fromStdString(vb::CStr(text)));
@@ -304,14 +305,7 @@ bool WorkbookWindow::saveAs()
 bool WorkbookWindow::askToSave()
 {
     if (!book_->isOpen() || book_->saved()) return true;
-    QMessageBox box(QMessageBox::Question, officeName(),
-                    QString("是否保存对“%1”的更改？").arg(QString::fromStdString(book_->name())),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-    box.button(QMessageBox::Yes)->setText("是(&Y)");
-    box.button(QMessageBox::No)->setText("否(&N)");
-    box.button(QMessageBox::Cancel)->setText("取消");
-    box.setDefaultButton(QMessageBox::Yes);
-    const int answer = box.exec();
+    const int answer = makeSaveQuestion(QString::fromStdString(book_->name()), this)->exec();
     if (answer == QMessageBox::Cancel) return false;
     return answer != QMessageBox::Yes || save();
 }

@@ -9,6 +9,7 @@
 #include "office/excel/workbook.h"
 #include "office/files/workbook_file.h"
 #include "office/host/windows/page_printer.h"
+#include "office/host/windows/print_preview.h"
 #include "office/host/windows/qt_dialogs.h"
 
 #include "forms/qt/qt_app.h"
@@ -19,8 +20,8 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -213,11 +214,9 @@ TEST(Printing, PreviewShowsThePagesAndReturnsWhenClosed)
     QTimer poll;
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        auto* view = dialog->findChild<QPrintPreviewWidget*>();
-        if (!view || view->pageCount() == 0) return;
-        shown = view->pageCount();
+        auto* dialog = dynamic_cast<windows::PrintPreview*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->drawnPages().empty()) return;
+        shown = dialog->pageCount();
         title = dialog->windowTitle().toStdString();
         dialog->close();
     });
@@ -225,6 +224,29 @@ TEST(Printing, PreviewShowsThePagesAndReturnsWhenClosed)
     s.PrintPreview();
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(title, "Book1 - Sheet1");
+}
+
+TEST(Printing, PreviewDrawsThePagesInSightOnly)
+{
+    forms::testing::qtApp();
+    PrintingOffice o;
+    o.xl.Workbooks().Add();
+    auto s = o.xl.ActiveSheet();
+    s.Range("A1:D4000").setValue("明细");
+    const calc::Sheet& sheet = o.app->activeWorkbook()->model().activeSheet();
+    windows::PrintPreview preview({&o.app->activeWorkbook()->model(), &sheet, sheet.pageSetup(), "Book1"}, "Book1");
+    ASSERT_GT(preview.pageCount(), 50);
+    preview.show();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(preview.drawnPages().count(0)) << "the first page shows at once";
+    EXPECT_LE(preview.drawnPages().size(), 2u) << "pages out of sight were drawn";
+    QScrollBar* bar = preview.pagesArea().verticalScrollBar();
+    bar->setValue(bar->maximum());
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(preview.drawnPages().count(preview.pageCount() - 1)) << "the last page, once reached";
+    EXPECT_LE(preview.drawnPages().size(), 4u);
 }
 
 TEST(OfficeDialogs, FileDialogsTakeTheCallersFiltersAndTitles)

@@ -59,16 +59,16 @@ expect value 货币资金!C8 写入
                                                "after"),
                                    out);
     const std::string transcript = out.str();
-    // The command ends at its first call, with the dead office's error, and says nothing.
-    EXPECT_NE(transcript.find(
-                  "ended by failure: error 462: The remote server machine does not exist or is unavailable"),
+    // The reference to the killed office counts as none: its use starts a new office, empty, where
+    // the command fails at the active cell and says nothing.
+    EXPECT_NE(transcript.find("ended by failure: error 91: Object variable or With block variable not set"),
               std::string::npos)
         << transcript;
     EXPECT_EQ(transcript.find("完成"), std::string::npos) << transcript;
-    // The scenario then fails clearly where it needs the office: none runs any more.
+    // The scenario then fails clearly where it reads the workbook that went with the killed office.
     EXPECT_FALSE(after.passed);
     EXPECT_EQ(after.line, 3);
-    EXPECT_EQ(after.message, "error 429: ActiveX component can't create object") << transcript;
+    EXPECT_EQ(after.message, "error 91: Object variable or With block variable not set") << transcript;
 }
 
 } // namespace
