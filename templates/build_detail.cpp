@@ -144,6 +144,9 @@ void formatBodyRows(SheetWriter& w, const TableEntry& e, const TableLayout& layo
             s.numberFormat = std::string(c.format.numberFormat);
             s.alignment.horizontal = c.format.align;
             s.alignment.vertical = calc::VAlign::Center;
+            // Amounts of a large enterprise (and their totals) print as digits in the narrowed
+            // columns: what does not fit shrinks, in every suite, rather than show as ###.
+            s.alignment.shrinkToFit = true;
             s.locked = !open;
         });
     }
@@ -178,6 +181,18 @@ void setTablePageSetup(calc::Sheet& sheet, std::string_view tableNo, bool landsc
     ps.zoom = 100;
 }
 
+void keepOwnPartyLines(calc::Sheet& sheet, std::string_view tableNo)
+{
+    auto& ps = sheet.pageSetup();
+    ps.leftHeader.clear();
+    ps.centerHeader.clear();
+    ps.leftFooter.clear();
+    ps.centerFooter.clear();
+    ps.rightHeader = std::string(kFontCode) + std::string(tableNo);
+    // Above the title row (the top margin is 2.1 cm), where it covers none of the sheet's lines.
+    ps.headerMargin = 1 * kCm;
+}
+
 void fitToOnePage(calc::Sheet& sheet)
 {
     auto& ps = sheet.pageSetup();
@@ -194,22 +209,22 @@ int zoomForWidth(const calc::Sheet& sheet, int lastCol)
     return std::clamp(static_cast<int>(std::floor(printableWidth(sheet.pageSetup()) / width * 100)), 10, 100);
 }
 
-int fitTablePage(calc::Sheet& sheet, int lastCol, double lastRowHeight)
+int fitTablePage(calc::Sheet& sheet, int lastCol)
 {
     auto& ps = sheet.pageSetup();
     double titles = 0;
     for (int r = 2; r <= 7; ++r)
         titles += sheet.rowHeight(r);
-    // Pagination is greedy: a sheet takes the next page's first row when it fits. So the sheet
-    // holds a page of 25 rows with its subtotal row and not 25 rows and the next page's first
-    // row; the middle of that band leaves each program's rounding room on both sides.
-    const double page =
-        DetailGeometry::kPageRows * height::kEarlierPage + (height::kSubtotal + lastRowHeight) / 2;
+    // A manual break ends every table page, so a page need only fit its sheet of paper: the
+    // tallest is an earlier page with its subtotal row, 26 rows of 15.25 points (the last page's
+    // rows, total and extra rows included, are lower), and one row more of room leaves every
+    // suite its own measure of rows.
+    const double page = (DetailGeometry::kPageRows + 2) * height::kEarlierPage;
     const double room = kA4Short - ps.topMargin - kMinBottomMargin;
     const int zoom =
         std::min(zoomForWidth(sheet, lastCol), static_cast<int>(std::floor(room / (titles + page) * 100)));
     ps.zoom = zoom;
-    ps.bottomMargin = kA4Short - ps.topMargin - zoom / 100.0 * (titles + page);
+    ps.bottomMargin = kMinBottomMargin;
     ps.footerMargin = ps.bottomMargin - kFooterRoom;
     return zoom;
 }
@@ -281,7 +296,9 @@ void buildDetailTable(calc::Workbook& wb, calc::Sheet& sheet, const TableEntry& 
 
     sheet.pageSetup().printArea = {
         calc::Range{DetailGeometry::kFirstDataRow, 1, g.lastPrintedRow(), lastCol}};
-    fitTablePage(sheet, lastCol, last);
+    for (int p = 2; p <= g.pages; ++p)
+        sheet.addRowBreak(DetailGeometry::kFirstDataRow + DetailGeometry::kPageRows * (p - 1));
+    fitTablePage(sheet, lastCol);
 
     auto& view = sheet.view();
     view.displayGridlines = false;
