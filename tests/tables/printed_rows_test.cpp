@@ -124,13 +124,15 @@ void expectOfficePagesFollowTablePages(World& w, const std::string& tab, const s
 
 // Every paged table of the kind: three pages filled on the first and last row of each, then a row
 // inserted (the last row in use: a page comes first) and one deleted, the empty last page deleted
-// and page subtotals added, the page ends filled again. Gives the markers of each table page.
+// and, on every other table, page subtotals added; the page ends filled again. Gives the markers of each
+// table page.
 using Expected = std::map<std::string, std::pair<std::string, long>>; // token → table, page
 
 Expected treatEveryTable(World& w, const templates::TableList& list, Marker& marker)
 {
     workbook::ShowAllTables(w.cx);
     Expected expected;
+    bool withSubtotals = false;
     for (const auto& e : list.entries) {
         if (!e.paged()) continue;
         const std::string tab(e.tab);
@@ -144,7 +146,9 @@ Expected treatEveryTable(World& w, const templates::TableList& list, Marker& mar
         w.select(tab, "C12");
         tables::DeleteTableRow(w.cx);
         EXPECT_TRUE(tables::DeleteLastPage(w.cx)) << tab;
-        tables::AddPageSubtotals(w.cx);
+        // every other table in each layout
+        if (withSubtotals) tables::AddPageSubtotals(w.cx);
+        withSubtotals = !withSubtotals;
         fillPageEnds(w, tab, marker);
         expectOfficePagesFollowTablePages(w, tab, "at the end");
         const auto pages = pagesOf(w, tab);
