@@ -144,9 +144,11 @@ void formatBodyRows(SheetWriter& w, const TableEntry& e, const TableLayout& layo
             s.numberFormat = std::string(c.format.numberFormat);
             s.alignment.horizontal = c.format.align;
             s.alignment.vertical = calc::VAlign::Center;
-            // Amounts of a large enterprise (and their totals) print as digits in the narrowed
-            // columns: what does not fit shrinks, in every suite, rather than show as ###.
-            s.alignment.shrinkToFit = true;
+            // Amounts of a large enterprise (and their totals), quantities and numbers print as
+            // digits in the narrowed columns: what does not fit shrinks, in every suite, rather
+            // than show as ###. Names keep their size (and flow into empty neighbours).
+            s.alignment.shrinkToFit =
+                c.format.numberFormat != calc::kGeneralFormat && c.format.numberFormat != calc::kTextFormat;
             s.locked = !open;
         });
     }
