@@ -195,6 +195,18 @@ void keepOwnPartyLines(calc::Sheet& sheet, std::string_view tableNo)
     ps.headerMargin = 1 * kCm;
 }
 
+void writeOwnPartyLines(calc::Workbook& wb, calc::Sheet& sheet, const TableEntry& e, int lastCol)
+{
+    SheetWriter w(wb, sheet);
+    w.formula("A3", "=参数!G5&参数!H5", calc::Notation::A1, office::Variant(""));
+    w.formula("A4", "=参数!G6&TEXT(参数!H6,\"yyyy年m月d日\")", calc::Notation::A1, office::Variant(""));
+    // Right-aligned, the unit flows left over the empty cells and stays inside the print.
+    w.text({5, lastCol}, "金额单位：人民币元");
+    w.format(calc::Range::cell(5, lastCol),
+             [](calc::Style& s) { s.alignment.horizontal = calc::HAlign::Right; });
+    keepOwnPartyLines(sheet, e.tableNo);
+}
+
 void fitToOnePage(calc::Sheet& sheet)
 {
     auto& ps = sheet.pageSetup();
@@ -301,6 +313,7 @@ void buildDetailTable(calc::Workbook& wb, calc::Sheet& sheet, const TableEntry& 
     for (int p = 2; p <= g.pages; ++p)
         sheet.addRowBreak(DetailGeometry::kFirstDataRow + DetailGeometry::kPageRows * (p - 1));
     fitTablePage(sheet, lastCol);
+    if (options.partyLines) writeOwnPartyLines(wb, sheet, e, lastCol);
 
     auto& view = sheet.view();
     view.displayGridlines = false;

@@ -38,7 +38,7 @@ void writeLineLabels(SheetWriter& w)
 
 } // namespace
 
-void buildFixedSheet(calc::Workbook& wb, calc::Sheet& sheet, const TableEntry& e)
+void buildFixedSheet(calc::Workbook& wb, calc::Sheet& sheet, const TableEntry& e, bool partyLines)
 {
     SheetWriter w(wb, sheet);
     w.text("A2", e.title);
@@ -70,6 +70,7 @@ void buildFixedSheet(calc::Workbook& wb, calc::Sheet& sheet, const TableEntry& e
     setTablePageSetup(sheet, e.tableNo, true);
     sheet.pageSetup().printArea = {areaAt("A8:J40")};
     fitToOnePage(sheet);
+    if (partyLines) writeOwnPartyLines(wb, sheet, e, 10);
     sheet.view().displayGridlines = false;
     protectWithOptions(sheet);
 }

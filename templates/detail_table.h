@@ -55,6 +55,7 @@ inline constexpr double kSubtotal = 14.5;
 struct DetailOptions
 {
     bool assetMarks = false; // IV1 counts the "√" marks of IV8:IV30000 (the three asset tables)
+    bool partyLines = false; // rows 3–5 print the entity, the base date and the unit (no headers written)
 };
 
 // Lays the table out on an empty, unprotected sheet and protects it. Throws office::Error or
@@ -70,6 +71,11 @@ void setTablePageSetup(office::calc::Sheet& sheet, std::string_view tableNo, boo
 // and gets only its right footer from the program: the table number in the right header, above
 // the title, and nothing else that could stand empty, contradict those lines or print over them.
 void keepOwnPartyLines(office::calc::Sheet& sheet, std::string_view tableNo);
+
+// The entity and base-date lines (A3, A4, from 参数) and the unit line (row 5 of the last column)
+// of a table that prints them itself, with keepOwnPartyLines.
+void writeOwnPartyLines(office::calc::Workbook& wb, office::calc::Sheet& sheet, const TableEntry& e,
+                        int lastCol);
 
 // A sheet that counts as one printed page: scaled to fit one page wide and one tall.
 void fitToOnePage(office::calc::Sheet& sheet);

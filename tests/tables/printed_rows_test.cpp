@@ -231,6 +231,24 @@ std::vector<templates::TableEntry> narrowedTablesAndCash(World& w)
     return out;
 }
 
+constexpr const char* kEntity = "苇舟测试股份有限公司";
+
+// A sheet that prints its own entity and base-date lines: each once, the entity filled in; no
+// header of the template repeats them empty.
+void expectOwnPartyLines(const std::string& page, const std::string& what)
+{
+    EXPECT_NE(page.find(std::string("被评估单位：") + kEntity), std::string::npos) << what << ":\n" << page;
+    for (const char* label : {"被评估单位：", "评估基准日："}) {
+        const auto at = page.find(label);
+        EXPECT_NE(at, std::string::npos) << what << " prints " << label << ":\n" << page;
+        if (at != std::string::npos) {
+            EXPECT_EQ(page.find(label, at + 1), std::string::npos)
+                << what << " prints " << label << " once:\n"
+                << page;
+        }
+    }
+}
+
 TEST(PrintedRows, LibreOfficePrintsTheProjectAsItsTablesAndSummariesAre)
 {
     if (!testsupport::havePdfPrinting()) GTEST_SKIP() << "no LibreOffice or poppler tools";
@@ -243,7 +261,7 @@ TEST(PrintedRows, LibreOfficePrintsTheProjectAsItsTablesAndSummariesAre)
     EXPECT_EQ(narrowed.size(), 15u) << "14 narrowed tables and 现金";
     for (const auto& e : narrowed)
         large[std::string(e.tab)] = fillLargeNumbers(w, e);
-    w.poke("参数", "H5", office::Variant("苇舟测试股份有限公司"));
+    w.poke("参数", "H5", office::Variant(kEntity));
 
     const auto printed = testsupport::printWithLibreOffice(book(w), "rows");
     ASSERT_TRUE(printed.error.empty()) << printed.error;
@@ -282,14 +300,7 @@ TEST(PrintedRows, LibreOfficePrintsTheProjectAsItsTablesAndSummariesAre)
         const auto unit = page->find(s.unit);
         EXPECT_NE(unit, std::string::npos) << s.title << " prints its unit whole:\n" << *page;
         EXPECT_EQ(page->find(s.unit, unit + 1), std::string::npos) << s.title << " prints its unit once";
-        EXPECT_NE(page->find("被评估单位：苇舟测试股份有限公司"), std::string::npos) << s.title << ":\n"
-                                                                                     << *page;
-        for (const char* label : {"被评估单位：", "评估基准日："}) {
-            const auto at = page->find(label);
-            EXPECT_EQ(page->find(label, at + 1), std::string::npos)
-                << s.title << " prints " << label << " once:\n"
-                << *page;
-        }
+        expectOwnPartyLines(*page, s.title);
     }
 }
 
@@ -308,9 +319,24 @@ TEST(PrintedRows, LibreOfficePrintsTheIncomeAndMarketTablesAPageASheet)
         Marker marker;
         const Expected expected = treatEveryTable(w, kind.list, marker);
         ASSERT_FALSE(expected.empty()) << kind.file;
+        w.poke("参数", "H5", office::Variant(kEntity));
         const auto printed = testsupport::printWithLibreOffice(book(w), "kind");
         ASSERT_TRUE(printed.error.empty()) << kind.file << ": " << printed.error;
         expectEachTablePageOnASheetOfItsOwn(printed.pages, expected, kind.file);
+        // No command writes the headers of these kinds: their tables print their own lines.
+        for (const auto& e : kind.list.entries) {
+            if (e.kind != templates::TableKind::Detail && e.kind != templates::TableKind::Fixed) continue;
+            // a page of the table shows its title and its number (the sheet 参数 lists the names)
+            const std::string title(e.title), number(e.tableNo);
+            if (number.empty()) continue; // a working sheet, not printed
+            int pages = 0;
+            for (const auto& page : printed.pages)
+                if (page.find(title) != std::string::npos && page.find(number) != std::string::npos) {
+                    ++pages;
+                    expectOwnPartyLines(page, std::string(kind.file) + " " + title);
+                }
+            EXPECT_GT(pages, 0) << kind.file << " " << title;
+        }
     }
 }
 
