@@ -144,6 +144,11 @@ void formatBodyRows(SheetWriter& w, const TableEntry& e, const TableLayout& layo
             s.numberFormat = std::string(c.format.numberFormat);
             s.alignment.horizontal = c.format.align;
             s.alignment.vertical = calc::VAlign::Center;
+            // Amounts of a large enterprise (and their totals), quantities and numbers print as
+            // digits in the narrowed columns: what does not fit shrinks, in every suite, rather
+            // than show as ###. Names keep their size (and flow into empty neighbours).
+            s.alignment.shrinkToFit =
+                c.format.numberFormat != calc::kGeneralFormat && c.format.numberFormat != calc::kTextFormat;
             s.locked = !open;
         });
     }
@@ -178,6 +183,30 @@ void setTablePageSetup(calc::Sheet& sheet, std::string_view tableNo, bool landsc
     ps.zoom = 100;
 }
 
+void keepOwnPartyLines(calc::Sheet& sheet, std::string_view tableNo)
+{
+    auto& ps = sheet.pageSetup();
+    ps.leftHeader.clear();
+    ps.centerHeader.clear();
+    ps.leftFooter.clear();
+    ps.centerFooter.clear();
+    ps.rightHeader = std::string(kFontCode) + std::string(tableNo);
+    // Above the title row (the top margin is 2.1 cm), where it covers none of the sheet's lines.
+    ps.headerMargin = 1 * kCm;
+}
+
+void writeOwnPartyLines(calc::Workbook& wb, calc::Sheet& sheet, const TableEntry& e, int lastCol)
+{
+    SheetWriter w(wb, sheet);
+    w.formula("A3", "=参数!G5&参数!H5", calc::Notation::A1, office::Variant(""));
+    w.formula("A4", "=参数!G6&TEXT(参数!H6,\"yyyy年m月d日\")", calc::Notation::A1, office::Variant(""));
+    // Right-aligned, the unit flows left over the empty cells and stays inside the print.
+    w.text({5, lastCol}, "金额单位：人民币元");
+    w.format(calc::Range::cell(5, lastCol),
+             [](calc::Style& s) { s.alignment.horizontal = calc::HAlign::Right; });
+    keepOwnPartyLines(sheet, e.tableNo);
+}
+
 void fitToOnePage(calc::Sheet& sheet)
 {
     auto& ps = sheet.pageSetup();
@@ -194,22 +223,22 @@ int zoomForWidth(const calc::Sheet& sheet, int lastCol)
     return std::clamp(static_cast<int>(std::floor(printableWidth(sheet.pageSetup()) / width * 100)), 10, 100);
 }
 
-int fitTablePage(calc::Sheet& sheet, int lastCol, double lastRowHeight)
+int fitTablePage(calc::Sheet& sheet, int lastCol)
 {
     auto& ps = sheet.pageSetup();
     double titles = 0;
     for (int r = 2; r <= 7; ++r)
         titles += sheet.rowHeight(r);
-    // Pagination is greedy: a sheet takes the next page's first row when it fits. So the sheet
-    // holds a page of 25 rows with its subtotal row and not 25 rows and the next page's first
-    // row; the middle of that band leaves each program's rounding room on both sides.
-    const double page =
-        DetailGeometry::kPageRows * height::kEarlierPage + (height::kSubtotal + lastRowHeight) / 2;
+    // A manual break ends every table page, so a page need only fit its sheet of paper: the
+    // tallest is an earlier page with its subtotal row, 26 rows of 15.25 points (the last page's
+    // rows, total and extra rows included, are lower), and one row more of room leaves every
+    // suite its own measure of rows.
+    const double page = (DetailGeometry::kPageRows + 2) * height::kEarlierPage;
     const double room = kA4Short - ps.topMargin - kMinBottomMargin;
     const int zoom =
         std::min(zoomForWidth(sheet, lastCol), static_cast<int>(std::floor(room / (titles + page) * 100)));
     ps.zoom = zoom;
-    ps.bottomMargin = kA4Short - ps.topMargin - zoom / 100.0 * (titles + page);
+    ps.bottomMargin = kMinBottomMargin;
     ps.footerMargin = ps.bottomMargin - kFooterRoom;
     return zoom;
 }
@@ -281,7 +310,10 @@ void buildDetailTable(calc::Workbook& wb, calc::Sheet& sheet, const TableEntry& 
 
     sheet.pageSetup().printArea = {
         calc::Range{DetailGeometry::kFirstDataRow, 1, g.lastPrintedRow(), lastCol}};
-    fitTablePage(sheet, lastCol, last);
+    for (int p = 2; p <= g.pages; ++p)
+        sheet.addRowBreak(DetailGeometry::kFirstDataRow + DetailGeometry::kPageRows * (p - 1));
+    fitTablePage(sheet, lastCol);
+    if (options.partyLines) writeOwnPartyLines(wb, sheet, e, lastCol);
 
     auto& view = sheet.view();
     view.displayGridlines = false;

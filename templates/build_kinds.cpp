@@ -38,7 +38,7 @@ void writeLineLabels(SheetWriter& w)
 
 } // namespace
 
-void buildFixedSheet(calc::Workbook& wb, calc::Sheet& sheet, const TableEntry& e)
+void buildFixedSheet(calc::Workbook& wb, calc::Sheet& sheet, const TableEntry& e, bool partyLines)
 {
     SheetWriter w(wb, sheet);
     w.text("A2", e.title);
@@ -60,7 +60,7 @@ void buildFixedSheet(calc::Workbook& wb, calc::Sheet& sheet, const TableEntry& e
         bodyFont(s);
         s.locked = false;
     });
-    w.format("B8:J40", [](calc::Style& s) { s.numberFormat = "#,##0.00"; });
+    w.format("B8:J40", amountStyle);
     w.grid(areaAt("A6:J40"));
     w.width(1, 28);
     for (int c = 2; c <= 10; ++c)
@@ -70,6 +70,7 @@ void buildFixedSheet(calc::Workbook& wb, calc::Sheet& sheet, const TableEntry& e
     setTablePageSetup(sheet, e.tableNo, true);
     sheet.pageSetup().printArea = {areaAt("A8:J40")};
     fitToOnePage(sheet);
+    if (partyLines) writeOwnPartyLines(wb, sheet, e, 10);
     sheet.view().displayGridlines = false;
     protectWithOptions(sheet);
 }
@@ -116,8 +117,7 @@ void buildSummaryProjectSheets(calc::Workbook& wb, const TableList&)
         for (int r = 8; r <= 61; ++r)
             w.formula({r, 3}, "=SUM(D" + std::to_string(r) + ":CY" + std::to_string(r) + ")",
                       calc::Notation::A1, office::Variant(0.0));
-        w.format(calc::Range{8, 3, 61, 3 + kSourceColumns},
-                 [](calc::Style& s) { s.numberFormat = "#,##0.00"; });
+        w.format(calc::Range{8, 3, 61, 3 + kSourceColumns}, amountStyle);
         // The lower block is written by the consolidation without unprotecting.
         w.format(calc::Range{39, 4, 61, 3 + kSourceColumns}, [](calc::Style& s) { s.locked = false; });
         w.width(2, 26);
@@ -142,7 +142,7 @@ void buildSummaryProjectSheets(calc::Workbook& wb, const TableList&)
         w.formula({r, 4}, "='分类汇总-评估'!C" + rs, calc::Notation::A1, office::Variant(0.0));
         writeChangeFormulas(w, r);
     }
-    w.format("C8:E61", [](calc::Style& s) { s.numberFormat = "#,##0.00"; });
+    w.format("C8:E61", amountStyle);
     w.format("F8:F61", [](calc::Style& s) { s.numberFormat = "0.00"; });
     w.grid(areaAt("A7:F61"));
     w.width(2, 26);

@@ -93,7 +93,7 @@ void buildProvisionSheet(calc::Workbook& wb, calc::Sheet& sheet, const TableEntr
         bodyFont(s);
         s.alignment.vertical = calc::VAlign::Center;
     });
-    w.format(calc::Range{first, 3, last, 5}, [](calc::Style& s) { s.numberFormat = "#,##0.00"; });
+    w.format(calc::Range{first, 3, last, 5}, amountStyle);
     w.format(calc::Range{first, 6, last, 6}, [](calc::Style& s) { s.numberFormat = "0.00"; });
     int serial = 0;
     for (int r = first; r <= last; ++r) {

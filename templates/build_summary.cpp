@@ -96,7 +96,13 @@ void buildSummarySheet(calc::Workbook& wb, calc::Sheet& sheet, const TableList& 
         w.formula("A3", "=参数!G5&参数!H5", calc::Notation::A1, office::Variant(""));
         w.formula("A4", "=参数!G6&TEXT(参数!H6,\"yyyy年m月d日\")", calc::Notation::A1, office::Variant(""));
     }
-    if (o.inTenThousands) w.text("F5", "金额单位：人民币万元");
+    if (o.partyLines) {
+        // Right-aligned, the unit flows left over the empty cells and stays inside the print.
+        w.text("F5", o.inTenThousands ? "金额单位：人民币万元" : "金额单位：人民币元");
+        w.format("F5", [](calc::Style& s) { s.alignment.horizontal = calc::HAlign::Right; });
+    } else if (o.inTenThousands) {
+        w.text("F5", "金额单位：人民币万元");
+    }
 
     const std::pair<const char*, const char*> top[] = {{"A6", "行次"},     {"B6", "项      目"},
                                                        {"C6", "账面价值"}, {"D6", "评估价值"},
@@ -120,7 +126,7 @@ void buildSummarySheet(calc::Workbook& wb, calc::Sheet& sheet, const TableList& 
         bodyFont(s);
         s.alignment.vertical = calc::VAlign::Center;
     });
-    w.format(calc::Range{first, 3, last, 5}, [](calc::Style& s) { s.numberFormat = "#,##0.00"; });
+    w.format(calc::Range{first, 3, last, 5}, amountStyle);
     w.format(calc::Range{first, 6, last, 6}, [](calc::Style& s) { s.numberFormat = "0.00"; });
     w.format(calc::Range{first, 1, last, 1},
              [](calc::Style& s) { s.alignment.horizontal = calc::HAlign::Center; });
@@ -139,6 +145,7 @@ void buildSummarySheet(calc::Workbook& wb, calc::Sheet& sheet, const TableList& 
 
     w.widths({{1, 6}, {2, 30}, {3, 16}, {4, 16}, {5, 16}, {6, 10}});
     finishPrintedSheet(w, e.tableNo, calc::Range{first, 1, last, 6}, 16.5);
+    if (o.partyLines) keepOwnPartyLines(sheet, e.tableNo);
 }
 
 void writeChangeFormulas(SheetWriter& w, int r)

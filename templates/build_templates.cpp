@@ -12,7 +12,7 @@
 namespace templates {
 
 // Defined with the sheets they build.
-void buildFixedSheet(calc::Workbook& wb, calc::Sheet& sheet, const TableEntry& e);
+void buildFixedSheet(calc::Workbook& wb, calc::Sheet& sheet, const TableEntry& e, bool partyLines);
 void buildSummaryProjectSheets(calc::Workbook& wb, const TableList& list);
 void buildLetterSheets(calc::Workbook& wb);
 void buildChecklistSheet(calc::Workbook& wb, calc::Sheet& sheet);
@@ -46,15 +46,17 @@ calc::Sheet& add(calc::Workbook& wb, std::string_view name)
 }
 
 // A sheet of the list: its builder by kind and name.
+// `ownLines`: the program writes no headers in this kind (income and market approach), so its
+// tables print the entity, the base date and the unit themselves.
 void buildListedSheet(calc::Workbook& wb, calc::Sheet& sheet, const TableList& list, const TableEntry& e,
-                      int row)
+                      int row, bool ownLines)
 {
     if (e.paged()) {
-        buildDetailTable(wb, sheet, e, {.assetMarks = isAssetTable(e.tab)});
+        buildDetailTable(wb, sheet, e, {.assetMarks = isAssetTable(e.tab), .partyLines = ownLines});
         return;
     }
     if (e.kind == TableKind::Fixed) {
-        buildFixedSheet(wb, sheet, e);
+        buildFixedSheet(wb, sheet, e, ownLines);
         return;
     }
     const bool partyLines = row <= 6;
@@ -97,7 +99,8 @@ void buildListWorkbook(calc::Workbook& wb, const TemplateInfo& info, const Table
     for (std::size_t i = 0; i < list.entries.size(); ++i) {
         const auto& e = list.entries[i];
         if (info.kind == TemplateKind::SummaryProject) continue; // its three sheets are built together below
-        buildListedSheet(wb, *wb.findSheet(e.tab), list, e, list.rowOf(i));
+        buildListedSheet(wb, *wb.findSheet(e.tab), list, e, list.rowOf(i),
+                         info.kind == TemplateKind::Income || info.kind == TemplateKind::Market);
     }
     if (info.kind == TemplateKind::SummaryProject) buildSummaryProjectSheets(wb, list);
     if (report) buildReportValues(wb, *wb.findSheet("bg"), list);

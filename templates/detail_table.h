@@ -48,14 +48,14 @@ inline constexpr double kEarlierPage = 15.25;
 inline constexpr double kLastPage = 14.5;
 inline constexpr double kLastPageWithExtraRows = 13.5;
 inline constexpr double kSpare = 14.5;
-// The subtotal model row, and so every page subtotal row: lower than any data row, so that a page
-// of 25 data rows and one of 25 rows and its subtotal fill the same sheet of paper.
-inline constexpr double kSubtotal = 11.25;
+// The subtotal model row, and so every subtotal row that the subtotal command pastes.
+inline constexpr double kSubtotal = 14.5;
 } // namespace height
 
 struct DetailOptions
 {
     bool assetMarks = false; // IV1 counts the "√" marks of IV8:IV30000 (the three asset tables)
+    bool partyLines = false; // rows 3–5 print the entity, the base date and the unit (no headers written)
 };
 
 // Lays the table out on an empty, unprotected sheet and protects it. Throws office::Error or
@@ -67,14 +67,23 @@ void buildDetailTable(office::calc::Workbook& wb, office::calc::Sheet& sheet, co
 // right header, centred. `landscape` for detail tables, portrait for the summary sheets.
 void setTablePageSetup(office::calc::Sheet& sheet, std::string_view tableNo, bool landscape);
 
+// Headers and footers of a sheet that prints its own entity, base date and unit lines (rows 3–5)
+// and gets only its right footer from the program: the table number in the right header, above
+// the title, and nothing else that could stand empty, contradict those lines or print over them.
+void keepOwnPartyLines(office::calc::Sheet& sheet, std::string_view tableNo);
+
+// The entity and base-date lines (A3, A4, from 参数) and the unit line (row 5 of the last column)
+// of a table that prints them itself, with keepOwnPartyLines.
+void writeOwnPartyLines(office::calc::Workbook& wb, office::calc::Sheet& sheet, const TableEntry& e,
+                        int lastCol);
+
 // A sheet that counts as one printed page: scaled to fit one page wide and one tall.
 void fitToOnePage(office::calc::Sheet& sheet);
 
-// The print scale and the bottom margin at which one table page fills one sheet of paper: the
-// title rows and 25 data rows of 15.25 points fit, with or without the page's subtotal row, and
-// the next page's first row does not. `lastRowHeight` is the height of the last page's rows (the
-// first row after the last earlier page). Returns the zoom.
-int fitTablePage(office::calc::Sheet& sheet, int lastCol, double lastRowHeight);
+// The print scale at which the tallest table page (25 rows and a subtotal row of 15.25 points,
+// below the title rows) fits one sheet of paper with a row to spare; the bottom margin is the
+// smallest of the tables. Returns the zoom.
+int fitTablePage(office::calc::Sheet& sheet, int lastCol);
 
 // The zoom at which the columns A…lastCol fit the printable width: a column of w characters is
 // counted at 10 pixels a character rather than the 8 of 宋体, since where another CJK font stands

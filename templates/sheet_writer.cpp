@@ -134,6 +134,12 @@ void bodyFont(calc::Style& s)
     s.font.size = 9;
 }
 
+void amountStyle(calc::Style& s)
+{
+    s.numberFormat = "#,##0.00";
+    s.alignment.shrinkToFit = true;
+}
+
 void protectWithOptions(calc::Sheet& sheet)
 {
     calc::SheetProtectionOptions o;

@@ -69,6 +69,8 @@ class SheetWriter
 void titleStyle(calc::Style& s);   // 隶书 16 bold, centred
 void headingStyle(calc::Style& s); // 宋体 10 bold, centred both ways, wrapped
 void bodyFont(calc::Style& s);     // 宋体 9
+// An amount "#,##0.00" that shrinks where it does not fit its column rather than show as ###.
+void amountStyle(calc::Style& s);
 
 // Protection with the sheet password and DrawingObjects, Contents, Scenarios and
 // AllowFormattingCells, the way the commands leave a table.

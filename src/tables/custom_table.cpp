@@ -225,8 +225,8 @@ void buildRowsAndWindow(const xl::Application& app, const xl::Worksheet& ws)
     skip([&] { ws.Rows("2:2").setRowHeight(23.25); });
     skip([&] { ws.Rows("3:5").setRowHeight(15.75); });
     skip([&] { ws.Rows("6:60").setRowHeight(14.5); });
-    // Subtotal rows lower than data rows: a page then fills its sheet of paper with or without
-    // them (see the bottom margin).
+    // Subtotal rows lower than data rows: a page of 25 rows with its subtotal row then fits its
+    // sheet of paper at 100 % (see the bottom margin).
     for (long row : {kCustomSubtotalRow, kCustomModelRow})
         skip([&] { rowOf(ws, row).setRowHeight(kSubtotalRowHeight); });
     skip([&] { ws.Rows("35:60").setHidden(true); });
@@ -254,11 +254,10 @@ void buildPageSetup(const xl::Application& app, const xl::Worksheet& ws, const C
     skip([&] { ps.setLeftMargin(app.InchesToPoints(0.393700787401575)); });
     skip([&] { ps.setRightMargin(app.InchesToPoints(0.393700787401575)); });
     skip([&] { ps.setTopMargin(app.InchesToPoints(0.826771653543307)); });
-    // At zoom 100 the title rows (99.5 points) and 25 data rows of 15.25 points fit with the page's
-    // subtotal row (11.25) and do not with the next page's first row (14.5): a bottom margin of
-    // 0.585 inch leaves the middle of that band, so every page prints on one sheet of paper. The
-    // footer margin lies 0.6 cm below it, too little for the two footer lines, so that LibreOffice
-    // keeps the page body as tall as the office does.
+    // At zoom 100 the title rows (99.5 points), 25 data rows of 15.25 points and the page's
+    // subtotal row (11.25) fit above a bottom margin of 0.585 inch; the page breaks of the page
+    // commands end each page. The footer margin lies 0.6 cm below it, too little for the two
+    // footer lines, so that LibreOffice keeps the page body as tall as the office does.
     skip([&] { ps.setBottomMargin(app.InchesToPoints(0.585)); });
     skip([&] { ps.setHeaderMargin(app.InchesToPoints(0.94488188976378)); });
     skip([&] { ps.setFooterMargin(app.InchesToPoints(0.349)); });

@@ -2,11 +2,13 @@
 
 #include "office/automation/failure.h"
 #include "office/automation/vb.h"
+#include "office/excel/constants.h"
 #include "workbook/project.h"
 #include "workbook/protection.h"
 #include "workbook/registry.h"
 
 #include <cctype>
+#include <set>
 
 namespace tables {
 
@@ -63,30 +65,70 @@ xl::Range rowsOf(const xl::Worksheet& sheet, long first, long last)
     return sheet.Range(std::to_string(first) + ":" + std::to_string(last));
 }
 
+namespace {
+
+// What the office and other suites may measure a page taller than its rows add up to.
+constexpr double kPrintSlack = 7.5;
+constexpr double kA4Long = 841.89, kA4Short = 595.28;
+
+// Whether the title rows and a page of 25 rows and its subtotal row, all 15.25 points high, fit
+// the printable height at the sheet's zoom (A4, as the tables print). A sheet scaled to fit its
+// paper fits.
+bool fullHeightPageFits(const xl::Worksheet& sheet)
+{
+    return office::valueOr(
+        [&] {
+            const auto ps = sheet.PageSetup();
+            const Variant zoom = ps.Zoom();
+            if (!zoom.isNumber()) return true;
+            double titles = 0;
+            for (long r = 2; r < kFirstDataRow; ++r) {
+                const auto row = rowOf(sheet, r);
+                if (!vb::CBool(row.Hidden())) titles += vb::CDbl(row.RowHeight());
+            }
+            const double paper = vb::CLng(ps.Orientation()) == xl::Landscape ? kA4Short : kA4Long;
+            const double room = paper - ps.TopMargin() - ps.BottomMargin() - kPrintSlack;
+            return zoom.number() / 100 * (titles + kPageRowsWithSubtotal * kEarlierPageHeight) <= room;
+        },
+        false);
+}
+
+} // namespace
+
 void setPageHeights(const xl::Worksheet& sheet, const TableShape& shape)
 {
     const long lastFirst = shape.lastPageFirst();
     const double last = shape.hasExtraRows ? kLastPageHeightWithExtraRows : kLastPageHeight;
-    if (shape.pageRows != kPageRowsWithSubtotal) {
-        if (lastFirst > kFirstDataRow)
-            office::skip(
-                [&] { rowsOf(sheet, kFirstDataRow, lastFirst - 1).setRowHeight(kEarlierPageHeight); });
-        office::skip([&] { rowsOf(sheet, lastFirst, shape.totalRow()).setRowHeight(last); });
-        return;
-    }
-    // With page subtotals each subtotal row keeps the height of the model row it was copied from:
-    // at 15.25 points a page of 26 rows would no longer fit the sheet of paper that holds 25 rows
-    // and not 26. Only the last two pages change when a page comes or goes; the earlier ones
-    // already have these heights.
+    if (lastFirst > kFirstDataRow)
+        office::skip([&] { rowsOf(sheet, kFirstDataRow, lastFirst - 1).setRowHeight(kEarlierPageHeight); });
+    office::skip([&] { rowsOf(sheet, lastFirst, shape.totalRow()).setRowHeight(last); });
+    if (shape.pageRows != kPageRowsWithSubtotal || fullHeightPageFits(sheet)) return;
     double subtotal = last;
     office::skip([&] { subtotal = vb::CDbl(rowOf(sheet, shape.modelRow()).RowHeight()); });
-    if (lastFirst > kFirstDataRow) {
-        const long before = lastFirst - kPageRowsWithSubtotal;
-        office::skip([&] { rowsOf(sheet, before, lastFirst - 2).setRowHeight(kEarlierPageHeight); });
-        office::skip([&] { rowOf(sheet, lastFirst - 1).setRowHeight(subtotal); });
-    }
-    office::skip([&] { rowsOf(sheet, lastFirst, shape.totalRow()).setRowHeight(last); });
-    office::skip([&] { rowOf(sheet, shape.totalRow() - 1).setRowHeight(subtotal); });
+    for (long p = 1; p <= shape.pages; ++p)
+        office::skip(
+            [&] { rowOf(sheet, kFirstDataRow - 1 + kPageRowsWithSubtotal * p).setRowHeight(subtotal); });
+}
+
+void setPageBreaks(const xl::Worksheet& sheet, const TableShape& shape)
+{
+    std::set<long> wanted;
+    for (long p = 2; p <= shape.pages; ++p)
+        wanted.insert(kFirstDataRow + shape.pageRows * (p - 1));
+    // Breaks that a structural edit moved may lie as far as a page below the spare page.
+    const long lastChecked = shape.modelRow() + kPageRowsWithSubtotal + 1;
+    xl::HPageBreaks breaks;
+    if (!office::skip([&] { breaks = sheet.HPageBreaks(); })) return;
+    const long count = office::valueOr([&] { return breaks.Count(); }, 0L);
+    for (long i = count; i >= 1; --i)
+        office::skip([&] {
+            const auto item = breaks.Item(i);
+            const long row = item.Location().Row();
+            if (row <= kFirstDataRow || row > lastChecked || wanted.erase(row) > 0) return;
+            item.Delete();
+        });
+    for (long row : wanted)
+        office::skip([&] { breaks.Add(sheet.Range("A" + std::to_string(row))); });
 }
 
 bool gridHasRoom(const xl::Worksheet& sheet, long count)

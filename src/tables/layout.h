@@ -29,7 +29,8 @@ inline constexpr long kFirstTotalRow = 33;
 inline constexpr double kEarlierPageHeight = 15.25;
 inline constexpr double kLastPageHeight = 14.5;
 inline constexpr double kLastPageHeightWithExtraRows = 13.5;
-// A page subtotal row: low enough that a table page with one still prints on one sheet.
+// The subtotal rows of a user-defined table: low enough that a page of 25 rows of 15.25 points
+// and its subtotal row fit the sheet of paper at the table's own zoom of 100 %.
 inline constexpr double kSubtotalRowHeight = 11.25;
 
 // A setting counts as set only when it is TRUE (the 1 of an unlisted sheet does not); a setting
@@ -71,9 +72,15 @@ inline xl::Range rowOf(const xl::Worksheet& sheet, long row)
 }
 
 // The heights of a table with the shape's page count: earlier pages 15.25 points, the last page
-// and the total row 14.5, or 13.5 when the table has extra rows; with page subtotals each
-// subtotal row as high as the model row. Each band is one call.
+// and the total row 14.5, or 13.5 when the table has extra rows, subtotal rows included. Where a
+// page of 25 rows and its subtotal row at 15.25 would not fit the sheet of paper at the sheet's
+// own zoom and margins (the user-defined tables print at 100 %), the subtotal rows take the
+// model row's height instead.
 void setPageHeights(const xl::Worksheet& sheet, const TableShape& shape);
+
+// A manual page break before the first row of every page but the first, and none elsewhere in the
+// table: every suite then starts each table page on a sheet of its own, however it measures rows.
+void setPageBreaks(const xl::Worksheet& sheet, const TableShape& shape);
 
 // Whether `count` whole rows can be inserted: what an insertion pushes off the end of the grid
 // must be blank, or the office refuses the edit.

@@ -66,6 +66,7 @@ bool addPage(shell::Context& cx, bool protectAfter)
     ++shape.pages;
     skip([&] { rowsOf(sheet, shape.lastPageFirst(), shape.totalRow() - 1).setHidden(false); });
     setPageHeights(sheet, shape);
+    setPageBreaks(sheet, shape);
     skip([&] { workbook::SetTableSetting(cx, "I", shape.pages); });
     skip([&] { WriteTotalFormulas(cx, shape.totalRow()); });
     skip([&] { sheet.Range("B1").setFormula(workbook::GetTableSetting(cx, "I")); });
@@ -151,6 +152,7 @@ bool DeleteLastPage(shell::Context& cx)
     --shape.pages;
     skip([&] { workbook::SetTableSetting(cx, "I", shape.pages); });
     setPageHeights(sheet, shape);
+    setPageBreaks(sheet, shape);
     skip([&] { sheet.Range("B1").setFormula(workbook::GetTableSetting(cx, "I")); });
     skip([&] { sheet.PageSetup().setPrintArea(printAreaOf(last, shape.lastPrintedRow())); });
     skip([&] { workbook::protectSheet(sheet); });

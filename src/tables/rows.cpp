@@ -148,7 +148,8 @@ void InsertTableRow(shell::Context& cx)
     }
     skip([&] { sheet.PageSetup().setPrintArea(printAreaOf(shape.lastColumn, shape.lastPrintedRow())); });
     skip([&] { WriteTotalFormulas(cx, shape.totalRow()); });
-    setPageHeights(sheet, shape);
+    // The rows keep their heights as they move; the breaks follow the page ends instead.
+    setPageBreaks(sheet, shape);
     skip([&] { workbook::protectSheetPasswordOnly(sheet); });
     skip([&] { app.setScreenUpdating(true); });
     cx.releaseExcel();
@@ -178,10 +179,8 @@ void DeleteTableRow(shell::Context& cx)
     if (!copied) skip([&] { rowOf(sheet, lastRow).Insert(xl::ShiftDown); });
     skip([&] { rowOf(sheet, lastRow).setHidden(false); });
     skip([&] { WriteTotalFormulas(cx, shape.totalRow()); });
-    // Rows keep their heights as they move across page ends, so a page would take lower rows of
-    // the last page (or a spare row) and print the next page's first row on its sheet of paper:
-    // the heights follow the pages again, as after a page command.
-    setPageHeights(sheet, shape);
+    // The rows keep their heights as they move; the breaks follow the page ends instead.
+    setPageBreaks(sheet, shape);
     skip([&] { workbook::protectSheetPasswordOnly(sheet); });
     skip([&] { app.setScreenUpdating(true); });
     cx.releaseExcel();

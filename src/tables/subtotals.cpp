@@ -97,6 +97,7 @@ void AddPageSubtotals(shell::Context& cx)
     skip([&] { sheet.Range("Q1").setFormula("true"); });
     skip([&] { WriteLastRowPointers(cx); });
     skip([&] { sheet.PageSetup().setPrintArea(printAreaOf(last, shape.lastPrintedRow())); });
+    setPageBreaks(sheet, shape);
     skip([&] { app.setScreenUpdating(true); });
     skip([&] { workbook::protectSheet(sheet); });
 }
@@ -133,6 +134,7 @@ void RemovePageSubtotals(shell::Context& cx)
     shape.pageRows = kPageRows;
     skip([&] { WriteTotalFormulas(cx, shape.totalRow()); });
     skip([&] { sheet.PageSetup().setPrintArea(printAreaOf(last, shape.lastPrintedRow())); });
+    setPageBreaks(sheet, shape);
     skip([&] { workbook::protectSheet(sheet); });
     end();
 }

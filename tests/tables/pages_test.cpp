@@ -52,14 +52,14 @@ TEST(AddPage, OnePageTableGrowsByOnePageAboveTheTotalRow)
         EXPECT_EQ(t.value(cell("B", 8 + k + 24)), Variant("spare marker")) << c.what;
         if (c.withSubtotals) {
             EXPECT_EQ(t.value(cell("A", 7 + 2 * k)), Variant("小      计")) << c.what;
-            EXPECT_EQ(t.height(7 + 2 * k), 11.25) << c.what;
+            EXPECT_EQ(t.height(7 + 2 * k), c.lastPageHeight) << c.what;
         }
         for (long r = 8 + k; r < 8 + 2 * k; ++r)
             ASSERT_FALSE(t.hidden(r)) << c.what << " row " << r;
         EXPECT_TRUE(t.hidden(c.total + (c.printedTo - c.total) + 1)) << c.what << ": the spare page follows";
         EXPECT_EQ(t.height(8), 15.25) << c.what;
-        // a subtotal row keeps the model row's height, lower than a data row's
-        EXPECT_EQ(t.height(7 + k), c.withSubtotals ? 11.25 : 15.25) << c.what;
+        // a subtotal row as high as the rest of its page
+        EXPECT_EQ(t.height(7 + k), 15.25) << c.what;
         EXPECT_EQ(t.height(6 + k), 15.25) << c.what;
         EXPECT_EQ(t.height(8 + k), c.lastPageHeight) << c.what;
         EXPECT_EQ(t.height(c.total), c.lastPageHeight) << c.what;

@@ -170,6 +170,10 @@ public:
     Variant PrintArea() const { return get("PrintArea"); }
     void setPrintArea(const Variant& v) const { put("PrintArea", v); }
     void setPrintTitleRows(const std::string& v) const { put("PrintTitleRows", v); }
+    double TopMargin() const { return get("TopMargin").number(); }
+    double BottomMargin() const { return get("BottomMargin").number(); }
+    Variant Zoom() const { return get("Zoom"); }
+    Variant Orientation() const { return get("Orientation"); }
     void setPrintTitleColumns(const std::string& v) const { put("PrintTitleColumns", v); }
     void setLeftHeader(const std::string& v) const { put("LeftHeader", v); }
     void setCenterHeader(const std::string& v) const { put("CenterHeader", v); }
@@ -198,6 +202,7 @@ class HPageBreak : public Handle {
 public:
     using Handle::Handle;
     xl::Range Location() const;
+    void Delete() const { call("Delete"); }
 };
 
 class HPageBreaks : public Handle {

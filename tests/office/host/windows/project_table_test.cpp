@@ -114,3 +114,38 @@ TEST(ProjectTable, TypedValuesShowTheirRateOnScreenAndOnPaper)
     EXPECT_FALSE(o.app->activeWorkbook()->saved());
     EXPECT_TRUE(o.app->activeWorkbook()->path().empty());
 }
+
+// Amounts of a large enterprise print as digits in every table, the 14 whose columns were narrowed
+// to fit the sheet (their body is set at 8 points) and 现金 among them: in the first summed amount
+// column of row 8 and in the total row under it.
+TEST(ProjectTable, LargeAmountsPrintAsDigits)
+{
+    if (!havePdfToText()) GTEST_SKIP() << "no pdftotext";
+    forms::testing::qtApp();
+    ProjectTable t("现金");
+    Office& o = t.o;
+    const auto& wb = o.app->activeWorkbook()->model();
+    int printed = 0;
+    for (int i = 0; i < wb.sheetCount(); ++i) {
+        const calc::Sheet& sheet = wb.sheetAt(i);
+        if (sheet.name() != "现金" && wb.styles().get(sheet.styleAt({8, 2})).font.size >= 9) continue;
+        int amount = 0;
+        for (int c = 3; c <= 30 && amount == 0; ++c) {
+            const calc::Style& s = wb.styles().get(sheet.styleAt({8, c}));
+            const calc::Cell* total = sheet.cell({33, c});
+            if (s.numberFormat == "#,##0.00" && !s.locked && total && total->hasFormula()) amount = c;
+        }
+        ASSERT_NE(amount, 0) << sheet.name();
+        auto ws = o.xl.Sheets(sheet.name());
+        ws.Cells(8L, static_cast<long>(amount)).setValue(999999999999.99);
+        ws.PrintOut();
+        const std::string text = pdfText(t.printing->lastPdf());
+        const auto at = text.find("999,999,999,999.99");
+        EXPECT_NE(at, std::string::npos) << sheet.name() << ":\n" << text;
+        EXPECT_NE(text.find("999,999,999,999.99", at + 1), std::string::npos)
+            << sheet.name() << " in its total";
+        EXPECT_EQ(text.find('#'), std::string::npos) << sheet.name() << ":\n" << text;
+        ++printed;
+    }
+    EXPECT_EQ(printed, 15) << "14 narrowed tables and 现金";
+}
