@@ -554,13 +554,21 @@ void GridView::enterKey(bool up)
 
 void GridView::pageKey(int direction, bool extend)
 {
-    // a screen of rows: the view moves by as many rows as it shows whole, the active cell with it
+    // a screen of rows: the view moves by as many rows as fit whole below its top (Page Down) or
+    // above it (Page Up), the active cell with it, so that one key undoes the other
     const int sy = verticalScrollBar()->value();
     const int height = viewport()->height() - headerHeight_;
     const int top = rowAtY(sy);
-    int bottom = rowAtY(sy + height);
-    if (bottom > top && rowTop_[bottom + 1] > sy + height) --bottom;
-    const int rows = std::max(1, bottom - top + 1);
+    int rows = 0;
+    if (direction > 0) {
+        int bottom = rowAtY(sy + height);
+        if (bottom > top && rowTop_[bottom + 1] > sy + height) --bottom;
+        rows = bottom - top + 1;
+    } else {
+        const auto first = std::lower_bound(rowTop_.begin() + 1, rowTop_.begin() + top, rowTop_[top] - height);
+        rows = top - static_cast<int>(first - rowTop_.begin());
+    }
+    rows = std::max(1, rows);
     const calc::Sheet& s = sheet();
     const CellPos from = extend ? anchorEnd_ : s.view().activeCell;
     CellPos to{std::clamp(from.row + direction * rows, 1, kMaxRows), from.col};
@@ -652,7 +660,10 @@ void GridView::keyPressEvent(QKeyEvent* event)
         if (ctrl) {
             // the last cell of the used area: its last row and its last column
             const calc::Range used = s.usedRange().value_or(calc::Range::cell({1, 1}));
-            const CellPos to{used.row2, used.col2};
+            CellPos to{used.row2, used.col2};
+            // never onto a cell nobody sees: the last shown row and column before it
+            if (s.rowHidden(to.row)) to = step(to, -1, 0, true);
+            if (s.columnHidden(to.col)) to = step(to, 0, -1, true);
             if (to != at && (shift || selectable(to))) land(to, shift);
         }
         return;

@@ -93,8 +93,9 @@ TEST(GridKeys, JumpsAndPagesMoveTheActiveCellAndTheNameBoxFollows)
 {
     ShownOffice o;
     auto s = o.sheet();
-    for (const char* filled : {"B2", "B3", "B4", "B5", "B9", "D2", "E2", "F2", "G20"})
+    for (const char* filled : {"B2", "B3", "B4", "B5", "B9", "D2", "E2", "F2", "G20", "A25"})
         s.Range(filled).setValue(1.0);
+    s.Range("A25").setRowHeight(0); // the last used row, hidden
     o.windows->sync();
     o.click("A1");
     // the rows the grid shows whole: a page moves by as many
@@ -110,7 +111,7 @@ TEST(GridKeys, JumpsAndPagesMoveTheActiveCellAndTheNameBoxFollows)
         std::string selection, active;
     };
     const std::vector<Step> steps = {
-        {"Ctrl+End: the last used cell", [] { press(Qt::Key_End, Qt::ControlModifier); }, "$G$20", "$G$20"},
+        {"Ctrl+End: the last used cell shown", [] { press(Qt::Key_End, Qt::ControlModifier); }, "$G$24", "$G$24"},
         {"Ctrl+Home", [] { press(Qt::Key_Home, Qt::ControlModifier); }, "$A$1", "$A$1"},
         {"Page Down", [] { press(Qt::Key_PageDown); }, pageDown, pageDown},
         {"Page Up", [] { press(Qt::Key_PageUp); }, "$A$1", "$A$1"},
@@ -134,7 +135,7 @@ TEST(GridKeys, JumpsAndPagesMoveTheActiveCellAndTheNameBoxFollows)
          [&] { o.click("B3"), press(Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier); }, "$B$3:$B$5",
          "$B$3"},
         {"Ctrl+Shift+End extends", [] { press(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier); },
-         "$B$3:$G$20", "$B$3"},
+         "$B$3:$G$24", "$B$3"},
     };
     for (const auto& k : steps) {
         k.act();
