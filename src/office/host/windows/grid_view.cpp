@@ -510,9 +510,9 @@ std::optional<CellPos> GridView::nextUnlocked(CellPos from, bool alongRows, bool
     const long start = indexOf(from);
     for (long k = 1; k < count; ++k) {
         const CellPos p = cellOf(((start + (back ? -k : k)) % count + count) % count);
-        const auto merged = s.mergeAt(p);
-        if (s.rowHidden(p.row) || s.columnHidden(p.col) || (merged && merged->topLeft() != p)) continue;
-        if (selectable(p)) return p;
+        if (s.rowHidden(p.row) || s.columnHidden(p.col) || !selectable(p)) continue;
+        // a merged area is reached at its top left cell
+        if (const auto merged = s.mergeAt(p); !merged || merged->topLeft() == p) return p;
     }
     return std::nullopt;
 }

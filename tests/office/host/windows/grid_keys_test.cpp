@@ -153,8 +153,9 @@ TEST(GridKeys, AProtectedSheetKeepsTheKeysOnTheCellsTheUserMaySelect)
     constexpr long kNoRestrictions = 0, kUnlockedCells = 1, kNoSelection = -4142;
     ShownOffice o;
     auto s = o.sheet();
-    for (const char* open : {"C3", "E3", "D5"})
+    for (const char* open : {"C3", "E3:F3", "D5"})
         s.Range(open).setLocked(false);
+    s.Range("E3:F3").Merge(); // reached at its top left cell only
     s.Range("F8").setValue("右下");
     s.Protect("");
     s.setEnableSelection(kUnlockedCells);
