@@ -57,6 +57,15 @@ inline std::vector<FileFilter> parseFileFilter(std::string_view text)
     return filters;
 }
 
+// Whether the last part of a path has an extension ("a.b/report" has none, nor has ".profile"):
+// a name typed without one gets the file type's.
+inline bool hasExtension(std::string_view path)
+{
+    const auto slash = path.rfind('/');
+    const auto dot = path.rfind('.');
+    return dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash + 1);
+}
+
 // What GetOpenFilename, GetSaveAsFilename and the open dialog (Dialogs(1)) are asked.
 struct FileDialogRequest {
     std::string initialName; // GetSaveAsFilename's InitialFilename; empty for the others

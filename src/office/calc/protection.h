@@ -58,6 +58,10 @@ class PasswordLock
     std::optional<std::uint16_t> hash_;
 };
 
+// What the user may select while a sheet is protected (the object model's EnableSelection, the
+// file's selectLockedCells and selectUnlockedCells).
+enum class Selectable { All, Unlocked, None };
+
 class SheetProtection
 {
   public:
@@ -91,12 +95,20 @@ class SheetProtection
     bool mayChangeCellProtection() const { return !cellsProtected(); }
     bool mayMerge() const { return !cellsProtected(); }
     bool mayEditPageSetup() const { return true; }
-    bool maySelect() const { return true; }
+    // Selecting is the user's alone: commands select any cell.
+    bool maySelectCell(bool locked) const
+    {
+        return !lock_.on() || selectable_ == Selectable::All ||
+               (selectable_ == Selectable::Unlocked && !locked);
+    }
+    Selectable selectable() const { return selectable_; }
+    void setSelectable(Selectable s) { selectable_ = s; }
 
   private:
     bool cellsProtected() const { return lock_.on() && options_.contents; }
     PasswordLock lock_;
     SheetProtectionOptions options_;
+    Selectable selectable_ = Selectable::All;
 };
 
 // Workbook structure protection: refuses showing, hiding, adding, renaming, deleting and moving

@@ -309,8 +309,10 @@ bool DocumentWindow::save()
 
 bool DocumentWindow::saveAs()
 {
-    const auto path = dialogs_->saveAsPath(this, doc_->folder(), doc_->name());
+    auto path = dialogs_->saveAsPath(this, doc_->folder(), doc_->name());
     if (!path) return false;
+    // a name typed without an extension is a document's, as a workbook's gets ".xlsx"
+    if (!hasExtension(*path)) *path += ".docx";
     try {
         doc_->saveAs(*path); // docx content whatever the name
         setWindowTitle(QString::fromStdString(doc_->name()));

@@ -35,13 +35,6 @@ std::string filterExtension(const std::string& filter)
     return pattern.substr(1);
 }
 
-bool hasExtension(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    const auto dot = path.rfind('.');
-    return dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
-}
-
 } // namespace
 
 // A friend of Application, so that the table reaches its settings.

@@ -256,6 +256,8 @@ public:
     }
     void Unprotect(const std::string& password) const { call("Unprotect", {password}); }
     bool ProtectContents() const { return get("ProtectContents").boolean(); }
+    long EnableSelection() const { return static_cast<long>(get("EnableSelection").number()); }
+    void setEnableSelection(long v) const { put("EnableSelection", v); }
     xl::Range Range(const Variant& cell1) const { return getAs<xl::Range>("Range", {cell1}); }
     xl::Range Range(const Variant& cell1, const Variant& cell2) const { return getAs<xl::Range>("Range", {cell1, cell2}); }
     xl::Range Cells() const { return getAs<xl::Range>("Cells"); }

@@ -19,6 +19,28 @@ calc::Visibility visibilityArg(const Variant& v)
     return n == 0 ? calc::Visibility::Hidden : n == 2 ? calc::Visibility::VeryHidden : calc::Visibility::Visible;
 }
 
+// EnableSelection's constants: xlNoRestrictions, xlUnlockedCells, xlNoSelection.
+constexpr long kNoRestrictions = 0, kUnlockedCells = 1, kNoSelection = -4142;
+
+long selectionConstant(calc::Selectable s)
+{
+    return s == calc::Selectable::All ? kNoRestrictions : s == calc::Selectable::Unlocked ? kUnlockedCells : kNoSelection;
+}
+
+calc::Selectable selectableArg(const Variant& v)
+{
+    switch (argLong(v)) {
+    case kNoRestrictions:
+        return calc::Selectable::All;
+    case kUnlockedCells:
+        return calc::Selectable::Unlocked;
+    case kNoSelection:
+        return calc::Selectable::None;
+    default:
+        failApp("Unable to set the EnableSelection property of the Worksheet class");
+    }
+}
+
 // The bounding box of every cell with content or a format; A1 for an empty sheet.
 calc::Range usedArea(const calc::Sheet& sheet)
 {
@@ -158,6 +180,13 @@ const MemberTable& Worksheet::members() const
                           const auto& pr = s.ref_.sheet().protection();
                           return Variant(pr.isProtected() && pr.options().scenarios);
                       })
+            .property(
+                "EnableSelection",
+                [](S& s, const Params&) { return Variant(selectionConstant(s.ref_.sheet().protection().selectable())); },
+                [](S& s, const Params&, const Variant& v) {
+                    s.ref_.sheet().protection().setSelectable(selectableArg(v));
+                    s.ref_.touch();
+                })
             .property(
                 "Range", [](S& s, const Params& p) { return Variant(rangeOf(s.ref_, calc::Range::sheet(), p)); }, {},
                 {"Cell1", "Cell2"})

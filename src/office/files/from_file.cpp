@@ -433,6 +433,9 @@ class Reader final : public ooxml::SheetConsumer
         o.allowFiltering = !p.autoFilter;
         o.allowUsingPivotTables = !p.pivotTables;
         sheet.protection().restore(p.sheet, p.sheet ? hashOf(p.password) : std::nullopt, o);
+        sheet.protection().setSelectable(p.selectUnlockedCells ? Selectable::None
+                                         : p.selectLockedCells ? Selectable::Unlocked
+                                                               : Selectable::All);
     }
 
     static void readPage(const ooxml::Sheet& s, calc::PageSetup& p)

@@ -294,6 +294,8 @@ void writeProtection(const calc::SheetProtection& p, ooxml::SheetProtection& out
     out.sort = !o.allowSorting;
     out.autoFilter = !o.allowFiltering;
     out.pivotTables = !o.allowUsingPivotTables;
+    out.selectLockedCells = p.selectable() != calc::Selectable::All;
+    out.selectUnlockedCells = p.selectable() == calc::Selectable::None;
 }
 
 void writePage(const calc::PageSetup& p, ooxml::Sheet& out)

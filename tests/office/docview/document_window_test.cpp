@@ -194,6 +194,34 @@ TEST_F(WindowTest, ClosingAnUnsavedDocumentAsks)
     delete window;
 }
 
+TEST_F(WindowTest, SaveAsGivesANameWithoutExtensionTheDocumentsOwn)
+{
+    std::filesystem::create_directories(dir / "folder.d");
+    struct Case
+    {
+        const char* typed;
+        const char* written;
+    };
+    const std::vector<Case> cases = {
+        {"report-a", "report-a.docx"},
+        {"旧稿.doc", "旧稿.doc"},
+        {"folder.d/说明", "folder.d/说明.docx"},
+        {".plain", ".plain.docx"},
+    };
+    for (const auto& k : cases) {
+        auto doc = add();
+        docview::DocumentWindow window(doc, dialogs);
+        dialogs->path = (dir / k.typed).string();
+        EXPECT_TRUE(window.saveAs()) << k.typed;
+        EXPECT_TRUE(std::filesystem::exists(dir / k.written)) << k.typed;
+        EXPECT_EQ(doc->fullName(), (dir / k.written).string()) << k.typed;
+        EXPECT_EQ(window.windowTitle().toStdString(), std::filesystem::path(k.written).filename().string())
+            << k.typed;
+        window.dismiss();
+        app->closeDocument(*doc);
+    }
+}
+
 TEST_F(WindowTest, VisibleInstancesShowTheirDocumentsAndTheUserClosesThem)
 {
     docview::WordWindows windows(office, dialogs);

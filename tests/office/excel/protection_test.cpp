@@ -109,6 +109,23 @@ TEST(Protection, ProtectAndUnprotectWithPasswords)
     EXPECT_EQ(errorOf([&] { ws.Unprotect("anything"); }), 0) << "unprotecting an unprotected sheet succeeds";
 }
 
+TEST(Protection, EnableSelectionTakesItsThreeConstantsAndOutlivesTheProtection)
+{
+    Xl x;
+    x.book();
+    auto ws = x.sheet();
+    EXPECT_EQ(ws.EnableSelection(), 0) << "xlNoRestrictions";
+    for (const long value : {1L, -4142L, 0L}) {
+        ws.setEnableSelection(value);
+        ws.Protect(kPassword);
+        ws.Unprotect(kPassword);
+        EXPECT_EQ(ws.EnableSelection(), value);
+    }
+    ws.setEnableSelection(1);
+    EXPECT_EQ(errorOf([&] { ws.setEnableSelection(2); }), err::ApplicationDefined);
+    EXPECT_EQ(ws.EnableSelection(), 1) << "a refused value changes nothing";
+}
+
 TEST(Protection, StructureRefusesSheetChangesButNotCells)
 {
     Xl x;

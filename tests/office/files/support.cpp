@@ -186,6 +186,7 @@ void buildRichWorkbook(Book& b)
     options.allowDeletingRows = true;
     options.drawingObjects = false;
     main.protection().protect("abc", options);
+    main.protection().setSelectable(Selectable::Unlocked);
     data.protection().protect("", {});
 
     wb.setVisibility(hidden.id(), Visibility::Hidden);
@@ -254,6 +255,7 @@ void expectSameWorkbook(const Workbook& a, const Workbook& b)
         EXPECT_EQ(x.protection().lock().hash(), y.protection().lock().hash());
         if (x.protection().isProtected()) {
             EXPECT_EQ(x.protection().options(), y.protection().options());
+            EXPECT_EQ(x.protection().selectable(), y.protection().selectable());
         }
     }
     ASSERT_EQ(a.names().size(), b.names().size());

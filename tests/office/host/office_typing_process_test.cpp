@@ -46,7 +46,7 @@ TEST_F(OfficeTypingTest, ValuesTypedIntoTheGridPrintTheirRateWithoutASave)
     }
     EXPECT_EQ(f8, Variant(100.0));
     EXPECT_EQ(g8, Variant(97.2)) << "Tab moved to G8 and kept the keyboard in the grid";
-    EXPECT_EQ(app.ActiveCell().Address(), "$G$9");
+    EXPECT_EQ(app.ActiveCell().Address(), "$F$9") << "Enter goes back to the column the Tab left";
 
     // H8 is not read here: the printed page alone has to bring it up to date
     sheet.PrintOut();

@@ -415,7 +415,7 @@ void GridView::mousePressEvent(QMouseEvent* event)
         return;
     }
     const auto cell = cellAt(pt);
-    if (!cell) return;
+    if (!cell || !selectable(*cell)) return;
     drag_ = Drag::Cells;
     anchorEnd_ = *cell;
     if (extend) {
@@ -455,23 +455,34 @@ void GridView::mouseDoubleClickEvent(QMouseEvent* event)
     if (cellAt(event->position().toPoint())) startEditing({}, false);
 }
 
-void GridView::moveActive(int dRow, int dCol, bool extend)
+bool GridView::selectable(CellPos pos) const
 {
     const calc::Sheet& s = sheet();
-    CellPos from = extend ? anchorEnd_ : s.view().activeCell;
-    if (!extend) {
-        // step out of a merged area from its far edge
-        if (auto m = s.mergeAt(from)) {
-            if (dRow > 0) from.row = m->row2;
-            if (dCol > 0) from.col = m->col2;
-        }
-    }
+    return s.protection().maySelectCell(book_->model().styles().get(s.styleAt(pos)).locked);
+}
+
+bool GridView::onlyUnlockedSelectable() const
+{
+    const calc::SheetProtection& p = sheet().protection();
+    return p.isProtected() && p.selectable() == calc::Selectable::Unlocked;
+}
+
+CellPos GridView::step(CellPos from, int dRow, int dCol, bool extend) const
+{
+    const calc::Sheet& s = sheet();
     CellPos to = from;
-    do {
-        to.row = std::clamp(to.row + dRow, 1, kMaxRows);
-        to.col = std::clamp(to.col + dCol, 1, kMaxCols);
-    } while ((dRow && s.rowHidden(to.row) && to.row > 1 && to.row < kMaxRows) ||
-             (dCol && s.columnHidden(to.col) && to.col > 1 && to.col < kMaxCols));
+    for (;;) {
+        const CellPos next{std::clamp(to.row + dRow, 1, kMaxRows), std::clamp(to.col + dCol, 1, kMaxCols)};
+        if (next == to) return from; // the sheet's edge, and nothing to land on
+        to = next;
+        const bool hidden = (dRow && s.rowHidden(to.row)) || (dCol && s.columnHidden(to.col));
+        if (!hidden && (extend || selectable(to))) return to;
+    }
+}
+
+void GridView::land(CellPos to, bool extend)
+{
+    const calc::Sheet& s = sheet();
     if (extend) {
         anchorEnd_ = to;
         select(withMerges(s, spanOf(anchor_, to)), s.view().activeCell);
@@ -483,47 +494,194 @@ void GridView::moveActive(int dRow, int dCol, bool extend)
     scrollTo(to);
 }
 
+void GridView::moveActive(int dRow, int dCol, bool extend)
+{
+    const calc::Sheet& s = sheet();
+    CellPos from = extend ? anchorEnd_ : s.view().activeCell;
+    if (!extend) {
+        // step out of a merged area from its far edge
+        if (auto m = s.mergeAt(from)) {
+            if (dRow > 0) from.row = m->row2;
+            if (dCol > 0) from.col = m->col2;
+        }
+    }
+    const CellPos to = step(from, dRow, dCol, extend);
+    if (to != from) land(to, extend);
+}
+
+std::optional<CellPos> GridView::nextUnlocked(CellPos from, bool alongRows, bool back) const
+{
+    // the cells with a format of their own bound the search
+    const calc::Sheet& s = sheet();
+    const calc::Range used = s.usedRange().value_or(calc::Range::cell(from));
+    const long rows = std::max(used.row2, from.row), cols = std::max(used.col2, from.col);
+    const long count = rows * cols;
+    auto indexOf = [&](CellPos p) {
+        return alongRows ? (p.row - 1) * cols + p.col - 1 : (p.col - 1) * rows + p.row - 1;
+    };
+    auto cellOf = [&](long i) {
+        return alongRows ? CellPos{static_cast<int>(i / cols) + 1, static_cast<int>(i % cols) + 1}
+                         : CellPos{static_cast<int>(i % rows) + 1, static_cast<int>(i / rows) + 1};
+    };
+    const long start = indexOf(from);
+    for (long k = 1; k < count; ++k) {
+        const CellPos p = cellOf(((start + (back ? -k : k)) % count + count) % count);
+        if (s.rowHidden(p.row) || s.columnHidden(p.col) || !selectable(p)) continue;
+        // a merged area is reached at its top left cell
+        if (const auto merged = s.mergeAt(p); !merged || merged->topLeft() == p) return p;
+    }
+    return std::nullopt;
+}
+
+void GridView::tabKey(bool back)
+{
+    const calc::Sheet& s = sheet();
+    const CellPos at = s.view().activeCell;
+    const bool goesOn = tabRun_ && tabRun_->sheet == s.id() && tabRun_->reached == at;
+    const int startCol = goesOn ? tabRun_->startCol : at.col;
+    if (!onlyUnlockedSelectable())
+        moveActive(0, back ? -1 : 1, false);
+    else if (const auto to = nextUnlocked(at, true, back))
+        land(*to, false);
+    tabRun_ = TabRun{s.id(), startCol, s.view().activeCell};
+}
+
+void GridView::enterKey(bool up)
+{
+    const calc::Sheet& s = sheet();
+    const CellPos at = s.view().activeCell;
+    const bool afterTabs = !up && tabRun_ && tabRun_->sheet == s.id() && tabRun_->reached == at;
+    const int startCol = afterTabs ? tabRun_->startCol : at.col;
+    tabRun_.reset();
+    if (onlyUnlockedSelectable()) {
+        if (const auto to = nextUnlocked(at, false, up)) land(*to, false);
+        return;
+    }
+    if (!afterTabs) {
+        moveActive(up ? -1 : 1, 0, false);
+        return;
+    }
+    // Tab, Tab … Enter: the row below, in the column where the Tabs began
+    const auto merged = s.mergeAt(at);
+    const CellPos from{merged ? merged->row2 : at.row, startCol};
+    const CellPos to = step(from, 1, 0, false);
+    if (to != from) land(to, false);
+}
+
+void GridView::pageKey(int direction, bool extend)
+{
+    // a screen of rows: the view moves by as many rows as fit whole below its top (Page Down) or
+    // above it (Page Up), the active cell with it, so that one key undoes the other
+    const int sy = verticalScrollBar()->value();
+    const int height = viewport()->height() - headerHeight_;
+    const int top = rowAtY(sy);
+    int rows = 0;
+    if (direction > 0) {
+        int bottom = rowAtY(sy + height);
+        if (bottom > top && rowTop_[bottom + 1] > sy + height) --bottom;
+        rows = bottom - top + 1;
+    } else {
+        const auto first = std::lower_bound(rowTop_.begin() + 1, rowTop_.begin() + top, rowTop_[top] - height);
+        rows = top - static_cast<int>(first - rowTop_.begin());
+    }
+    rows = std::max(1, rows);
+    const calc::Sheet& s = sheet();
+    const CellPos from = extend ? anchorEnd_ : s.view().activeCell;
+    CellPos to{std::clamp(from.row + direction * rows, 1, kMaxRows), from.col};
+    if (s.rowHidden(to.row)) to = step(to, direction, 0, true);
+    verticalScrollBar()->setValue(static_cast<int>(rowTop_[std::clamp(top + direction * rows, 1, kMaxRows)]));
+    if (to != from && (extend || selectable(to))) land(to, extend);
+}
+
+CellPos GridView::dataEdge(CellPos from, int dRow, int dCol) const
+{
+    const calc::Sheet& s = sheet();
+    auto filled = [&](CellPos p) {
+        const calc::Cell* c = s.cell(p);
+        return c && c->hasContent();
+    };
+    auto next = [&](CellPos p) -> std::optional<CellPos> {
+        const CellPos n = step(p, dRow, dCol, true);
+        return n == p ? std::nullopt : std::optional(n);
+    };
+    auto n = next(from);
+    if (!n) return from;
+    CellPos at = from;
+    if (filled(at) && filled(*n)) {
+        // to the last filled cell of the block
+        while (n && filled(*n)) {
+            at = *n;
+            n = next(at);
+        }
+        return at;
+    }
+    // to the next filled cell, or the edge of the sheet
+    for (at = *n; !filled(at); at = *n)
+        if (!(n = next(at))) break;
+    return at;
+}
+
 void GridView::keyPressEvent(QKeyEvent* event)
 {
     if (!book_->isOpen()) return;
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const calc::Sheet& s = sheet();
+    const CellPos at = shift ? anchorEnd_ : s.view().activeCell;
+    auto arrow = [&](int dRow, int dCol) {
+        if (!ctrl) return moveActive(dRow, dCol, shift);
+        const CellPos to = dataEdge(at, dRow, dCol);
+        if (to != at && (shift || selectable(to))) land(to, shift);
+    };
     switch (event->key()) {
     case Qt::Key_Up:
-        moveActive(-1, 0, shift);
+        arrow(-1, 0);
         return;
     case Qt::Key_Down:
-        moveActive(1, 0, shift);
+        arrow(1, 0);
         return;
     case Qt::Key_Left:
-        moveActive(0, -1, shift);
+        arrow(0, -1);
         return;
     case Qt::Key_Right:
-        moveActive(0, 1, shift);
+        arrow(0, 1);
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        moveActive(shift ? -1 : 1, 0, false);
+        enterKey(shift);
         return;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        moveActive(0, event->key() == Qt::Key_Backtab || shift ? -1 : 1, false);
+        tabKey(event->key() == Qt::Key_Backtab || shift);
         return;
     case Qt::Key_F9:
         // F9 calculates what is out of date, Ctrl+Alt+F9 every formula
         calculate(ctrl && (event->modifiers() & Qt::AltModifier));
         return;
     case Qt::Key_PageDown:
-        verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        pageKey(1, shift);
+        return;
+    case Qt::Key_PageUp:
+        pageKey(-1, shift);
         return;
     case Qt::Key_Home: {
-        // Home: the row's first column; Ctrl+Home: A1
-        const CellPos at = sheet().view().activeCell;
-        moveActive(ctrl ? 1 - at.row : 0, 1 - at.col, false);
+        // Home: the row's first column; Ctrl+Home: A1 (each the first shown)
+        CellPos to{ctrl ? 1 : at.row, 1};
+        if (ctrl && s.rowHidden(to.row)) to = step(to, 1, 0, true);
+        if (s.columnHidden(to.col)) to = step(to, 0, 1, true);
+        if (to != at && (shift || selectable(to))) land(to, shift);
         return;
     }
-    case Qt::Key_PageUp:
-        verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+    case Qt::Key_End:
+        if (ctrl) {
+            // the last cell of the used area: its last row and its last column
+            const calc::Range used = s.usedRange().value_or(calc::Range::cell({1, 1}));
+            CellPos to{used.row2, used.col2};
+            // never onto a cell nobody sees: the last shown row and column before it
+            if (s.rowHidden(to.row)) to = step(to, -1, 0, true);
+            if (s.columnHidden(to.col)) to = step(to, 0, -1, true);
+            if (to != at && (shift || selectable(to))) land(to, shift);
+        }
         return;
     case Qt::Key_Delete:
         clearSelection();
@@ -580,14 +738,13 @@ bool GridView::eventFilter(QObject* watched, QEvent* event)
         switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (commitEditing()) moveActive(key->modifiers() & Qt::ShiftModifier ? -1 : 1, 0, false);
+            if (commitEditing()) enterKey(key->modifiers() & Qt::ShiftModifier);
             return true;
         case Qt::Key_Tab:
-        case Qt::Key_Backtab: {
-            const bool back = key->key() == Qt::Key_Backtab || key->modifiers() & Qt::ShiftModifier;
-            if (commitEditing()) moveActive(0, back ? -1 : 1, false);
+        case Qt::Key_Backtab:
+            if (commitEditing())
+                tabKey(key->key() == Qt::Key_Backtab || key->modifiers() & Qt::ShiftModifier);
             return true;
-        }
         case Qt::Key_Escape:
             cancelEditing();
             return true;

@@ -95,6 +95,23 @@ class GridView : public QAbstractScrollArea
     int rowAtY(double y) const; // y in sheet pixels
     int colAtX(double x) const;
     void moveActive(int dRow, int dCol, bool extend);
+    // Makes `to` the active cell, or with `extend` the far corner of the selection, in sight.
+    void land(calc::CellPos to, bool extend);
+    // The cell a step reaches from `from`: hidden rows and columns are stepped over, and so are
+    // the cells the user may not select (unless `extend`); `from` when there is none.
+    calc::CellPos step(calc::CellPos from, int dRow, int dCol, bool extend) const;
+    // Whether the user may select the cell: a protected sheet may keep its locked cells, or every
+    // cell, out of reach.
+    bool selectable(calc::CellPos pos) const;
+    bool onlyUnlockedSelectable() const;
+    // On such a sheet Tab and Enter go on to the next unlocked cell along the rows (Tab) or down
+    // the columns (Enter), from the end round to the start; nullopt when there is none.
+    std::optional<calc::CellPos> nextUnlocked(calc::CellPos from, bool alongRows, bool back) const;
+    void tabKey(bool back);
+    void enterKey(bool up);
+    void pageKey(int direction, bool extend);
+    // Ctrl+arrow: the end of the block of filled cells, or the next filled cell, or the sheet's edge.
+    calc::CellPos dataEdge(calc::CellPos from, int dRow, int dCol) const;
     void placeEditor();
     // Runs an edit of the user at its boundary: a failure is told and changes nothing.
     bool edit(const std::function<void()>& action);
@@ -107,6 +124,15 @@ class GridView : public QAbstractScrollArea
     int headerHeight_ = 22;
     calc::CellPos anchor_{1, 1};    // where a shift-extended selection starts
     calc::CellPos anchorEnd_{1, 1}; // and where it ends
+    // A run of Tabs: the column it began in and the cell the last Tab reached; the Enter that
+    // follows goes to that column, one row down.
+    struct TabRun
+    {
+        calc::SheetId sheet = 0;
+        int startCol = 1;
+        calc::CellPos reached;
+    };
+    std::optional<TabRun> tabRun_;
     enum class Drag { None, Cells, Rows, Cols } drag_ = Drag::None;
     QLineEdit* editor_;
     std::function<void()> onChanged_;

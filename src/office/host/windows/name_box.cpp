@@ -2,7 +2,9 @@
 
 #include "office/calc/names.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace office::windows {
 
@@ -45,9 +47,22 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-} // namespace
+// What a Chinese input method types for the punctuation of a reference ("机器设备！B8",
+// "‘机器设备’!B8", "B3：D11"), as the ASCII it stands for.
+std::string asciiPunctuation(std::string_view text)
+{
+    std::string out(text);
+    for (const auto& [wide, ascii] : {std::pair<std::string_view, std::string_view>{"！", "!"},
+                                      {"‘", "'"},
+                                      {"’", "'"},
+                                      {"：", ":"},
+                                      {"，", ","}})
+        for (auto at = out.find(wide); at != std::string::npos; at = out.find(wide, at))
+            out.replace(at, wide.size(), ascii);
+    return out;
+}
 
-std::optional<GoToTarget> goToTarget(const calc::Workbook& wb, std::string_view text)
+std::optional<GoToTarget> referenceTarget(const calc::Workbook& wb, std::string_view text)
 {
     text = trimmed(text);
     if (text.empty()) return std::nullopt;
@@ -60,12 +75,35 @@ std::optional<GoToTarget> goToTarget(const calc::Workbook& wb, std::string_view 
     return addressTarget(wb, refersTo);
 }
 
+} // namespace
+
+std::optional<GoToTarget> goToTarget(const calc::Workbook& wb, std::string_view text)
+{
+    // as typed first: a sheet's own name may hold such punctuation
+    if (auto target = referenceTarget(wb, text)) return target;
+    return referenceTarget(wb, asciiPunctuation(text));
+}
+
 NameBox::NameBox(QWidget* parent) : QLineEdit(parent) {}
 
 void NameBox::showReference(const QString& reference)
 {
     shown_ = reference;
     if (!hasFocus()) setText(reference);
+}
+
+void NameBox::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    selectOnRelease_ = event->reason() == Qt::MouseFocusReason;
+}
+
+void NameBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    // the click that enters the box takes the whole reference, so that what is typed replaces it
+    if (selectOnRelease_ && !hasSelectedText()) selectAll();
+    selectOnRelease_ = false;
 }
 
 void NameBox::keyPressEvent(QKeyEvent* event)

@@ -20,7 +20,8 @@ struct GoToTarget
 };
 
 // Where a text of the name box leads: "E8", "b3:D11", "现金!F8", "'机器 设备'!A1:C3", or a defined
-// name of the active sheet or of the workbook; nullopt for anything else.
+// name of the active sheet or of the workbook, its punctuation typed in ASCII or by a Chinese
+// input method ("机器设备！B8"); nullopt for anything else.
 std::optional<GoToTarget> goToTarget(const calc::Workbook& wb, std::string_view text);
 
 class NameBox : public QLineEdit
@@ -35,10 +36,13 @@ class NameBox : public QLineEdit
   protected:
     // Escape gives the active cell back and leaves, as Enter does after going there.
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
   private:
     QString shown_;
+    bool selectOnRelease_ = false;
     std::function<void()> onLeave_;
 };
 

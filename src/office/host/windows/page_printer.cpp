@@ -224,8 +224,8 @@ bool writePdf(const SheetPrint& job, const QString& path, const PageProgress& pr
         if (!done) return false;
     }
     // searching and copying the page's text finds what the cells show
-    static const auto ideographs = radicalIdeographs(cjkFamilies());
-    mendTextLayer(bytes, ideographs);
+    static const auto characters = textLayerCharacters(cjkFamilies());
+    mendTextLayer(bytes, characters);
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }

@@ -13,11 +13,6 @@ namespace {
 
 constexpr char16_t kFirstRadical = 0x2E80, kLastRadical = 0x2FDF;
 
-bool isRadical(unsigned code)
-{
-    return code >= kFirstRadical && code <= kLastRadical;
-}
-
 int hexDigit(char c)
 {
     if (c >= '0' && c <= '9') return c - '0';
@@ -57,9 +52,11 @@ std::vector<qsizetype> tokens(const QByteArray& pdf, qsizetype from, qsizetype t
 
 } // namespace
 
-std::unordered_map<char16_t, char16_t> radicalIdeographs(const QStringList& families)
+std::unordered_map<char16_t, char16_t> textLayerCharacters(const QStringList& families)
 {
     std::unordered_map<char16_t, char16_t> out;
+    for (char16_t c = 1; c < 0x20; ++c) // 0 is what the unknown glyph stands for
+        out[c] = u' ';
     for (char16_t r = kFirstRadical; r <= kLastRadical; ++r) {
         const QString compatible = QString(QChar(r)).normalized(QString::NormalizationForm_KC);
         if (compatible.size() == 1 && compatible[0].unicode() != r) out[r] = compatible[0].unicode();
@@ -90,14 +87,14 @@ std::unordered_map<char16_t, char16_t> radicalIdeographs(const QStringList& fami
     return out;
 }
 
-int mendTextLayer(QByteArray& pdf, const std::unordered_map<char16_t, char16_t>& ideographs)
+int mendTextLayer(QByteArray& pdf, const std::unordered_map<char16_t, char16_t>& characters)
 {
     int mended = 0;
     auto mend = [&](qsizetype at) {
         const int code = code4(pdf, at);
-        if (code < 0 || !isRadical(static_cast<unsigned>(code))) return;
-        const auto it = ideographs.find(static_cast<char16_t>(code));
-        if (it == ideographs.end()) return;
+        if (code < 0) return;
+        const auto it = characters.find(static_cast<char16_t>(code));
+        if (it == characters.end()) return;
         putCode4(pdf, at, it->second);
         ++mended;
     };

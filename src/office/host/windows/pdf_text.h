@@ -2,8 +2,9 @@
 // The text layer of the PDF files the office writes. Qt's PDF writer tells a glyph's character by
 // the lowest code point the font maps to that glyph; CJK fonts draw a radical (U+2E80–U+2FDF) and
 // the ideograph it comes from with one glyph, so "页" and "人" came out as ⻚ and ⼈, and nobody
-// could search or copy the page's text. The mend rewrites those characters of the ToUnicode maps
-// to the ideographs, in place: every code keeps its length, so the file's offsets stay as they were.
+// could search or copy the page's text. Likewise a face that maps the tab to its space glyph made
+// every space a tab. The mend rewrites those characters of the ToUnicode maps in place: every code
+// keeps its length, so the file's offsets stay as they were.
 
 #include <QByteArray>
 #include <QStringList>
@@ -12,11 +13,13 @@
 
 namespace office::windows {
 
-// The ideograph each radical of these font families stands for (the one drawn with the same glyph;
-// or, failing that, the radical's compatibility form).
-std::unordered_map<char16_t, char16_t> radicalIdeographs(const QStringList& families);
+// What a character of the maps stands for: each radical of these font families, the ideograph
+// drawn with the same glyph (or, failing that, the radical's compatibility form); each control
+// character, the space (no cell draws one).
+std::unordered_map<char16_t, char16_t> textLayerCharacters(const QStringList& families);
 
-// Rewrites the radicals of the PDF's character maps to their ideographs; the number rewritten.
-int mendTextLayer(QByteArray& pdf, const std::unordered_map<char16_t, char16_t>& ideographs);
+// Rewrites the characters of the PDF's character maps that `characters` names; the number
+// rewritten.
+int mendTextLayer(QByteArray& pdf, const std::unordered_map<char16_t, char16_t>& characters);
 
 } // namespace office::windows

@@ -276,6 +276,11 @@ QFont cellFont(const calc::Font& f, double unitsPerPoint)
 {
     QFont font;
     font.setFamilies(fallbackFamilies(f.name));
+    // Cells hold Chinese, Latin and digits, which need no shaping. Shaped, a CJK face draws the
+    // digits of a Latin run ("SB-010-0") with glyphs its character map does not reach, and the PDF
+    // writer, which tells a glyph's character through that map alone, left them out of the text
+    // layer; drawn from the character map, every glyph keeps its character.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(f.size * unitsPerPoint))));
     font.setBold(f.bold);
     font.setItalic(f.italic);

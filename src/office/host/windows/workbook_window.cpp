@@ -1,5 +1,6 @@
 #include "office/host/windows/workbook_window.h"
 
+#include "office/automation/dialogs.h"
 #include "office/automation/error.h"
 #include "office/automation/vb.h"
 #include "office/calc/cell_edits.h"
@@ -42,13 +43,6 @@ template <class F> bool userCommand(WorkbookWindow& w, F&& f)
         w.refuse("");
     }
     return false;
-}
-
-bool hasExtension(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    const auto dot = path.rfind('.');
-    return dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
 }
 
 } // namespace
@@ -95,6 +89,7 @@ WorkbookWindow::WorkbookWindow(std::shared_ptr<excel::Workbook> book, Host& host
     grid_->setOnRefused([this](const std::string& d) { refuse(d); });
     connect(tabs_, &QTabBar::currentChanged, this, [this](int i) { tabChosen(i); });
     connect(formula_, &QLineEdit::returnPressed, this, [this] { formulaEntered(); });
+    connect(grid_->editor(), &QLineEdit::textChanged, this, [this] { syncBars(); });
     connect(nameBox_, &QLineEdit::returnPressed, this, [this] { nameBoxEntered(); });
     nameBox_->setOnLeave([this] { grid_->setFocus(); });
     // the keyboard belongs to the grid; the bars above it take it when clicked
@@ -196,7 +191,10 @@ void WorkbookWindow::syncBars()
     const calc::Sheet& sheet = book_->model().activeSheet();
     const calc::CellPos at = sheet.view().activeCell;
     nameBox_->showReference(QString::fromStdString(calc::formatA1(calc::Range::cell(at))));
-    if (!formula_->hasFocus()) {
+    if (grid_->editing()) {
+        // the bar shows what is being typed into the cell, as it is typed
+        if (formula_->text() != grid_->editor()->text()) formula_->setText(grid_->editor()->text());
+    } else if (!formula_->hasFocus()) {
         QString shown;
         try {
             const calc::CellPos anchor = sheet.mergeAt(at) ? sheet.mergeAt(at)->topLeft() : at;

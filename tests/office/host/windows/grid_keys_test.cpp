@@ -60,7 +60,18 @@ TEST(GridKeys, TabAndEnterMoveTheActiveCellEditingOrNot)
         {"typed, then Shift+Tab", [] { typeText("8"), press(Qt::Key_Backtab, Qt::ShiftModifier); }, "$C$5"},
         {"Shift+Enter again", [] { press(Qt::Key_Return, Qt::ShiftModifier); }, "$C$4"},
         {"typed, then Shift+Enter", [] { typeText("9"), press(Qt::Key_Return, Qt::ShiftModifier); }, "$C$3"},
-        {"Tab, then typed", [] { press(Qt::Key_Tab), typeText("6"), press(Qt::Key_Return); }, "$D$4"},
+        // Enter after Tabs goes to the column where the Tabs began, one row down
+        {"Tab, then typed", [] { press(Qt::Key_Tab), typeText("6"), press(Qt::Key_Return); }, "$C$4"},
+        {"typed along a row",
+         [&] {
+             o.click("C8");
+             typeText("1"), press(Qt::Key_Tab), typeText("2"), press(Qt::Key_Tab), typeText("3");
+             press(Qt::Key_Return);
+         },
+         "$C$9"},
+        {"Tab, Tab, Enter", [] { press(Qt::Key_Tab), press(Qt::Key_Tab), press(Qt::Key_Return); }, "$C$10"},
+        {"an arrow ends the Tabs", [] { press(Qt::Key_Tab), press(Qt::Key_Right), press(Qt::Key_Return); },
+         "$E$11"},
     };
     for (const auto& s : steps) {
         s.act();
@@ -73,6 +84,133 @@ TEST(GridKeys, TabAndEnterMoveTheActiveCellEditingOrNot)
     EXPECT_EQ(o.value("D5"), Variant(8.0));
     EXPECT_EQ(o.value("C4"), Variant(9.0));
     EXPECT_EQ(o.value("D3"), Variant(6.0)) << "typed into the cell Tab moved to";
+    EXPECT_EQ(o.value("C8"), Variant(1.0));
+    EXPECT_EQ(o.value("D8"), Variant(2.0));
+    EXPECT_EQ(o.value("E8"), Variant(3.0));
+}
+
+TEST(GridKeys, JumpsAndPagesMoveTheActiveCellAndTheNameBoxFollows)
+{
+    ShownOffice o;
+    auto s = o.sheet();
+    for (const char* filled : {"B2", "B3", "B4", "B5", "B9", "D2", "E2", "F2", "G20", "A25"})
+        s.Range(filled).setValue(1.0);
+    s.Range("A25").setRowHeight(0); // the last used row, hidden
+    o.windows->sync();
+    o.click("A1");
+    // the rows the grid shows whole: a page moves by as many
+    int shown = 0;
+    while (o.grid().cellRect({shown + 1, 1}).bottom() < o.grid().viewport()->height())
+        ++shown;
+    ASSERT_GT(shown, 5);
+    const std::string pageDown = "$A$" + std::to_string(1 + shown);
+    struct Step
+    {
+        const char* name;
+        std::function<void()> act;
+        std::string selection, active;
+    };
+    const std::vector<Step> steps = {
+        {"Ctrl+End: the last used cell shown", [] { press(Qt::Key_End, Qt::ControlModifier); }, "$G$24", "$G$24"},
+        {"Ctrl+Home", [] { press(Qt::Key_Home, Qt::ControlModifier); }, "$A$1", "$A$1"},
+        {"Page Down", [] { press(Qt::Key_PageDown); }, pageDown, pageDown},
+        {"Page Up", [] { press(Qt::Key_PageUp); }, "$A$1", "$A$1"},
+        {"Ctrl+Right to the next filled cell",
+         [&] { o.click("A2"), press(Qt::Key_Right, Qt::ControlModifier); }, "$B$2", "$B$2"},
+        {"Ctrl+Down to the end of the block", [] { press(Qt::Key_Down, Qt::ControlModifier); }, "$B$5",
+         "$B$5"},
+        {"Ctrl+Down to the next block", [] { press(Qt::Key_Down, Qt::ControlModifier); }, "$B$9", "$B$9"},
+        {"Ctrl+Down to the sheet's edge", [] { press(Qt::Key_Down, Qt::ControlModifier); }, "$B$65536",
+         "$B$65536"},
+        {"Ctrl+Up back", [] { press(Qt::Key_Up, Qt::ControlModifier); }, "$B$9", "$B$9"},
+        {"Ctrl+Right across a gap",
+         [&] {
+             press(Qt::Key_Home, Qt::ControlModifier), o.click("B2");
+             press(Qt::Key_Right, Qt::ControlModifier);
+         },
+         "$D$2", "$D$2"},
+        {"Ctrl+Right along a block", [] { press(Qt::Key_Right, Qt::ControlModifier); }, "$F$2", "$F$2"},
+        {"Ctrl+Left", [] { press(Qt::Key_Left, Qt::ControlModifier); }, "$D$2", "$D$2"},
+        {"Ctrl+Shift+Down extends",
+         [&] { o.click("B3"), press(Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier); }, "$B$3:$B$5",
+         "$B$3"},
+        {"Ctrl+Shift+End extends", [] { press(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier); },
+         "$B$3:$G$24", "$B$3"},
+    };
+    for (const auto& k : steps) {
+        k.act();
+        EXPECT_EQ(o.xl.Selection().Address(), k.selection) << k.name;
+        EXPECT_EQ(o.xl.ActiveCell().Address(), k.active) << k.name;
+        EXPECT_EQ(o.window().nameBox().text().toStdString(), office::vb::Replace(k.active, "$", ""))
+            << k.name;
+        const QRect active = o.grid().cellRect(o.at(office::vb::Replace(k.active, "$", "").c_str()));
+        EXPECT_TRUE(o.grid().viewport()->rect().contains(active.center())) << k.name << ": in sight";
+    }
+}
+
+TEST(GridKeys, AProtectedSheetKeepsTheKeysOnTheCellsTheUserMaySelect)
+{
+    constexpr long kNoRestrictions = 0, kUnlockedCells = 1, kNoSelection = -4142;
+    ShownOffice o;
+    auto s = o.sheet();
+    for (const char* open : {"C3", "E3:F3", "D5"})
+        s.Range(open).setLocked(false);
+    s.Range("E3:F3").Merge(); // reached at its top left cell only
+    s.Range("F8").setValue("右下");
+    s.Protect("");
+    s.setEnableSelection(kUnlockedCells);
+    o.windows->sync();
+    o.click("C3");
+    struct Step
+    {
+        const char* name;
+        std::function<void()> act;
+        const char* active;
+    };
+    const std::vector<Step> steps = {
+        {"a click on a locked cell", [&] { o.click("D3"); }, "$C$3"},
+        {"Tab over the locked cells", [] { typeText("甲"), press(Qt::Key_Tab); }, "$E$3"},
+        {"Tab on to the next row", [] { press(Qt::Key_Tab); }, "$D$5"},
+        {"Tab round to the first", [] { press(Qt::Key_Tab); }, "$C$3"},
+        {"Shift+Tab round to the last", [] { press(Qt::Key_Backtab, Qt::ShiftModifier); }, "$D$5"},
+        {"Enter down the columns", [] { typeText("乙"), press(Qt::Key_Return); }, "$E$3"},
+        {"Enter round to the first", [] { press(Qt::Key_Return); }, "$C$3"},
+        {"an arrow over a locked cell", [] { press(Qt::Key_Right); }, "$E$3"},
+        {"an arrow with none in its way", [] { press(Qt::Key_Down); }, "$E$3"},
+        {"Page Down", [] { press(Qt::Key_PageDown); }, "$E$3"},
+    };
+    for (const auto& k : steps) {
+        EXPECT_EQ(answeringBox(k.act), "") << k.name;
+        EXPECT_EQ(o.xl.ActiveCell().Address(), k.active) << k.name;
+    }
+    EXPECT_EQ(o.value("C3"), Variant("甲"));
+    EXPECT_EQ(o.value("D5"), Variant("乙"));
+
+    s.setEnableSelection(kNoSelection);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Left);
+    EXPECT_EQ(o.xl.ActiveCell().Address(), "$E$3") << "nothing to select";
+
+    // where locked cells may be selected, typing into one is refused and nothing else is lost
+    s.setEnableSelection(kNoRestrictions);
+    press(Qt::Key_Home, Qt::ControlModifier);
+    o.click("C3");
+    typeText("丙");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(o.xl.ActiveCell().Address(), "$D$3");
+    EXPECT_EQ(answeringBox([] { typeText("丁"); }), "正在试图更改的单元格或图表受保护，因而是只读的。\n\n若要"
+                                                    "修改受保护单元格或图表，请先撤消工作表保护。");
+    EXPECT_FALSE(o.grid().editing());
+    o.window().activateWindow();
+    (void)QTest::qWaitForWindowActive(&o.window());
+    press(Qt::Key_Tab);
+    typeText("戊");
+    press(Qt::Key_Return);
+    EXPECT_EQ(o.xl.ActiveCell().Address(), "$C$4") << "Enter ends the Tabs where they began";
+    EXPECT_EQ(o.value("C3"), Variant("丙"));
+    EXPECT_EQ(o.value("D3"), Variant());
+    EXPECT_EQ(o.value("E3"), Variant("戊"));
+    EXPECT_EQ(o.value("F8"), Variant("右下"));
 }
 
 TEST(NameBox, GoesWhereItIsToldAndNeverWritesACell)
@@ -80,6 +218,8 @@ TEST(NameBox, GoesWhereItIsToldAndNeverWritesACell)
     ShownOffice o;
     o.sheet().Range("A1").setValue("原样");
     o.xl.ActiveWorkbook().Names().Add("合计", "=Sheet2!$B$3:$C$4");
+    o.xl.Sheets().AddAfter(o.xl.Sheets("Sheet3")).setName("机器设备");
+    o.xl.Sheets("Sheet1").Activate();
     o.windows->sync();
     o.click("A1");
     struct Case
@@ -94,15 +234,20 @@ TEST(NameBox, GoesWhereItIsToldAndNeverWritesACell)
         {"b3:D11", "Sheet1", "$B$3:$D$11", "$B$3"},
         {"Sheet3!C5", "Sheet3", "$C$5", "$C$5"},
         {"合计", "Sheet2", "$B$3:$C$4", "$B$3"},
+        {"机器设备!B8", "机器设备", "$B$8", "$B$8"},
+        {"'机器设备'!C9", "机器设备", "$C$9", "$C$9"},
+        // as a Chinese input method types the punctuation
+        {"机器设备！D10", "机器设备", "$D$10", "$D$10"},
+        {"‘机器设备’！B3：C4", "机器设备", "$B$3:$C$4", "$B$3"},
     };
     for (const auto& k : cases) {
         const std::string fromSheet = o.xl.ActiveSheet().Name(), fromCell = o.xl.ActiveCell().Address();
         const Variant before = o.xl.ActiveCell().Value();
+        // the click takes the whole reference: what is typed replaces it
         QTest::mouseClick(&o.window().nameBox(), Qt::LeftButton);
         ASSERT_EQ(QApplication::focusWidget(), &o.window().nameBox()) << k.typed;
-        o.window().nameBox().selectAll();
         typeText(QString::fromUtf8(k.typed));
-        press(Qt::Key_Return);
+        EXPECT_EQ(answeringBox([] { press(Qt::Key_Return); }), "") << k.typed;
         EXPECT_EQ(o.xl.ActiveSheet().Name(), k.sheet) << k.typed;
         EXPECT_EQ(o.xl.Selection().Address(), k.selection) << k.typed;
         EXPECT_EQ(o.xl.ActiveCell().Address(), k.active) << k.typed;

@@ -1,5 +1,5 @@
 // The text layer of the office's PDF files: characters that CJK fonts draw with a radical's glyph
-// are told as the ideographs the cells hold.
+// are told as the ideographs the cells hold, and a space as a space.
 
 #include "office/host/windows/pdf_text.h"
 #include "office/host/windows/sheet_painter.h"
@@ -13,7 +13,7 @@ using namespace office::windows;
 TEST(PdfText, RadicalsOfTheCharacterMapsBecomeTheirIdeographs)
 {
     const std::unordered_map<char16_t, char16_t> ideographs{
-        {0x2EDA, 0x9875}, {0x2F08, 0x4EBA}, {0x2FA6, 0x91D1}};
+        {0x2EDA, 0x9875}, {0x2F08, 0x4EBA}, {0x2FA6, 0x91D1}, {0x0009, 0x0020}};
     struct Case
     {
         const char* name;
@@ -31,6 +31,9 @@ TEST(PdfText, RadicalsOfTheCharacterMapsBecomeTheirIdeographs)
         // the glyphs after the first take the characters after the radical: left as it is
         {"a run of several", "1 beginbfrange\n<0009> <000A> <2F08>\nendbfrange\n",
          "1 beginbfrange\n<0009> <000A> <2F08>\nendbfrange\n", 0},
+        {"the tab a face draws with its space glyph",
+         "1 beginbfrange\n<0007> <0009> [<0041> <0009> <8BBE>]\nendbfrange\n",
+         "1 beginbfrange\n<0007> <0009> [<0041> <0020> <8BBE>]\nendbfrange\n", 1},
         {"a radical nobody maps", "1 beginbfchar\n<0003> <2E81>\nendbfchar\n",
          "1 beginbfchar\n<0003> <2E81>\nendbfchar\n", 0},
         {"outside a character map", "<2EDA> [<2EDA>]", "<2EDA> [<2EDA>]", 0},
@@ -46,7 +49,9 @@ TEST(PdfText, RadicalsOfTheCharacterMapsBecomeTheirIdeographs)
 TEST(PdfText, TheIdeographOfARadicalComesFromTheFontOrItsCompatibilityForm)
 {
     forms::testing::qtApp();
-    const auto ideographs = radicalIdeographs(cjkFamilies());
+    const auto ideographs = textLayerCharacters(cjkFamilies());
+    EXPECT_EQ(ideographs.at(u'\t'), u' ');
+    EXPECT_EQ(ideographs.count(0), 0u) << "what the unknown glyph stands for stays";
     EXPECT_EQ(ideographs.at(0x2F08), u'人') << "Kangxi radicals have a compatibility form";
     EXPECT_EQ(ideographs.at(0x2FA6), u'金');
     if (cjkFamilies().isEmpty()) GTEST_SKIP() << "no CJK font";

@@ -147,6 +147,36 @@ TEST(Printing, FormulasPrintTheirCurrentResults)
               std::string::npos);
 }
 
+TEST(Printing, EveryPrintedCellReadsBackAsItShows)
+{
+    // Latin, digits and Chinese in one run, in the faces the tables use and in one the machine lacks
+    if (!have("pdftotext")) GTEST_SKIP() << "no poppler-utils";
+    forms::testing::qtApp();
+    PrintingOffice o;
+    o.xl.Workbooks().Add();
+    auto s = o.xl.ActiveSheet();
+    const std::vector<std::string> texts = {"SB-010-0", "A1b2 设备 123",  "设备编号 JX-2023-07",
+                                            "0.5%",     "ABC-12/3 型 x9", "2023年12月31日"};
+    const std::vector<std::string> faces = {"宋体", "Arial", "黑体", "Times New Roman"};
+    int row = 1;
+    for (const std::string& face : faces)
+        for (const std::string& text : texts) {
+            auto cell = s.Range("A" + std::to_string(row++));
+            cell.setNumberFormat("@");
+            cell.setValue(text);
+            cell.Font().setName(face);
+        }
+    s.Range("A:A").setColumnWidth(40);
+    s.PrintOut();
+    std::string read = run("pdftotext '" + o.host->lastPdf().toStdString() + "' -").text;
+    for (std::size_t i = 0; i < faces.size() * texts.size(); ++i) {
+        const std::string& text = texts[i % texts.size()];
+        const auto at = read.find(text + "\n");
+        EXPECT_NE(at, std::string::npos) << faces[i / texts.size()] << ": " << text << "\n" << read;
+        if (at != std::string::npos) read.erase(at, text.size() + 1);
+    }
+}
+
 TEST(Printing, PageCountsMatchLibreOfficeForTheSameFile)
 {
     if (!have("soffice") || !have("pdfinfo")) GTEST_SKIP() << "no LibreOffice or poppler-utils";

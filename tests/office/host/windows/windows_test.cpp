@@ -56,6 +56,22 @@ TEST(WorkbookWindow, TypingGoesThroughTheTypedEntryParser)
     Office::keys(o.grid().viewport(), "9");
     QTest::keyClick(o.grid().editor(), Qt::Key_Escape);
     EXPECT_EQ(o.value("C2"), Variant(8.0));
+
+    // the formula bar shows what is being typed into the cell, as it is typed
+    auto bar = [&] { return o.window().formulaBar().text().toStdString(); };
+    Office::keys(o.grid().viewport(), "1");
+    EXPECT_EQ(bar(), "1");
+    Office::keys(o.grid().editor(), "2.5");
+    EXPECT_EQ(bar(), "12.5");
+    QTest::keyClick(o.grid().editor(), Qt::Key_Backspace);
+    EXPECT_EQ(bar(), "12.");
+    QTest::keyClick(o.grid().editor(), Qt::Key_Escape);
+    EXPECT_EQ(bar(), "=A1*2") << "Escape: the cell's own again";
+    QTest::keyClick(o.grid().viewport(), Qt::Key_F2);
+    Office::keys(o.grid().editor(), "+1");
+    EXPECT_EQ(bar(), "=A1*2+1");
+    QTest::keyClick(o.grid().editor(), Qt::Key_Return);
+    EXPECT_EQ(o.value("C2"), Variant(9.0));
 }
 
 TEST(WorkbookWindow, ProtectionRefusesWithAMessageAndNothingChanges)
