@@ -153,7 +153,9 @@ Package Package::fromArchive(std::string bytes, const ZipLimits& limits, Inflate
     p.zip_ = std::make_shared<const ZipReader>(std::move(bytes), limits);
     for (std::size_t i = 0; i < p.zip_->names().size(); ++i) {
         p.entries_.push_back({stripSlash(p.zip_->names()[i]), i, false, false, false, {}});
-        p.index_.emplace(lower(p.entries_.back().name), i);
+        // Part names are case-blind: two entries that name one part would read as either.
+        if (!p.index_.emplace(lower(p.entries_.back().name), i).second)
+            fail("The file is damaged: part \"" + p.entries_.back().name + "\" appears twice.");
     }
     const Entry* types = p.find(kContentTypes);
     if (!types) fail("The file is not a valid package: it has no [Content_Types].xml.");
