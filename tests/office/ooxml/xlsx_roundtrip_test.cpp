@@ -309,3 +309,81 @@ TEST(XlsxRoundTrip, FormattedRunsStayWhileTheTextIsUnchanged)
     EXPECT_EQ(s.findCell(2, 1)->value, Variant("新文本"));
     EXPECT_EQ(s.findCell(2, 1)->richText, "");
 }
+
+namespace {
+
+// A package of one sheet "S" with the given cells (the content of <sheetData>), shared strings
+// (the content of <sst>) and extra <sheet> entries of the workbook.
+std::string packageOf(const std::string& sheetData, const std::string& strings, const std::string& moreSheets = {})
+{
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    PackageWriter w;
+    w.add("xl/workbook.xml", std::string(kWorkbookContentType),
+          "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" +
+              rel.substr(0, rel.size() - 1) + "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>" +
+              moreSheets + "</sheets></workbook>");
+    w.add("xl/worksheets/sheet1.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml",
+          "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" + sheetData +
+              "</sheetData></worksheet>");
+    w.add("xl/sharedStrings.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml",
+          "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" + strings + "</sst>");
+    w.addRelationships("xl/workbook.xml", {{"rId1", rel + "worksheet", "worksheets/sheet1.xml", false},
+                                           {"rId2", rel + "sharedStrings", "sharedStrings.xml", false}});
+    w.addRelationships("", {{"rId1", rel + "officeDocument", "xl/workbook.xml", false}});
+    return w.bytes();
+}
+
+} // namespace
+
+// What other writers put in a cell reads as they meant it, and saving keeps it.
+TEST(XlsxRoundTrip, CellsOfOtherWritersReadWhole)
+{
+    struct Case
+    {
+        const char* name;
+        std::string cell;    // the <c> of A1
+        std::string strings; // the shared strings
+        Variant value;
+    };
+    const std::string plainThenRuns = "<si><t>tval</t><r><rPr><b/></rPr><t>rval1</t></r><r><t>rval2</t></r></si>";
+    const std::vector<Case> cases = {
+        {"a plain text followed by runs", "<c r=\"A1\" t=\"s\"><v>0</v></c>", plainThenRuns,
+         Variant("tvalrval1rval2")},
+        {"an inline string, plain text then a run",
+         "<c r=\"A1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">t </t><r><t>r</t></r></is></c>", "",
+         Variant("t r")},
+        {"runs then a plain text", "<c r=\"A1\" t=\"s\"><v>0</v></c>",
+         "<si><r><t>first</t></r><t>plain</t></si>", Variant("firstplain")},
+        {"no shared string index", "<c r=\"A1\" t=\"s\"><v/></c>", "", Variant("")},
+        {"an empty shared string", "<c r=\"A1\" t=\"s\"><v>0</v></c>", "<si/>", Variant("")},
+        {"a time alone", "<c r=\"A1\" t=\"d\"><v>12:30:00</v></c>", "", Variant(0.5208333333333334)},
+        {"a time alone after T", "<c r=\"A1\" t=\"d\"><v>T06:00</v></c>", "", Variant(0.25)},
+    };
+    for (const auto& c : cases) {
+        Workbook wb;
+        try {
+            wb = loadWorkbookFromBytes(packageOf("<row r=\"1\">" + c.cell + "</row>", c.strings));
+        } catch (const Error& e) {
+            ADD_FAILURE() << c.name << ": " << e.description();
+            continue;
+        }
+        const Cell* a1 = wb.sheets.at(0).findCell(1, 1);
+        ASSERT_NE(a1, nullptr) << c.name;
+        EXPECT_EQ(a1->value, c.value) << c.name;
+        const Workbook back = roundTrip(wb);
+        EXPECT_EQ(back.sheets.at(0).findCell(1, 1)->value, c.value) << c.name << ", saved";
+        EXPECT_EQ(back.sheets.at(0).findCell(1, 1)->richText, a1->richText) << c.name << ", saved";
+    }
+}
+
+TEST(XlsxRoundTrip, AVeryHiddenSheetWithoutAPartIsLeftOut)
+{
+    const std::string cell = "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>";
+    const Workbook wb = loadWorkbookFromBytes(
+        packageOf(cell, "", "<sheet name=\"Gone\" sheetId=\"2\" state=\"veryHidden\" r:id=\"rId9\"/>"));
+    ASSERT_EQ(wb.sheets.size(), 1u);
+    EXPECT_EQ(wb.sheets[0].name, "S");
+    // any other sheet without a part is damage
+    EXPECT_THROW(loadWorkbookFromBytes(packageOf(cell, "", "<sheet name=\"Gone\" sheetId=\"2\" r:id=\"rId9\"/>")),
+                 Error);
+}
