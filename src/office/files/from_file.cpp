@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 namespace office::files {
@@ -72,7 +73,9 @@ class Reader final : public ooxml::SheetConsumer
         styles_ = readStyles(file.styles, wb_.styles());
         if (date1904_)
             for (StyleId id : styles_)
-                if (numfmt::isDateFormat(wb_.styles().get(id).numberFormat)) dateStyles_.insert(id);
+                if (const auto kind = numfmt::dateKind(wb_.styles().get(id).numberFormat);
+                    kind == numfmt::DateKind::Calendar || kind == numfmt::DateKind::TimeOfDay)
+                    dateStyles_[id] = kind;
         for (const auto& link : file.externalLinks) {
             books_.push_back(bookName(link.target));
             wb_.links().add({books_.back(), link.target, savedValues(link)});
@@ -229,10 +232,7 @@ class Reader final : public ooxml::SheetConsumer
         Cell cell;
         cell.style = styleOf(styles_, c.style);
         cell.value = c.value;
-        // The engine counts dates from 1900: a 1904-based file's dates move by the 1,462 days
-        // between the two systems, so that they show the same day.
-        if (date1904_ && cell.value.isNumber() && dateStyles_.count(cell.style))
-            cell.value = Variant(cell.value.number() + 1462);
+        if (date1904_ && cell.value.isNumber()) cell.value = Variant(from1904(cell.style, cell.value.number()));
         if (!c.formula.empty() && formulas_) {
             cell.formula = parse(c.formula, {c.row, c.col});
             if (cell.formula) shareWithAbove(progress_[index], c.col, cell.formula);
@@ -244,6 +244,17 @@ class Reader final : public ooxml::SheetConsumer
         }
         if (!c.richText.empty()) carried.richText.emplace(std::pair{c.row, c.col}, c.richText);
         return cell;
+    }
+
+    // The engine counts dates from 1900: a 1904-based file's dates move by the 1,462 days between
+    // the two systems, so that they show the same day. Durations do not: an elapsed time ([h]:mm)
+    // or a time of day alone is the same number in both.
+    double from1904(StyleId style, double value) const
+    {
+        const auto it = dateStyles_.find(style);
+        if (it == dateStyles_.end()) return value;
+        if (it->second == numfmt::DateKind::TimeOfDay && value < 1) return value;
+        return value + 1462;
     }
 
     // A file whose rows go back to rows taken before: what the engine holds and what followed are
@@ -503,7 +514,7 @@ class Reader final : public ooxml::SheetConsumer
     bool formulas_;
     bool date1904_ = false;
     std::vector<StyleId> styles_;
-    std::set<StyleId> dateStyles_; // only for a 1904-based file
+    std::map<StyleId, numfmt::DateKind> dateStyles_; // only for a 1904-based file
     std::vector<std::string> books_;
     std::vector<Sheet*> sheets_;
     std::vector<Progress> progress_;

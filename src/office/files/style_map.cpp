@@ -315,7 +315,7 @@ Alignment engineAlignment(const ooxml::Alignment& a)
     return out;
 }
 
-// The number formats every reader knows by id.
+// The number formats every reader knows by id: saved by their id.
 const std::map<int, std::string>& builtinFormats()
 {
     static const std::map<int, std::string> formats = {{0, "General"},
@@ -347,6 +347,42 @@ const std::map<int, std::string>& builtinFormats()
                                                        {47, "mmss.0"},
                                                        {48, "##0.0E+0"},
                                                        {49, "@"}};
+    return formats;
+}
+
+// The ids whose format depends on the reader's language, as the Chinese spreadsheet application
+// shows them (currency, accounting, and the 年/月/日 dates and 时/分/秒 times). Read by id, saved
+// with their code written out: a reader in another language would show something else.
+const std::map<int, std::string>& chineseFormats()
+{
+    static const std::map<int, std::string> formats = {
+        {5, "\"¥\"#,##0;\"¥\"\\-#,##0"},
+        {6, "\"¥\"#,##0;[Red]\"¥\"\\-#,##0"},
+        {7, "\"¥\"#,##0.00;\"¥\"\\-#,##0.00"},
+        {8, "\"¥\"#,##0.00;[Red]\"¥\"\\-#,##0.00"},
+        {27, "yyyy\"年\"m\"月\""},
+        {28, "m\"月\"d\"日\""},
+        {29, "m\"月\"d\"日\""},
+        {30, "m-d-yy"},
+        {31, "yyyy\"年\"m\"月\"d\"日\""},
+        {32, "h\"时\"mm\"分\""},
+        {33, "h\"时\"mm\"分\"ss\"秒\""},
+        {34, "上午/下午h\"时\"mm\"分\""},
+        {35, "上午/下午h\"时\"mm\"分\"ss\"秒\""},
+        {36, "yyyy\"年\"m\"月\""},
+        {41, "_ * #,##0_ ;_ * \\-#,##0_ ;_ * \"-\"_ ;_ @_ "},
+        {42, "_ \"¥\"* #,##0_ ;_ \"¥\"* \\-#,##0_ ;_ \"¥\"* \"-\"_ ;_ @_ "},
+        {43, "_ * #,##0.00_ ;_ * \\-#,##0.00_ ;_ * \"-\"??_ ;_ @_ "},
+        {44, "_ \"¥\"* #,##0.00_ ;_ \"¥\"* \\-#,##0.00_ ;_ \"¥\"* \"-\"??_ ;_ @_ "},
+        {50, "yyyy\"年\"m\"月\""},
+        {51, "m\"月\"d\"日\""},
+        {52, "yyyy\"年\"m\"月\""},
+        {53, "m\"月\"d\"日\""},
+        {54, "m\"月\"d\"日\""},
+        {55, "上午/下午h\"时\"mm\"分\""},
+        {56, "上午/下午h\"时\"mm\"分\"ss\"秒\""},
+        {57, "yyyy\"年\"m\"月\""},
+        {58, "m\"月\"d\"日\""}};
     return formats;
 }
 
@@ -416,6 +452,8 @@ std::vector<calc::StyleId> readStyles(const ooxml::Styles& in, calc::StyleTable&
             s.numberFormat = it->second;
         else if (auto b = builtin.find(xf.numFmtId); b != builtin.end())
             s.numberFormat = b->second;
+        else if (auto c = chineseFormats().find(xf.numFmtId); c != chineseFormats().end())
+            s.numberFormat = c->second;
         s.alignment = engineAlignment(xf.alignment);
         s.locked = xf.locked;
         s.formulaHidden = xf.hidden;

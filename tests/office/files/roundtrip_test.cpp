@@ -296,9 +296,26 @@ TEST(WorkbookLoad, DatesOfThe1904SystemKeepTheirDay)
     file.sheets[0].cell(1, 1).value = Variant(0.0); // 1904-01-01
     file.sheets[0].cell(1, 1).style = 1;
     file.sheets[0].cell(1, 2).value = Variant(100.0);
+    // durations are the same number in both systems: an elapsed time, a time of day alone
+    file.styles.numFmts[165] = "[hh]:mm:ss";
+    file.styles.numFmts[166] = "h:mm";
+    for (int id : {165, 166}) {
+        ooxml::CellFormat duration;
+        duration.numFmtId = id;
+        file.styles.cellXfs.push_back(duration);
+    }
+    file.sheets[0].cell(2, 1).value = Variant(1.5); // 36 hours
+    file.sheets[0].cell(2, 1).style = 2;
+    file.sheets[0].cell(2, 2).value = Variant(0.75); // 18:00
+    file.sheets[0].cell(2, 2).style = 3;
+    file.sheets[0].cell(2, 3).value = Variant(1.75); // 1904-01-02 18:00 shown as its time
+    file.sheets[0].cell(2, 3).style = 3;
     auto wb = files::fromFileModel(file, std::make_shared<FormulaHooks>());
     EXPECT_EQ(wb->sheetAt(0).value({1, 1}).number(), 1462); // 1904-01-01 in the 1900 system
     EXPECT_EQ(wb->sheetAt(0).value({1, 2}).number(), 100);
+    EXPECT_EQ(wb->sheetAt(0).value({2, 1}).number(), 1.5);
+    EXPECT_EQ(wb->sheetAt(0).value({2, 2}).number(), 0.75);
+    EXPECT_EQ(wb->sheetAt(0).value({2, 3}).number(), 1463.75);
 }
 
 } // namespace

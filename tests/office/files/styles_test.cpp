@@ -93,6 +93,50 @@ TEST(StyleMap, EngineFormatsComeBackEqual)
         EXPECT_EQ(back.get(ids[i]), table.get(static_cast<StyleId>(i))) << "format " << i;
 }
 
+// A built-in format id means the format the Chinese spreadsheet application shows for it; one that
+// depends on the reader's language is saved with its code written out, so that every reader shows it.
+TEST(StyleMap, BuiltInFormatIdsReadAsTheChineseApplicationShowsThem)
+{
+    struct Case
+    {
+        int id;
+        const char* code;
+        bool savedById;
+    };
+    const Case cases[] = {
+        {14, "yyyy/m/d", true},
+        {31, "yyyy\"年\"m\"月\"d\"日\"", false},
+        {27, "yyyy\"年\"m\"月\"", false},
+        {28, "m\"月\"d\"日\"", false},
+        {32, "h\"时\"mm\"分\"", false},
+        {33, "h\"时\"mm\"分\"ss\"秒\"", false},
+        {55, "上午/下午h\"时\"mm\"分\"", false},
+        {56, "上午/下午h\"时\"mm\"分\"ss\"秒\"", false},
+        {57, "yyyy\"年\"m\"月\"", false},
+        {58, "m\"月\"d\"日\"", false},
+        {7, "\"¥\"#,##0.00;\"¥\"\\-#,##0.00", false},
+        {46, "[h]:mm:ss", true},
+    };
+    for (const auto& c : cases) {
+        ooxml::Styles file;
+        file.cellXfs.push_back({});
+        file.cellXfs.back().numFmtId = c.id;
+        StyleTable table;
+        const auto ids = files::readStyles(file, table);
+        EXPECT_EQ(table.get(ids[1]).numberFormat, c.code) << "id " << c.id;
+
+        ooxml::Styles saved;
+        files::writeStyles(table, saved);
+        const int savedId = saved.cellXfs.at(ids[1]).numFmtId;
+        if (c.savedById) {
+            EXPECT_EQ(savedId, c.id) << "id " << c.id;
+        } else {
+            EXPECT_GE(savedId, 164) << "id " << c.id;
+            EXPECT_EQ(saved.numFmts[savedId], c.code) << "id " << c.id;
+        }
+    }
+}
+
 TEST(HeaderFooter, SectionsSplitAtTheirCodesOnly)
 {
     struct Case
