@@ -487,8 +487,11 @@ class Reader final : public ooxml::SheetConsumer
                 if (*n.sheet < 0 || *n.sheet >= wb_.sheetCount()) continue;
                 scope = wb_.sheetAt(*n.sheet).id();
             }
+            // The print area and titles are the sheet's; another built-in name keeps its prefix,
+            // so that it is saved as the built-in name it is (_xlnm._FilterDatabase).
             std::string name = n.name;
-            if (name.rfind("_xlnm.", 0) == 0) name.erase(0, 6);
+            if (name == "_xlnm." + std::string(kPrintArea) || name == "_xlnm." + std::string(kPrintTitles))
+                name.erase(0, 6);
             const bool builtin = name == kPrintArea || name == kPrintTitles;
             if (builtin && !scope) continue;
             try {
@@ -500,8 +503,7 @@ class Reader final : public ooxml::SheetConsumer
                 for (auto& defined : wb_.names())
                     if (defined.scope == scope && defined.name == name) defined.visible = !n.hidden;
             } catch (const office::Error&) {
-                // a name the engine cannot hold (another program's built-in names such as
-                // _xlnm._FilterDatabase, or an area beyond the grid) is left out
+                // a name the engine cannot hold (an area beyond the grid) is left out
             }
         }
     }
