@@ -70,7 +70,8 @@ class Reader final : public ooxml::SheetConsumer
     void begin(const ooxml::Workbook& file) override
     {
         date1904_ = file.date1904;
-        styles_ = readStyles(file.styles, wb_.styles());
+        // cells without a format of their own show the file's first one (its Normal font), not ours
+        styles_ = readStyles(file.styles, wb_.styles(), true);
         if (date1904_)
             for (StyleId id : styles_)
                 if (const auto kind = numfmt::dateKind(wb_.styles().get(id).numberFormat);

@@ -1,6 +1,7 @@
 #include "office/files/style_map.h"
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
@@ -61,8 +62,56 @@ int colorIndexOf(const ooxml::Color& c, int automatic)
     }
 }
 
-ooxml::Color fileColor(int colorIndex)
+// A file colour other than a plain palette index, as a GivenColor's text: "rgb:FFD9D9D9",
+// "theme:4", "indexed:10", with ":tint" after any of them.
+GivenColor givenColor(const ooxml::Color& c, int shownAs)
 {
+    GivenColor g;
+    switch (c.kind) {
+    case ooxml::Color::Kind::Rgb:
+        g.spec = "rgb:" + c.rgb;
+        break;
+    case ooxml::Color::Kind::Theme:
+        g.spec = "theme:" + std::to_string(c.index);
+        break;
+    case ooxml::Color::Kind::Indexed:
+        if (c.tint == 0) return g; // the palette entry says it all
+        g.spec = "indexed:" + std::to_string(c.index);
+        break;
+    default:
+        return g;
+    }
+    if (c.tint != 0) {
+        char tint[32];
+        std::snprintf(tint, sizeof tint, ":%.17g", c.tint);
+        g.spec += tint;
+    }
+    g.shownAs = shownAs;
+    return g;
+}
+
+ooxml::Color colorOf(const GivenColor& g)
+{
+    ooxml::Color c;
+    const auto colon = g.spec.find(':');
+    const auto second = g.spec.find(':', colon + 1);
+    const std::string kind = g.spec.substr(0, colon);
+    const std::string value = g.spec.substr(colon + 1, second == std::string::npos ? std::string::npos : second - colon - 1);
+    if (kind == "rgb") {
+        c.kind = ooxml::Color::Kind::Rgb;
+        c.rgb = value;
+    } else {
+        c.kind = kind == "theme" ? ooxml::Color::Kind::Theme : ooxml::Color::Kind::Indexed;
+        c.index = std::atoi(value.c_str());
+    }
+    if (second != std::string::npos) c.tint = std::strtod(g.spec.c_str() + second + 1, nullptr);
+    return c;
+}
+
+// The file colour of a palette entry, or the colour the file gave when that is still the one shown.
+ooxml::Color fileColor(int colorIndex, const GivenColor& given = {})
+{
+    if (given.holdsFor(colorIndex)) return colorOf(given);
     ooxml::Color c;
     if (colorIndex >= 1 && colorIndex <= 56) {
         c.kind = ooxml::Color::Kind::Indexed;
@@ -106,7 +155,7 @@ ooxml::Font fileFont(const Font& f)
     out.strike = f.strikethrough;
     out.underline = underlineName(f.underline);
     out.vertAlign = f.superscript ? "superscript" : f.subscript ? "subscript" : "";
-    out.color = fileColor(f.colorIndex);
+    out.color = fileColor(f.colorIndex, f.given);
     out.scheme.clear();
     return out;
 }
@@ -123,6 +172,7 @@ Font engineFont(const ooxml::Font& f)
     out.superscript = f.vertAlign == "superscript";
     out.subscript = f.vertAlign == "subscript";
     out.colorIndex = colorIndexOf(f.color, kColorAutomatic);
+    out.given = givenColor(f.color, out.colorIndex);
     return out;
 }
 
@@ -136,7 +186,7 @@ ooxml::Fill fileFill(const Fill& f)
         return out;
     case Pattern::Solid:
         out.pattern = "solid";
-        out.fg = fileColor(f.colorIndex);
+        out.fg = fileColor(f.colorIndex, f.given);
         return out;
     case Pattern::Gray50:
         out.pattern = "mediumGray";
@@ -148,8 +198,8 @@ ooxml::Fill fileFill(const Fill& f)
         out.pattern = "lightGray";
         break;
     }
-    out.fg = fileColor(f.patternColorIndex);
-    out.bg = fileColor(f.colorIndex);
+    out.fg = fileColor(f.patternColorIndex, f.givenPattern);
+    out.bg = fileColor(f.colorIndex, f.given);
     return out;
 }
 
@@ -160,12 +210,15 @@ Fill engineFill(const ooxml::Fill& f)
         // a gradient has no equal here: its first colour as a plain fill keeps the cell shaded
         out.pattern = Pattern::Solid;
         out.colorIndex = colorIndexOf(f.fg, 2);
+        out.given = givenColor(f.fg, out.colorIndex);
         return out;
     }
     if (f.pattern == "none" || f.pattern.empty()) return out;
     if (f.pattern == "solid") {
         out.pattern = Pattern::Solid;
+        const ooxml::Color& shown = f.fg.isSet() && f.fg.kind != ooxml::Color::Kind::Auto ? f.fg : f.bg;
         out.colorIndex = colorIndexOf(f.fg, colorIndexOf(f.bg, 1));
+        out.given = givenColor(shown, out.colorIndex);
         return out;
     }
     out.pattern = f.pattern == "mediumGray" ? Pattern::Gray50
@@ -173,6 +226,8 @@ Fill engineFill(const ooxml::Fill& f)
                                             : Pattern::Gray25;
     out.patternColorIndex = colorIndexOf(f.fg, kColorAutomatic);
     out.colorIndex = colorIndexOf(f.bg, kColorNone);
+    out.givenPattern = givenColor(f.fg, out.patternColorIndex);
+    out.given = givenColor(f.bg, out.colorIndex);
     return out;
 }
 
@@ -215,7 +270,7 @@ ooxml::BorderLine fileLine(const BorderLine& l)
                 out.style = n.name;
                 break;
             }
-    out.color = fileColor(l.colorIndex);
+    out.color = fileColor(l.colorIndex, l.given);
     return out;
 }
 
@@ -231,6 +286,7 @@ BorderLine engineLine(const ooxml::BorderLine& l)
             break;
         }
     out.colorIndex = colorIndexOf(l.color, kColorAutomatic);
+    out.given = givenColor(l.color, out.colorIndex);
     return out;
 }
 
@@ -435,7 +491,7 @@ void writeStyles(const calc::StyleTable& table, ooxml::Styles& out)
     }
 }
 
-std::vector<calc::StyleId> readStyles(const ooxml::Styles& in, calc::StyleTable& table)
+std::vector<calc::StyleId> readStyles(const ooxml::Styles& in, calc::StyleTable& table, bool fileDefault)
 {
     std::vector<StyleId> ids;
     ids.reserve(in.cellXfs.size());
@@ -457,6 +513,7 @@ std::vector<calc::StyleId> readStyles(const ooxml::Styles& in, calc::StyleTable&
         s.alignment = engineAlignment(xf.alignment);
         s.locked = xf.locked;
         s.formulaHidden = xf.hidden;
+        if (fileDefault && ids.empty()) table.setDefault(s);
         ids.push_back(table.intern(s));
     }
     if (ids.empty()) ids.push_back(kDefaultStyle);

@@ -1,7 +1,8 @@
 #pragma once
 // The engine's interned formats and the file's style lists, both ways. The engine names colours by
 // the 56-entry palette (ColorIndex); the file by index, RGB or theme, which are brought to the
-// nearest palette entry on loading.
+// nearest palette entry on loading and kept beside it as the file gave them (calc::GivenColor), so
+// that a colour nobody changed is saved as it came.
 
 #include "office/calc/style.h"
 #include "office/ooxml/xlsx_model.h"
@@ -14,8 +15,10 @@ namespace office::files {
 // Fills `out` with every format of the table; format id N becomes cell format N of the file.
 void writeStyles(const calc::StyleTable& table, ooxml::Styles& out);
 
-// Interns each cell format of the file; the result maps the file's index to the engine's id.
-std::vector<calc::StyleId> readStyles(const ooxml::Styles& in, calc::StyleTable& table);
+// Interns each cell format of the file; the result maps the file's index to the engine's id. With
+// `fileDefault`, the file's first format (its Normal font, what cells without a format show) becomes
+// the table's default first.
+std::vector<calc::StyleId> readStyles(const ooxml::Styles& in, calc::StyleTable& table, bool fileDefault = false);
 
 // The colour of a palette entry (ColorIndex 1 … 56) as 0xRRGGBB; black outside the palette.
 unsigned paletteRgb(int colorIndex);
