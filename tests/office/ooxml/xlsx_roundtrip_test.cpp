@@ -1,4 +1,5 @@
 #include "office/automation/error.h"
+#include "office/ooxml/docx.h"
 #include "office/ooxml/xlsx.h"
 #include "support.h"
 
@@ -386,4 +387,64 @@ TEST(XlsxRoundTrip, AVeryHiddenSheetWithoutAPartIsLeftOut)
     // any other sheet without a part is damage
     EXPECT_THROW(loadWorkbookFromBytes(packageOf(cell, "", "<sheet name=\"Gone\" sheetId=\"2\" r:id=\"rId9\"/>")),
                  Error);
+}
+
+// A strict package reads as its ordinary equal and is saved wholly in the ordinary form: the parts
+// carried along (the theme here) as well as those written anew.
+TEST(XlsxRoundTrip, StrictPackagesReadAndSaveInTheOrdinaryForm)
+{
+    const std::string strict = "http://purl.oclc.org/ooxml/";
+    const std::string rel = strict + "officeDocument/relationships/";
+    PackageWriter w;
+    w.add("xl/workbook.xml", std::string(kWorkbookContentType),
+          "<workbook xmlns=\"" + strict + "spreadsheetml/main\" xmlns:r=\"" + strict +
+              "officeDocument/relationships\" conformance=\"strict\"><sheets>"
+              "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
+              "<definedNames><definedName name=\"Rate\">0.17</definedName></definedNames></workbook>");
+    w.add("xl/worksheets/sheet1.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml",
+          "<worksheet xmlns=\"" + strict + "spreadsheetml/main\"><sheetData><row r=\"1\">"
+          "<c r=\"A1\"><v>1.5</v></c><c r=\"B1\" t=\"d\"><v>2024-03-01</v></c>"
+          "<c r=\"C1\" t=\"inlineStr\"><is><t>文本</t></is></c></row></sheetData></worksheet>");
+    w.add("xl/theme/theme1.xml", "application/vnd.openxmlformats-officedocument.theme+xml",
+          "<a:theme xmlns:a=\"" + strict + "drawingml/main\" name=\"T\"><a:themeElements/></a:theme>");
+    w.add("docProps/app.xml", "application/vnd.openxmlformats-officedocument.extended-properties+xml",
+          "<Properties xmlns=\"" + strict + "officeDocument/extendedProperties\"/>");
+    w.addRelationships("xl/workbook.xml", {{"rId1", rel + "worksheet", "worksheets/sheet1.xml", false},
+                                           {"rId2", rel + "theme", "theme/theme1.xml", false}});
+    w.addRelationships("", {{"rId1", rel + "officeDocument", "xl/workbook.xml", false},
+                            {"rId2", rel + "extendedProperties", "docProps/app.xml", false}});
+
+    const Workbook wb = loadWorkbookFromBytes(w.bytes());
+    ASSERT_EQ(wb.sheets.size(), 1u);
+    const Sheet& s = wb.sheets[0];
+    EXPECT_EQ(s.findCell(1, 1)->value, Variant(1.5));
+    EXPECT_EQ(s.findCell(1, 2)->value, Variant(45352.0));
+    EXPECT_EQ(s.findCell(1, 3)->value, Variant("文本"));
+
+    const std::string saved = workbookBytes(wb);
+    const Package back = Package::fromBytes(saved);
+    for (const auto& part : back.partNames()) {
+        EXPECT_EQ(back.data(part).find("purl.oclc.org"), std::string::npos) << part;
+        EXPECT_EQ(back.data(part).find("conformance"), std::string::npos) << part;
+    }
+    EXPECT_NE(back.data("xl/theme/theme1.xml").find("http://schemas.openxmlformats.org/drawingml/2006/main"),
+              std::string::npos);
+    bool appLinked = false;
+    for (const auto& r : back.relationships(""))
+        appLinked |= r.type == "http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties";
+    EXPECT_TRUE(appLinked);
+    EXPECT_EQ(loadWorkbookFromBytes(saved).sheets.at(0).findCell(1, 1)->value, Variant(1.5));
+
+    // a document in the strict form is a document too
+    PackageWriter d;
+    d.add("word/document.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml",
+          "<w:document xmlns:w=\"" + strict + "wordprocessingml/main\" w:conformance=\"strict\"><w:body><w:p><w:r>"
+          "<w:t>正文</w:t></w:r></w:p></w:body></w:document>");
+    d.addRelationships("", {{"rId1", rel + "officeDocument", "word/document.xml", false}});
+    const DocxPackage doc = readDocx(d.bytes());
+    EXPECT_EQ(doc.mainPart, "word/document.xml");
+    for (const auto& part : doc.parts)
+        if (part.name == "word/document.xml")
+            EXPECT_EQ(part.data, "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                                 "<w:body><w:p><w:r><w:t>正文</w:t></w:r></w:p></w:body></w:document>");
 }
