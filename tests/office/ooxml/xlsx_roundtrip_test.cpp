@@ -393,28 +393,17 @@ TEST(XlsxRoundTrip, AVeryHiddenSheetWithoutAPartIsLeftOut)
 // carried along (the theme here) as well as those written anew.
 TEST(XlsxRoundTrip, StrictPackagesReadAndSaveInTheOrdinaryForm)
 {
-    const std::string strict = "http://purl.oclc.org/ooxml/";
+    const std::string strict = ooxml_test::kStrictRoot;
     const std::string rel = strict + "officeDocument/relationships/";
-    PackageWriter w;
-    w.add("xl/workbook.xml", std::string(kWorkbookContentType),
-          "<workbook xmlns=\"" + strict + "spreadsheetml/main\" xmlns:r=\"" + strict +
-              "officeDocument/relationships\" conformance=\"strict\"><sheets>"
-              "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
-              "<definedNames><definedName name=\"Rate\">0.17</definedName></definedNames></workbook>");
-    w.add("xl/worksheets/sheet1.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml",
-          "<worksheet xmlns=\"" + strict + "spreadsheetml/main\"><sheetData><row r=\"1\">"
-          "<c r=\"A1\"><v>1.5</v></c><c r=\"B1\" t=\"d\"><v>2024-03-01</v></c>"
-          "<c r=\"C1\" t=\"inlineStr\"><is><t>文本</t></is></c></row></sheetData></worksheet>");
-    w.add("xl/theme/theme1.xml", "application/vnd.openxmlformats-officedocument.theme+xml",
-          "<a:theme xmlns:a=\"" + strict + "drawingml/main\" name=\"T\"><a:themeElements/></a:theme>");
-    w.add("docProps/app.xml", "application/vnd.openxmlformats-officedocument.extended-properties+xml",
-          "<Properties xmlns=\"" + strict + "officeDocument/extendedProperties\"/>");
-    w.addRelationships("xl/workbook.xml", {{"rId1", rel + "worksheet", "worksheets/sheet1.xml", false},
-                                           {"rId2", rel + "theme", "theme/theme1.xml", false}});
-    w.addRelationships("", {{"rId1", rel + "officeDocument", "xl/workbook.xml", false},
-                            {"rId2", rel + "extendedProperties", "docProps/app.xml", false}});
-
-    const Workbook wb = loadWorkbookFromBytes(w.bytes());
+    const std::string bytes = ooxml_test::strictWorkbook(
+        "<row r=\"1\"><c r=\"A1\"><v>1.5</v></c><c r=\"B1\" t=\"d\"><v>2024-03-01</v></c>"
+        "<c r=\"C1\" t=\"s\"><v>0</v></c></row>",
+        "<si><t>文本</t></si>",
+        {{"xl/theme/theme1.xml", "application/vnd.openxmlformats-officedocument.theme+xml", "theme",
+          "<a:theme xmlns:a=\"" + strict + "drawingml/main\" name=\"T\"><a:themeElements/></a:theme>"},
+         {"docProps/app.xml", "application/vnd.openxmlformats-officedocument.extended-properties+xml",
+          "extendedProperties", "<Properties xmlns=\"" + strict + "officeDocument/extendedProperties\"/>"}});
+    const Workbook wb = loadWorkbookFromBytes(bytes);
     ASSERT_EQ(wb.sheets.size(), 1u);
     const Sheet& s = wb.sheets[0];
     EXPECT_EQ(s.findCell(1, 1)->value, Variant(1.5));
