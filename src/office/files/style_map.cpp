@@ -1,6 +1,8 @@
 #include "office/files/style_map.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -518,6 +520,50 @@ std::vector<calc::StyleId> readStyles(const ooxml::Styles& in, calc::StyleTable&
     }
     if (ids.empty()) ids.push_back(kDefaultStyle);
     return ids;
+}
+
+namespace {
+
+// A tint as the spreadsheet applies it: the colour's lightness moved toward black (below 0) or
+// white (above 0) by that fraction.
+unsigned tinted(unsigned rgb, double tint)
+{
+    if (tint == 0) return rgb;
+    const double r = ((rgb >> 16) & 0xFF) / 255.0, g = ((rgb >> 8) & 0xFF) / 255.0, b = (rgb & 0xFF) / 255.0;
+    const double hi = std::max({r, g, b}), lo = std::min({r, g, b});
+    double l = (hi + lo) / 2, sat = 0, hue = 0;
+    if (hi != lo) {
+        const double d = hi - lo;
+        sat = l > 0.5 ? d / (2 - hi - lo) : d / (hi + lo);
+        hue = hi == r ? (g - b) / d + (g < b ? 6 : 0) : hi == g ? (b - r) / d + 2 : (r - g) / d + 4;
+        hue /= 6;
+    }
+    l = tint < 0 ? l * (1 + tint) : l * (1 - tint) + tint;
+    const auto channel = [&](double t) {
+        const double q = l < 0.5 ? l * (1 + sat) : l + sat - l * sat, p = 2 * l - q;
+        if (t < 0) t += 1;
+        if (t > 1) t -= 1;
+        if (t < 1.0 / 6) return p + (q - p) * 6 * t;
+        if (t < 0.5) return q;
+        if (t < 2.0 / 3) return p + (q - p) * (2.0 / 3 - t) * 6;
+        return p;
+    };
+    const auto byte = [](double v) { return static_cast<unsigned>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    return (byte(channel(hue + 1.0 / 3)) << 16) | (byte(channel(hue)) << 8) | byte(channel(hue - 1.0 / 3));
+}
+
+} // namespace
+
+unsigned shownRgb(int colorIndex, const calc::GivenColor& given)
+{
+    if (!given.holdsFor(colorIndex)) return paletteRgb(colorIndex);
+    const ooxml::Color c = colorOf(given);
+    unsigned rgb = paletteRgb(colorIndex);
+    if (c.kind == ooxml::Color::Kind::Rgb)
+        rgb = static_cast<unsigned>(std::strtoul(c.rgb.substr(c.rgb.size() == 8 ? 2 : 0).c_str(), nullptr, 16)) & 0xFFFFFF;
+    else if (c.kind == ooxml::Color::Kind::Theme && c.index >= 0 && c.index < static_cast<int>(kTheme.size()))
+        rgb = kTheme[static_cast<std::size_t>(c.index)]; // the default theme's: the file's own is not read
+    return tinted(rgb, c.tint);
 }
 
 unsigned paletteRgb(int colorIndex)

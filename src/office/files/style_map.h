@@ -23,6 +23,10 @@ std::vector<calc::StyleId> readStyles(const ooxml::Styles& in, calc::StyleTable&
 // The colour of a palette entry (ColorIndex 1 … 56) as 0xRRGGBB; black outside the palette.
 unsigned paletteRgb(int colorIndex);
 
+// The colour shown as 0xRRGGBB: the one the file gave while it still holds (an RGB value, a theme
+// colour of the default theme, with its tint), else the palette entry's.
+unsigned shownRgb(int colorIndex, const calc::GivenColor& given);
+
 // Exposed for tests: the palette entry nearest to an "RRGGBB" or "AARRGGBB" colour.
 int nearestColorIndex(const std::string& rgb);
 

@@ -37,6 +37,33 @@ TEST(StyleMap, ColoursOfOtherProgramsComeToTheNearestPaletteEntry)
     }
 }
 
+// A colour the file gave shows as given while it holds: tints as the spreadsheet applies them
+// (white darker 15% is the light grey of its palette, accent 1 darker 25% is 2F5597).
+TEST(StyleMap, GivenColoursShowAsGivenWhileTheyHold)
+{
+    struct Case
+    {
+        ooxml::Color color;
+        unsigned shown;
+    };
+    const Case cases[] = {
+        {{ooxml::Color::Kind::Rgb, "FFD9D9D9", 0, 0}, 0xD9D9D9},
+        {{ooxml::Color::Kind::Theme, "", 0, -0.1499984740745262}, 0xD9D9D9},
+        {{ooxml::Color::Kind::Theme, "", 4, -0.249977111117893}, 0x2F5597},
+        {{ooxml::Color::Kind::Indexed, "", 10, 0}, 0xFF0000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.color.rgb + "/" + std::to_string(c.color.index));
+        ooxml::Styles file;
+        file.fills.push_back({"solid", c.color, {}, {}});
+        file.cellXfs[0].fillId = 2;
+        StyleTable table;
+        const Fill fill = table.get(files::readStyles(file, table)[0]).fill;
+        EXPECT_EQ(files::shownRgb(fill.colorIndex, fill.given), c.shown);
+        EXPECT_EQ(files::shownRgb(6, fill.given), 0xFFFF00u) << "another colour chosen";
+    }
+}
+
 // Every engine format survives the trip through the file's lists.
 TEST(StyleMap, EngineFormatsComeBackEqual)
 {
