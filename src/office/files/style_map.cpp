@@ -162,11 +162,14 @@ ooxml::Font fileFont(const Font& f)
     return out;
 }
 
-Font engineFont(const ooxml::Font& f)
+// A font that leaves out its face or size (some writers do) has those of the file's Normal font, as
+// spreadsheet applications show it.
+Font engineFont(const ooxml::Font& f, const ooxml::Font& normal)
 {
     Font out;
-    out.name = f.name;
-    out.size = f.size;
+    const ooxml::Font fallback;
+    out.name = !f.name.empty() ? f.name : !normal.name.empty() ? normal.name : fallback.name;
+    out.size = f.size > 0 ? f.size : normal.size > 0 ? normal.size : fallback.size;
     out.bold = f.bold;
     out.italic = f.italic;
     out.strikethrough = f.strike;
@@ -501,7 +504,7 @@ std::vector<calc::StyleId> readStyles(const ooxml::Styles& in, calc::StyleTable&
     for (const auto& xf : in.cellXfs) {
         Style s;
         if (xf.fontId >= 0 && xf.fontId < static_cast<int>(in.fonts.size()))
-            s.font = engineFont(in.fonts[static_cast<std::size_t>(xf.fontId)]);
+            s.font = engineFont(in.fonts[static_cast<std::size_t>(xf.fontId)], in.fonts.front());
         if (xf.fillId >= 0 && xf.fillId < static_cast<int>(in.fills.size()))
             s.fill = engineFill(in.fills[static_cast<std::size_t>(xf.fillId)]);
         if (xf.borderId >= 0 && xf.borderId < static_cast<int>(in.borders.size()))

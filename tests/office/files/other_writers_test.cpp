@@ -49,10 +49,13 @@ else:
     print('normal', normal.name, normal.sz)
     for r in range(1, 6):
         c = ws.cell(row=r, column=1)
-        print(c.value, 'font', c.font.name, c.font.sz, colour(c.font.color), 'fill', c.fill.fill_type,
+        # a font without face or size shows the Normal font's
+        print(c.value, 'font', c.font.name or normal.name, c.font.sz or normal.sz, colour(c.font.color), 'fill', c.fill.fill_type,
               colour(c.fill.fgColor) if c.fill.fill_type else '-', 'border', colour(c.border.left.color))
 )PY";
 
+// Colours as given (RGB, theme with tint, a palette colour as RGB), fonts that leave out their face or
+// size (openpyxl writes such), and the Normal font.
 TEST(OtherWriters, ColoursAndTheNormalFontComeBackAsGiven)
 {
     if (!haveOpenpyxl()) GTEST_SKIP() << "openpyxl is not installed";

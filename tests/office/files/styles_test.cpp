@@ -64,6 +64,25 @@ TEST(StyleMap, GivenColoursShowAsGivenWhileTheyHold)
     }
 }
 
+TEST(StyleMap, AFontWithoutFaceOrSizeHasTheNormalFonts)
+{
+    ooxml::Styles file;
+    file.fonts[0].name = "Arial";
+    file.fonts[0].size = 10;
+    ooxml::Font bare;
+    bare.name.clear();
+    bare.size = 0;
+    bare.bold = true;
+    file.fonts.push_back(bare);
+    file.cellXfs.push_back({});
+    file.cellXfs.back().fontId = 1;
+    StyleTable table;
+    const Font font = table.get(files::readStyles(file, table)[1]).font;
+    EXPECT_EQ(font.name, "Arial");
+    EXPECT_EQ(font.size, 10);
+    EXPECT_TRUE(font.bold);
+}
+
 // Every engine format survives the trip through the file's lists.
 TEST(StyleMap, EngineFormatsComeBackEqual)
 {
