@@ -71,7 +71,7 @@ class Reader final : public ooxml::SheetConsumer
     {
         date1904_ = file.date1904;
         // cells without a format of their own show the file's first one (its Normal font), not ours
-        styles_ = readStyles(file.styles, wb_.styles(), true);
+        styles_ = readStyles(file.styles, wb_.styles(), true, themeOf(file));
         if (date1904_)
             for (StyleId id : styles_)
                 if (const auto kind = numfmt::dateKind(wb_.styles().get(id).numberFormat);
@@ -245,6 +245,16 @@ class Reader final : public ooxml::SheetConsumer
         }
         if (!c.richText.empty()) carried.richText.emplace(std::pair{c.row, c.col}, c.richText);
         return cell;
+    }
+
+    // The colours of the theme the workbook links to, none without one.
+    static std::vector<std::string> themeOf(const ooxml::Workbook& file)
+    {
+        for (const auto& link : file.carriedLinks)
+            if (link.fromWorkbook && link.type.ends_with("/theme"))
+                for (const auto& part : file.carriedParts)
+                    if (part.name == link.partName) return themeColours(part.data);
+        return {};
     }
 
     // The engine counts dates from 1900: a 1904-based file's dates move by the 1,462 days between

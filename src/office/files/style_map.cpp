@@ -1,5 +1,8 @@
 #include "office/files/style_map.h"
 
+#include "office/automation/error.h"
+#include "office/ooxml/xml.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -56,6 +59,7 @@ int colorIndexOf(const ooxml::Color& c, int automatic)
     case ooxml::Color::Kind::Rgb:
         return nearestColorIndex(c.rgb);
     case ooxml::Color::Kind::Theme:
+        if (!c.rgb.empty()) return nearestColorIndex(c.rgb); // the file's theme gave it
         if (c.index >= 0 && c.index < static_cast<int>(kTheme.size()))
             return nearest(kTheme[static_cast<std::size_t>(c.index)]);
         return automatic;
@@ -88,17 +92,24 @@ GivenColor givenColor(const ooxml::Color& c, int shownAs)
         std::snprintf(tint, sizeof tint, ":%.17g", c.tint);
         g.spec += tint;
     }
+    // what the file's own theme makes of a theme colour, for the screen
+    if (c.kind == ooxml::Color::Kind::Theme && !c.rgb.empty()) g.spec += "@" + c.rgb;
     g.shownAs = shownAs;
     return g;
 }
 
-ooxml::Color colorOf(const GivenColor& g)
+// The colour a GivenColor's text names; a theme colour's rgb, when the text has it, is what the
+// file's theme made of it (not written to a file: the theme is).
+ooxml::Color colorOf(const GivenColor& g, std::string* themeRgb = nullptr)
 {
     ooxml::Color c;
-    const auto colon = g.spec.find(':');
-    const auto second = g.spec.find(':', colon + 1);
-    const std::string kind = g.spec.substr(0, colon);
-    const std::string value = g.spec.substr(colon + 1, second == std::string::npos ? std::string::npos : second - colon - 1);
+    const auto at = g.spec.find('@');
+    if (themeRgb && at != std::string::npos) *themeRgb = g.spec.substr(at + 1);
+    const std::string spec = g.spec.substr(0, at);
+    const auto colon = spec.find(':');
+    const auto second = spec.find(':', colon + 1);
+    const std::string kind = spec.substr(0, colon);
+    const std::string value = spec.substr(colon + 1, second == std::string::npos ? std::string::npos : second - colon - 1);
     if (kind == "rgb") {
         c.kind = ooxml::Color::Kind::Rgb;
         c.rgb = value;
@@ -106,7 +117,7 @@ ooxml::Color colorOf(const GivenColor& g)
         c.kind = kind == "theme" ? ooxml::Color::Kind::Theme : ooxml::Color::Kind::Indexed;
         c.index = std::atoi(value.c_str());
     }
-    if (second != std::string::npos) c.tint = std::strtod(g.spec.c_str() + second + 1, nullptr);
+    if (second != std::string::npos) c.tint = std::strtod(spec.c_str() + second + 1, nullptr);
     return c;
 }
 
@@ -496,8 +507,57 @@ void writeStyles(const calc::StyleTable& table, ooxml::Styles& out)
     }
 }
 
-std::vector<calc::StyleId> readStyles(const ooxml::Styles& in, calc::StyleTable& table, bool fileDefault)
+namespace {
+
+// The styles with each theme colour's rgb set to what the theme makes of it.
+ooxml::Styles withThemeColours(ooxml::Styles in, const std::vector<std::string>& theme)
 {
+    const auto resolve = [&](ooxml::Color& c) {
+        if (c.kind == ooxml::Color::Kind::Theme && c.index >= 0 && c.index < static_cast<int>(theme.size()))
+            c.rgb = theme[static_cast<std::size_t>(c.index)];
+    };
+    for (auto& f : in.fonts)
+        resolve(f.color);
+    for (auto& f : in.fills) {
+        resolve(f.fg);
+        resolve(f.bg);
+    }
+    for (auto& b : in.borders)
+        for (auto* line : {&b.left, &b.right, &b.top, &b.bottom, &b.diagonal})
+            resolve(line->color);
+    return in;
+}
+
+} // namespace
+
+std::vector<std::string> themeColours(std::string_view themeXml)
+{
+    std::vector<std::string> byName(12);
+    // the scheme lists dark 1, light 1, dark 2, light 2, …; cells count light 1, dark 1, light 2, dark 2, …
+    constexpr std::array<std::string_view, 12> kOrder = {"lt1",     "dk1",     "lt2",     "dk2",
+                                                         "accent1", "accent2", "accent3", "accent4",
+                                                         "accent5", "accent6", "hlink",   "folHlink"};
+    try {
+        const auto doc = ooxml::parseXml(themeXml, "theme");
+        const auto scheme =
+            ooxml::child(ooxml::child(doc.document_element(), "themeElements"), "clrScheme");
+        for (std::size_t i = 0; i < kOrder.size(); ++i) {
+            const auto entry = ooxml::child(scheme, kOrder[i]);
+            std::string rgb = ooxml::textAttr(ooxml::child(entry, "srgbClr"), "val");
+            if (rgb.empty()) rgb = ooxml::textAttr(ooxml::child(entry, "sysClr"), "lastClr");
+            if (rgb.size() != 6) return {};
+            byName[i] = "FF" + rgb;
+        }
+    } catch (const office::Error&) {
+        return {}; // a theme that cannot be read: the default one stands
+    }
+    return byName;
+}
+
+std::vector<calc::StyleId> readStyles(const ooxml::Styles& file, calc::StyleTable& table, bool fileDefault,
+                                      const std::vector<std::string>& theme)
+{
+    const ooxml::Styles in = theme.empty() ? file : withThemeColours(file, theme);
     std::vector<StyleId> ids;
     ids.reserve(in.cellXfs.size());
     const auto& builtin = builtinFormats();
@@ -560,12 +620,18 @@ unsigned tinted(unsigned rgb, double tint)
 unsigned shownRgb(int colorIndex, const calc::GivenColor& given)
 {
     if (!given.holdsFor(colorIndex)) return paletteRgb(colorIndex);
-    const ooxml::Color c = colorOf(given);
+    std::string themeRgb;
+    const ooxml::Color c = colorOf(given, &themeRgb);
+    const auto hex = [](const std::string& argb) {
+        return static_cast<unsigned>(std::strtoul(argb.substr(argb.size() == 8 ? 2 : 0).c_str(), nullptr, 16)) & 0xFFFFFF;
+    };
     unsigned rgb = paletteRgb(colorIndex);
     if (c.kind == ooxml::Color::Kind::Rgb)
-        rgb = static_cast<unsigned>(std::strtoul(c.rgb.substr(c.rgb.size() == 8 ? 2 : 0).c_str(), nullptr, 16)) & 0xFFFFFF;
+        rgb = hex(c.rgb);
+    else if (c.kind == ooxml::Color::Kind::Theme && !themeRgb.empty())
+        rgb = hex(themeRgb);
     else if (c.kind == ooxml::Color::Kind::Theme && c.index >= 0 && c.index < static_cast<int>(kTheme.size()))
-        rgb = kTheme[static_cast<std::size_t>(c.index)]; // the default theme's: the file's own is not read
+        rgb = kTheme[static_cast<std::size_t>(c.index)]; // a file without a theme: the default one
     return tinted(rgb, c.tint);
 }
 

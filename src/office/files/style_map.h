@@ -8,6 +8,7 @@
 #include "office/ooxml/xlsx_model.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace office::files {
@@ -18,7 +19,13 @@ void writeStyles(const calc::StyleTable& table, ooxml::Styles& out);
 // Interns each cell format of the file; the result maps the file's index to the engine's id. With
 // `fileDefault`, the file's first format (its Normal font, what cells without a format show) becomes
 // the table's default first.
-std::vector<calc::StyleId> readStyles(const ooxml::Styles& in, calc::StyleTable& table, bool fileDefault = false);
+// `theme`: the colours of the file's theme (themeColours), which its theme colours show as.
+std::vector<calc::StyleId> readStyles(const ooxml::Styles& in, calc::StyleTable& table, bool fileDefault = false,
+                                      const std::vector<std::string>& theme = {});
+
+// The colours of a theme part as "FFRRGGBB", by the index cells give them (light 1, dark 1, light
+// 2, dark 2, accents 1-6, hyperlinks); none when the part cannot be read.
+std::vector<std::string> themeColours(std::string_view themeXml);
 
 // The colour of a palette entry (ColorIndex 1 … 56) as 0xRRGGBB; black outside the palette.
 unsigned paletteRgb(int colorIndex);

@@ -64,6 +64,38 @@ TEST(StyleMap, GivenColoursShowAsGivenWhileTheyHold)
     }
 }
 
+// A theme colour shows as the file's own theme makes it (accent 1 of an older theme, darker 25%),
+// and is saved as the theme colour it is.
+TEST(StyleMap, ThemeColoursShowAsTheFilesThemeMakesThem)
+{
+    const std::string themeXml =
+        "<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><a:themeElements>"
+        "<a:clrScheme name=\"Office\"><a:dk1><a:sysClr val=\"windowText\" lastClr=\"000000\"/></a:dk1>"
+        "<a:lt1><a:sysClr val=\"window\" lastClr=\"FFFFFF\"/></a:lt1><a:dk2><a:srgbClr val=\"1F497D\"/></a:dk2>"
+        "<a:lt2><a:srgbClr val=\"EEECE1\"/></a:lt2><a:accent1><a:srgbClr val=\"4F81BD\"/></a:accent1>"
+        "<a:accent2><a:srgbClr val=\"C0504D\"/></a:accent2><a:accent3><a:srgbClr val=\"9BBB59\"/></a:accent3>"
+        "<a:accent4><a:srgbClr val=\"8064A2\"/></a:accent4><a:accent5><a:srgbClr val=\"4BACC6\"/></a:accent5>"
+        "<a:accent6><a:srgbClr val=\"F79646\"/></a:accent6><a:hlink><a:srgbClr val=\"0000FF\"/></a:hlink>"
+        "<a:folHlink><a:srgbClr val=\"800080\"/></a:folHlink></a:clrScheme></a:themeElements></a:theme>";
+    const auto theme = files::themeColours(themeXml);
+    ASSERT_EQ(theme.size(), 12u);
+    EXPECT_EQ(theme[0], "FFFFFFFF");
+    EXPECT_EQ(theme[3], "FF1F497D");
+    EXPECT_TRUE(files::themeColours("<not a theme").empty());
+
+    const ooxml::Color accent{ooxml::Color::Kind::Theme, "", 4, -0.249977111117893};
+    ooxml::Styles file;
+    file.fills.push_back({"solid", accent, {}, {}});
+    file.cellXfs[0].fillId = 2;
+    StyleTable table;
+    const StyleId id = files::readStyles(file, table, false, theme)[0];
+    const Fill fill = table.get(id).fill;
+    EXPECT_EQ(files::shownRgb(fill.colorIndex, fill.given), 0x376092u); // 4F81BD, its lightness times 0.75
+    ooxml::Styles saved;
+    files::writeStyles(table, saved);
+    EXPECT_EQ(saved.fills.at(static_cast<std::size_t>(saved.cellXfs.at(id).fillId)).fg, accent);
+}
+
 TEST(StyleMap, AFontWithoutFaceOrSizeHasTheNormalFonts)
 {
     ooxml::Styles file;
