@@ -249,16 +249,43 @@ std::string renderDate(double serial, bool oleSystem, const std::vector<Token>& 
 {
     // The calendar of the spreadsheet: 0 … 9999-12-31.
     if (!(serial >= (oleSystem ? -657434.0 : 0.0) && serial < 2958466.0)) return "########";
-    const CivilDate c = oleSystem ? civilFromOle(serial) : civilFromExcel(serial);
+    const CivilDate civil = oleSystem ? civilFromOle(serial) : civilFromExcel(serial);
     const double ole = oleSystem ? serial : oleFromExcel(serial);
     const int wd = weekday(ole) - 1;
     bool twelveHour = false;
     for (const auto& t : tokens)
         twelveHour |= t.kind == Tok::AmPm;
-    const long totalSeconds = std::lround(std::fabs(serial) * 86400.0);
+    // Fractional seconds: "ss.000" shows the second to as many decimals as zeros follow its point
+    // (at most three); the time is then rounded to that, not to the whole second.
+    std::size_t pointAt = tokens.size();
+    int decimals = 0;
+    for (std::size_t i = 0; i + 1 < tokens.size() && pointAt == tokens.size(); ++i)
+        if ((tokens[i].kind == Tok::Second || (tokens[i].kind == Tok::Elapsed && tokens[i].text == "s")) &&
+            tokens[i + 1].kind == Tok::Point) {
+            pointAt = i + 1;
+            while (pointAt + 1 + decimals < tokens.size() && decimals < 3 &&
+                   tokens[pointAt + 1 + decimals].kind == Tok::Digit && tokens[pointAt + 1 + decimals].text == "0")
+                ++decimals;
+        }
+    long long scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    const long long units = std::llround(std::fabs(serial) * 86400.0 * static_cast<double>(scale));
+    const long totalSeconds = static_cast<long>(units / scale);
+    std::string fraction = std::to_string(units % scale + scale).substr(1); // its leading 1 dropped
+    const CivilDate c = decimals == 0 ? civil
+                                      : (oleSystem ? civilFromOle : civilFromExcel)(
+                                            std::copysign(static_cast<double>(totalSeconds) / 86400.0, serial));
 
     std::string out;
-    for (const Token& t : tokens) {
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        if (i == pointAt) {
+            out += '.';
+            out += fraction;
+            i += static_cast<std::size_t>(decimals);
+            continue;
+        }
         switch (t.kind) {
         case Tok::Literal:
             out += t.text;
@@ -305,7 +332,9 @@ std::string renderDate(double serial, bool oleSystem, const std::vector<Token>& 
             break;
         case Tok::AmPm: {
             const bool pm = c.hour >= 12;
-            if (t.text.size() == 3) // A/P keeps the case it was written in
+            if (t.text == "上午/下午")
+                out += pm ? "下午" : "上午";
+            else if (t.text.size() == 3) // A/P keeps the case it was written in
                 out += pm ? t.text[2] : t.text[0];
             else
                 out += pm ? "PM" : "AM";
@@ -376,6 +405,8 @@ std::string renderValue(double x, bool oleDate, const std::vector<Section>& all)
             }
             if (!s->condition && !fallback) fallback = s;
         }
+        // A lone conditional section that fails shows the number as General does.
+        if (!chosen && !fallback && all.size() == 1) return generalInWidth(x);
         if (!chosen) chosen = fallback ? fallback : sections.back();
     } else if (x < 0 && sections.size() >= 2) {
         chosen = sections[1];
@@ -441,6 +472,19 @@ bool isDateFormat(std::string_view code)
 {
     const auto sections = parseCode(code);
     return !sections.empty() && sections[0].isDate();
+}
+
+DateKind dateKind(std::string_view code)
+{
+    const auto sections = parseCode(code);
+    if (sections.empty() || !sections[0].isDate()) return DateKind::None;
+    bool elapsed = false;
+    for (const auto& t : sections[0].tokens) {
+        if (t.kind == Tok::Year || t.kind == Tok::Month || t.kind == Tok::Day || t.kind == Tok::WeekdayCn)
+            return DateKind::Calendar;
+        elapsed |= t.kind == Tok::Elapsed;
+    }
+    return elapsed ? DateKind::Elapsed : DateKind::TimeOfDay;
 }
 
 bool mixesDatesAndDigits(std::string_view code)

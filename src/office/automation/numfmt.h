@@ -30,6 +30,11 @@ std::string general(double value);
 // Whether the code shows its value as a date or time (its first section has date parts).
 bool isDateFormat(std::string_view code);
 
+// What a date code shows of its value: a calendar date (a year, month, day or weekday), a time of
+// day, or an elapsed time ([h], [m], [s]): only the first counts from the start of a date system.
+enum class DateKind { None, Calendar, TimeOfDay, Elapsed };
+DateKind dateKind(std::string_view code);
+
 // Whether a section mixes date parts with the digit placeholders # and ? ("mm###"): a code the
 // spreadsheet refuses (TEXT gives #VALUE!) while the renderer still shows something.
 bool mixesDatesAndDigits(std::string_view code);

@@ -166,6 +166,9 @@ std::vector<Section> parseCode(std::string_view s)
         } else if (startsWithNoCase(s, i, "AM/PM")) {
             sec.tokens.push_back({Tok::AmPm, std::string(s.substr(i, 5))});
             i += 5;
+        } else if (s.substr(i).starts_with("上午/下午")) {
+            sec.tokens.push_back({Tok::AmPm, "上午/下午"});
+            i += std::string_view("上午/下午").size();
         } else if (startsWithNoCase(s, i, "A/P")) {
             sec.tokens.push_back({Tok::AmPm, std::string(s.substr(i, 3))});
             i += 3;

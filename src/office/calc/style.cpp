@@ -72,6 +72,14 @@ StyleTable::StyleTable()
     index_.emplace(styles_.front(), kDefaultStyle);
 }
 
+void StyleTable::setDefault(const Style& s)
+{
+    index_.erase(styles_.front());
+    styles_.front() = s;
+    // a format equal to the new default interned before keeps its id: the default's is 0 from now on
+    index_.insert_or_assign(s, kDefaultStyle);
+}
+
 StyleId StyleTable::intern(const Style& s)
 {
     if (auto it = index_.find(s); it != index_.end()) return it->second;

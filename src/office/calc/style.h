@@ -20,6 +20,18 @@ inline constexpr StyleId kDefaultStyle = 0;
 inline constexpr int kColorAutomatic = -4105; // xlColorIndexAutomatic
 inline constexpr int kColorNone = -4142;      // xlColorIndexNone
 
+// A colour as a file gave it (an RGB value, a theme colour with its tint, an index past the
+// palette), which the palette entry beside it only approximates: a file saves it back as given
+// while that entry is still the one it was brought to, so that a colour nobody changed is kept.
+// The engine does not read `spec`; the file layer writes and reads it.
+struct GivenColor
+{
+    std::string spec; // "" = none
+    int shownAs = 0;  // the ColorIndex it was brought to
+    bool holdsFor(int colorIndex) const { return !spec.empty() && shownAs == colorIndex; }
+    friend bool operator==(const GivenColor&, const GivenColor&) = default;
+};
+
 enum class Underline : int {
     None = -4142,
     Single = 2,
@@ -39,6 +51,7 @@ struct Font
     bool superscript = false;
     bool subscript = false;
     int colorIndex = kColorAutomatic;
+    GivenColor given;
     friend bool operator==(const Font&, const Font&) = default;
 };
 
@@ -49,6 +62,7 @@ struct Fill
     Pattern pattern = Pattern::None;
     int colorIndex = kColorNone;
     int patternColorIndex = kColorAutomatic;
+    GivenColor given, givenPattern;
     friend bool operator==(const Fill&, const Fill&) = default;
 };
 
@@ -69,6 +83,7 @@ struct BorderLine
     LineStyle style = LineStyle::None;
     BorderWeight weight = BorderWeight::Thin;
     int colorIndex = kColorAutomatic;
+    GivenColor given;
     bool present() const { return style != LineStyle::None; }
     friend bool operator==(const BorderLine&, const BorderLine&) = default;
 };
@@ -141,6 +156,9 @@ class StyleTable
     StyleTable();
 
     StyleId intern(const Style& s);
+    // For a file loader, before any cell uses a format: the format of cells without one of their own
+    // becomes the file's (its Normal font, …).
+    void setDefault(const Style& s);
     const Style& get(StyleId id) const;
     std::size_t size() const { return styles_.size(); }
 

@@ -1,6 +1,7 @@
 #include "office/calc/workbook_provider.h"
 
 #include "office/calc/inline_list.h"
+#include "office/calc/names.h"
 #include "office/formula/evaluator.h"
 
 #include <algorithm>
@@ -104,17 +105,82 @@ std::optional<fx::SheetId> WorkbookProvider::findExternalSheet(fx::SheetId from,
     return s_.external(from.book, book, sheet);
 }
 
-std::optional<fx::Area> WorkbookProvider::findName(fx::SheetId from, std::string_view name)
+namespace {
+
+// Whether a name's formula can stand for a rectangle: a reference, or a function that may give one.
+// Any other (a constant, a calculation) has only a value, and is evaluated once, for it.
+bool mayGiveReference(const fx::Formula& f)
+{
+    const fx::Node* n = &f.node(f.root());
+    while (n->kind == fx::NodeKind::Paren)
+        n = &f.node(f.childrenOf(*n)[0]);
+    switch (n->kind) {
+    case fx::NodeKind::Cell:
+    case fx::NodeKind::Area:
+    case fx::NodeKind::Name:
+    case fx::NodeKind::Union:
+        return true;
+    case fx::NodeKind::Binary:
+        return n->op == fx::Op::Range;
+    case fx::NodeKind::Function: {
+        const std::string name = foldName(f.text(*n));
+        return name == "offset" || name == "index" || name == "indirect" || name == "choose" || name == "if" ||
+               name == "iferror";
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+template <class F>
+auto WorkbookProvider::withName(fx::SheetId from, std::string_view name, const fx::CellAddress& at, F&& use)
+    -> std::optional<decltype(use(std::declval<const fx::Formula&>(), at))>
 {
     const Workbook* wb = s_.book(from.book);
     if (!wb) return std::nullopt;
     const DefinedName* n = wb->findName(name, from.sheet);
     if (!n) n = wb->findName(name, std::nullopt);
     if (!n || !n->formula) return std::nullopt;
-    fx::Evaluator ev(*n->formula, {from, 1, 1}, *this);
-    const fx::Operand op = ev.operand(n->formula->root());
-    if (op.isReference() && op.reference().areas.size() == 1) return op.reference().areas.front();
-    return std::nullopt;
+    // a name that reads itself, at any remove, gives nothing (an error) there
+    for (const DefinedName* open : namesOpen_)
+        if (open == n) return std::nullopt;
+    namesOpen_.push_back(n);
+    struct Leave
+    {
+        std::vector<const DefinedName*>& open;
+        ~Leave() { open.pop_back(); }
+    } leave{namesOpen_};
+    // the name was read as if used from A1: its relative parts move with the cell using it
+    return use(*n->formula, fx::CellAddress{from, at.row, at.col});
+}
+
+std::optional<fx::Area> WorkbookProvider::findName(fx::SheetId from, std::string_view name,
+                                                   const fx::CellAddress& at)
+{
+    auto area = withName(from, name, at, [&](const fx::Formula& f, const fx::CellAddress& pos) -> std::optional<fx::Area> {
+        if (!mayGiveReference(f)) return std::nullopt;
+        fx::Evaluator ev(f, pos, *this);
+        const fx::Operand op = ev.operand(f.root());
+        return op.isReference() && op.reference().areas.size() == 1 ? std::optional(op.reference().areas.front())
+                                                                    : std::nullopt;
+    });
+    return area ? *area : std::nullopt;
+}
+
+std::optional<Variant> WorkbookProvider::nameValue(fx::SheetId from, std::string_view name, const fx::CellAddress& at)
+{
+    return withName(from, name, at,
+                    [&](const fx::Formula& f, const fx::CellAddress& pos) { return f.evaluate(pos, *this); });
+}
+
+std::vector<fx::Area> WorkbookProvider::namePrecedents(fx::SheetId from, std::string_view name,
+                                                       const fx::CellAddress& at)
+{
+    auto read = withName(from, name, at,
+                         [&](const fx::Formula& f, const fx::CellAddress& pos) { return f.precedents(pos, *this); });
+    return read ? std::move(*read) : std::vector<fx::Area>{};
 }
 
 double WorkbookProvider::now()

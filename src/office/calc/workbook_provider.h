@@ -19,13 +19,21 @@ class WorkbookProvider final : public office::formula::CellProvider
     std::optional<fx::SheetId> findSheet(fx::SheetId from, std::string_view name) override;
     std::optional<fx::SheetId> findExternalSheet(fx::SheetId from, std::string_view book,
                                                  std::string_view sheet) override;
-    std::optional<fx::Area> findName(fx::SheetId from, std::string_view name) override;
+    std::optional<fx::Area> findName(fx::SheetId from, std::string_view name, const fx::CellAddress& at) override;
+    std::optional<Variant> nameValue(fx::SheetId from, std::string_view name, const fx::CellAddress& at) override;
+    std::vector<fx::Area> namePrecedents(fx::SheetId from, std::string_view name,
+                                         const fx::CellAddress& at) override;
     double now() override;
     bool holdsSubtotal(const fx::CellAddress& cell) override;
     bool rowHidden(fx::SheetId sheet, int row) override;
 
   private:
+    // The name's formula, evaluated at `at` on the sheet `from`: `use(formula, position)`; nullopt
+    // when there is no such name, or when it is being evaluated already (a name defined by itself).
+    template <class F> auto withName(fx::SheetId from, std::string_view name, const fx::CellAddress& at, F&& use)
+        -> std::optional<decltype(use(std::declval<const fx::Formula&>(), at))>;
     FormulaEngine::State& s_;
+    std::vector<const DefinedName*> namesOpen_;
 };
 
 } // namespace office::calc

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 namespace office::files {
@@ -69,10 +70,13 @@ class Reader final : public ooxml::SheetConsumer
     void begin(const ooxml::Workbook& file) override
     {
         date1904_ = file.date1904;
-        styles_ = readStyles(file.styles, wb_.styles());
+        // cells without a format of their own show the file's first one (its Normal font), not ours
+        styles_ = readStyles(file.styles, wb_.styles(), true, themeOf(file));
         if (date1904_)
             for (StyleId id : styles_)
-                if (numfmt::isDateFormat(wb_.styles().get(id).numberFormat)) dateStyles_.insert(id);
+                if (const auto kind = numfmt::dateKind(wb_.styles().get(id).numberFormat);
+                    kind == numfmt::DateKind::Calendar || kind == numfmt::DateKind::TimeOfDay)
+                    dateStyles_[id] = kind;
         for (const auto& link : file.externalLinks) {
             books_.push_back(bookName(link.target));
             wb_.links().add({books_.back(), link.target, savedValues(link)});
@@ -235,10 +239,7 @@ class Reader final : public ooxml::SheetConsumer
         Cell cell;
         cell.style = styleOf(styles_, c.style);
         cell.value = c.value;
-        // The engine counts dates from 1900: a 1904-based file's dates move by the 1,462 days
-        // between the two systems, so that they show the same day.
-        if (date1904_ && cell.value.isNumber() && dateStyles_.count(cell.style))
-            cell.value = Variant(cell.value.number() + 1462);
+        if (date1904_ && cell.value.isNumber()) cell.value = Variant(from1904(cell.style, cell.value.number()));
         if (!c.formula.empty() && formulas_) {
             cell.formula = parse(c.formula, {c.row, c.col});
             if (cell.formula) shareWithAbove(progress_[index], c.col, cell.formula);
@@ -261,6 +262,27 @@ class Reader final : public ooxml::SheetConsumer
         ooxml::fail("The file is refused: sheet \"" + s.name + "\" has " +
                     (c.formula.empty() ? "a value" : "a formula") + " in cell " + ooxml::cellName({c.row, c.col}) +
                     ", beyond the office's grid of 65,536 rows and 256 columns (A to IV).");
+    }
+
+    // The colours of the theme the workbook links to, none without one.
+    static std::vector<std::string> themeOf(const ooxml::Workbook& file)
+    {
+        for (const auto& link : file.carriedLinks)
+            if (link.fromWorkbook && link.type.ends_with("/theme"))
+                for (const auto& part : file.carriedParts)
+                    if (part.name == link.partName) return themeColours(part.data);
+        return {};
+    }
+
+    // The engine counts dates from 1900: a 1904-based file's dates move by the 1,462 days between
+    // the two systems, so that they show the same day. Durations do not: an elapsed time ([h]:mm)
+    // or a time of day alone is the same number in both.
+    double from1904(StyleId style, double value) const
+    {
+        const auto it = dateStyles_.find(style);
+        if (it == dateStyles_.end()) return value;
+        if (it->second == numfmt::DateKind::TimeOfDay && value < 1) return value;
+        return value + 1462;
     }
 
     // A file whose rows go back to rows taken before: what the engine holds and what followed are
@@ -503,8 +525,11 @@ class Reader final : public ooxml::SheetConsumer
                 if (*n.sheet < 0 || *n.sheet >= wb_.sheetCount()) continue;
                 scope = wb_.sheetAt(*n.sheet).id();
             }
+            // The print area and titles are the sheet's; another built-in name keeps its prefix,
+            // so that it is saved as the built-in name it is (_xlnm._FilterDatabase).
             std::string name = n.name;
-            if (name.rfind("_xlnm.", 0) == 0) name.erase(0, 6);
+            if (name == "_xlnm." + std::string(kPrintArea) || name == "_xlnm." + std::string(kPrintTitles))
+                name.erase(0, 6);
             const bool builtin = name == kPrintArea || name == kPrintTitles;
             if (builtin && !scope) continue;
             try {
@@ -516,8 +541,7 @@ class Reader final : public ooxml::SheetConsumer
                 for (auto& defined : wb_.names())
                     if (defined.scope == scope && defined.name == name) defined.visible = !n.hidden;
             } catch (const office::Error&) {
-                // a name the engine cannot hold (another program's built-in names such as
-                // _xlnm._FilterDatabase, or an area beyond the grid) is left out
+                // a name the engine cannot hold (an area beyond the grid) is left out
             }
         }
     }
@@ -530,7 +554,7 @@ class Reader final : public ooxml::SheetConsumer
     bool formulas_;
     bool date1904_ = false;
     std::vector<StyleId> styles_;
-    std::set<StyleId> dateStyles_; // only for a 1904-based file
+    std::map<StyleId, numfmt::DateKind> dateStyles_; // only for a 1904-based file
     std::vector<std::string> books_;
     std::vector<Sheet*> sheets_;
     std::vector<Progress> progress_;

@@ -1,6 +1,12 @@
 #include "office/files/style_map.h"
 
+#include "office/automation/error.h"
+#include "office/ooxml/xml.h"
+
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
@@ -53,6 +59,7 @@ int colorIndexOf(const ooxml::Color& c, int automatic)
     case ooxml::Color::Kind::Rgb:
         return nearestColorIndex(c.rgb);
     case ooxml::Color::Kind::Theme:
+        if (!c.rgb.empty()) return nearestColorIndex(c.rgb); // the file's theme gave it
         if (c.index >= 0 && c.index < static_cast<int>(kTheme.size()))
             return nearest(kTheme[static_cast<std::size_t>(c.index)]);
         return automatic;
@@ -61,8 +68,63 @@ int colorIndexOf(const ooxml::Color& c, int automatic)
     }
 }
 
-ooxml::Color fileColor(int colorIndex)
+// A file colour other than a plain palette index, as a GivenColor's text: "rgb:FFD9D9D9",
+// "theme:4", "indexed:10", with ":tint" after any of them.
+GivenColor givenColor(const ooxml::Color& c, int shownAs)
 {
+    GivenColor g;
+    switch (c.kind) {
+    case ooxml::Color::Kind::Rgb:
+        g.spec = "rgb:" + c.rgb;
+        break;
+    case ooxml::Color::Kind::Theme:
+        g.spec = "theme:" + std::to_string(c.index);
+        break;
+    case ooxml::Color::Kind::Indexed:
+        if (c.tint == 0) return g; // the palette entry says it all
+        g.spec = "indexed:" + std::to_string(c.index);
+        break;
+    default:
+        return g;
+    }
+    if (c.tint != 0) {
+        char tint[32];
+        std::snprintf(tint, sizeof tint, ":%.17g", c.tint);
+        g.spec += tint;
+    }
+    // what the file's own theme makes of a theme colour, for the screen
+    if (c.kind == ooxml::Color::Kind::Theme && !c.rgb.empty()) g.spec += "@" + c.rgb;
+    g.shownAs = shownAs;
+    return g;
+}
+
+// The colour a GivenColor's text names; a theme colour's rgb, when the text has it, is what the
+// file's theme made of it (not written to a file: the theme is).
+ooxml::Color colorOf(const GivenColor& g, std::string* themeRgb = nullptr)
+{
+    ooxml::Color c;
+    const auto at = g.spec.find('@');
+    if (themeRgb && at != std::string::npos) *themeRgb = g.spec.substr(at + 1);
+    const std::string spec = g.spec.substr(0, at);
+    const auto colon = spec.find(':');
+    const auto second = spec.find(':', colon + 1);
+    const std::string kind = spec.substr(0, colon);
+    const std::string value = spec.substr(colon + 1, second == std::string::npos ? std::string::npos : second - colon - 1);
+    if (kind == "rgb") {
+        c.kind = ooxml::Color::Kind::Rgb;
+        c.rgb = value;
+    } else {
+        c.kind = kind == "theme" ? ooxml::Color::Kind::Theme : ooxml::Color::Kind::Indexed;
+        c.index = std::atoi(value.c_str());
+    }
+    if (second != std::string::npos) c.tint = std::strtod(spec.c_str() + second + 1, nullptr);
+    return c;
+}
+
+// The file colour of a palette entry, or the colour the file gave when that is still the one shown.
+ooxml::Color fileColor(int colorIndex, const GivenColor& given = {})
+{
+    if (given.holdsFor(colorIndex)) return colorOf(given);
     ooxml::Color c;
     if (colorIndex >= 1 && colorIndex <= 56) {
         c.kind = ooxml::Color::Kind::Indexed;
@@ -106,16 +168,19 @@ ooxml::Font fileFont(const Font& f)
     out.strike = f.strikethrough;
     out.underline = underlineName(f.underline);
     out.vertAlign = f.superscript ? "superscript" : f.subscript ? "subscript" : "";
-    out.color = fileColor(f.colorIndex);
+    out.color = fileColor(f.colorIndex, f.given);
     out.scheme.clear();
     return out;
 }
 
-Font engineFont(const ooxml::Font& f)
+// A font that leaves out its face or size (some writers do) has those of the file's Normal font, as
+// spreadsheet applications show it.
+Font engineFont(const ooxml::Font& f, const ooxml::Font& normal)
 {
     Font out;
-    out.name = f.name;
-    out.size = f.size;
+    const ooxml::Font fallback;
+    out.name = !f.name.empty() ? f.name : !normal.name.empty() ? normal.name : fallback.name;
+    out.size = f.size > 0 ? f.size : normal.size > 0 ? normal.size : fallback.size;
     out.bold = f.bold;
     out.italic = f.italic;
     out.strikethrough = f.strike;
@@ -123,6 +188,7 @@ Font engineFont(const ooxml::Font& f)
     out.superscript = f.vertAlign == "superscript";
     out.subscript = f.vertAlign == "subscript";
     out.colorIndex = colorIndexOf(f.color, kColorAutomatic);
+    out.given = givenColor(f.color, out.colorIndex);
     return out;
 }
 
@@ -136,7 +202,7 @@ ooxml::Fill fileFill(const Fill& f)
         return out;
     case Pattern::Solid:
         out.pattern = "solid";
-        out.fg = fileColor(f.colorIndex);
+        out.fg = fileColor(f.colorIndex, f.given);
         return out;
     case Pattern::Gray50:
         out.pattern = "mediumGray";
@@ -148,8 +214,8 @@ ooxml::Fill fileFill(const Fill& f)
         out.pattern = "lightGray";
         break;
     }
-    out.fg = fileColor(f.patternColorIndex);
-    out.bg = fileColor(f.colorIndex);
+    out.fg = fileColor(f.patternColorIndex, f.givenPattern);
+    out.bg = fileColor(f.colorIndex, f.given);
     return out;
 }
 
@@ -160,12 +226,15 @@ Fill engineFill(const ooxml::Fill& f)
         // a gradient has no equal here: its first colour as a plain fill keeps the cell shaded
         out.pattern = Pattern::Solid;
         out.colorIndex = colorIndexOf(f.fg, 2);
+        out.given = givenColor(f.fg, out.colorIndex);
         return out;
     }
     if (f.pattern == "none" || f.pattern.empty()) return out;
     if (f.pattern == "solid") {
         out.pattern = Pattern::Solid;
+        const ooxml::Color& shown = f.fg.isSet() && f.fg.kind != ooxml::Color::Kind::Auto ? f.fg : f.bg;
         out.colorIndex = colorIndexOf(f.fg, colorIndexOf(f.bg, 1));
+        out.given = givenColor(shown, out.colorIndex);
         return out;
     }
     out.pattern = f.pattern == "mediumGray" ? Pattern::Gray50
@@ -173,6 +242,8 @@ Fill engineFill(const ooxml::Fill& f)
                                             : Pattern::Gray25;
     out.patternColorIndex = colorIndexOf(f.fg, kColorAutomatic);
     out.colorIndex = colorIndexOf(f.bg, kColorNone);
+    out.givenPattern = givenColor(f.fg, out.patternColorIndex);
+    out.given = givenColor(f.bg, out.colorIndex);
     return out;
 }
 
@@ -215,7 +286,7 @@ ooxml::BorderLine fileLine(const BorderLine& l)
                 out.style = n.name;
                 break;
             }
-    out.color = fileColor(l.colorIndex);
+    out.color = fileColor(l.colorIndex, l.given);
     return out;
 }
 
@@ -231,6 +302,7 @@ BorderLine engineLine(const ooxml::BorderLine& l)
             break;
         }
     out.colorIndex = colorIndexOf(l.color, kColorAutomatic);
+    out.given = givenColor(l.color, out.colorIndex);
     return out;
 }
 
@@ -315,7 +387,7 @@ Alignment engineAlignment(const ooxml::Alignment& a)
     return out;
 }
 
-// The number formats every reader knows by id.
+// The number formats every reader knows by id: saved by their id.
 const std::map<int, std::string>& builtinFormats()
 {
     static const std::map<int, std::string> formats = {{0, "General"},
@@ -347,6 +419,42 @@ const std::map<int, std::string>& builtinFormats()
                                                        {47, "mmss.0"},
                                                        {48, "##0.0E+0"},
                                                        {49, "@"}};
+    return formats;
+}
+
+// The ids whose format depends on the reader's language, as the Chinese spreadsheet application
+// shows them (currency, accounting, and the 年/月/日 dates and 时/分/秒 times). Read by id, saved
+// with their code written out: a reader in another language would show something else.
+const std::map<int, std::string>& chineseFormats()
+{
+    static const std::map<int, std::string> formats = {
+        {5, "\"¥\"#,##0;\"¥\"\\-#,##0"},
+        {6, "\"¥\"#,##0;[Red]\"¥\"\\-#,##0"},
+        {7, "\"¥\"#,##0.00;\"¥\"\\-#,##0.00"},
+        {8, "\"¥\"#,##0.00;[Red]\"¥\"\\-#,##0.00"},
+        {27, "yyyy\"年\"m\"月\""},
+        {28, "m\"月\"d\"日\""},
+        {29, "m\"月\"d\"日\""},
+        {30, "m-d-yy"},
+        {31, "yyyy\"年\"m\"月\"d\"日\""},
+        {32, "h\"时\"mm\"分\""},
+        {33, "h\"时\"mm\"分\"ss\"秒\""},
+        {34, "上午/下午h\"时\"mm\"分\""},
+        {35, "上午/下午h\"时\"mm\"分\"ss\"秒\""},
+        {36, "yyyy\"年\"m\"月\""},
+        {41, "_ * #,##0_ ;_ * \\-#,##0_ ;_ * \"-\"_ ;_ @_ "},
+        {42, "_ \"¥\"* #,##0_ ;_ \"¥\"* \\-#,##0_ ;_ \"¥\"* \"-\"_ ;_ @_ "},
+        {43, "_ * #,##0.00_ ;_ * \\-#,##0.00_ ;_ * \"-\"??_ ;_ @_ "},
+        {44, "_ \"¥\"* #,##0.00_ ;_ \"¥\"* \\-#,##0.00_ ;_ \"¥\"* \"-\"??_ ;_ @_ "},
+        {50, "yyyy\"年\"m\"月\""},
+        {51, "m\"月\"d\"日\""},
+        {52, "yyyy\"年\"m\"月\""},
+        {53, "m\"月\"d\"日\""},
+        {54, "m\"月\"d\"日\""},
+        {55, "上午/下午h\"时\"mm\"分\""},
+        {56, "上午/下午h\"时\"mm\"分\"ss\"秒\""},
+        {57, "yyyy\"年\"m\"月\""},
+        {58, "m\"月\"d\"日\""}};
     return formats;
 }
 
@@ -400,15 +508,64 @@ void writeStyles(const calc::StyleTable& table, ooxml::Styles& out)
     }
 }
 
-std::vector<calc::StyleId> readStyles(const ooxml::Styles& in, calc::StyleTable& table)
+namespace {
+
+// The styles with each theme colour's rgb set to what the theme makes of it.
+ooxml::Styles withThemeColours(ooxml::Styles in, const std::vector<std::string>& theme)
 {
+    const auto resolve = [&](ooxml::Color& c) {
+        if (c.kind == ooxml::Color::Kind::Theme && c.index >= 0 && c.index < static_cast<int>(theme.size()))
+            c.rgb = theme[static_cast<std::size_t>(c.index)];
+    };
+    for (auto& f : in.fonts)
+        resolve(f.color);
+    for (auto& f : in.fills) {
+        resolve(f.fg);
+        resolve(f.bg);
+    }
+    for (auto& b : in.borders)
+        for (auto* line : {&b.left, &b.right, &b.top, &b.bottom, &b.diagonal})
+            resolve(line->color);
+    return in;
+}
+
+} // namespace
+
+std::vector<std::string> themeColours(std::string_view themeXml)
+{
+    std::vector<std::string> byName(12);
+    // the scheme lists dark 1, light 1, dark 2, light 2, …; cells count light 1, dark 1, light 2, dark 2, …
+    constexpr std::array<std::string_view, 12> kOrder = {"lt1",     "dk1",     "lt2",     "dk2",
+                                                         "accent1", "accent2", "accent3", "accent4",
+                                                         "accent5", "accent6", "hlink",   "folHlink"};
+    try {
+        const auto doc = ooxml::parseXml(themeXml, "theme");
+        const auto scheme =
+            ooxml::child(ooxml::child(doc.document_element(), "themeElements"), "clrScheme");
+        for (std::size_t i = 0; i < kOrder.size(); ++i) {
+            const auto entry = ooxml::child(scheme, kOrder[i]);
+            std::string rgb = ooxml::textAttr(ooxml::child(entry, "srgbClr"), "val");
+            if (rgb.empty()) rgb = ooxml::textAttr(ooxml::child(entry, "sysClr"), "lastClr");
+            if (rgb.size() != 6) return {};
+            byName[i] = "FF" + rgb;
+        }
+    } catch (const office::Error&) {
+        return {}; // a theme that cannot be read: the default one stands
+    }
+    return byName;
+}
+
+std::vector<calc::StyleId> readStyles(const ooxml::Styles& file, calc::StyleTable& table, bool fileDefault,
+                                      const std::vector<std::string>& theme)
+{
+    const ooxml::Styles in = theme.empty() ? file : withThemeColours(file, theme);
     std::vector<StyleId> ids;
     ids.reserve(in.cellXfs.size());
     const auto& builtin = builtinFormats();
     for (const auto& xf : in.cellXfs) {
         Style s;
         if (xf.fontId >= 0 && xf.fontId < static_cast<int>(in.fonts.size()))
-            s.font = engineFont(in.fonts[static_cast<std::size_t>(xf.fontId)]);
+            s.font = engineFont(in.fonts[static_cast<std::size_t>(xf.fontId)], in.fonts.front());
         if (xf.fillId >= 0 && xf.fillId < static_cast<int>(in.fills.size()))
             s.fill = engineFill(in.fills[static_cast<std::size_t>(xf.fillId)]);
         if (xf.borderId >= 0 && xf.borderId < static_cast<int>(in.borders.size()))
@@ -417,14 +574,67 @@ std::vector<calc::StyleId> readStyles(const ooxml::Styles& in, calc::StyleTable&
             s.numberFormat = it->second;
         else if (auto b = builtin.find(xf.numFmtId); b != builtin.end())
             s.numberFormat = b->second;
+        else if (auto c = chineseFormats().find(xf.numFmtId); c != chineseFormats().end())
+            s.numberFormat = c->second;
         s.alignment = engineAlignment(xf.alignment);
         s.locked = xf.locked;
         s.formulaHidden = xf.hidden;
         s.quotePrefix = xf.quotePrefix;
+        if (fileDefault && ids.empty()) table.setDefault(s);
         ids.push_back(table.intern(s));
     }
     if (ids.empty()) ids.push_back(kDefaultStyle);
     return ids;
+}
+
+namespace {
+
+// A tint as the spreadsheet applies it: the colour's lightness moved toward black (below 0) or
+// white (above 0) by that fraction.
+unsigned tinted(unsigned rgb, double tint)
+{
+    if (tint == 0) return rgb;
+    const double r = ((rgb >> 16) & 0xFF) / 255.0, g = ((rgb >> 8) & 0xFF) / 255.0, b = (rgb & 0xFF) / 255.0;
+    const double hi = std::max({r, g, b}), lo = std::min({r, g, b});
+    double l = (hi + lo) / 2, sat = 0, hue = 0;
+    if (hi != lo) {
+        const double d = hi - lo;
+        sat = l > 0.5 ? d / (2 - hi - lo) : d / (hi + lo);
+        hue = hi == r ? (g - b) / d + (g < b ? 6 : 0) : hi == g ? (b - r) / d + 2 : (r - g) / d + 4;
+        hue /= 6;
+    }
+    l = tint < 0 ? l * (1 + tint) : l * (1 - tint) + tint;
+    const auto channel = [&](double t) {
+        const double q = l < 0.5 ? l * (1 + sat) : l + sat - l * sat, p = 2 * l - q;
+        if (t < 0) t += 1;
+        if (t > 1) t -= 1;
+        if (t < 1.0 / 6) return p + (q - p) * 6 * t;
+        if (t < 0.5) return q;
+        if (t < 2.0 / 3) return p + (q - p) * (2.0 / 3 - t) * 6;
+        return p;
+    };
+    const auto byte = [](double v) { return static_cast<unsigned>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    return (byte(channel(hue + 1.0 / 3)) << 16) | (byte(channel(hue)) << 8) | byte(channel(hue - 1.0 / 3));
+}
+
+} // namespace
+
+unsigned shownRgb(int colorIndex, const calc::GivenColor& given)
+{
+    if (!given.holdsFor(colorIndex)) return paletteRgb(colorIndex);
+    std::string themeRgb;
+    const ooxml::Color c = colorOf(given, &themeRgb);
+    const auto hex = [](const std::string& argb) {
+        return static_cast<unsigned>(std::strtoul(argb.substr(argb.size() == 8 ? 2 : 0).c_str(), nullptr, 16)) & 0xFFFFFF;
+    };
+    unsigned rgb = paletteRgb(colorIndex);
+    if (c.kind == ooxml::Color::Kind::Rgb)
+        rgb = hex(c.rgb);
+    else if (c.kind == ooxml::Color::Kind::Theme && !themeRgb.empty())
+        rgb = hex(themeRgb);
+    else if (c.kind == ooxml::Color::Kind::Theme && c.index >= 0 && c.index < static_cast<int>(kTheme.size()))
+        rgb = kTheme[static_cast<std::size_t>(c.index)]; // a file without a theme: the default one
+    return tinted(rgb, c.tint);
 }
 
 unsigned paletteRgb(int colorIndex)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace office::formula {
 
@@ -60,11 +61,28 @@ public:
     }
 
     // A defined name visible from `from` (sheet-level names first, then workbook-level), when it
-    // stands for a rectangle. nullopt gives #NAME?.
-    virtual std::optional<Area> findName(SheetId from, std::string_view name)
+    // stands for a rectangle, as the formula at `at` uses it: a name's relative references are
+    // measured from the cell using it. nullopt: see nameValue().
+    virtual std::optional<Area> findName(SheetId from, std::string_view name, const CellAddress& at)
     {
-        (void)from, (void)name;
+        (void)from, (void)name, (void)at;
         return std::nullopt;
+    }
+
+    // What a name that stands for no rectangle gives the formula at `at`: the value of its formula (a
+    // constant such as =0.17, a calculation such as =SUM(S!$A$1:$A$2)). nullopt gives #NAME?.
+    virtual std::optional<Variant> nameValue(SheetId from, std::string_view name, const CellAddress& at)
+    {
+        (void)from, (void)name, (void)at;
+        return std::nullopt;
+    }
+
+    // The cells that nameValue() reads for the formula at `at`, so that it is calculated again when
+    // they change.
+    virtual std::vector<Area> namePrecedents(SheetId from, std::string_view name, const CellAddress& at)
+    {
+        (void)from, (void)name, (void)at;
+        return {};
     }
 
     // Called for every reference the evaluator reads, including those only known while evaluating

@@ -108,10 +108,12 @@ Operand Evaluator::operand(std::uint32_t id)
         const auto from = sheetOf(n);
         if (!from)
             return CellError::Ref;
-        auto a = cells_.findName(*from, f_.text(n));
-        if (!a)
-            return CellError::Name;
-        return *a;
+        auto a = cells_.findName(*from, f_.text(n), at_);
+        if (a)
+            return *a;
+        if (auto v = cells_.nameValue(*from, f_.text(n), at_))
+            return *v;
+        return CellError::Name;
     }
     case NodeKind::Missing: return Missing{};
     case NodeKind::Array: {
@@ -415,9 +417,13 @@ std::vector<Area> Formula::precedents(const CellAddress& at, CellProvider& cells
             if (s)
                 from = s->book.empty() ? cells.findSheet(at.sheet, s->sheet)
                                        : cells.findExternalSheet(at.sheet, s->book, s->sheet);
-            if (from)
-                if (auto a = cells.findName(*from, text(n)))
+            if (from) {
+                if (auto a = cells.findName(*from, text(n), at))
                     out.push_back(*a);
+                else
+                    for (const Area& read : cells.namePrecedents(*from, text(n), at))
+                        out.push_back(read);
+            }
         }
     }
     return out;

@@ -1,6 +1,7 @@
 #include "office/ooxml/package.h"
 
 #include "office/ooxml/failure.h"
+#include "office/ooxml/strict.h"
 #include "office/ooxml/xml.h"
 
 #include <algorithm>
@@ -153,7 +154,9 @@ Package Package::fromArchive(std::string bytes, const ZipLimits& limits, Inflate
     p.zip_ = std::make_shared<const ZipReader>(std::move(bytes), limits);
     for (std::size_t i = 0; i < p.zip_->names().size(); ++i) {
         p.entries_.push_back({stripSlash(p.zip_->names()[i]), i, false, false, false, {}});
-        p.index_.emplace(lower(p.entries_.back().name), i);
+        // Part names are case-blind: two entries that name one part would read as either.
+        if (!p.index_.emplace(lower(p.entries_.back().name), i).second)
+            fail("The file is damaged: part \"" + p.entries_.back().name + "\" appears twice.");
     }
     const Entry* types = p.find(kContentTypes);
     if (!types) fail("The file is not a valid package: it has no [Content_Types].xml.");
@@ -178,12 +181,23 @@ Package Package::fromArchive(std::string bytes, const ZipLimits& limits, Inflate
                                                  p.contentType(e.name).ends_with("worksheet+xml"));
         if (!e.lazy) now.push_back(e.zipEntry);
     }
+    if (const Entry* rels = p.find(relationshipsPartName("")))
+        p.strict_ = detail::usesStrictNames(p.zip_->inflate(rels->zipEntry));
     auto data = p.zip_->inflate(now);
     for (std::size_t k = 0; k < now.size(); ++k) {
-        p.entries_[now[k]].data = std::move(data[k]);
-        p.entries_[now[k]].held = true;
+        Entry& e = p.entries_[now[k]];
+        e.data = p.ordinary(e, std::move(data[k]));
+        e.held = true;
     }
     return p;
+}
+
+std::string Package::ordinary(const Entry& e, std::string bytes) const
+{
+    if (!strict_ || !(extensionOf(e.name) == "xml" || extensionOf(e.name) == "rels" ||
+                      contentType(e.name).ends_with("xml")))
+        return bytes;
+    return detail::ordinaryXml(bytes);
 }
 
 const Package::Entry* Package::find(std::string_view part) const
@@ -213,7 +227,7 @@ const std::string& Package::data(std::string_view part) const
     if (e->lazy) {
         const std::lock_guard lock(*holding_);
         if (!e->held) {
-            e->data = zip_->inflate(e->zipEntry);
+            e->data = ordinary(*e, zip_->inflate(e->zipEntry));
             e->held = true;
         }
     }
@@ -227,7 +241,7 @@ std::string Package::inflated(std::string_view part) const
     if (e->lazy) {
         const std::lock_guard lock(*holding_);
         if (!e->held) {
-            std::string bytes = zip_->inflate(e->zipEntry);
+            std::string bytes = ordinary(*e, zip_->inflate(e->zipEntry));
             e->checked = true;
             return bytes;
         }
@@ -243,6 +257,7 @@ DeflatedData Package::deflated(std::string_view part) const
         const std::lock_guard lock(*holding_);
         if (e->held) return deflateData(e->data);
     }
+    if (strict_) return deflateData(inflated(part)); // the part as read, not as stored
     return zip_->deflated(e->zipEntry);
 }
 

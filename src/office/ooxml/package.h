@@ -35,7 +35,7 @@ std::string relativeTarget(std::string_view sourcePart, std::string_view part);
 // A package read from disk or memory. Every part is held in memory, decompressed, except large
 // worksheets: the largest parts of a workbook, each read once, are inflated when asked for. A
 // package opened to inflate every part when asked holds none (a document's pictures are carried,
-// not read).
+// not read). A strict package's XML parts are given in the ordinary form (strict.h).
 class Package
 {
   public:
@@ -70,6 +70,8 @@ class Package
         mutable std::string data;
     };
     static Package fromArchive(std::string bytes, const ZipLimits& limits, Inflate when);
+    // A part's bytes as the package gives them: a strict package's XML in the ordinary form.
+    std::string ordinary(const Entry& e, std::string bytes) const;
     const Entry* find(std::string_view part) const;
     std::shared_ptr<const ZipReader> zip_;
     std::shared_ptr<std::mutex> holding_ = std::make_shared<std::mutex>(); // guards what data() keeps
@@ -77,6 +79,7 @@ class Package
     std::unordered_map<std::string, std::size_t> index_; // lower-case name -> entry: names are case-blind
     std::map<std::string, std::string> defaults_;        // lower-case extension -> type
     std::map<std::string, std::string> overrides_;       // lower-case part name -> type
+    bool strict_ = false; // a strict package: its XML parts are read in the ordinary form
 };
 
 // Builds a package: parts are written in the order they are added, after [Content_Types].xml.

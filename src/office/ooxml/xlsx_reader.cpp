@@ -174,6 +174,11 @@ class WorkbookReader
             ++fileIndex;
             const std::string id = textAttr(s, "id");
             const auto rel = rels.find(id);
+            const std::string state = textAttr(s, "state");
+            // A very hidden sheet without a part is left out, as other readers do; any other is damage.
+            if (state == "veryHidden" &&
+                (rel == rels.end() || !package_.contains(resolveTarget(mainPart, rel->second.target))))
+                continue;
             if (rel == rels.end())
                 fail("The file is damaged: sheet \"" + textAttr(s, "name") + "\" has no part.");
             modelled.insert(id);
@@ -188,7 +193,6 @@ class WorkbookReader
                 fail("The file is damaged: \"" + sheet.name + "\" is not a valid sheet name.");
             if (!names.insert(sheet.name).second)
                 fail("The file is damaged: two sheets are named \"" + sheet.name + "\".");
-            const std::string state = textAttr(s, "state");
             sheet.state = state == "hidden"       ? Sheet::State::Hidden
                           : state == "veryHidden" ? Sheet::State::VeryHidden
                                                   : Sheet::State::Visible;
@@ -381,8 +385,8 @@ Workbook loadWorkbook(const std::string& path, const ZipLimits& limits, const Lo
     try {
         return readWorkbook(Package::fromFile(path, limits), loadLimits, consumer);
     } catch (const Error& e) {
-        // Name the file: the lower layers only know parts.
-        if (e.description().find(path) != std::string::npos) throw;
+        // Name the file: the lower layers only know parts. An encrypted file's message stands alone.
+        if (e.description().find(path) != std::string::npos || e.description() == kEncryptedMessage) throw;
         fail("\"" + path + "\": " + e.description());
     }
 }

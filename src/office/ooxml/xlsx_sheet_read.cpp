@@ -116,9 +116,15 @@ struct SheetReader
 
     Variant dateValue(std::string_view iso) const
     {
-        // "2024-03-01" or "2024-03-01T12:30:00": the cell holds the serial of that moment.
+        // "2024-03-01" or "2024-03-01T12:30:00": the cell holds the serial of that moment; a time
+        // alone ("12:30:00", "T12:30") the fraction of a day, whatever the date system.
         int y = 0, m = 0, d = 0, hh = 0, mm = 0;
         double ss = 0;
+        const std::string text(iso.starts_with('T') ? iso.substr(1) : iso);
+        if (text.find(':') != std::string::npos && text.find('-') == std::string::npos) {
+            if (std::sscanf(text.c_str(), "%d:%d:%lf", &hh, &mm, &ss) < 2) return Variant(CellError::Value);
+            return Variant((hh * 3600 + mm * 60 + ss) / 86400.0);
+        }
         if (std::sscanf(std::string(iso).c_str(), "%d-%d-%dT%d:%d:%lf", &y, &m, &d, &hh, &mm, &ss) < 3)
             return Variant(CellError::Value);
         const double days = excelSerial(y, m, d) - (date1904 ? 1462 : 0); // 1904-01-01 is day 0 there
@@ -152,6 +158,8 @@ struct SheetReader
         } else if (type.empty() || type == "n") {
             double d = 0;
             cell.value = parseNumber(text, d) ? Variant(d) : Variant();
+        } else if (type == "s" && text.empty()) {
+            cell.value = Variant(std::string()); // <v/>: the empty text, as other readers take it
         } else if (type == "s") {
             const StringItem& item = stringAt(text);
             cell.value = item.text; // shared, not copied
@@ -491,14 +499,26 @@ void readSheet(std::string_view xml, const std::string& partName,
 
 StringItem stringItem(pugi::xml_node si)
 {
-    if (const auto t = child(si, "t")) return {Variant(decodeEscapes(innerText(t))), {}};
+    // A plain text and runs may come together, in any order: the text is all of them. Runs are kept
+    // as runs, a plain text among them as a run without its own format.
     StringItem item;
     std::string text;
-    for (pugi::xml_node r = si.first_child(); r; r = r.next_sibling()) {
-        if (r.type() != pugi::node_element) continue;
-        if (localName(r.name()) == "r") text += innerText(child(r, "t"));
-        item.rich += outerXml(r);
+    bool runs = false;
+    for (pugi::xml_node n = si.first_child(); n; n = n.next_sibling()) {
+        if (n.type() != pugi::node_element) continue;
+        const auto name = localName(n.name());
+        if (name == "t") {
+            text += innerText(n);
+            item.rich += "<r>" + outerXml(n) + "</r>";
+        } else {
+            if (name == "r") {
+                text += innerText(child(n, "t"));
+                runs = true;
+            }
+            item.rich += outerXml(n);
+        }
     }
+    if (!runs) item.rich.clear();
     item.text = Variant(decodeEscapes(text));
     return item;
 }

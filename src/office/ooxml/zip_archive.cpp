@@ -2,6 +2,7 @@
 
 #include "office/ooxml/failure.h"
 #include "office/ooxml/parallel.h"
+#include "office/ooxml/zip_directory.h"
 
 #include <zip.h>
 #include <zlib.h>
@@ -77,6 +78,10 @@ Archive openArchive(std::string_view bytes)
     }
     Archive za(zip_open_from_source(source.get(), ZIP_RDONLY, &error));
     if (!za) {
+        if (detail::isEncryptedPackage(bytes)) {
+            zip_error_fini(&error);
+            fail(std::string(kEncryptedMessage));
+        }
         std::string text = zip_error_strerror(&error);
         zip_error_fini(&error);
         fail("The file is not a valid workbook or document package (" + text + ").");
@@ -84,6 +89,26 @@ Archive openArchive(std::string_view bytes)
     zip_error_fini(&error);
     source.release(); // the archive owns it now
     return za;
+}
+
+// Every reader must find the same entries under the same names: an entry whose Unicode-path field
+// or local header names it otherwise than its directory header would read as another part elsewhere.
+void refuseAmbiguousNames(zip_t* za, std::string_view bytes, zip_int64_t count)
+{
+    if (count == 0) return; // no names (libzip takes empty bytes for an empty archive)
+    const auto names = detail::directoryNames(bytes);
+    if (names.size() != static_cast<std::size_t>(count)) fail("The file is damaged: its zip directory cannot be read.");
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto& n = names[i];
+        if (!n.unicode.empty() && n.unicode != n.header)
+            fail("The file is damaged: entry \"" + n.header + "\" is named \"" + n.unicode +
+                 "\" in its Unicode-path field.");
+        if (n.local != n.header)
+            fail("The file is damaged: entry \"" + n.header + "\" is named \"" + n.local +
+                 "\" in its local header.");
+        const char* read = zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        if (!read || n.header != read) fail("The file is damaged: its zip directory cannot be read.");
+    }
 }
 
 } // namespace
@@ -100,6 +125,7 @@ ZipReader::ZipReader(std::string bytes, const ZipLimits& limits) : bytes_(std::m
     if (count < 0 || static_cast<std::uint64_t>(count) > limits.maxEntries)
         fail("The file is refused: it has " + std::to_string(count) + " entries, more than " +
              std::to_string(limits.maxEntries) + ".");
+    refuseAmbiguousNames(za.get(), bytes_, count);
     std::unordered_set<std::string> seen;
     std::uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {

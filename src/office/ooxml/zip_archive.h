@@ -25,6 +25,9 @@ struct ZipLimits
     std::uint64_t ratioFloor = 1ull << 20;
 };
 
+// What opening a password-protected file says: the package inside is encrypted.
+inline constexpr std::string_view kEncryptedMessage = "文件已加密，无法打开。";
+
 struct ZipEntry
 {
     std::string name;
@@ -32,7 +35,8 @@ struct ZipEntry
 };
 
 // Entries in archive order; directory entries are left out. Raises office::Error for anything
-// that is not a sound archive within the limits.
+// that is not a sound archive within the limits, and for an archive that names an entry in two
+// ways (its Unicode-path field or local header against its directory header) or holds a name twice.
 std::vector<ZipEntry> readZip(std::string_view bytes, const ZipLimits& limits = {});
 
 // An entry's data deflated ahead of writing the archive, so that a large part need not be held

@@ -149,6 +149,29 @@ TEST(NumberFormat, DatesAndTimes)
     EXPECT_FALSE(numfmt::isDateFormat("General"));
 }
 
+// Codes other programs write, shown as the spreadsheet application shows them (LibreOffice agrees).
+TEST(NumberFormat, ConditionsFractionalSecondsAndChineseTimes)
+{
+    const double noon = excelSerial(2020, 1, 1) + 0.5;
+    check({
+        {15, "[<10]#", "15"}, // a lone condition that fails: the number as General shows it
+        {5, "[<10]#", "5"},
+        {123.456, "[<10]0.0", "123.456"},
+        {15, "[>100]0;0.00", "15.00"}, // a section without condition takes the rest
+        {0.50000578703, "hh:mm:ss.000", "12:00:00.500"},
+        {0.500005787, "ss.00", "00.50"},
+        {1.99999999, "[h]:mm:ss.0", "48:00:00.0"},
+        {0.99999999, "hh:mm:ss.00", "00:00:00.00"}, // rounds to the next midnight at that precision
+        {excelSerial(2020, 1, 1) + (3 * 60 + 7.25) / 86400.0, "mmss.0", "0307.3"},
+        {noon, "上午/下午h\"时\"mm\"分\"", "下午12时00分"},
+        {0.25, "上午/下午h\"时\"mm\"分\"ss\"秒\"", "上午6时00分00秒"},
+    });
+    EXPECT_EQ(numfmt::dateKind("yyyy\"年\"m\"月\"d\"日\""), numfmt::DateKind::Calendar);
+    EXPECT_EQ(numfmt::dateKind("h:mm:ss"), numfmt::DateKind::TimeOfDay);
+    EXPECT_EQ(numfmt::dateKind("[hh]:mm:ss"), numfmt::DateKind::Elapsed);
+    EXPECT_EQ(numfmt::dateKind("0.00"), numfmt::DateKind::None);
+}
+
 TEST(NumberFormat, OtherKindsOfValue)
 {
     check({

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 using namespace office;
@@ -303,9 +305,26 @@ TEST(WorkbookLoad, DatesOfThe1904SystemKeepTheirDay)
     file.sheets[0].cell(1, 1).value = Variant(0.0); // 1904-01-01
     file.sheets[0].cell(1, 1).style = 1;
     file.sheets[0].cell(1, 2).value = Variant(100.0);
+    // durations are the same number in both systems: an elapsed time, a time of day alone
+    file.styles.numFmts[165] = "[hh]:mm:ss";
+    file.styles.numFmts[166] = "h:mm";
+    for (int id : {165, 166}) {
+        ooxml::CellFormat duration;
+        duration.numFmtId = id;
+        file.styles.cellXfs.push_back(duration);
+    }
+    file.sheets[0].cell(2, 1).value = Variant(1.5); // 36 hours
+    file.sheets[0].cell(2, 1).style = 2;
+    file.sheets[0].cell(2, 2).value = Variant(0.75); // 18:00
+    file.sheets[0].cell(2, 2).style = 3;
+    file.sheets[0].cell(2, 3).value = Variant(1.75); // 1904-01-02 18:00 shown as its time
+    file.sheets[0].cell(2, 3).style = 3;
     auto wb = files::fromFileModel(file, std::make_shared<FormulaHooks>());
     EXPECT_EQ(wb->sheetAt(0).value({1, 1}).number(), 1462); // 1904-01-01 in the 1900 system
     EXPECT_EQ(wb->sheetAt(0).value({1, 2}).number(), 100);
+    EXPECT_EQ(wb->sheetAt(0).value({2, 1}).number(), 1.5);
+    EXPECT_EQ(wb->sheetAt(0).value({2, 2}).number(), 0.75);
+    EXPECT_EQ(wb->sheetAt(0).value({2, 3}).number(), 1463.75);
 }
 
 } // namespace
@@ -455,6 +474,58 @@ TEST(WorkbookLoad, RowsThatGoBackJoinThoseTakenBefore)
         EXPECT_GT(r.index, last);
         last = r.index;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Names of a file hold references, constants and calculations; a relative reference counts from the
+// cell that uses the name; built-in names of other programs keep their prefix when saved.
+TEST(WorkbookLoad, NamesOfAFileGiveWhatTheyHold)
+{
+    ooxml::Workbook file;
+    file.sheets.resize(1);
+    file.sheets[0].name = "S";
+    file.sheets[0].cell(1, 1).value = Variant(10.0);
+    file.sheets[0].cell(2, 1).value = Variant(20.0);
+    file.sheets[0].cell(5, 2).value = Variant(5.0);
+    file.sheets[0].cell(5, 4).value = Variant(6.0);
+    auto put = [&](int row, int col, const char* formula) { file.sheets[0].cell(row, col).formula = formula; };
+    put(1, 6, "Rate*100");  // F1
+    put(2, 6, "Total");     // F2
+    put(5, 1, "Right");     // A5: B5
+    put(5, 3, "Right*2");   // C5: D5
+    put(3, 6, "Twice");     // F3: a name built on another
+    file.definedNames = {{"Rate", std::nullopt, "0.17", false},
+                         {"Total", std::nullopt, "SUM(S!$A$1:$A$2)", false},
+                         {"Right", std::nullopt, "S!B1", false}, // one column right of the cell using it
+                         {"Twice", std::nullopt, "Total*2", false},
+                         {"Loop", std::nullopt, "Loop+1", false},
+                         {"_xlnm._FilterDatabase", 0, "S!$A$1:$B$2", true}};
+    put(4, 6, "Loop"); // F4: a name defined by itself gives an error, not a crash
+    Book b;
+    b.wb = files::fromFileModel(file, b.engine);
+    b.engine->attach(*b.wb, "book.xlsx");
+    EXPECT_EQ(b.value("S", "F1"), Variant(17.0));
+    EXPECT_EQ(b.value("S", "F2"), Variant(30.0));
+    EXPECT_EQ(b.value("S", "A5"), Variant(5.0));
+    EXPECT_EQ(b.value("S", "C5"), Variant(12.0));
+    EXPECT_EQ(b.value("S", "F3"), Variant(60.0));
+    EXPECT_TRUE(b.value("S", "F4").isError());
+    b.set("S", "A1", 11.0); // what a calculated name reads changed
+    EXPECT_EQ(b.value("S", "F2"), Variant(31.0));
+    EXPECT_EQ(b.value("S", "F3"), Variant(62.0));
+
+    const auto saved = ooxml::loadWorkbookFromBytes(ooxml::workbookBytes(files::toFileModel(*b.wb)));
+    std::map<std::string, std::string> names;
+    for (const auto& n : saved.definedNames)
+        names[n.name] = n.formula;
+    EXPECT_EQ(names["Rate"], "0.17");
+    EXPECT_EQ(names["Total"], "SUM(S!$A$1:$A$2)");
+    EXPECT_EQ(names["Right"], "S!B1");
+    EXPECT_EQ(names["_xlnm._FilterDatabase"], "S!$A$1:$B$2");
+    EXPECT_EQ(names.count("_FilterDatabase"), 0u);
 }
 
 } // namespace

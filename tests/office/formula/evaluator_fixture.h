@@ -126,7 +126,7 @@ public:
     {
         return find(std::string(book), name);
     }
-    std::optional<Area> findName(SheetId, std::string_view n) override
+    std::optional<Area> findName(SheetId, std::string_view n, const CellAddress&) override
     {
         auto it = names_.find(std::string(n));
         if (it == names_.end())

@@ -310,6 +310,22 @@ TEST(OtherSoftware, LibreOfficeRecalculatesOurFileToOurValues)
     }
 }
 
+namespace {
+
+// "ours.xlsx" of the folder as LibreOffice saves it again, read back.
+void savedAgainByLibreOffice(const ScratchDir& dir, Workbook& out)
+{
+    std::filesystem::create_directories(dir.file("lo"));
+    const auto result = testsupport::runLibreOffice("soffice -env:UserInstallation=file://" + dir.file("profile") +
+                                                        " --headless --norestore --convert-to xlsx --outdir " +
+                                                        dir.file("lo") + " " + dir.file("ours.xlsx"),
+                                                    dir.file("lo/ours.xlsx"));
+    ASSERT_EQ(result.status, 0) << result.output;
+    out = loadWorkbook(dir.file("lo/ours.xlsx"));
+}
+
+} // namespace
+
 TEST(OtherSoftware, WeReadWhatLibreOfficeSavesFromOurFile)
 {
     if (!haveLibreOffice()) GTEST_SKIP() << "no LibreOffice";
@@ -321,13 +337,8 @@ TEST(OtherSoftware, WeReadWhatLibreOfficeSavesFromOurFile)
                        [](const Cell& c) { return c.formula.find('[') != std::string::npos; }),
         wb.sheets[0].cells.end());
     saveWorkbook(wb, dir.file("ours.xlsx"));
-    std::filesystem::create_directories(dir.file("lo"));
-    const auto result = testsupport::runLibreOffice("soffice -env:UserInstallation=file://" + dir.file("profile") +
-                                                        " --headless --norestore --convert-to xlsx --outdir " +
-                                                        dir.file("lo") + " " + dir.file("ours.xlsx"),
-                                                    dir.file("lo/ours.xlsx"));
-    ASSERT_EQ(result.status, 0) << result.output;
-    const Workbook lo = loadWorkbook(dir.file("lo/ours.xlsx"));
+    Workbook lo;
+    ASSERT_NO_FATAL_FAILURE(savedAgainByLibreOffice(dir, lo));
     ASSERT_EQ(lo.sheets.size(), wb.sheets.size());
     const Sheet& want = wb.sheets[0];
     const Sheet& got = lo.sheets[0];
@@ -409,4 +420,21 @@ for rng in ws.conditional_formatting:
     EXPECT_EQ(kv.count("validation") ? kv.at("validation") : "", "list \"是,否\" B2:B9") << result.output;
     EXPECT_EQ(kv.count("conditional") ? kv.at("conditional") : "", "A1:A9 greaterThan 3 FFFF0000")
         << result.output;
+}
+
+// A strict workbook of another writer, with a plain text before formatted runs: what we save of it
+// LibreOffice reads to the same values.
+TEST(OtherSoftware, LibreOfficeReadsOurSaveOfAStrictWorkbook)
+{
+    if (!haveLibreOffice()) GTEST_SKIP() << "no LibreOffice";
+    const std::string bytes = ooxml_test::strictWorkbook(
+        "<row r=\"1\"><c r=\"A1\"><v>1.5</v></c><c r=\"B1\" t=\"s\"><v>0</v></c><c r=\"C1\" t=\"s\"><v/></c></row>",
+        "<si><t>tval</t><r><rPr><b/></rPr><t>rval1</t></r><r><t>rval2</t></r></si>");
+    ScratchDir dir;
+    saveWorkbook(loadWorkbookFromBytes(bytes), dir.file("ours.xlsx"));
+    Workbook lo;
+    ASSERT_NO_FATAL_FAILURE(savedAgainByLibreOffice(dir, lo));
+    ASSERT_EQ(lo.sheets.size(), 1u);
+    EXPECT_EQ(lo.sheets[0].findCell(1, 1)->value, Variant(1.5));
+    EXPECT_EQ(lo.sheets[0].findCell(1, 2)->value, Variant("tvalrval1rval2"));
 }

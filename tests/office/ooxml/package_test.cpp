@@ -7,7 +7,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+
+#include <zlib.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -62,6 +65,102 @@ void patchField(std::string& zip, std::uint32_t signature, std::size_t offset, s
     for (auto at = zip.find(sig); at != std::string::npos; at = zip.find(sig, at + 4))
         for (int i = 0; i < 4; ++i)
             zip[at + offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// An entry of a zip written byte by byte: names its headers and a Unicode-path field give it.
+struct RawEntry
+{
+    std::string name;
+    std::string data;
+    std::string localName;   // "" = name
+    std::string unicodeName; // a Unicode-path extra field in the directory header, "" = none
+    bool staleUnicode = false; // the field's CRC is not that of the header's name
+};
+
+void put16(std::string& out, std::uint32_t v)
+{
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>((v >> 8) & 0xFF);
+}
+
+void put32(std::string& out, std::uint32_t v)
+{
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+std::uint32_t crcOf(const std::string& s)
+{
+    return static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(s.data()), static_cast<uInt>(s.size())));
+}
+
+// A stored (uncompressed) archive of the entries, as another program might write it.
+std::string rawZip(const std::vector<RawEntry>& entries)
+{
+    std::string out, directory;
+    for (const auto& e : entries) {
+        const std::string local = e.localName.empty() ? e.name : e.localName;
+        std::string extra;
+        if (!e.unicodeName.empty()) {
+            put16(extra, 0x7075);
+            put16(extra, static_cast<std::uint32_t>(5 + e.unicodeName.size()));
+            extra += '\1';
+            put32(extra, crcOf(e.name) + (e.staleUnicode ? 1 : 0));
+            extra += e.unicodeName;
+        }
+        const auto offset = static_cast<std::uint32_t>(out.size());
+        const auto header = [&](std::string& to, bool central, const std::string& name,
+                                const std::string& fields) {
+            put32(to, central ? 0x02014b50 : 0x04034b50);
+            if (central) put16(to, 20);
+            put16(to, 20);
+            put16(to, 0);
+            put16(to, 0); // stored
+            put32(to, 0);
+            put32(to, crcOf(e.data));
+            put32(to, static_cast<std::uint32_t>(e.data.size()));
+            put32(to, static_cast<std::uint32_t>(e.data.size()));
+            put16(to, static_cast<std::uint32_t>(name.size()));
+            put16(to, static_cast<std::uint32_t>(fields.size()));
+            if (central) {
+                put16(to, 0);
+                put16(to, 0);
+                put16(to, 0);
+                put32(to, 0);
+                put32(to, offset);
+            }
+            to += name;
+            to += fields;
+        };
+        header(out, false, local, "");
+        out += e.data;
+        header(directory, true, e.name, extra);
+    }
+    const auto at = static_cast<std::uint32_t>(out.size());
+    out += directory;
+    put32(out, 0x06054b50);
+    put32(out, 0);
+    put16(out, static_cast<std::uint32_t>(entries.size()));
+    put16(out, static_cast<std::uint32_t>(entries.size()));
+    put32(out, static_cast<std::uint32_t>(directory.size()));
+    put32(out, at);
+    put16(out, 0);
+    return out;
+}
+
+// The entries of a package as raw entries, for a test to change.
+std::vector<RawEntry> rawEntries(const std::string& zip)
+{
+    std::vector<RawEntry> out;
+    for (auto& e : readZip(zip))
+        out.push_back({e.name, e.data, {}, {}, false});
+    return out;
+}
+
+std::vector<RawEntry> changed(std::vector<RawEntry> entries, const std::function<void(std::vector<RawEntry>&)>& f)
+{
+    f(entries);
+    return entries;
 }
 
 } // namespace
@@ -182,6 +281,82 @@ TEST(Package, DamagedOrIncompleteFilesAreClearErrors)
     };
     for (const auto& c : cases)
         EXPECT_THAT(errorOf([&] { loadWorkbookFromBytes(c.bytes); }), HasSubstr(c.message)) << c.name;
+}
+
+TEST(Package, AnEntryNamedTwoWaysOrTwiceIsRefused)
+{
+    // Other readers take either name (or either entry): every one must read the same parts as we do.
+    const auto entries = rawEntries(workbookWithSheet(kPlainSheet));
+    const auto sheetAt = [&](std::vector<RawEntry>& list) -> RawEntry& {
+        for (auto& e : list)
+            if (e.name == "xl/worksheets/sheet1.xml") return e;
+        throw std::logic_error("no sheet");
+    };
+    ASSERT_NO_THROW(loadWorkbookFromBytes(rawZip(entries)));
+    struct Case
+    {
+        const char* name;
+        std::vector<RawEntry> entries;
+        const char* message; // "" = read
+    };
+    const std::vector<Case> cases = {
+        {"Unicode path naming another part",
+         changed(entries, [&](auto& l) { sheetAt(l).unicodeName = "xl/worksheets/sheet2.xml"; }),
+         "entry \"xl/worksheets/sheet1.xml\" is named \"xl/worksheets/sheet2.xml\" in its Unicode-path field"},
+        {"Unicode path giving the same name", changed(entries, [&](auto& l) {
+             sheetAt(l).unicodeName = "xl/worksheets/sheet1.xml";
+         }),
+         ""},
+        {"stale Unicode path (every reader ignores it)", changed(entries, [&](auto& l) {
+             sheetAt(l).unicodeName = "xl/worksheets/sheet2.xml";
+             sheetAt(l).staleUnicode = true;
+         }),
+         ""},
+        {"local header naming another part",
+         changed(entries, [&](auto& l) { sheetAt(l).localName = "xl/worksheets/sheet9.xml"; }),
+         "is named \"xl/worksheets/sheet9.xml\" in its local header"},
+        {"a name twice", changed(entries, [&](auto& l) { l.push_back(sheetAt(l)); }),
+         "entry \"xl/worksheets/sheet1.xml\" appears twice"},
+        {"a name twice in different case", changed(entries, [&](auto& l) {
+             RawEntry other = sheetAt(l);
+             other.name = "XL/Worksheets/Sheet1.xml";
+             l.insert(l.begin(), other);
+         }),
+         "part \"xl/worksheets/sheet1.xml\" appears twice"},
+        {"a name twice, once with a leading slash", changed(entries, [&](auto& l) {
+             RawEntry other = sheetAt(l);
+             other.name = "/xl/worksheets/sheet1.xml";
+             l.push_back(other);
+         }),
+         "appears twice"},
+    };
+    for (const auto& c : cases) {
+        const std::string error = errorOf([&] { loadWorkbookFromBytes(rawZip(c.entries)); });
+        if (*c.message)
+            EXPECT_THAT(error, HasSubstr(c.message)) << c.name;
+        else
+            EXPECT_EQ(error, "") << c.name;
+    }
+}
+
+TEST(Package, AnEncryptedFileIsRefusedAsEncrypted)
+{
+    // A password-protected file is a compound file whose EncryptedPackage stream holds the package.
+    std::string compound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    compound.resize(0x400, '\0');
+    for (char c : std::string("EncryptedPackage")) {
+        compound += c;
+        compound += '\0';
+    }
+    compound.resize(0x1000, '\0');
+    EXPECT_EQ(errorOf([&] { loadWorkbookFromBytes(compound); }), std::string("文件已加密，无法打开。"));
+    ooxml_test::ScratchDir dir;
+    ooxml_test::writeFile(dir.file("locked.xlsx"), compound);
+    EXPECT_EQ(errorOf([&] { loadWorkbook(dir.file("locked.xlsx")); }), std::string("文件已加密，无法打开。"));
+    // Another compound file (an old binary workbook) is no package, as before.
+    std::string binary = compound;
+    binary.replace(0x400, 32, std::string(32, 'x'));
+    EXPECT_THAT(errorOf([&] { loadWorkbookFromBytes(binary); }), HasSubstr("not a valid"));
 }
 
 TEST(Package, ZipBombsAreRefusedBeforeInflating)

@@ -1,5 +1,7 @@
 #include "support.h"
 
+#include "office/ooxml/xlsx.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -218,6 +220,36 @@ Workbook richWorkbook()
     link.sheets.push_back({"空", {}});
     wb.externalLinks.push_back(link);
     return wb;
+}
+
+std::string strictWorkbook(const std::string& sheetData, const std::string& sharedStrings,
+                           const std::vector<ExtraPart>& moreParts)
+{
+    using namespace office::ooxml;
+    const std::string rel = kStrictRoot + "officeDocument/relationships/";
+    PackageWriter w;
+    w.add("xl/workbook.xml", std::string(kWorkbookContentType),
+          "<workbook xmlns=\"" + kStrictRoot + "spreadsheetml/main\" xmlns:r=\"" + kStrictRoot +
+              "officeDocument/relationships\" conformance=\"strict\"><sheets>"
+              "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+    w.add("xl/worksheets/sheet1.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml",
+          "<worksheet xmlns=\"" + kStrictRoot + "spreadsheetml/main\"><sheetData>" + sheetData +
+              "</sheetData></worksheet>");
+    w.add("xl/sharedStrings.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml",
+          "<sst xmlns=\"" + kStrictRoot + "spreadsheetml/main\">" + sharedStrings + "</sst>");
+    std::vector<Relationship> fromBook = {{"rId1", rel + "worksheet", "worksheets/sheet1.xml", false},
+                                          {"rId2", rel + "sharedStrings", "sharedStrings.xml", false}};
+    std::vector<Relationship> fromPackage = {{"rId1", rel + "officeDocument", "xl/workbook.xml", false}};
+    for (const auto& p : moreParts) {
+        w.add(p.name, p.contentType, p.xml);
+        const bool fromDocProps = p.name.rfind("docProps/", 0) == 0;
+        auto& list = fromDocProps ? fromPackage : fromBook;
+        list.push_back({"rId" + std::to_string(list.size() + 1), rel + p.relationship,
+                        fromDocProps ? p.name : relativeTarget("xl/workbook.xml", p.name), false});
+    }
+    w.addRelationships("xl/workbook.xml", fromBook);
+    w.addRelationships("", fromPackage);
+    return w.bytes();
 }
 
 } // namespace ooxml_test

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace ooxml_test {
 
@@ -45,5 +46,17 @@ void writeFile(const std::string& path, const std::string& data);
 // Two sheets (one CJK-named, one hidden) with values of every type, formulas, styles, merges, rows,
 // columns, protection, names, page setup, breaks, views and an external link.
 office::ooxml::Workbook richWorkbook();
+
+// A workbook package in the strict form as another writer makes it: sheet "S" with the given cells
+// (the content of <sheetData>) and shared strings (the content of <sst>), `moreParts` beside them,
+// linked from the workbook or, for a part under docProps/, from the package (type: the last
+// segment of the strict relationship type).
+struct ExtraPart
+{
+    std::string name, contentType, relationship, xml;
+};
+std::string strictWorkbook(const std::string& sheetData, const std::string& sharedStrings,
+                           const std::vector<ExtraPart>& moreParts = {});
+inline const std::string kStrictRoot = "http://purl.oclc.org/ooxml/";
 
 } // namespace ooxml_test

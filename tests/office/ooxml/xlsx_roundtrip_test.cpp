@@ -1,4 +1,5 @@
 #include "office/automation/error.h"
+#include "office/ooxml/docx.h"
 #include "office/ooxml/xlsx.h"
 #include "support.h"
 
@@ -308,4 +309,131 @@ TEST(XlsxRoundTrip, FormattedRunsStayWhileTheTextIsUnchanged)
     EXPECT_EQ(s.findCell(1, 1)->richText, runs);
     EXPECT_EQ(s.findCell(2, 1)->value, Variant("新文本"));
     EXPECT_EQ(s.findCell(2, 1)->richText, "");
+}
+
+namespace {
+
+// A package of one sheet "S" with the given cells (the content of <sheetData>), shared strings
+// (the content of <sst>) and extra <sheet> entries of the workbook.
+std::string packageOf(const std::string& sheetData, const std::string& strings, const std::string& moreSheets = {})
+{
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    PackageWriter w;
+    w.add("xl/workbook.xml", std::string(kWorkbookContentType),
+          "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" +
+              rel.substr(0, rel.size() - 1) + "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>" +
+              moreSheets + "</sheets></workbook>");
+    w.add("xl/worksheets/sheet1.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml",
+          "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" + sheetData +
+              "</sheetData></worksheet>");
+    w.add("xl/sharedStrings.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml",
+          "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" + strings + "</sst>");
+    w.addRelationships("xl/workbook.xml", {{"rId1", rel + "worksheet", "worksheets/sheet1.xml", false},
+                                           {"rId2", rel + "sharedStrings", "sharedStrings.xml", false}});
+    w.addRelationships("", {{"rId1", rel + "officeDocument", "xl/workbook.xml", false}});
+    return w.bytes();
+}
+
+} // namespace
+
+// What other writers put in a cell reads as they meant it, and saving keeps it.
+TEST(XlsxRoundTrip, CellsOfOtherWritersReadWhole)
+{
+    struct Case
+    {
+        const char* name;
+        std::string cell;    // the <c> of A1
+        std::string strings; // the shared strings
+        Variant value;
+    };
+    const std::string plainThenRuns = "<si><t>tval</t><r><rPr><b/></rPr><t>rval1</t></r><r><t>rval2</t></r></si>";
+    const std::vector<Case> cases = {
+        {"a plain text followed by runs", "<c r=\"A1\" t=\"s\"><v>0</v></c>", plainThenRuns,
+         Variant("tvalrval1rval2")},
+        {"an inline string, plain text then a run",
+         "<c r=\"A1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">t </t><r><t>r</t></r></is></c>", "",
+         Variant("t r")},
+        {"runs then a plain text", "<c r=\"A1\" t=\"s\"><v>0</v></c>",
+         "<si><r><t>first</t></r><t>plain</t></si>", Variant("firstplain")},
+        {"no shared string index", "<c r=\"A1\" t=\"s\"><v/></c>", "", Variant("")},
+        {"an empty shared string", "<c r=\"A1\" t=\"s\"><v>0</v></c>", "<si/>", Variant("")},
+        {"a time alone", "<c r=\"A1\" t=\"d\"><v>12:30:00</v></c>", "", Variant(0.5208333333333334)},
+        {"a time alone after T", "<c r=\"A1\" t=\"d\"><v>T06:00</v></c>", "", Variant(0.25)},
+    };
+    for (const auto& c : cases) {
+        Workbook wb;
+        try {
+            wb = loadWorkbookFromBytes(packageOf("<row r=\"1\">" + c.cell + "</row>", c.strings));
+        } catch (const Error& e) {
+            ADD_FAILURE() << c.name << ": " << e.description();
+            continue;
+        }
+        const Cell* a1 = wb.sheets.at(0).findCell(1, 1);
+        ASSERT_NE(a1, nullptr) << c.name;
+        EXPECT_EQ(a1->value, c.value) << c.name;
+        const Workbook back = roundTrip(wb);
+        EXPECT_EQ(back.sheets.at(0).findCell(1, 1)->value, c.value) << c.name << ", saved";
+        EXPECT_EQ(back.sheets.at(0).findCell(1, 1)->richText, a1->richText) << c.name << ", saved";
+    }
+}
+
+TEST(XlsxRoundTrip, AVeryHiddenSheetWithoutAPartIsLeftOut)
+{
+    const std::string cell = "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>";
+    const Workbook wb = loadWorkbookFromBytes(
+        packageOf(cell, "", "<sheet name=\"Gone\" sheetId=\"2\" state=\"veryHidden\" r:id=\"rId9\"/>"));
+    ASSERT_EQ(wb.sheets.size(), 1u);
+    EXPECT_EQ(wb.sheets[0].name, "S");
+    // any other sheet without a part is damage
+    EXPECT_THROW(loadWorkbookFromBytes(packageOf(cell, "", "<sheet name=\"Gone\" sheetId=\"2\" r:id=\"rId9\"/>")),
+                 Error);
+}
+
+// A strict package reads as its ordinary equal and is saved wholly in the ordinary form: the parts
+// carried along (the theme here) as well as those written anew.
+TEST(XlsxRoundTrip, StrictPackagesReadAndSaveInTheOrdinaryForm)
+{
+    const std::string strict = ooxml_test::kStrictRoot;
+    const std::string rel = strict + "officeDocument/relationships/";
+    const std::string bytes = ooxml_test::strictWorkbook(
+        "<row r=\"1\"><c r=\"A1\"><v>1.5</v></c><c r=\"B1\" t=\"d\"><v>2024-03-01</v></c>"
+        "<c r=\"C1\" t=\"s\"><v>0</v></c></row>",
+        "<si><t>文本</t></si>",
+        {{"xl/theme/theme1.xml", "application/vnd.openxmlformats-officedocument.theme+xml", "theme",
+          "<a:theme xmlns:a=\"" + strict + "drawingml/main\" name=\"T\"><a:themeElements/></a:theme>"},
+         {"docProps/app.xml", "application/vnd.openxmlformats-officedocument.extended-properties+xml",
+          "extendedProperties", "<Properties xmlns=\"" + strict + "officeDocument/extendedProperties\"/>"}});
+    const Workbook wb = loadWorkbookFromBytes(bytes);
+    ASSERT_EQ(wb.sheets.size(), 1u);
+    const Sheet& s = wb.sheets[0];
+    EXPECT_EQ(s.findCell(1, 1)->value, Variant(1.5));
+    EXPECT_EQ(s.findCell(1, 2)->value, Variant(45352.0));
+    EXPECT_EQ(s.findCell(1, 3)->value, Variant("文本"));
+
+    const std::string saved = workbookBytes(wb);
+    const Package back = Package::fromBytes(saved);
+    for (const auto& part : back.partNames()) {
+        EXPECT_EQ(back.data(part).find("purl.oclc.org"), std::string::npos) << part;
+        EXPECT_EQ(back.data(part).find("conformance"), std::string::npos) << part;
+    }
+    EXPECT_NE(back.data("xl/theme/theme1.xml").find("http://schemas.openxmlformats.org/drawingml/2006/main"),
+              std::string::npos);
+    bool appLinked = false;
+    for (const auto& r : back.relationships(""))
+        appLinked |= r.type == "http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties";
+    EXPECT_TRUE(appLinked);
+    EXPECT_EQ(loadWorkbookFromBytes(saved).sheets.at(0).findCell(1, 1)->value, Variant(1.5));
+
+    // a document in the strict form is a document too
+    PackageWriter d;
+    d.add("word/document.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml",
+          "<w:document xmlns:w=\"" + strict + "wordprocessingml/main\" w:conformance=\"strict\"><w:body><w:p><w:r>"
+          "<w:t>正文</w:t></w:r></w:p></w:body></w:document>");
+    d.addRelationships("", {{"rId1", rel + "officeDocument", "word/document.xml", false}});
+    const DocxPackage doc = readDocx(d.bytes());
+    EXPECT_EQ(doc.mainPart, "word/document.xml");
+    for (const auto& part : doc.parts)
+        if (part.name == "word/document.xml")
+            EXPECT_EQ(part.data, "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                                 "<w:body><w:p><w:r><w:t>正文</w:t></w:r></w:p></w:body></w:document>");
 }

@@ -95,7 +95,7 @@ QPen linePen(const calc::BorderLine& line, double unitsPerPoint, bool black)
     default:
         break;
     }
-    QPen pen(black ? QColor(Qt::black) : paletteColor(line.colorIndex, Qt::black));
+    QPen pen(black ? QColor(Qt::black) : paletteColor(line.colorIndex, Qt::black, line.given));
     pen.setWidthF(std::max(1.0, points * unitsPerPoint));
     pen.setStyle(style);
     pen.setCapStyle(Qt::SquareCap);
@@ -229,7 +229,7 @@ void drawText(QPainter& p, const SheetPaint& paint, FontCache& cache, CellPos po
         }
     }
     p.setFont(font);
-    p.setPen(paint.blackAndWhite ? QColor(Qt::black) : paletteColor(style.font.colorIndex, Qt::black));
+    p.setPen(paint.blackAndWhite ? QColor(Qt::black) : paletteColor(style.font.colorIndex, Qt::black, style.font.given));
     p.save();
     p.setClipRect(inner.adjusted(-pad, 0, pad, 0), Qt::IntersectClip);
     if (wrap) {
@@ -266,10 +266,10 @@ const QStringList& cjkFamilies()
     return families;
 }
 
-QColor paletteColor(int colorIndex, QColor automatic)
+QColor paletteColor(int colorIndex, QColor automatic, const calc::GivenColor& given)
 {
     if (colorIndex < 1 || colorIndex > 56) return automatic;
-    return QColor::fromRgb(static_cast<QRgb>(files::paletteRgb(colorIndex)));
+    return QColor::fromRgb(static_cast<QRgb>(files::shownRgb(colorIndex, given)));
 }
 
 QFont cellFont(const calc::Font& f, double unitsPerPoint)
@@ -334,7 +334,7 @@ void paintCells(QPainter& p, const SheetPaint& paint)
             if (!paint.blackAndWhite && st.fill.pattern != calc::Pattern::None &&
                 st.fill.colorIndex != calc::kColorNone)
                 p.fillRect(QRectF(c.start, r.start, c.size, r.size),
-                           paletteColor(st.fill.colorIndex, Qt::white));
+                           paletteColor(st.fill.colorIndex, Qt::white, st.fill.given));
         }
 
     FontCache fonts;
@@ -349,7 +349,7 @@ void paintCells(QPainter& p, const SheetPaint& paint)
         const bool filled = !paint.blackAndWhite && st.fill.pattern != calc::Pattern::None &&
                             st.fill.colorIndex != calc::kColorNone;
         p.fillRect(box.rect.adjusted(0, 0, -1, -1),
-                   filled ? paletteColor(st.fill.colorIndex, Qt::white) : QColor(Qt::white));
+                   filled ? paletteColor(st.fill.colorIndex, Qt::white, st.fill.given) : QColor(Qt::white));
         drawText(p, paint, fonts, m.topLeft(), box.rect, 0, true);
     }
 

@@ -50,6 +50,6 @@ QFont cellFont(const calc::Font& font, double unitsPerPoint);
 // The installed faces that draw Chinese, in the order cells fall back on them.
 const QStringList& cjkFamilies();
 
-QColor paletteColor(int colorIndex, QColor automatic);
+QColor paletteColor(int colorIndex, QColor automatic, const calc::GivenColor& given = {});
 
 } // namespace office::windows
