@@ -499,6 +499,7 @@ TEST_F(OfficeTest, ProgramsHoldingUnfinishedFramesDoNotLockOthersOut)
 {
     shell::RemoteOffice tool(options());
     auto app = tool.create();
+    officePid(tool);
     app.Workbooks().Add();
     namespace remote = office::remote;
     std::string hog(4 + remote::kMaxFrame - 16, 'x');
