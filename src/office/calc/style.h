@@ -51,7 +51,7 @@ struct Font
     bool superscript = false;
     bool subscript = false;
     int colorIndex = kColorAutomatic;
-    GivenColor given;
+    GivenColor given{};
     friend bool operator==(const Font&, const Font&) = default;
 };
 
@@ -62,7 +62,7 @@ struct Fill
     Pattern pattern = Pattern::None;
     int colorIndex = kColorNone;
     int patternColorIndex = kColorAutomatic;
-    GivenColor given, givenPattern;
+    GivenColor given{}, givenPattern{};
     friend bool operator==(const Fill&, const Fill&) = default;
 };
 
@@ -83,7 +83,7 @@ struct BorderLine
     LineStyle style = LineStyle::None;
     BorderWeight weight = BorderWeight::Thin;
     int colorIndex = kColorAutomatic;
-    GivenColor given;
+    GivenColor given{};
     bool present() const { return style != LineStyle::None; }
     friend bool operator==(const BorderLine&, const BorderLine&) = default;
 };

@@ -432,8 +432,10 @@ TEST(XlsxRoundTrip, StrictPackagesReadAndSaveInTheOrdinaryForm)
     d.addRelationships("", {{"rId1", rel + "officeDocument", "word/document.xml", false}});
     const DocxPackage doc = readDocx(d.bytes());
     EXPECT_EQ(doc.mainPart, "word/document.xml");
-    for (const auto& part : doc.parts)
-        if (part.name == "word/document.xml")
+    for (const auto& part : doc.parts) {
+        if (part.name == "word/document.xml") {
             EXPECT_EQ(part.data, "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
                                  "<w:body><w:p><w:r><w:t>正文</w:t></w:r></w:p></w:body></w:document>");
+        }
+    }
 }
