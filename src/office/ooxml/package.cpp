@@ -181,9 +181,13 @@ Package Package::fromArchive(std::string bytes, const ZipLimits& limits, Inflate
                                                  p.contentType(e.name).ends_with("worksheet+xml"));
         if (!e.lazy) now.push_back(e.zipEntry);
     }
-    if (const Entry* rels = p.find(relationshipsPartName("")))
-        p.strict_ = detail::usesStrictNames(p.zip_->inflate(rels->zipEntry));
     auto data = p.zip_->inflate(now);
+    // A strict package shows in its root relationships, inflated just now unless they wait.
+    if (const Entry* rels = p.find(relationshipsPartName(""))) {
+        const auto k = std::find(now.begin(), now.end(), rels->zipEntry);
+        p.strict_ = k != now.end() ? detail::usesStrictNames(data[static_cast<std::size_t>(k - now.begin())])
+                                   : detail::usesStrictNames(p.zip_->inflate(rels->zipEntry));
+    }
     for (std::size_t k = 0; k < now.size(); ++k) {
         Entry& e = p.entries_[now[k]];
         e.data = p.ordinary(e, std::move(data[k]));
