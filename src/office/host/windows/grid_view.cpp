@@ -785,6 +785,15 @@ void GridView::placeEditor()
         r.adjusted(1, 1, -1, -1).united(QRect(r.topLeft(), QSize(std::max(r.width(), 120), r.height()))));
 }
 
+QString GridView::editText(CellPos at) const
+{
+    const calc::Sheet& s = sheet();
+    const calc::Range area = calc::Range::cell(s.mergeAt(at) ? s.mergeAt(at)->topLeft() : at);
+    QString text = QString::fromStdString(vb::CStr(xl::Range(rangeObject(area)).Formula()));
+    if (calc::editsBehindApostrophe(book_->model(), s, area.topLeft())) text.prepend('\'');
+    return text;
+}
+
 void GridView::startEditing(const QString& initial, bool replace)
 {
     const calc::Sheet& s = sheet();
@@ -797,9 +806,7 @@ void GridView::startEditing(const QString& initial, bool replace)
     QString text = initial;
     if (!replace) {
         try {
-            const calc::Range area = calc::Range::cell(s.mergeAt(at) ? s.mergeAt(at)->topLeft() : at);
-            text = QString::fromStdString(vb::CStr(xl::Range(rangeObject(area)).Formula()));
-            if (calc::editsBehindApostrophe(book_->model(), s, area.topLeft())) text.prepend('\'');
+            text = editText(at);
         } catch (const std::exception&) {
             text.clear();
         }

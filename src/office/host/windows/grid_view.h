@@ -43,6 +43,9 @@ class GridView : public QAbstractScrollArea
     void cancelEditing();
     bool editing() const { return editor_->isVisible(); }
     QLineEdit* editor() const { return editor_; }
+    // What editing the cell starts from: the formula of the cell (of a merged area's top left cell),
+    // behind an apostrophe where entering it unchanged needs one. Throws what reading it throws.
+    QString editText(calc::CellPos at) const;
     void enter(const QString& text); // what Enter does with a typed text: write it to the active cell
     void clearSelection();
     void copySelection();

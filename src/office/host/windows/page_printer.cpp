@@ -18,7 +18,6 @@ namespace office::windows {
 
 namespace {
 
-constexpr double kUnitsPerPoint = 10;
 constexpr double kAscentEm = 0.86;
 
 std::vector<Strip> strips(const std::vector<std::pair<int, int>>& spans, const calc::Sheet& sheet, bool rows,

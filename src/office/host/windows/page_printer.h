@@ -26,6 +26,9 @@ struct SheetPrint
     QDateTime when = QDateTime::currentDateTime();
 };
 
+// The painter's units to a point when a page is drawn.
+inline constexpr double kUnitsPerPoint = 10;
+
 // Draws one page; the painter's unit is a tenth of a point from the paper's top-left corner.
 void paintPage(QPainter& painter, const SheetPrint& job, const calc::PageLayout& layout, int index);
 

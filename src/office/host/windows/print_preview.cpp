@@ -16,7 +16,6 @@ namespace office::windows {
 namespace {
 
 constexpr double kPixelsPerPoint = 96.0 / 72.0;
-constexpr double kUnitsPerPoint = 10; // paintPage's unit: a tenth of a point
 
 } // namespace
 

@@ -356,7 +356,7 @@ void QtDialogHost::printOut(const excel::PrintRequest& request)
     QString folder = settings_.pdfFolder;
     if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QDir().mkpath(folder);
-    QString name = QString::fromStdString(request.workbook + " - " + request.sheet);
+    QString name = title;
     name.replace('/', '_');
     const QString path = QDir(folder).filePath(name + ".pdf");
     if (!writePdf(job, path, progress.callback()) && !progress.cancelled())

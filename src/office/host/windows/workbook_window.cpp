@@ -3,7 +3,6 @@
 #include "office/automation/dialogs.h"
 #include "office/automation/error.h"
 #include "office/automation/vb.h"
-#include "office/calc/cell_edits.h"
 #include "office/calc/errors.h"
 #include "office/excel/handles.h"
 #include "office/excel/range.h"
@@ -201,12 +200,7 @@ void WorkbookWindow::syncBars()
             const calc::Cell* cell = sheet.cell(anchor);
             const bool hidden = cell && cell->hasFormula() && sheet.protection().isProtected() &&
                                 book_->model().styles().get(sheet.styleAt(anchor)).formulaHidden;
-            if (!hidden)
-                shown = QString::fromStdString(
-                    vb::CStr(xl::Range(excel::make<excel::Range>(book_->sheetRef(sheet.id()),
-                                                                 calc::Range::cell(anchor)))
-                                 .Formula()));
-            if (!hidden && calc::editsBehindApostrophe(book_->model(), sheet, anchor)) shown.prepend('\'');
+            if (!hidden) shown = grid_->editText(anchor);
         } catch (const std::exception&) {
         }
         formula_->setText(shown);
