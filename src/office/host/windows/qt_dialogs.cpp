@@ -280,7 +280,7 @@ std::unique_ptr<QMessageBox> QtOfficeDialogs::makeNoticeBox(const std::string& w
 
 void QtOfficeDialogs::fileNotice(const std::string& workbook, const std::string& text)
 {
-    makeNoticeBox(workbook, text)->exec();
+    execInFront(*makeNoticeBox(workbook, text), *this);
 }
 
 void QtOfficeDialogs::printPreview(const PrintPreviewRequest& request)
