@@ -106,8 +106,7 @@ void setPageHeights(const xl::Worksheet& sheet, const TableShape& shape)
     double subtotal = last;
     office::skip([&] { subtotal = vb::CDbl(rowOf(sheet, shape.modelRow()).RowHeight()); });
     for (long p = 1; p <= shape.pages; ++p)
-        office::skip(
-            [&] { rowOf(sheet, kFirstDataRow - 1 + kPageRowsWithSubtotal * p).setRowHeight(subtotal); });
+        office::skip([&] { rowOf(sheet, pageSubtotalRow(p)).setRowHeight(subtotal); });
 }
 
 void setPageBreaks(const xl::Worksheet& sheet, const TableShape& shape)
