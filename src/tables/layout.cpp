@@ -113,7 +113,7 @@ void setPageBreaks(const xl::Worksheet& sheet, const TableShape& shape)
 {
     std::set<long> wanted;
     for (long p = 2; p <= shape.pages; ++p)
-        wanted.insert(kFirstDataRow + shape.pageRows * (p - 1));
+        wanted.insert(shape.pageFirst(p));
     // Breaks that a structural edit moved may lie as far as a page below the spare page.
     const long lastChecked = shape.modelRow() + kPageRowsWithSubtotal + 1;
     xl::HPageBreaks breaks;

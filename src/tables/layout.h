@@ -54,7 +54,8 @@ struct TableShape
     long lastPrintedRow() const { return totalRow() + extraRows; }
     long spareFirst() const { return lastPrintedRow() + 1; }
     long modelRow() const { return spareFirst() + kPageRows; }
-    long lastPageFirst() const { return kFirstDataRow + pageRows * (pages - 1); }
+    long pageFirst(long p) const { return kFirstDataRow + pageRows * (p - 1); }
+    long lastPageFirst() const { return pageFirst(pages); }
 };
 TableShape readShape(shell::Context& cx);
 
