@@ -299,7 +299,7 @@ void buildDetailTable(calc::Workbook& wb, calc::Sheet& sheet, const TableEntry& 
     w.rowHeight(6, 7, height::kHeading);
     // narrowed columns wrap their own labels under a group onto two lines
     if (narrowed < 1) w.rowHeight(7, 7, height::kTwoLineHeading);
-    const int lastPageFirst = DetailGeometry::kFirstDataRow + DetailGeometry::kPageRows * (g.pages - 1);
+    const int lastPageFirst = g.pageFirst(g.pages);
     if (lastPageFirst > DetailGeometry::kFirstDataRow)
         w.rowHeight(DetailGeometry::kFirstDataRow, lastPageFirst - 1, height::kEarlierPage);
     const double last = g.extraRows > 0 ? height::kLastPageWithExtraRows : height::kLastPage;
@@ -311,7 +311,7 @@ void buildDetailTable(calc::Workbook& wb, calc::Sheet& sheet, const TableEntry& 
     sheet.pageSetup().printArea = {
         calc::Range{DetailGeometry::kFirstDataRow, 1, g.lastPrintedRow(), lastCol}};
     for (int p = 2; p <= g.pages; ++p)
-        sheet.addRowBreak(DetailGeometry::kFirstDataRow + DetailGeometry::kPageRows * (p - 1));
+        sheet.addRowBreak(g.pageFirst(p));
     fitTablePage(sheet, lastCol);
     if (options.partyLines) writeOwnPartyLines(wb, sheet, e, lastCol);
 

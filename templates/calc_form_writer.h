@@ -14,7 +14,6 @@
 namespace templates {
 
 inline constexpr int kFormulaBlue = 5;
-inline constexpr const char* kAmount = "#,##0.00";
 inline constexpr const char* kRate = "0.00%";
 
 // The General format with a label before every kind of value (see FormWriter::labelledInput).

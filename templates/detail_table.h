@@ -25,6 +25,7 @@ struct DetailGeometry
     int pages = 1;
     int extraRows = 0;
 
+    int pageFirst(int p) const { return kFirstDataRow + kPageRows * (p - 1); }
     int totalRow() const { return kFirstDataRow + kPageRows * pages; }
     int lastDataRow() const { return totalRow() - 1; }
     int lastPrintedRow() const { return totalRow() + extraRows; }

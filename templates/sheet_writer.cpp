@@ -136,7 +136,7 @@ void bodyFont(calc::Style& s)
 
 void amountStyle(calc::Style& s)
 {
-    s.numberFormat = "#,##0.00";
+    s.numberFormat = kAmount;
     s.alignment.shrinkToFit = true;
 }
 

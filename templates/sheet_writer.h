@@ -65,11 +65,14 @@ class SheetWriter
     calc::Sheet& sheet_;
 };
 
+// The number format of amounts, two decimals with thousands separators.
+inline constexpr const char* kAmount = "#,##0.00";
+
 // Fonts and alignments the templates share.
 void titleStyle(calc::Style& s);   // 隶书 16 bold, centred
 void headingStyle(calc::Style& s); // 宋体 10 bold, centred both ways, wrapped
 void bodyFont(calc::Style& s);     // 宋体 9
-// An amount "#,##0.00" that shrinks where it does not fit its column rather than show as ###.
+// An amount (kAmount) that shrinks where it does not fit its column rather than show as ###.
 void amountStyle(calc::Style& s);
 
 // Protection with the sheet password and DrawingObjects, Contents, Scenarios and

@@ -16,11 +16,10 @@ using office::skip;
 using office::Variant;
 using workbook::asTheyAre;
 using workbook::isBlank;
+using workbook::kTextFormat;
 using workbook::sameText;
 
 namespace {
-
-constexpr std::string_view kTextFormat = "@";
 
 // The preparer block: preparer, fill-in date and appraisers of list rows 7 to 90.
 constexpr long kPreparerFirstRow = 7;

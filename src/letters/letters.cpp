@@ -157,12 +157,13 @@ class Generation
 
         Variant values;
         skip([&] { values = info_.Range(at("D", r) + ":" + at("H", r)).Value(); });
-        const char* columns[] = {"A", "B", "C", "D", "E"};
-        for (long c = 0; c < 5; ++c)
-            skip([&] {
-                model_.Range(at(columns[c], 11))
-                    .setValue(workbook::asTheyAre(orNone(values.array()(1, c + 1))));
-            });
+        // Line 11 in one write: the five cells of the row, each blank one as "无".
+        skip([&] {
+            office::Array line = values.array();
+            for (long c = line.lowerCol(); c <= line.upperCol(); ++c)
+                line(line.lowerRow(), c) = orNone(line(line.lowerRow(), c));
+            model_.Range("A11:E11").setValue(workbook::asTheyAre(line));
+        });
         // A13 heads a merged line: emptied through its formula, since clearing part of a merged
         // area fails and would leave the previous letter's line 13 in this one.
         skip([&] { model_.Range("A13").setFormula(""); });

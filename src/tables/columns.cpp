@@ -25,7 +25,6 @@ using namespace workbook;
 namespace {
 
 constexpr long kFirstFreeColumn = 4; // D: A to C identify a row
-constexpr std::string_view kText = "@";
 
 struct ColumnEdit
 {
@@ -98,8 +97,8 @@ void countAsGeneral(const xl::Worksheet& sheet, long first, long count)
     for (long c = first; c < first + count; ++c)
         skip([&] {
             auto column = sheet.Cells(1, c).EntireColumn();
-            if (sameText(sheet.Cells(kFirstDataRow, c).NumberFormat(), kText) ||
-                sameText(column.NumberFormat(), kText))
+            if (sameText(sheet.Cells(kFirstDataRow, c).NumberFormat(), kTextFormat) ||
+                sameText(column.NumberFormat(), kTextFormat))
                 column.setNumberFormat("General");
         });
 }

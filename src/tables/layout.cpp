@@ -106,15 +106,14 @@ void setPageHeights(const xl::Worksheet& sheet, const TableShape& shape)
     double subtotal = last;
     office::skip([&] { subtotal = vb::CDbl(rowOf(sheet, shape.modelRow()).RowHeight()); });
     for (long p = 1; p <= shape.pages; ++p)
-        office::skip(
-            [&] { rowOf(sheet, kFirstDataRow - 1 + kPageRowsWithSubtotal * p).setRowHeight(subtotal); });
+        office::skip([&] { rowOf(sheet, pageSubtotalRow(p)).setRowHeight(subtotal); });
 }
 
 void setPageBreaks(const xl::Worksheet& sheet, const TableShape& shape)
 {
     std::set<long> wanted;
     for (long p = 2; p <= shape.pages; ++p)
-        wanted.insert(kFirstDataRow + shape.pageRows * (p - 1));
+        wanted.insert(shape.pageFirst(p));
     // Breaks that a structural edit moved may lie as far as a page below the spare page.
     const long lastChecked = shape.modelRow() + kPageRowsWithSubtotal + 1;
     xl::HPageBreaks breaks;

@@ -54,7 +54,8 @@ struct TableShape
     long lastPrintedRow() const { return totalRow() + extraRows; }
     long spareFirst() const { return lastPrintedRow() + 1; }
     long modelRow() const { return spareFirst() + kPageRows; }
-    long lastPageFirst() const { return kFirstDataRow + pageRows * (pages - 1); }
+    long pageFirst(long p) const { return kFirstDataRow + pageRows * (p - 1); }
+    long lastPageFirst() const { return pageFirst(pages); }
 };
 TableShape readShape(shell::Context& cx);
 
@@ -63,6 +64,12 @@ std::string lastColumnLetter(const std::string& L);
 
 // "$A$8:$H$83".
 std::string printAreaOf(const std::string& lastColumn, long lastPrintedRow);
+
+// The subtotal row of page p while page subtotals are present (26 rows a page).
+inline long pageSubtotalRow(long p)
+{
+    return kFirstDataRow - 1 + kPageRowsWithSubtotal * p;
+}
 
 // Whole rows first to last as one range ("33:57").
 xl::Range rowsOf(const xl::Worksheet& sheet, long first, long last);

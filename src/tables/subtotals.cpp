@@ -27,12 +27,6 @@ long subtotalInsertRow(long p)
     return kPageRows * p + kFirstDataRow;
 }
 
-// The subtotal row of page p in the 26-row layout.
-long subtotalRow(long p)
-{
-    return kPageRowsWithSubtotal * p + 7;
-}
-
 // Takes out the rows inserted for pages first…last (inserted from the last page down).
 void removeInsertedRows(const xl::Worksheet& sheet, long first, long last)
 {
@@ -87,8 +81,8 @@ void AddPageSubtotals(shell::Context& cx)
     skip([&] { rowOf(sheet, shape.modelRow()).Copy(); });
     skip([&] { app.setScreenUpdating(false); });
     for (long p = 1; p <= shape.pages; ++p) {
-        skip([&] { sheet.Paste(rowOf(sheet, subtotalRow(p))); });
-        skip([&] { rowOf(sheet, subtotalRow(p)).setHidden(false); });
+        skip([&] { sheet.Paste(rowOf(sheet, pageSubtotalRow(p))); });
+        skip([&] { rowOf(sheet, pageSubtotalRow(p)).setHidden(false); });
     }
     skip([&] { app.setScreenUpdating(true); });
     skip([&] { app.setCutCopyMode(false); });
@@ -122,7 +116,7 @@ void RemovePageSubtotals(shell::Context& cx)
         return end();
     }
     for (long p = shape.pages; p >= 1; --p)
-        if (!skip([&] { rowOf(sheet, subtotalRow(p)).Delete(xl::ShiftUp); })) {
+        if (!skip([&] { rowOf(sheet, pageSubtotalRow(p)).Delete(xl::ShiftUp); })) {
             // Pages after p have lost their subtotal rows already; the settings stay as they are so
             // that nothing claims a layout the sheet does not have whole.
             guard.restore();

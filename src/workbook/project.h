@@ -41,6 +41,8 @@ enum class WorkbookKind {
 // (H1 holding 1 is "1"), an empty cell is "", an error value equals no text. Unlike a Variant
 // comparison this never fails on a number against a non-numeric text.
 bool sameText(const office::Variant& cell, std::string_view text);
+// The Text number format, under which what is typed into a cell stays text.
+inline constexpr std::string_view kTextFormat = "@";
 // A text as written through Value or Formula so that the cell keeps it as text, whatever it looks
 // like ("2024", "0009", "1-2"): behind the apostrophe that marks an entry as text.
 inline std::string asTypedText(std::string_view text)
