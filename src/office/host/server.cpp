@@ -351,6 +351,8 @@ void Server::serve(Client& c, std::span<const std::uint8_t> payload)
 {
     // Decoded whole before anything is done: a malformed frame changes nothing.
     remote::Request q = remote::decodeRequest(payload, c.handles);
+    const bool call = q.type == MessageType::Invoke || q.type == MessageType::CommandStarts;
+    if (call && c.depth == 0 && beforeCalls_) beforeCalls_();
     execute(c, q);
     if (c.depth == 0) sweep();
 }
