@@ -203,6 +203,9 @@ int main(int argc, char** argv)
         });
         // what the user is typing is stored before a program's call sees the workbook
         server.beforeCalls([&windows] { windows->endEditing(); });
+        server.afterCalls([&windows, &app] {
+            if (windows->answerFrontRequests()) app::sendWindowRequests(app);
+        });
         office::docview::WordWindows documents(words);
         // 文件 > 退出 in any window: each unsaved workbook and document asks first (Cancel keeps
         // everything open), then the office ends, its instances with it
@@ -222,6 +225,7 @@ int main(int argc, char** argv)
         ServedLoop loop(server, *windows, documents, *dialogs);
         app.exec();
         server.beforeCalls({});
+        server.afterCalls({});
         bringForward = {};
         dialogs->setOwner({});
         dialogs->setOffice(nullptr);

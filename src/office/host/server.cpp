@@ -429,6 +429,7 @@ void Server::execute(Client& c, remote::Request& q)
         router.setCaller(outer); // a call nested in a dialog's answer: the outer call goes on
         --c.depth;
         if (c.gone) return;
+        if (c.depth == 0 && afterCalls_) afterCalls_();
         if (failure)
             replyFailure(c, failure->number(), failure->description());
         else

@@ -72,6 +72,9 @@ class Server
     // call nested in a dialog's answer): the windows end the user's entry in progress, so that the
     // call sees it. It may wait for the user.
     void beforeCalls(std::function<void()> f) { beforeCalls_ = std::move(f); }
+    // What the office does once a program's call is done, before it answers: the windows come
+    // forward as the call asked, so that they never cover a window the program shows after it.
+    void afterCalls(std::function<void()> f) { afterCalls_ = std::move(f); }
 
   private:
     struct Client;
@@ -113,6 +116,7 @@ class Server
     std::size_t unfinishedBound_ = 256u << 20;
     bool endWithLastProgram_ = false;
     std::function<void()> beforeCalls_;
+    std::function<void()> afterCalls_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 

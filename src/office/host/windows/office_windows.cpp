@@ -242,6 +242,16 @@ void OfficeWindows::workbookClosed(WorkbookWindow& window)
         this, [this] { sync(); }, Qt::QueuedConnection);
 }
 
+bool OfficeWindows::answerFrontRequests()
+{
+    for (const auto& app : instances_.list())
+        if (app->visible() && answered_[app.get()] != app->frontRequests()) {
+            sync();
+            return true;
+        }
+    return false;
+}
+
 void OfficeWindows::endEditing()
 {
     std::vector<std::shared_ptr<excel::Workbook>> books;

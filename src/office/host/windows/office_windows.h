@@ -67,6 +67,9 @@ class OfficeWindows : public QObject, public WorkbookWindow::Host
     void onOpenDocument(std::function<void(const std::string&)> f) { openDocument_ = std::move(f); }
     // What 文件 > 退出 in a window does; nothing until set.
     void onQuitOffice(std::function<void()> f) { quitOffice_ = std::move(f); }
+    // After a program's call: a window the call asked to come forward (Visible, Activate) comes
+    // now rather than at the next sync. True when it did.
+    bool answerFrontRequests();
     // Before a program's call: an entry the user has in progress in any window is ended as Enter
     // ends it (the cell cursor stays), so that nothing typed is lost and the call sees it. An entry
     // the office refuses is told as for Enter; then this waits until the user ends the entry
