@@ -1,6 +1,7 @@
 #include "app/qt_start.h"
 
 #include "platform/screen_colormap.h"
+#include "platform/window_requests.h"
 
 #include <QGuiApplication>
 #include <QPlatformSurfaceEvent>
@@ -45,6 +46,14 @@ void prepareWindows([[maybe_unused]] QGuiApplication& application)
     const auto* x11 = application.nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection()) return; // another platform than X11
     application.installEventFilter(new ScreenColormap(application, x11->connection()));
+#endif
+}
+
+void sendWindowRequests([[maybe_unused]] QGuiApplication& application)
+{
+#if QT_CONFIG(xcb)
+    const auto* x11 = application.nativeInterface<QNativeInterface::QX11Application>();
+    if (x11) platform::sendWindowRequests(x11->connection());
 #endif
 }
 

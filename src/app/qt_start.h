@@ -13,4 +13,8 @@ namespace app {
 // black: on the screen itself the window was drawn, on the capture it was a black rectangle.
 void prepareWindows(QGuiApplication& application);
 
+// Sends the program's pending requests of its windows (a raise) to the X server now: the office
+// raises a window for a program's call before it answers, ahead of what the program shows next.
+void sendWindowRequests(QGuiApplication& application);
+
 } // namespace app

@@ -4,18 +4,22 @@
 //   weizhou-office [--runtime-folder DIR] [--no-windows] [--automation]
 // Programs start it themselves, with --automation, when they create an application and none runs:
 // it then waits for their calls. Started by the user (the desktop's menu), it shows a window with
-// an empty workbook, as the spreadsheet application does, and runs until the user ends it. Without a display
+// an empty workbook, as the spreadsheet application does, and runs until the user ends it; started
+// so while one runs, it brings a window of the running one forward and ends (office_front.h). Without a display
 // (no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM), or told so, it serves the programs' calls
 // without windows; its own dialogs then give the object model's defaults.
 
+#include "app/office_front.h"
 #include "app/qt_start.h"
 #include "office/automation/dialogs.h"
+#include "office/automation/error.h"
 #include "office/docview/word_windows.h"
 #include "office/excel/handles.h"
 #include "office/host/office_process.h"
 #include "office/host/server.h"
 #include "office/host/windows/office_windows.h"
 #include "office/host/windows/qt_dialogs.h"
+#include "office/remote/runtime_folder.h"
 #include "platform/programs.h"
 #include "platform/front_window.h"
 #include "platform/session.h"
@@ -28,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -150,6 +155,11 @@ int main(int argc, char** argv)
     // The user's files are found from the home folder, whatever folder the office was started in.
     platform::enterHomeFolder();
     if (!windows || !hasDisplay()) return office::host::runOffice(std::move(options));
+    // started by the user while the office runs: a window of the running office comes forward
+    if (!forPrograms &&
+        app::askRunningOfficeForWindow(options.folder.empty() ? office::remote::defaultRuntimeFolder()
+                                                              : options.folder))
+        return 0;
 
     QApplication app(argc, argv);
     app::prepareWindows(app);
@@ -163,6 +173,14 @@ int main(int argc, char** argv)
         if (platform::onX11()) platform::bringToFront(dialog.winId());
     });
     options.services.dialogs = dialogs;
+    // a second start of the office by the user reaches this one (see office_front.h)
+    std::function<office::ObjectRef()> bringForward;
+    options.registerKinds = [&bringForward](office::host::Registry& registry, office::excel::Office&) {
+        registry.add(std::make_unique<app::FrontKind>([&bringForward]() -> office::ObjectRef {
+            if (!bringForward) throw office::Error(429, "The office shows no windows yet.");
+            return bringForward();
+        }));
+    };
     options.eventLoop = [&](office::host::Server& server, office::excel::Office& office, office::word::Office& words) {
         dialogs->setOffice(&office);
         if (!forPrograms) {
@@ -183,6 +201,11 @@ int main(int argc, char** argv)
                 if (app->visible() && app->activeWorkbook()) return windows->windowOf(*app->activeWorkbook());
             return nullptr;
         });
+        // what the user is typing is stored before a program's call sees the workbook
+        server.beforeCalls([&windows] { windows->endEditing(); });
+        server.afterCalls([&windows, &app] {
+            if (windows->answerFrontRequests()) app::sendWindowRequests(app);
+        });
         office::docview::WordWindows documents(words);
         // 文件 > 退出 in any window: each unsaved workbook and document asks first (Cancel keeps
         // everything open), then the office ends, its instances with it
@@ -197,8 +220,13 @@ int main(int argc, char** argv)
                 if (platform::raiseModalWindowOf(program)) return;
         });
         documents.onQuitOffice = quit;
+        windows->onOpenDocument([&documents](const std::string& path) { documents.open(path); });
+        bringForward = [&] { return app::bringOfficeForward(office, *windows, words, documents); };
         ServedLoop loop(server, *windows, documents, *dialogs);
         app.exec();
+        server.beforeCalls({});
+        server.afterCalls({});
+        bringForward = {};
         dialogs->setOwner({});
         dialogs->setOffice(nullptr);
     };

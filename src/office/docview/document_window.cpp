@@ -39,6 +39,18 @@ std::optional<std::string> DocumentDialogs::saveAsPath(QWidget* parent, const st
     return path.toStdString();
 }
 
+std::optional<std::string> DocumentDialogs::openPath(QWidget* parent, const std::string& folder)
+{
+    QString start = QString::fromStdString(folder);
+    if (start.isEmpty() || !QDir(start).exists())
+        start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir(start).exists()) start = QDir::homePath();
+    const QString path = QFileDialog::getOpenFileName(
+        parent, QString::fromUtf8("打开"), start, QString::fromUtf8("文档 (*.docx *.docm *.dotx *.dotm *.dot *.doc)"));
+    if (path.isEmpty()) return std::nullopt;
+    return path.toStdString();
+}
+
 DocumentDialogs::Answer DocumentDialogs::askSave(QWidget* parent, const std::string& name)
 {
     const int button = office::windows::makeSaveQuestion(QString::fromStdString(name), parent)->exec();
@@ -131,6 +143,9 @@ DocumentWindow::DocumentWindow(std::shared_ptr<word::Document> doc, std::shared_
         a->setShortcut(shortcut);
         QObject::connect(a, &QAction::triggered, this, [does] { does(); });
     };
+    action("打开(&O)…", QKeySequence::Open, [this] {
+        if (onOpen) onOpen();
+    });
     action("保存(&S)", QKeySequence::Save, [this] { save(); });
     action("另存为(&A)…", QKeySequence::SaveAs, [this] { saveAs(); });
     file->addSeparator();

@@ -28,6 +28,9 @@ class DocumentDialogs
     virtual std::optional<std::string> saveAsPath(QWidget* parent, const std::string& folder,
                                                   const std::string& name);
     virtual Answer askSave(QWidget* parent, const std::string& name);
+    // Which document file to open, starting in that folder (empty: the user's documents); nothing
+    // on Cancel.
+    virtual std::optional<std::string> openPath(QWidget* parent, const std::string& folder);
     virtual void showError(QWidget* parent, const std::string& text);
 };
 
@@ -59,6 +62,8 @@ class DocumentWindow : public QMainWindow
     bool saveAs();
     // Closes without asking (the document was closed elsewhere).
     void dismiss();
+    // Called when the user asks to open a document (文件 > 打开).
+    std::function<void()> onOpen;
     // Called when the user asks to close the whole instance from this window.
     std::function<void()> onQuitInstance;
     // Called when the user has closed the window and with it the document.

@@ -1,6 +1,7 @@
 #include "office/docview/word_windows.h"
 
 #include "office/host/windows/placement.h"
+#include "office/automation/error.h"
 #include "office/word/application.h"
 
 #include <set>
@@ -50,6 +51,7 @@ void WordWindows::sync()
                     auto a = weak.lock();
                     if (a && a->visible() && a->documents().empty()) office_.quit(a);
                 };
+                window->onOpen = [this, w = window.data()] { openAsked(*w); };
                 window->show();
                 if (doc == app->activeDocument()) window->raise();
             } else {
@@ -66,6 +68,43 @@ void WordWindows::sync()
         } else {
             ++it;
         }
+    }
+}
+
+void WordWindows::open(const std::string& path)
+{
+    const auto app = office_.isRunning() ? office_.attach() : office_.create();
+    std::shared_ptr<word::Document> doc;
+    try {
+        doc = app->openDocument(path);
+    } catch (const Error& e) {
+        const auto slash = path.rfind('/');
+        const std::string file = path.substr(slash == std::string::npos ? 0 : slash + 1);
+        if (e.number() != word::kFileNotFound)
+            throw Error(e.number(), "已经打开了另一个名为“" + file + "”的文档。请先关闭它，再打开这个文件。");
+        throw Error(e.number(), "无法打开文档“" + file +
+                                    "”。请确认它是 .docx 格式的文档；旧格式的 .doc 文件请先在其他文字处理程序中"
+                                    "另存为 .docx 再打开。\n\n（" +
+                                    e.description() + "）");
+    }
+    app->setVisible(true);
+    app->activate(doc);
+    app->askForFront();
+    sync();
+    if (DocumentWindow* window = windowOf(*doc)) {
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void WordWindows::openAsked(DocumentWindow& from)
+{
+    const auto path = dialogs_->openPath(&from, from.document()->folder());
+    if (!path) return;
+    try {
+        open(*path);
+    } catch (const std::exception& e) {
+        dialogs_->showError(&from, e.what());
     }
 }
 

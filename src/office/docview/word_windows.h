@@ -31,12 +31,19 @@ class WordWindows
     // Each unsaved document of a visible instance asks whether to save it; false as soon as the
     // user cancels (or a save fails): then nothing more is asked.
     bool askToSaveAll();
+    // The user opens a document file (a template too, for editing): in the running instance, the
+    // one the programs attach to, so that it is their active document; made visible, or a new
+    // visible one when none runs. Its window comes to the front. Throws office::Error, in words
+    // for the user, when the file cannot be read.
+    void open(const std::string& path);
     // What 文件 > 退出 in a window does: the whole office ends when this is set, else the
     // window's instance.
     std::function<void()> onQuitOffice;
 
   private:
     bool askToSave(const word::Application& app);
+    // 文件 > 打开 of a document window: asks which file, and tells the user when it cannot be opened.
+    void openAsked(DocumentWindow& from);
 
     word::Office& office_;
     std::shared_ptr<DocumentDialogs> dialogs_;

@@ -351,6 +351,8 @@ void Server::serve(Client& c, std::span<const std::uint8_t> payload)
 {
     // Decoded whole before anything is done: a malformed frame changes nothing.
     remote::Request q = remote::decodeRequest(payload, c.handles);
+    const bool call = q.type == MessageType::Invoke || q.type == MessageType::CommandStarts;
+    if (call && c.depth == 0 && beforeCalls_) beforeCalls_();
     execute(c, q);
     if (c.depth == 0) sweep();
 }
@@ -427,6 +429,7 @@ void Server::execute(Client& c, remote::Request& q)
         router.setCaller(outer); // a call nested in a dialog's answer: the outer call goes on
         --c.depth;
         if (c.gone) return;
+        if (c.depth == 0 && afterCalls_) afterCalls_();
         if (failure)
             replyFailure(c, failure->number(), failure->description());
         else

@@ -15,6 +15,7 @@
 #include "office/remote/socket.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -67,6 +68,13 @@ class Server
     // A private office (a test's) ends with its last program, whatever it still holds, so that a
     // program that dies never leaves it behind.
     void endWithLastProgram() { endWithLastProgram_ = true; }
+    // What the office does before it serves a program's call or the start of its command (not a
+    // call nested in a dialog's answer): the windows end the user's entry in progress, so that the
+    // call sees it. It may wait for the user.
+    void beforeCalls(std::function<void()> f) { beforeCalls_ = std::move(f); }
+    // What the office does once a program's call is done, before it answers: the windows come
+    // forward as the call asked, so that they never cover a window the program shows after it.
+    void afterCalls(std::function<void()> f) { afterCalls_ = std::move(f); }
 
   private:
     struct Client;
@@ -107,6 +115,8 @@ class Server
     std::size_t unfinished_ = 0; // bytes of frames not yet whole, all connections together
     std::size_t unfinishedBound_ = 256u << 20;
     bool endWithLastProgram_ = false;
+    std::function<void()> beforeCalls_;
+    std::function<void()> afterCalls_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 

@@ -7,6 +7,7 @@
 #include "support/docx_fixture.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -46,8 +47,9 @@ const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnviro
 struct ScriptedDialogs : docview::DocumentDialogs
 {
     std::vector<Answer> answers;
-    std::optional<std::string> path;
+    std::optional<std::string> path, opened;
     std::vector<std::string> asked, errors;
+    std::optional<std::string> openPath(QWidget*, const std::string&) override { return opened; }
     std::optional<std::string> saveAsPath(QWidget*, const std::string&, const std::string&) override
     {
         return path;
@@ -328,6 +330,59 @@ TEST_F(WindowTest, AWindowComesForwardWhenNewOrAskedForAndStaysBehindOnARoutineS
     wd::Application(app).setVisible(true);
     windows.sync();
     EXPECT_EQ(raises.count, 2);
+}
+
+// A report saved on an earlier day opens again, in the instance the programs attach to, as its
+// active document: the refresh of the open report and 范稿 work on it.
+TEST_F(WindowTest, TheUserOpensASavedDocumentAsTheActiveDocumentOfTheRunningInstance)
+{
+    docview::WordWindows windows(office, dialogs);
+    const std::string report = (dir / "报告.docx").string(), notes = (dir / "说明.dot").string();
+    for (const auto& path : {report, notes}) {
+        auto doc = add();
+        doc->saveAs(path);
+        app->closeDocument(*doc);
+    }
+    std::ofstream(dir / "旧.doc", std::ios::binary) << "not a zip package";
+    auto other = office.create(); // started later: programs attach to the first
+
+    windows.open(report);
+    EXPECT_TRUE(app->visible());
+    ASSERT_NE(app->activeDocument(), nullptr);
+    EXPECT_EQ(app->activeDocument()->fullName(), report);
+    EXPECT_EQ(office.attach(), app);
+    docview::DocumentWindow* window = windows.windowOf(*app->activeDocument());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(other->documents().empty());
+
+    // 文件 > 打开 (Ctrl+O) of the document window: another document, then a file that is none
+    QAction* open = nullptr;
+    for (QAction* a : window->findChildren<QAction*>())
+        if (a->text() == "打开(&O)…") open = a;
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->shortcut(), QKeySequence(QKeySequence::Open));
+    dialogs->opened = notes;
+    open->trigger();
+    ASSERT_EQ(app->documents().size(), 2u);
+    EXPECT_EQ(app->activeDocument()->fullName(), notes) << "a template opens itself, for editing";
+    EXPECT_NE(windows.windowOf(*app->activeDocument()), nullptr);
+    EXPECT_TRUE(dialogs->errors.empty());
+
+    dialogs->opened = (dir / "旧.doc").string();
+    open->trigger();
+    ASSERT_EQ(dialogs->errors.size(), 1u);
+    EXPECT_EQ(dialogs->errors[0].rfind("无法打开文档“旧.doc”。请确认它是 .docx 格式的文档", 0), 0u) << dialogs->errors[0];
+    EXPECT_EQ(app->documents().size(), 2u);
+    EXPECT_EQ(app->activeDocument()->fullName(), notes);
+
+    // with no word processor running, one is started, visible
+    windows.closeInstance(app);
+    office.quit(other);
+    ASSERT_FALSE(office.isRunning());
+    windows.open(report);
+    ASSERT_TRUE(office.isRunning());
+    EXPECT_TRUE(office.attach()->visible());
+    EXPECT_EQ(office.attach()->activeDocument()->fullName(), report);
 }
 
 TEST_F(WindowTest, UnsavedDocumentsOfEveryVisibleInstanceAskBeforeTheOfficeEnds)

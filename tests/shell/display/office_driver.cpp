@@ -6,6 +6,10 @@
 //   office_driver rows                      the last used row of the active sheet
 //   office_driver status                    the status bar text a program set ("False" for none)
 //   office_driver keys                      which of Ctrl+D/E/R/B another program can grab (X11)
+//   office_driver report TEMPLATE PATH      a report from TEMPLATE saved as PATH and closed, as on
+//                                           an earlier day
+//   office_driver document                  the full name of the word processor's active document,
+//                                           and "saved" or "changed"
 
 #include "office/automation/error.h"
 #include "shell/remote_office.h"
@@ -60,6 +64,19 @@ int main(int argc, char** argv)
     if (verb == "keys") return keys();
     try {
         shell::RemoteOffice office({{}, {}, {}, nullptr});
+        if (verb == "report" && argc == 4) {
+            auto word = office.createWord();
+            auto doc = word.Documents().Add(std::string(argv[2]));
+            doc.SaveAs(argv[3]);
+            doc.Close();
+            std::puts("saved");
+            return 0;
+        }
+        if (verb == "document") {
+            auto doc = office.attachWord().ActiveDocument();
+            std::printf("%s %s\n", doc.FullName().c_str(), doc.Saved() ? "saved" : "changed");
+            return 0;
+        }
         auto app = office.attach();
         if (verb == "workbooks") {
             std::printf("%ld\n", app.Workbooks().Count());

@@ -840,10 +840,10 @@ void GridView::cancelEditing()
     if (onChanged_) onChanged_();
 }
 
-void GridView::enter(const QString& text)
+bool GridView::enter(const QString& text)
 {
     const CellPos at = sheet().view().activeCell;
-    edit([&] { xl::Range(rangeObject(calc::Range::cell(at))).setValue(text.toStdString()); });
+    return edit([&] { xl::Range(rangeObject(calc::Range::cell(at))).setValue(text.toStdString()); });
 }
 
 void GridView::clearSelection()

@@ -46,7 +46,8 @@ class GridView : public QAbstractScrollArea
     // What editing the cell starts from: the formula of the cell (of a merged area's top left cell),
     // behind an apostrophe where entering it unchanged needs one. Throws what reading it throws.
     QString editText(calc::CellPos at) const;
-    void enter(const QString& text); // what Enter does with a typed text: write it to the active cell
+    // What Enter does with a typed text: write it to the active cell; false when refused (told).
+    bool enter(const QString& text);
     void clearSelection();
     void copySelection();
     void paste();

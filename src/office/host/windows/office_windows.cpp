@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QWindow>
@@ -241,6 +242,40 @@ void OfficeWindows::workbookClosed(WorkbookWindow& window)
         this, [this] { sync(); }, Qt::QueuedConnection);
 }
 
+bool OfficeWindows::answerFrontRequests()
+{
+    for (const auto& app : instances_.list())
+        if (app->visible() && answered_[app.get()] != app->frontRequests()) {
+            sync();
+            return true;
+        }
+    return false;
+}
+
+void OfficeWindows::endEditing()
+{
+    std::vector<std::shared_ptr<excel::Workbook>> books;
+    for (const auto& [_, w] : windows_)
+        books.push_back(w->book());
+    for (const auto& book : books) {
+        try {
+            WorkbookWindow* w = windowOf(*book);
+            if (!w || !book->isOpen() || w->endEditing()) continue;
+        } catch (const std::exception&) {
+            continue; // told at the window's boundary already; a program's call never fails here
+        }
+        // the window may go while the user decides: it is looked up again each time
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            const WorkbookWindow* open = windowOf(*book);
+            if (!open || !book->isOpen() || !open->editing()) loop.quit();
+        });
+        poll.start(50);
+        loop.exec();
+    }
+}
+
 bool OfficeWindows::askToSaveAll()
 {
     sync();
@@ -253,6 +288,12 @@ bool OfficeWindows::askToSaveAll()
 void OfficeWindows::quitOffice()
 {
     if (quitOffice_) quitOffice_();
+}
+
+void OfficeWindows::openDocument(const std::string& path)
+{
+    if (!openDocument_) throw Error(err::ApplicationDefined, "此处不能打开文档。");
+    openDocument_(path);
 }
 
 void OfficeWindows::changed()

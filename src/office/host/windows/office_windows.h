@@ -32,6 +32,7 @@
 #include <functional>
 
 #include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -62,8 +63,18 @@ class OfficeWindows : public QObject, public WorkbookWindow::Host
     // What a click on a window that refuses input does: the office brings the dialog the
     // command waits on to the front, so that the user sees why nothing happens.
     void onRefusedClick(std::function<void()> f) { refusedClick_ = std::move(f); }
+    // What 打开 of a document file in a window does; until set, the office cannot open documents.
+    void onOpenDocument(std::function<void(const std::string&)> f) { openDocument_ = std::move(f); }
     // What 文件 > 退出 in a window does; nothing until set.
     void onQuitOffice(std::function<void()> f) { quitOffice_ = std::move(f); }
+    // After a program's call: a window the call asked to come forward (Visible, Activate) comes
+    // now rather than at the next sync. True when it did.
+    bool answerFrontRequests();
+    // Before a program's call: an entry the user has in progress in any window is ended as Enter
+    // ends it (the cell cursor stays), so that nothing typed is lost and the call sees it. An entry
+    // the office refuses is told as for Enter; then this waits until the user ends the entry
+    // (Enter, Esc, or closing its workbook).
+    void endEditing();
     // Each window of an unsaved workbook asks whether to save it; false as soon as the user
     // cancels (or a save fails): then nothing more is asked.
     bool askToSaveAll();
@@ -77,6 +88,7 @@ class OfficeWindows : public QObject, public WorkbookWindow::Host
     void printPreview(excel::Workbook& book) override;
     void print(excel::Workbook& book) override;
     void quitOffice() override;
+    void openDocument(const std::string& path) override;
 
   private:
     struct Watch;
@@ -94,6 +106,7 @@ class OfficeWindows : public QObject, public WorkbookWindow::Host
     bool syncing_ = false;
     std::function<void()> quitOffice_;
     std::function<void()> refusedClick_;
+    std::function<void(const std::string&)> openDocument_;
 };
 
 // The entry point of the office process: shows the windows of the visible instances and keeps

@@ -22,13 +22,29 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <cctype>
+
 namespace office::windows {
 
 namespace {
 
 constexpr const char* kWorkbookFilter = "Excel 工作簿 (*.xlsx;*.xls), *.xlsx;*.xls";
 constexpr const char* kOpenFilter =
-    "Excel 文件 (*.xlsx;*.xls;*.xlt;*.xltx), *.xlsx;*.xls;*.xlt;*.xltx, 所有文件 (*.*), *.*";
+    "Excel 文件 (*.xlsx;*.xls;*.xlt;*.xltx), *.xlsx;*.xls;*.xlt;*.xltx, "
+    "文档 (*.docx;*.docm;*.dotx;*.dotm;*.dot;*.doc), *.docx;*.docm;*.dotx;*.dotm;*.dot;*.doc, 所有文件 (*.*), *.*";
+
+// A file the word processor opens, by its name: a document or a document template.
+bool isDocumentFile(const std::string& path)
+{
+    const auto dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return false;
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* known : {"docx", "docm", "dotx", "dotm", "dot", "doc"})
+        if (ext == known) return true;
+    return false;
+}
 
 // Runs one of the user's commands at its boundary: nothing it throws ends the office.
 template <class F> bool userCommand(WorkbookWindow& w, F&& f)
@@ -193,7 +209,7 @@ void WorkbookWindow::syncBars()
     if (grid_->editing()) {
         // the bar shows what is being typed into the cell, as it is typed
         if (formula_->text() != grid_->editor()->text()) formula_->setText(grid_->editor()->text());
-    } else if (!formula_->hasFocus()) {
+    } else if (!formula_->hasFocus() && !formulaTyped()) {
         QString shown;
         try {
             const calc::CellPos anchor = sheet.mergeAt(at) ? sheet.mergeAt(at)->topLeft() : at;
@@ -218,11 +234,31 @@ void WorkbookWindow::tabChosen(int index)
     sync();
 }
 
-void WorkbookWindow::formulaEntered()
+bool WorkbookWindow::formulaEntered()
 {
-    grid_->enter(formula_->text());
+    // a refused entry stays in the bar, as in the cell's editor
+    if (!grid_->enter(formula_->text())) return false;
     grid_->setFocus();
     syncBars();
+    return true;
+}
+
+bool WorkbookWindow::formulaTyped() const
+{
+    // the bar keeps the window's focus also while another program is in front
+    return focusWidget() == formula_ && formula_->isModified();
+}
+
+bool WorkbookWindow::editing() const
+{
+    return grid_->editing() || formulaTyped();
+}
+
+bool WorkbookWindow::endEditing()
+{
+    if (grid_->editing()) return grid_->commitEditing();
+    if (formulaTyped()) return formulaEntered();
+    return true;
 }
 
 void WorkbookWindow::nameBoxEntered()
@@ -263,6 +299,10 @@ void WorkbookWindow::openWorkbook()
     excel::Application& app = application();
     const auto path = app.services().dialogs->openFile({{}, kOpenFilter, {}, book_->path()});
     if (!path) return;
+    if (isDocumentFile(*path)) {
+        userCommand(*this, [&] { host_.openDocument(*path); });
+        return;
+    }
     userCommand(*this, [&] { xl::Application(app.self()).Workbooks().Open(*path); });
     host_.changed();
 }

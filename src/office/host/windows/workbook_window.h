@@ -35,6 +35,8 @@ class WorkbookWindow : public QMainWindow
         virtual void print(excel::Workbook& book) = 0;
         // The user asked to end the office (文件 > 退出).
         virtual void quitOffice() = 0;
+        // The user chose a document file in 打开: it opens in a document window.
+        virtual void openDocument(const std::string& path) = 0;
     };
 
     WorkbookWindow(std::shared_ptr<excel::Workbook> book, Host& host);
@@ -61,6 +63,13 @@ class WorkbookWindow : public QMainWindow
     // or the save failed. A saved workbook asks nothing.
     bool askToSave();
 
+    // Ends the user's entry in progress (in the cell or in the formula bar) as Enter stores it, the
+    // cell cursor staying where it is; false when the office refused it: the refusal was told and
+    // the entry stays open with its text.
+    bool endEditing();
+    // Whether the user has an entry in progress.
+    bool editing() const;
+
     // Tells the user that the office refused what they did.
     void refuse(const std::string& description);
 
@@ -73,7 +82,9 @@ class WorkbookWindow : public QMainWindow
     void syncTabs();
     void syncBars();
     void tabChosen(int index);
-    void formulaEntered();
+    bool formulaEntered();
+    // The user typed into the formula bar, which has the window's focus.
+    bool formulaTyped() const;
     void nameBoxEntered();
 
     std::shared_ptr<excel::Workbook> book_;

@@ -387,6 +387,18 @@ TEST(WorkbookWindow, TheOfficeMenuCreatesSavesClosesAndOpensWorkbooks)
     EXPECT_EQ(x.ActiveWorkbook().Name(), "项目.xlsx");
     EXPECT_EQ(x.ActiveWorkbook().Worksheets("Sheet1").Range("A1").Value(), Variant("内容"));
     EXPECT_EQ(windows->windows().size(), 2u);
+
+    // a document chosen in 打开 goes to the word processor's windows, whatever the case of its name
+    std::vector<std::string> documents;
+    windows->onOpenDocument([&](const std::string& path) { documents.push_back(path); });
+    for (const char* name : {"报告.docx", "BG.DOT", "说明.doc"}) {
+        answers->path = dir.filePath(name).toStdString();
+        windows->windows().front()->openWorkbook();
+        EXPECT_EQ(documents.back(), *answers->path);
+    }
+    EXPECT_EQ(documents.size(), 3u);
+    EXPECT_NE(answers->asked.back().find("*.docx"), std::string::npos) << "the dialog lists documents";
+    EXPECT_EQ(windows->windows().size(), 2u);
     windows.reset();
     forms::testing::flushDeletes();
 }
