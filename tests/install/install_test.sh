@@ -71,6 +71,9 @@ start weizhou-office.desktop weizhou-office
 isInstalled "$pid" weizhou-office
 waitFor xdotool search --onlyvisible --pid "$pid" || fail "the office alone shows no window"
 waitFor sh -c '[ "$("$0" workbooks)" = 1 ]' "$driver" || fail "the office alone holds $("$driver" workbooks) workbooks"
+# still there once the driver has gone and the start grace (10 s), in which an office nobody keeps
+# waits for its first program, has passed
+waitFor sh -c '! kill -0 "$0" || [ "$(ps -o etimes= -p "$0")" -ge 12 ]' "$pid"
 kill -0 "$pid" || fail "the office alone ended"
 kill "$pid"
 waitFor sh -c "! kill -0 $pid" || fail "the office did not end"

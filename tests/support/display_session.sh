@@ -46,3 +46,19 @@ start_window_manager() {
   echo "FAILED: the window manager did not start"
   exit 1
 }
+
+# Fails, saying why, unless every window of process PID takes the screen's default colormap (the
+# root window's) and at least MIN windows were found: a window with a colormap of its own is
+# captured black where it lies over another window of the program.
+# Usage: screen_colormap_only PID MIN
+screen_colormap_only() {
+  local root seen=0 id map
+  root=$(xwininfo -root | sed -n 's/^ *Colormap: \([^ ]*\).*/\1/p')
+  for id in $(xdotool search --pid "$1" 2>/dev/null); do
+    map=$(xwininfo -id "$id" 2>/dev/null | sed -n 's/^ *Colormap: \([^ ]*\).*/\1/p')
+    [ -n "$map" ] || continue # gone meanwhile
+    [ "$map" = "$root" ] || { echo "window $id has the colormap $map, not the screen's $root"; return 1; }
+    seen=$((seen + 1))
+  done
+  [ "$seen" -ge "$2" ] || { echo "only $seen windows of process $1 found"; return 1; }
+}

@@ -20,6 +20,29 @@ fail() { echo "FAILED: $*"; exit 1; }
 # waits up to 20 s for a command to succeed; a value to wait for is read again on each try
 # (sh -c), not once before the first
 waitFor() { for _ in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done; return 1; }
+# Raises WINDOW and points at X,Y of it, until it is the window under the pointer: no window
+# manager here keeps the main window above the workbooks.
+pointAt() { # window x y
+  xdotool windowraise "$1" mousemove --window "$1" "$2" "$3"
+  waitFor sh -c '[ "$(xdotool getmouselocation --shell | sed -n "s/^WINDOW=//p")" = "$0" ] ||
+                 { xdotool windowraise "$0"; exit 1; }' "$1" || fail "window $1 stays under another"
+}
+# Whether a pop-up menu of the program shows: a window of its own that no window manager handles,
+# and not a tooltip.
+menuShown() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$main"); do
+    xwininfo -id "$id" -all | grep -q "Override Redirect State: yes" || continue
+    xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP || return 0
+  done
+  return 1
+}
+# The main window's pop-up menu, open for keys.
+openMenu() {
+  pointAt "$window" 200 15
+  xdotool click 3
+  waitFor menuShown || fail "no pop-up menu"
+}
 
 "$bin/weizhoupinggu" >"$work/main.log" 2>&1 &
 main=$!
@@ -51,27 +74,28 @@ untouched() { [ "$("$driver" value B21)" != 车床 ] || fail "$1"; }
 pages=$("$driver" value B1 | tr -dc 0-9)
 rows=$("$driver" rows)
 final="共 $((pages + 300)) 页"
-xdotool windowraise "$window" # no window manager here keeps it above the workbooks
-sleep 0.3
-xdotool mousemove --window "$window" 56 15 click 1
+pointAt "$window" 56 15
+xdotool click 1
 waitFor xdotool search --name "^增加页数$" || fail "no page count asked"
 xdotool type 300
 xdotool key Return
 # pressed once the command is seen under way (its pages arriving) and before its end is reported
 waitFor sh -c '[ "$("$0" rows)" -gt "$1" ]' "$driver" "$rows" || fail "增加页数 added no page"
-[ "$("$driver" status)" != "$final" ] || fail "增加页数 ended before the hotkey could be pressed during it"
 xdotool key ctrl+e
+# the command's end reported only after the key went in: it was pressed during the command
+[ "$("$driver" status)" != "$final" ] || fail "增加页数 ended before the hotkey could be pressed during it"
 waitFor sh -c '[ "$("$0" status)" = "$1" ]' "$driver" "$final" || fail "增加页数 did not end: $("$driver" status)"
 # the about box's 系统信息 finds no system information here and says so
-xdotool windowraise "$window"
-xdotool mousemove --window "$window" 200 15 click 3
-sleep 0.5
+openMenu
 xdotool key Up Up Return
 waitFor xdotool search --name "关于 苇舟资产评估系统" || fail "no about box"
 untouched "a hotkey pressed during 增加页数 took effect once it had ended"
 about=$(xdotool search --name "关于 苇舟资产评估系统" | head -1)
-xdotool mousemove --window "$about" 284 216 click 1
+pointAt "$about" 284 216
+xdotool click 1
 waitFor xdotool search --onlyvisible --name "^苇舟评估 Ver 4.0$" || fail "no message from 系统信息"
+# the main window, its menus, the about box and its message all take the screen's colormap
+screen_colormap_only "$main" 4 || fail "a window of the program has a colormap of its own"
 xdotool key ctrl+e
 xdotool key Return
 waitFor sh -c '! xdotool search --onlyvisible --name "^苇舟评估 Ver 4.0$"' || fail "the message from 系统信息 stayed"
@@ -88,17 +112,13 @@ waitFor sh -c '[ "$("$0" value B20)" != 车床 ]' "$driver" || { cat "$work/main
 # the exit through the menu's last item 退出: No keeps everything, Yes ends the program and frees
 # the keys
 askExit() {
-  # the office's windows may lie above ours: without a window manager nothing keeps ours on top
-  xdotool windowraise "$window"
-  sleep 0.3
-  xdotool mousemove --window "$window" 200 15 click 3
-  sleep 0.5
+  openMenu
   xdotool key Up Return
   waitFor xdotool search --name "^退出$" || fail "no exit prompt"
 }
 askExit
 xdotool key Escape
-sleep 0.5
+waitFor sh -c '! xdotool search --onlyvisible --name "^退出$"' || fail "the exit prompt stayed after No"
 kill -0 "$main" || fail "No ended the program"
 [ "$("$driver" keys)" = "taken taken taken taken " ] || fail "No let the hotkeys go"
 askExit
