@@ -95,7 +95,7 @@ pointAt "$about" 284 216
 xdotool click 1
 waitFor xdotool search --onlyvisible --name "^苇舟评估 Ver 4.0$" || fail "no message from 系统信息"
 # the main window, its menus, the about box and its message all take the screen's colormap
-screen_colormap_only "$main" 4 || fail "a window of the program has a colormap of its own"
+screen_colormap_only "$main" 3 || fail "a window of the program has a colormap of its own"
 xdotool key ctrl+e
 xdotool key Return
 waitFor sh -c '! xdotool search --onlyvisible --name "^苇舟评估 Ver 4.0$"' || fail "the message from 系统信息 stayed"
