@@ -20,29 +20,8 @@ fail() { echo "FAILED: $*"; exit 1; }
 # waits up to 20 s for a command to succeed; a value to wait for is read again on each try
 # (sh -c), not once before the first
 waitFor() { for _ in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done; return 1; }
-# Raises WINDOW and points at X,Y of it, until it is the window under the pointer: no window
-# manager here keeps the main window above the workbooks.
-pointAt() { # window x y
-  xdotool windowraise "$1" mousemove --window "$1" "$2" "$3"
-  waitFor sh -c '[ "$(xdotool getmouselocation --shell | sed -n "s/^WINDOW=//p")" = "$0" ] ||
-                 { xdotool windowraise "$0"; exit 1; }' "$1" || fail "window $1 stays under another"
-}
-# Whether a pop-up menu of the program shows: a window of its own that no window manager handles,
-# and not a tooltip.
-menuShown() {
-  local id
-  for id in $(xdotool search --onlyvisible --pid "$main"); do
-    xwininfo -id "$id" -all | grep -q "Override Redirect State: yes" || continue
-    xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP || return 0
-  done
-  return 1
-}
 # The main window's pop-up menu, open for keys.
-openMenu() {
-  pointAt "$window" 200 15
-  xdotool click 3
-  waitFor menuShown || fail "no pop-up menu"
-}
+openMenu() { open_menu "$main" "$window" 200 15; }
 
 "$bin/weizhoupinggu" >"$work/main.log" 2>&1 &
 main=$!
@@ -74,7 +53,7 @@ untouched() { [ "$("$driver" value B21)" != 车床 ] || fail "$1"; }
 pages=$("$driver" value B1 | tr -dc 0-9)
 rows=$("$driver" rows)
 final="共 $((pages + 300)) 页"
-pointAt "$window" 56 15
+point_at "$window" 56 15
 xdotool click 1
 waitFor xdotool search --name "^增加页数$" || fail "no page count asked"
 xdotool type 300
@@ -91,7 +70,7 @@ xdotool key Up Up Return
 waitFor xdotool search --name "关于 苇舟资产评估系统" || fail "no about box"
 untouched "a hotkey pressed during 增加页数 took effect once it had ended"
 about=$(xdotool search --name "关于 苇舟资产评估系统" | head -1)
-pointAt "$about" 284 216
+point_at "$about" 284 216
 xdotool click 1
 waitFor xdotool search --onlyvisible --name "^苇舟评估 Ver 4.0$" || fail "no message from 系统信息"
 # the main window, its menus, the about box and its message all take the screen's colormap
