@@ -15,18 +15,22 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 
 # In CI the set-up has installed every tool the tests need, so a test that skips itself there (no
 # LibreOffice, no display, no helper in ../shared) has found a broken set-up and fails the run.
-# The deliberate skips, by name (extended regular expressions):
+# The deliberate skips, by name (extended regular expressions), of every build:
 allowed_skips=(
-  # the sanitizers' runtime needs descriptors of its own, so the descriptor table is not exhausted
-  'ServerTest\.AConnectionBeyondTheDescriptorsWaitsUnwatchedUntilOneCloses'
   # pictures for a person to look at, taken only when WZ_SCREENSHOT_DIR names a folder
   'Screenshot\.FormsAndAMessageBox'
 )
-check_skips() { # ctest's output
+# and of the sanitizer build only:
+sanitizer_skips=(
+  # the sanitizers' runtime needs descriptors of its own, so the descriptor table is not exhausted
+  'ServerTest\.AConnectionBeyondTheDescriptorsWaitsUnwatchedUntilOneCloses'
+)
+check_skips() { # ctest's output, the names allowed to skip...
   [ "${CI:-}" = true ] || return 0
-  local skipped unexpected
-  skipped=$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' "$1")
-  unexpected=$(printf '%s\n' "$skipped" | grep -v -x -E "$(IFS='|'; echo "${allowed_skips[*]}")" | grep . || true)
+  local log=$1 skipped unexpected
+  shift
+  skipped=$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' "$log")
+  unexpected=$(printf '%s\n' "$skipped" | grep -v -x -E "$(IFS='|'; echo "$*")" | grep . || true)
   if [ -n "$unexpected" ]; then
     echo "FAILED: tests skipped in CI, where every tool they need is installed:"
     printf '  %s\n' $unexpected
@@ -34,17 +38,19 @@ check_skips() { # ctest's output
   fi
 }
 
-run_build() { # dir, extra cmake options...
+run_build() { # dir, extra cmake options...; the skips allowed in $skips
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600) | tee "$dir/ctest.log"
-  check_skips "$dir/ctest.log"
+  check_skips "$dir/ctest.log" "${skips[@]}"
 }
 
 export QT_QPA_PLATFORM=offscreen
+skips=("${allowed_skips[@]}")
 run_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if [ "${1:-}" != "--quick" ]; then
+  skips=("${allowed_skips[@]}" "${sanitizer_skips[@]}")
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DWZ_SANITIZE=ON
 fi

@@ -7,11 +7,11 @@
 # and opens the installed help file on Ctrl+B; 范稿 opens its installed help file from "?".
 # Help viewers are replaced by a script that notes what it was asked to open.
 # Usage: install_test.sh BUILD_DIR OFFICE_DRIVER FIELDTOOL_DRIVER; exit 77 (skipped) without
-# xvfb-run, xdotool or desktop-file-validate.
+# xvfb-run, xdotool, xprop, xwininfo or desktop-file-validate.
 set -u
 build=$1 driver=$2 fieldtool=$3
 source "$(dirname "$0")/../support/display_session.sh"
-run_on_display 220 1600x1000x24 xdotool desktop-file-validate -- "$@"
+run_on_display 220 1600x1000x24 xdotool xprop xwininfo desktop-file-validate -- "$@"
 private_session
 prefix=$work/prefix folder=$work/prefix/lib/weizhou elsewhere=$work/elsewhere
 export XDG_STATE_HOME=$work/state PATH=$work/stubs:$PATH
@@ -71,6 +71,9 @@ start weizhou-office.desktop weizhou-office
 isInstalled "$pid" weizhou-office
 waitFor xdotool search --onlyvisible --pid "$pid" || fail "the office alone shows no window"
 waitFor sh -c '[ "$("$0" workbooks)" = 1 ]' "$driver" || fail "the office alone holds $("$driver" workbooks) workbooks"
+# still there once the driver has gone and the start grace (10 s), in which an office nobody keeps
+# waits for its first program, has passed
+waitFor sh -c '! kill -0 "$0" || [ "$(ps -o etimes= -p "$0")" -ge 12 ]' "$pid"
 kill -0 "$pid" || fail "the office alone ended"
 kill "$pid"
 waitFor sh -c "! kill -0 $pid" || fail "the office did not end"
@@ -78,6 +81,7 @@ waitFor sh -c "! kill -0 $pid" || fail "the office did not end"
 # the main program, with the office it starts
 start weizhoupinggu.desktop weizhoupinggu
 isInstalled "$pid" weizhoupinggu
+main=$pid
 title="苇舟资产评估系统 Ver 4.0"
 waitFor xdotool search --name "$title" || fail "no main window"
 window=$(xdotool search --name "$title" | head -1)
@@ -86,10 +90,7 @@ isInstalled "$(ours weizhou-office | head -1)" weizhou-office
 xdotool key ctrl+b
 waitFor grep -qx "$folder/help_a.chm" "$work/opened" || fail "Ctrl+B opened: $(cat "$work/opened" 2>/dev/null)"
 # 项目 > 新建 > 标准项目, the first item of the first submenu of the first menu
-xdotool windowraise "$window"
-sleep 0.3
-xdotool mousemove --window "$window" 200 15 click 3
-sleep 0.5
+open_menu "$main" "$window" 200 15
 xdotool key Down Right Right Return
 waitFor sh -c '[ "$("$0" workbooks)" = 2 ]' "$driver" || fail "no project workbook from the installed template"
 

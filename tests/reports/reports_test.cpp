@@ -409,23 +409,38 @@ TEST(OutsideChecks, TheDescriptionsOriginalsSumTheirParts)
     w.poke("机器设备", 8, 11, Variant(300000.0));
     w.poke("机器设备", 8, 12, Variant(600000.0));
     w.poke("机器设备", 8, 13, Variant(60.0));
+    // A current asset and a liability, whose 原值 are their book and appraised values: G book, H
+    // appraised.
+    w.poke("银行存款", 8, 7, Variant(100000.0));
+    w.poke("银行存款", 8, 8, Variant(120000.0));
+    w.poke("短期借款", 8, 7, Variant(300000.0));
+    w.poke("短期借款", 8, 8, Variant(250000.0));
     w.app.Calculate();
     w.ui.answerMsgBox(forms::vbOK);
     reports::RefreshNewDescription(w.cx);
     ASSERT_EQ(w.word.instances().size(), 1u);
     w.instance(0).ActiveDocument().SaveAs((dir / "description.docx").string());
 
-    // Book 原值 2,500,000 beside the net 1,800,000; appraised 原值 3,000,000 (no liabilities).
+    // Fixed assets: book 原值 2,500,000 beside the net 1,800,000, appraised 原值 3,000,000. Each line
+    // made of others adds its parts' 原值, and 净资产 takes the liabilities' off the assets'.
     const auto script = dir / "check.py";
     std::ofstream(script)
         << "import docx, sys\n"
            "d = docx.Document(sys.argv[1])\n"
            "lines = {p.text.split('：')[0]: p.text for p in d.paragraphs if '：账面原值' in p.text}\n"
-           "for item in ('固定资产', '非流动资产合计', '资产总计', '净资产'):\n"
-           "    want = item + '：账面原值2,500,000.00元，账面净值1,800,000.00元；评估原值3,000,000.00元'\n"
-           "    assert lines[item].startswith(want), lines[item]\n"
-           "assert lines['负债合计'].startswith('负债合计：账面原值0.00元，账面净值0.00元'), "
-           "lines['负债合计']\n";
+           "want = {\n"
+           "    '流动资产合计': ('100,000.00', '100,000.00', '120,000.00'),\n"
+           "    '固定资产': ('2,500,000.00', '1,800,000.00', '3,000,000.00'),\n"
+           "    '非流动资产合计': ('2,500,000.00', '1,800,000.00', '3,000,000.00'),\n"
+           "    '资产总计': ('2,600,000.00', '1,900,000.00', '3,120,000.00'),\n"
+           "    '负债合计': ('300,000.00', '300,000.00', '250,000.00'),\n"
+           "    '净资产': ('2,300,000.00', '1,600,000.00', '2,870,000.00'),\n"
+           "}\n"
+           "wrong = []\n"
+           "for item, (book, net, appraised) in want.items():\n"
+           "    line = f'{item}：账面原值{book}元，账面净值{net}元；评估原值{appraised}元'\n"
+           "    if not lines.get(item, '').startswith(line): wrong.append(lines.get(item, item))\n"
+           "assert not wrong, wrong\n";
     const std::string command =
         "/usr/bin/python3 " + script.string() + " " + (dir / "description.docx").string() + " 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;

@@ -46,3 +46,47 @@ start_window_manager() {
   echo "FAILED: the window manager did not start"
   exit 1
 }
+
+# The tests that click the main program's window use these, with their own waitFor and fail.
+# Raises WINDOW and points at X,Y of it until it is the window under the pointer: without a window
+# manager nothing keeps the main window above the office's windows.
+# Usage: point_at WINDOW X Y
+point_at() {
+  xdotool windowraise "$1" mousemove --window "$1" "$2" "$3"
+  waitFor sh -c '[ "$(xdotool getmouselocation --shell | sed -n "s/^WINDOW=//p")" = "$0" ] ||
+                 { xdotool windowraise "$0"; exit 1; }' "$1" || fail "window $1 stays under another"
+}
+
+# Whether process PID shows a pop-up menu: a window no window manager handles, and not a tooltip.
+menu_shown() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$1"); do
+    xwininfo -id "$id" -all | grep -q "Override Redirect State: yes" || continue
+    xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP || return 0
+  done
+  return 1
+}
+
+# Right-clicks X,Y of WINDOW of process PID and waits until its pop-up menu shows, open for keys.
+# Usage: open_menu PID WINDOW X Y
+open_menu() {
+  point_at "$2" "$3" "$4"
+  xdotool click 3
+  waitFor menu_shown "$1" || fail "no pop-up menu"
+}
+
+# Fails, saying why, unless every window of process PID takes the screen's default colormap (the
+# root window's) and at least MIN windows were found: a window with a colormap of its own is
+# captured black where it lies over another window of the program.
+# Usage: screen_colormap_only PID MIN
+screen_colormap_only() {
+  local root seen=0 id map
+  root=$(xwininfo -root | sed -n 's/^ *Colormap: \([^ ]*\).*/\1/p')
+  for id in $(xdotool search --pid "$1" 2>/dev/null); do
+    map=$(xwininfo -id "$id" 2>/dev/null | sed -n 's/^ *Colormap: \([^ ]*\).*/\1/p')
+    [ -n "$map" ] || continue # gone meanwhile
+    [ "$map" = "$root" ] || { echo "window $id has the colormap $map, not the screen's $root"; return 1; }
+    seen=$((seen + 1))
+  done
+  [ "$seen" -ge "$2" ] || { echo "only $seen windows of process $1 found"; return 1; }
+}

@@ -35,6 +35,7 @@ startTool
 waitFor xdotool search --name "^提示$" || fail "no message without an office"
 xdotool search --name "^定义范稿$" >/dev/null && fail "the dialog was shown without an office"
 box=$(xdotool search --name "^提示$" | tail -1)
+screen_colormap_only "$tool" 1 || fail "a window of the tool has a colormap of its own"
 if [ -n "${WZ_SCREENSHOT_DIR:-}" ]; then
   mkdir -p "$WZ_SCREENSHOT_DIR"
   sleep 0.5
@@ -57,6 +58,8 @@ window=$(xdotool search --name "^定义范稿$" | head -1)
 sleep 0.5
 geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$geometry" = 378x148 ] || fail "client area $geometry"
+# the dialog, and the message box of the start before, take the screen's colormap
+screen_colormap_only "$tool" 1 || fail "a window of the tool has a colormap of its own"
 [ -n "${WZ_SCREENSHOT_DIR:-}" ] && xwd -id "$window" -out "$WZ_SCREENSHOT_DIR/fieldtool.xwd"
 xdotool windowraise "$window"
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"

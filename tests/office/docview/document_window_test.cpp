@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -435,9 +437,22 @@ TEST(DocumentSaveQuestion, HasTheWorkbooksButtonsAndKeys)
     };
     for (const Case& c : cases) {
         std::vector<std::string> buttons;
-        QTimer::singleShot(0, [&] {
+        // The box is looked for until it shows; one that never comes fails the case rather than
+        // leaving the question waiting for a key.
+        QTimer look;
+        look.setInterval(10);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        QObject::connect(&look, &QTimer::timeout, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
+            if (!box) {
+                if (std::chrono::steady_clock::now() < giveUp) return;
+                look.stop();
+                ADD_FAILURE() << c.name << ": no message box came up";
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+                return;
+            }
+            look.stop();
             for (const QAbstractButton* b : box->buttons())
                 buttons.push_back(b->text().toStdString());
             QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
@@ -445,6 +460,7 @@ TEST(DocumentSaveQuestion, HasTheWorkbooksButtonsAndKeys)
             QKeyEvent release(QEvent::KeyRelease, c.key, Qt::NoModifier);
             QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &release);
         });
+        look.start();
         docview::DocumentDialogs dialogs;
         EXPECT_EQ(dialogs.askSave(nullptr, "报告1"), c.expected) << c.name;
         std::sort(buttons.begin(), buttons.end());

@@ -184,32 +184,42 @@ TEST(KeptOrTold, MacroEnabledWorkbookKeepsItsMacrosUnderItsOwnName)
     }
 }
 
-TEST(KeptOrTold, OtherProgramsOpenTheSavedMacroWorkbook)
+// The macro workbook as the office saves it, in `dir`.
+std::string savedMacroWorkbook(const ScratchDir& dir)
 {
-    ScratchDir dir;
     auto book = files::loadWorkbookFile(macroWorkbook().write(dir, "in.xlsm"), std::make_shared<FormulaEngine>()).book;
     const std::string saved = dir.file("kept.xlsm");
     files::saveWorkbookFile(*book, saved);
+    return saved;
+}
 
-    if (run(std::string(kSystemPython) + " -c 'import openpyxl'").status == 0) {
-        writeFile(dir.file("read.py"), R"(
+TEST(KeptOrTold, OpenpyxlOpensTheSavedMacroWorkbook)
+{
+    if (run(std::string(kSystemPython) + " -c 'import openpyxl'").status != 0) GTEST_SKIP() << "no openpyxl";
+    ScratchDir dir;
+    const std::string saved = savedMacroWorkbook(dir);
+    writeFile(dir.file("read.py"), R"(
 import sys, openpyxl
 wb = openpyxl.load_workbook(sys.argv[1], keep_vba=True)
 ws = wb["Sheet1"]
 print(ws["A1"].value, ws["B1"].value, ws.sheet_properties.codeName, "xl/vbaProject.bin" in wb.vba_archive.namelist())
 )");
-        const auto r = run(std::string(kSystemPython) + " " + dir.file("read.py") + " " + saved);
-        ASSERT_EQ(r.status, 0) << r.output;
-        EXPECT_EQ(r.output, "7 =A1*2 Sheet1 True\n");
-    }
-    if (run("command -v soffice").status == 0) {
-        const auto r = testsupport::runLibreOffice("soffice -env:UserInstallation=file://" + dir.file("profile") +
-                                                       " --headless --norestore --convert-to csv --outdir '" +
-                                                       dir.file("lo") + "' '" + saved + "'",
-                                                   dir.file("lo/kept.csv"));
-        ASSERT_EQ(r.status, 0) << r.output;
-        EXPECT_EQ(readFile(dir.file("lo/kept.csv")), "7,14\n");
-    }
+    const auto r = run(std::string(kSystemPython) + " " + dir.file("read.py") + " " + saved);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, "7 =A1*2 Sheet1 True\n");
+}
+
+TEST(KeptOrTold, LibreOfficeOpensTheSavedMacroWorkbook)
+{
+    if (run("command -v soffice").status != 0) GTEST_SKIP() << "no LibreOffice";
+    ScratchDir dir;
+    const std::string saved = savedMacroWorkbook(dir);
+    const auto r = testsupport::runLibreOffice("soffice -env:UserInstallation=file://" + dir.file("profile") +
+                                                   " --headless --norestore --convert-to csv --outdir '" +
+                                                   dir.file("lo") + "' '" + saved + "'",
+                                               dir.file("lo/kept.csv"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(readFile(dir.file("lo/kept.csv")), "7,14\n");
 }
 
 // A1 = 2; B1 = A1*3 saved as 999 (the producer's result, whatever it was); C1 calls a function we

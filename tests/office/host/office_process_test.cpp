@@ -7,6 +7,12 @@
 #include "office/remote/wire.h"
 #include "shell/commands.h"
 
+#include <algorithm>
+#include <functional>
+#include <thread>
+
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -492,6 +498,32 @@ TEST_F(OfficeTest, FramesAreServedWholeHoweverTheyArrive)
     EXPECT_EQ(answers, (std::vector<Variant>{Variant("weizhou-office"), Variant(true), Variant(true)}));
 }
 
+// Whether the office has closed the connection.
+bool closedByOffice(int fd)
+{
+    char c;
+    const ssize_t n = ::recv(fd, &c, 1, MSG_DONTWAIT | MSG_PEEK);
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
+// Bytes sent on the connection that the office has not read yet (none once it closed it).
+int unreadBytes(int fd)
+{
+    int n = 0;
+    return ::ioctl(fd, SIOCOUTQ, &n) == 0 ? n : -1;
+}
+
+// Waits up to `limit` for `done`; whether it came.
+bool eventually(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30))
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 // Programs that each announce the largest frame and stop just short of its end hold what the
 // office allows of unfinished frames; a program that connected earlier and sends an ordinary
 // call is still answered, and keeps its connection.
@@ -506,23 +538,26 @@ TEST_F(OfficeTest, ProgramsHoldingUnfinishedFramesDoNotLockOthersOut)
     for (int k = 0; k < 4; ++k)
         hog[static_cast<std::size_t>(k)] = static_cast<char>((remote::kMaxFrame >> (8 * k)) & 0xFF);
     std::vector<remote::Fd> hogs;
-    int refused = 0;
     for (int i = 0; i < 8; ++i) {
         hogs.push_back(remote::connectTo(remote::socketPath(folder_)));
         ASSERT_TRUE(hogs.back()) << i;
-        refused += !remote::sendAll(hogs.back().get(), hog);
+        remote::sendAll(hogs.back().get(), hog); // fails once the office has closed this one
     }
+    // The office has taken every byte, or closed the connection that sent it, before the call.
+    ASSERT_TRUE(eventually([&] {
+        return std::all_of(hogs.begin(), hogs.end(),
+                           [](const remote::Fd& fd) { return unreadBytes(fd.get()) == 0; });
+    })) << "the office left bytes of the frames unread";
     EXPECT_EQ(app.Workbooks().Count(), 1) << "the earlier program's call is answered";
     app.Workbooks().Add();
     EXPECT_EQ(app.Workbooks().Count(), 2) << "and its connection stays open";
-    int closed = 0;
-    for (auto& fd : hogs) {
-        char c;
-        const ssize_t n = ::recv(fd.get(), &c, 1, MSG_DONTWAIT);
-        closed += n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
-    }
-    EXPECT_GE(closed, 5) << "eight such frames are more than the office holds (" << refused
-                         << " were closed while sending)";
+    // Four such frames fill the office's bound: the other four are closed.
+    const auto closed = [&] {
+        return std::count_if(hogs.begin(), hogs.end(),
+                             [](const remote::Fd& fd) { return closedByOffice(fd.get()); });
+    };
+    EXPECT_TRUE(eventually([&] { return closed() >= 4; }, std::chrono::seconds(10)))
+        << "the office holds " << 8 - closed() << " of eight frames of 64 MiB";
 }
 
 TEST(RuntimeFolder, IsMadePrivateOrRefused)

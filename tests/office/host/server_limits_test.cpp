@@ -4,6 +4,7 @@
 #include "office/host/server.h"
 #include "office/remote/runtime_folder.h"
 #include "office/remote/socket.h"
+#include "office/remote/wire.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,10 @@ class ServerTest : public ::testing::Test
         std::error_code ec;
         std::filesystem::remove_all(parent_, ec);
     }
+
+  public:
     remote::Fd connect() { return remote::connectTo(remote::socketPath(folder_)); }
+    void serveOnce() { server_->serveOnce(10ms); }
     // Serves until nothing more comes for a while.
     void serveAll()
     {
@@ -46,6 +50,7 @@ class ServerTest : public ::testing::Test
         }
     }
 
+  protected:
     std::string parent_, folder_;
     host::Registry registry_;
     std::unique_ptr<host::Server> server_;
@@ -134,39 +139,82 @@ bool sendSome(int fd, std::string& pending)
     return true;
 }
 
+bool closedByServer(int fd)
+{
+    char c;
+    const ssize_t n = ::recv(fd, &c, 1, MSG_DONTWAIT | MSG_PEEK);
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
+// The first `sent` bytes of a frame that announces `announced` bytes.
+std::string unfinishedFrame(std::uint32_t announced, std::size_t sent)
+{
+    std::string bytes(4 + sent, 'x');
+    for (int k = 0; k < 4; ++k)
+        bytes[static_cast<std::size_t>(k)] = static_cast<char>((announced >> (8 * k)) & 0xFF);
+    return bytes;
+}
+
+// Sends all of `bytes`, served meanwhile, and serves what is left; false when the server closed
+// the connection.
+bool sendServed(ServerTest& t, int fd, std::string bytes)
+{
+    for (int round = 0; round < 500 && !bytes.empty(); ++round) {
+        if (!sendSome(fd, bytes)) return false;
+        t.serveOnce();
+    }
+    t.serveAll();
+    return bytes.empty() && !closedByServer(fd);
+}
+
+// The connection holding most unfinished bytes is closed once all together pass the bound, not the
+// one whose bytes came last.
 TEST_F(ServerTest, UnfinishedFramesTogetherStayWithinTheirBound)
 {
     server_->boundUnfinishedFrames(1u << 20);
-    // Three programs each announce a frame of 600 KiB and send 500 KiB of it.
+    // Three programs announce frames of 600 KiB each and send 500, 300 and 400 KiB of them, one
+    // after the other: the third passes the bound while the first holds most.
     constexpr std::uint32_t announced = 600u << 10;
+    const std::size_t sent[] = {500u << 10, 300u << 10, 400u << 10};
     std::vector<remote::Fd> programs;
-    std::vector<std::string> pending;
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
         programs.push_back(connect());
-        std::string bytes(4 + (500u << 10), 'x');
-        for (int k = 0; k < 4; ++k)
-            bytes[static_cast<std::size_t>(k)] = static_cast<char>((announced >> (8 * k)) & 0xFF);
-        pending.push_back(std::move(bytes));
+        ASSERT_TRUE(programs.back()) << i;
+        sendServed(*this, programs.back().get(), unfinishedFrame(announced, sent[i]));
     }
-    std::vector<bool> closed(3, false);
-    for (int round = 0; round < 200; ++round) {
-        bool waiting = false;
-        for (std::size_t i = 0; i < programs.size(); ++i) {
-            if (!closed[i] && !sendSome(programs[i].get(), pending[i])) closed[i] = true;
-            waiting = waiting || (!closed[i] && !pending[i].empty());
-        }
-        server_->serveOnce(10ms);
-        if (!waiting) break;
+    EXPECT_TRUE(closedByServer(programs[0].get())) << "the connection holding most is closed";
+    EXPECT_FALSE(closedByServer(programs[1].get()));
+    EXPECT_FALSE(closedByServer(programs[2].get())) << "the connection whose bytes came last stays";
+    EXPECT_EQ(server_->connections(), 2u);
+}
+
+// A whole frame under 64 KiB is read and served though it takes the unfinished bytes past the
+// bound, and though its connection holds more than any other: another connection goes instead.
+TEST_F(ServerTest, ASmallFrameIsServedPastTheBound)
+{
+    server_->boundUnfinishedFrames(32u << 10);
+    remote::Fd hog = connect();
+    ASSERT_TRUE(sendServed(*this, hog.get(), unfinishedFrame(600u << 10, 20u << 10)));
+
+    remote::Writer w;
+    w.begin(remote::MessageType::Hello);
+    w.u32(remote::kProtocolVersion);
+    w.u32(0);
+    w.end();
+    w.begin(remote::MessageType::IsRunning);
+    w.text(std::string(40u << 10, 'k')); // a kind nobody runs, 40 KiB long
+    w.end();
+    remote::Fd caller = connect();
+    ASSERT_TRUE(caller);
+    timeval timeout{5, 0};
+    ::setsockopt(caller.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    EXPECT_TRUE(sendServed(*this, caller.get(), w.bytes())) << "the small frame's connection stays";
+    for (const char* what : {"greeting", "call"}) {
+        const auto frame = remote::readFrame(caller.get());
+        ASSERT_TRUE(frame) << "no answer to the " << what;
     }
-    serveAll();
-    EXPECT_EQ(server_->connections(), 2u) << "the connection holding most is closed";
-    int seenClosed = 0;
-    for (auto& p : programs) {
-        char c;
-        const ssize_t n = ::recv(p.get(), &c, 1, MSG_DONTWAIT);
-        seenClosed += n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
-    }
-    EXPECT_EQ(seenClosed, 1);
+    EXPECT_TRUE(closedByServer(hog.get())) << "the unfinished frame's connection is closed instead";
+    EXPECT_EQ(server_->connections(), 1u);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace office;
 using namespace office::ooxml;
 using ooxml_test::richWorkbook;
@@ -432,10 +434,10 @@ TEST(XlsxRoundTrip, StrictPackagesReadAndSaveInTheOrdinaryForm)
     d.addRelationships("", {{"rId1", rel + "officeDocument", "word/document.xml", false}});
     const DocxPackage doc = readDocx(d.bytes());
     EXPECT_EQ(doc.mainPart, "word/document.xml");
-    for (const auto& part : doc.parts) {
-        if (part.name == "word/document.xml") {
-            EXPECT_EQ(part.data, "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-                                 "<w:body><w:p><w:r><w:t>正文</w:t></w:r></w:p></w:body></w:document>");
-        }
-    }
+    const auto main = std::find_if(doc.parts.begin(), doc.parts.end(),
+                                   [](const auto& part) { return part.name == "word/document.xml"; });
+    ASSERT_NE(main, doc.parts.end()) << "the document's main part was not read";
+    EXPECT_EQ(main->data,
+              "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+              "<w:body><w:p><w:r><w:t>正文</w:t></w:r></w:p></w:body></w:document>");
 }

@@ -20,6 +20,8 @@ fail() { echo "FAILED: $*"; exit 1; }
 # waits up to 20 s for a command to succeed; a value to wait for is read again on each try
 # (sh -c), not once before the first
 waitFor() { for _ in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done; return 1; }
+# The main window's pop-up menu, open for keys.
+openMenu() { open_menu "$main" "$window" 200 15; }
 
 "$bin/weizhoupinggu" >"$work/main.log" 2>&1 &
 main=$!
@@ -51,27 +53,28 @@ untouched() { [ "$("$driver" value B21)" != 车床 ] || fail "$1"; }
 pages=$("$driver" value B1 | tr -dc 0-9)
 rows=$("$driver" rows)
 final="共 $((pages + 300)) 页"
-xdotool windowraise "$window" # no window manager here keeps it above the workbooks
-sleep 0.3
-xdotool mousemove --window "$window" 56 15 click 1
+point_at "$window" 56 15
+xdotool click 1
 waitFor xdotool search --name "^增加页数$" || fail "no page count asked"
 xdotool type 300
 xdotool key Return
 # pressed once the command is seen under way (its pages arriving) and before its end is reported
 waitFor sh -c '[ "$("$0" rows)" -gt "$1" ]' "$driver" "$rows" || fail "增加页数 added no page"
-[ "$("$driver" status)" != "$final" ] || fail "增加页数 ended before the hotkey could be pressed during it"
 xdotool key ctrl+e
+# the command's end reported only after the key went in: it was pressed during the command
+[ "$("$driver" status)" != "$final" ] || fail "增加页数 ended before the hotkey could be pressed during it"
 waitFor sh -c '[ "$("$0" status)" = "$1" ]' "$driver" "$final" || fail "增加页数 did not end: $("$driver" status)"
 # the about box's 系统信息 finds no system information here and says so
-xdotool windowraise "$window"
-xdotool mousemove --window "$window" 200 15 click 3
-sleep 0.5
+openMenu
 xdotool key Up Up Return
 waitFor xdotool search --name "关于 苇舟资产评估系统" || fail "no about box"
 untouched "a hotkey pressed during 增加页数 took effect once it had ended"
 about=$(xdotool search --name "关于 苇舟资产评估系统" | head -1)
-xdotool mousemove --window "$about" 284 216 click 1
+point_at "$about" 284 216
+xdotool click 1
 waitFor xdotool search --onlyvisible --name "^苇舟评估 Ver 4.0$" || fail "no message from 系统信息"
+# the main window, its menus, the about box and its message all take the screen's colormap
+screen_colormap_only "$main" 3 || fail "a window of the program has a colormap of its own"
 xdotool key ctrl+e
 xdotool key Return
 waitFor sh -c '! xdotool search --onlyvisible --name "^苇舟评估 Ver 4.0$"' || fail "the message from 系统信息 stayed"
@@ -88,17 +91,13 @@ waitFor sh -c '[ "$("$0" value B20)" != 车床 ]' "$driver" || { cat "$work/main
 # the exit through the menu's last item 退出: No keeps everything, Yes ends the program and frees
 # the keys
 askExit() {
-  # the office's windows may lie above ours: without a window manager nothing keeps ours on top
-  xdotool windowraise "$window"
-  sleep 0.3
-  xdotool mousemove --window "$window" 200 15 click 3
-  sleep 0.5
+  openMenu
   xdotool key Up Return
   waitFor xdotool search --name "^退出$" || fail "no exit prompt"
 }
 askExit
 xdotool key Escape
-sleep 0.5
+waitFor sh -c '! xdotool search --onlyvisible --name "^退出$"' || fail "the exit prompt stayed after No"
 kill -0 "$main" || fail "No ended the program"
 [ "$("$driver" keys)" = "taken taken taken taken " ] || fail "No let the hotkeys go"
 askExit
