@@ -82,6 +82,27 @@ Cuts cutAreas(const Sheet& sheet, const PageSetup& ps, const std::vector<Range>&
     return cuts;
 }
 
+// Whether any visible cell of the area shows something. Only rows that hold cells are visited.
+bool showsAnything(const Sheet& sheet, const Range& area, const CellShows& shows)
+{
+    const auto& rows = sheet.cells().rows();
+    auto row = std::lower_bound(rows.begin(), rows.end(), area.row1,
+                                [](const CellStore::Row& r, int index) { return r.index < index; });
+    for (; row != rows.end() && row->index <= area.row2; ++row) {
+        if (row->cells.empty() || row->props.hidden) continue;
+        auto entry = std::lower_bound(row->cells.begin(), row->cells.end(), area.col1,
+                                      [](const CellStore::Entry& e, int col) { return e.col < col; });
+        for (; entry != row->cells.end() && entry->col <= area.col2; ++entry) {
+            if (sheet.columnHidden(entry->col) || !entry->cell.hasContent()) continue;
+            const Cell& cell = entry->cell;
+            if (shows ? shows({row->index, entry->col}, cell)
+                      : !(cell.value.isString() && cell.value.string().empty()))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 double columnWidthPoints(double chars)
@@ -121,7 +142,7 @@ PaperSize paperSize(int code)
     }
 }
 
-PageLayout paginate(const Sheet& sheet, const PageSetup& ps)
+PageLayout paginate(const Sheet& sheet, const PageSetup& ps, const CellShows& shows)
 {
     PageLayout layout;
     const PaperSize paper = paperSize(ps.paperSize);
@@ -162,9 +183,10 @@ PageLayout paginate(const Sheet& sheet, const PageSetup& ps)
         for (std::size_t c = 0; c < cols.size(); ++c)
             for (std::size_t r = 0; r < rows.size(); ++r) {
                 PrintedPage page;
-                page.number = number++;
                 page.area = {rows[r], cols[c], r + 1 < rows.size() ? rows[r + 1] - 1 : area.row2,
                              c + 1 < cols.size() ? cols[c + 1] - 1 : area.col2};
+                if (!showsAnything(sheet, page.area, shows)) continue;
+                page.number = number++;
                 if (ps.titleRows && page.area.row1 > ps.titleRows->second) page.titleRows = ps.titleRows;
                 if (ps.titleCols && page.area.col1 > ps.titleCols->second) page.titleCols = ps.titleCols;
                 layout.pages.push_back(page);

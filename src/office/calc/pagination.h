@@ -6,6 +6,7 @@
 
 #include "office/calc/sheet.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,8 +44,16 @@ struct PageLayout
     int pageCount() const { return static_cast<int>(pages.size()); }
 };
 
+// Whether a cell shows anything on paper. The default asks for a value other than empty text;
+// the printer also asks the number format (a zero or a format that hides it shows nothing).
+using CellShows = std::function<bool(CellPos, const Cell&)>;
+
 // The pages of a sheet as its page setup prints them; none when there is nothing to print.
-PageLayout paginate(const Sheet& sheet, const PageSetup& setup);
+// A page on which no visible cell shows anything is not printed, whatever formats, borders or
+// fills its cells carry: the used range may reach far past the table (a stray value, a mark in a
+// hidden column), and other suites print no such page either. The pages left keep where the breaks
+// put them and are numbered in turn, so that &P and &N count printed pages only.
+PageLayout paginate(const Sheet& sheet, const PageSetup& setup, const CellShows& shows = {});
 inline PageLayout paginate(const Sheet& sheet)
 {
     return paginate(sheet, sheet.pageSetup());
