@@ -82,8 +82,9 @@ Cuts cutAreas(const Sheet& sheet, const PageSetup& ps, const std::vector<Range>&
     return cuts;
 }
 
-// Whether any visible cell of the area shows something. Only rows that hold cells are visited.
-bool showsAnything(const Sheet& sheet, const Range& area, const CellShows& shows)
+// Whether any visible cell of the area holds a formula or a value other than empty text. Only rows
+// that hold cells are visited.
+bool holdsAnything(const Sheet& sheet, const Range& area)
 {
     const auto& rows = sheet.cells().rows();
     auto row = std::lower_bound(rows.begin(), rows.end(), area.row1,
@@ -93,10 +94,10 @@ bool showsAnything(const Sheet& sheet, const Range& area, const CellShows& shows
         auto entry = std::lower_bound(row->cells.begin(), row->cells.end(), area.col1,
                                       [](const CellStore::Entry& e, int col) { return e.col < col; });
         for (; entry != row->cells.end() && entry->col <= area.col2; ++entry) {
-            if (sheet.columnHidden(entry->col) || !entry->cell.hasContent()) continue;
             const Cell& cell = entry->cell;
-            if (shows ? shows({row->index, entry->col}, cell)
-                      : !(cell.value.isString() && cell.value.string().empty()))
+            if (sheet.columnHidden(entry->col)) continue;
+            if (cell.formula ||
+                !(cell.value.isEmpty() || (cell.value.isString() && cell.value.string().empty())))
                 return true;
         }
     }
@@ -142,7 +143,7 @@ PaperSize paperSize(int code)
     }
 }
 
-PageLayout paginate(const Sheet& sheet, const PageSetup& ps, const CellShows& shows)
+PageLayout paginate(const Sheet& sheet, const PageSetup& ps)
 {
     PageLayout layout;
     const PaperSize paper = paperSize(ps.paperSize);
@@ -185,7 +186,7 @@ PageLayout paginate(const Sheet& sheet, const PageSetup& ps, const CellShows& sh
                 PrintedPage page;
                 page.area = {rows[r], cols[c], r + 1 < rows.size() ? rows[r + 1] - 1 : area.row2,
                              c + 1 < cols.size() ? cols[c + 1] - 1 : area.col2};
-                if (!showsAnything(sheet, page.area, shows)) continue;
+                if (!holdsAnything(sheet, page.area)) continue;
                 page.number = number++;
                 if (ps.titleRows && page.area.row1 > ps.titleRows->second) page.titleRows = ps.titleRows;
                 if (ps.titleCols && page.area.col1 > ps.titleCols->second) page.titleCols = ps.titleCols;

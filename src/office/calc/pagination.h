@@ -6,7 +6,6 @@
 
 #include "office/calc/sheet.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,16 +43,13 @@ struct PageLayout
     int pageCount() const { return static_cast<int>(pages.size()); }
 };
 
-// Whether a cell shows anything on paper. The default asks for a value other than empty text;
-// the printer also asks the number format (a zero or a format that hides it shows nothing).
-using CellShows = std::function<bool(CellPos, const Cell&)>;
-
 // The pages of a sheet as its page setup prints them; none when there is nothing to print.
-// A page on which no visible cell shows anything is not printed, whatever formats, borders or
-// fills its cells carry: the used range may reach far past the table (a stray value, a mark in a
-// hidden column), and other suites print no such page either. The pages left keep where the breaks
-// put them and are numbered in turn, so that &P and &N count printed pages only.
-PageLayout paginate(const Sheet& sheet, const PageSetup& setup, const CellShows& shows = {});
+// A page on which no visible cell holds a value or a formula is not printed, whatever formats,
+// borders or fills its cells carry: the used range may reach far past the table (a stray value, a
+// mark in a hidden column), and other suites print no such page either. As in those, a formula
+// counts whatever it shows, so a table page with empty rows still prints. The pages left keep where
+// the breaks put them and are numbered in turn, so that &P and &N count printed pages only.
+PageLayout paginate(const Sheet& sheet, const PageSetup& setup);
 inline PageLayout paginate(const Sheet& sheet)
 {
     return paginate(sheet, sheet.pageSetup());

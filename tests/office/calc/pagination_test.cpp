@@ -1,8 +1,10 @@
 #include "office/calc/pagination.h"
+#include "office/formula/formula.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,8 +112,8 @@ TEST(Pagination, WideAreasGoDownThenOverAndEmptySheetsHaveNoPages)
     EXPECT_EQ(paginate(Sheet(2, "空"), PageSetup{}).pageCount(), 0);
 }
 
-// A page on which nothing shows is not printed, however far the used range reaches; the pages left
-// keep their cells and are numbered in turn.
+// A page on which no cell holds anything is not printed, however far the used range reaches; the
+// pages left keep their cells and are numbered in turn.
 TEST(Pagination, PagesThatShowNothingAreLeftOut)
 {
     struct Case
@@ -135,12 +137,16 @@ TEST(Pagination, PagesThatShowNothingAreLeftOut)
         {"a stray value far below prints on its own page, the empty ones between do not",
          [&](Sheet& s, PageSetup&) { put(s, "A5000", office::Variant("备注")); },
          {"1:A1:H34", "2:A35:H68", "3:A4999:H5000"}},
-        {"borders, fills and empty text print nothing",
+        {"borders, fills and empty text print nothing; a formula prints whatever it shows",
          [&](Sheet& s, PageSetup&) {
              put(s, "Z100", office::Variant(), 1);
              put(s, "A300", office::Variant(""), 1);
+             s.cells().put({330, 2}, Cell{office::Variant(""),
+                                          std::make_shared<const office::formula::Formula>(
+                                              office::formula::parseR1C1("=\"\"").formula()),
+                                          kDefaultStyle});
          },
-         {"1:A1:I34", "2:A35:I68"}},
+         {"1:A1:I34", "2:A35:I68", "3:A307:I330"}},
         {"a value in a hidden row or column does not show",
          [&](Sheet& s, PageSetup&) {
              put(s, "A200", office::Variant(1.0));
@@ -162,12 +168,6 @@ TEST(Pagination, PagesThatShowNothingAreLeftOut)
         k.setup(s, ps);
         EXPECT_EQ(areas(paginate(s, ps)), k.pages) << k.name;
     }
-    // The printer asks what a cell shows: a zero it does not display leaves the page out.
-    Sheet zeros = filled(40, 8, 20);
-    put(zeros, "A100", office::Variant(0.0));
-    const auto shown = [](CellPos, const Cell& c) { return !(c.value.isNumber() && c.value.number() == 0); };
-    EXPECT_EQ(areas(paginate(zeros, PageSetup{}, shown)),
-              (std::vector<std::string>{"1:A1:H34", "2:A35:H68"}));
 }
 
 TEST(Pagination, HeaderAndFooterCodes)

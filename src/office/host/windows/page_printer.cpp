@@ -153,14 +153,6 @@ bool paintAll(QPagedPaintDevice& device, QPainter& p, const SheetPrint& job, con
 
 } // namespace
 
-calc::PageLayout printedPages(const SheetPrint& job)
-{
-    const bool zeros = job.sheet->view().displayZeros;
-    return calc::paginate(*job.sheet, job.setup, [&](calc::CellPos pos, const calc::Cell&) {
-        return !displayText(*job.workbook, *job.sheet, pos, zeros).isEmpty();
-    });
-}
-
 void paintPage(QPainter& p, const SheetPrint& job, const calc::PageLayout& layout, int index)
 {
     const calc::PrintedPage& page = layout.pages.at(static_cast<std::size_t>(index));
@@ -223,7 +215,7 @@ void paintPage(QPainter& p, const SheetPrint& job, const calc::PageLayout& layou
 
 bool printSheet(QPrinter& printer, const SheetPrint& job, const PageProgress& progress)
 {
-    const calc::PageLayout layout = printedPages(job);
+    const calc::PageLayout layout = calc::paginate(*job.sheet, job.setup);
     if (layout.pages.empty()) return false;
     printer.setFullPage(true);
     printer.setPageLayout(pageLayoutOf(layout));
@@ -237,7 +229,7 @@ bool printSheet(QPrinter& printer, const SheetPrint& job, const PageProgress& pr
 
 bool writePdf(const SheetPrint& job, const QString& path, const PageProgress& progress)
 {
-    const calc::PageLayout layout = printedPages(job);
+    const calc::PageLayout layout = calc::paginate(*job.sheet, job.setup);
     if (layout.pages.empty()) return false;
     QByteArray bytes;
     {

@@ -29,9 +29,6 @@ struct SheetPrint
 // The painter's units to a point when a page is drawn.
 inline constexpr double kUnitsPerPoint = 10;
 
-// The pages the job prints: those on which some cell shows a value or text as the cells are drawn.
-calc::PageLayout printedPages(const SheetPrint& job);
-
 // Draws one page; the painter's unit is a tenth of a point from the paper's top-left corner.
 void paintPage(QPainter& painter, const SheetPrint& job, const calc::PageLayout& layout, int index);
 

@@ -49,7 +49,7 @@ class PrintPreview::PageView : public QWidget
 };
 
 PrintPreview::PrintPreview(SheetPrint job, const QString& title, std::function<void()> print, QWidget* parent)
-    : QDialog(parent), job_(std::move(job)), layout_(printedPages(job_))
+    : QDialog(parent), job_(std::move(job)), layout_(calc::paginate(*job_.sheet, job_.setup))
 {
     setWindowTitle(title);
     resize(900, 800);
