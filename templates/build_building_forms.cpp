@@ -10,7 +10,8 @@
 namespace templates {
 
 // 150 rows at 12.75 pt, columns A to R; printed at 84 % on A3, where a page holds rows 1 to 105:
-// the whole form lies in those rows, and the generator prints only them.
+// the whole form lies in those rows, and the page of rows 106 to 150, holding nothing, does not
+// print.
 void buildBuildingEstimateForm(calc::Workbook& wb, calc::Sheet& sheet)
 {
     FormWriter f(wb, sheet, 9);

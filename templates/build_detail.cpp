@@ -146,9 +146,11 @@ void formatBodyRows(SheetWriter& w, const TableEntry& e, const TableLayout& layo
             s.alignment.vertical = calc::VAlign::Center;
             // Amounts of a large enterprise (and their totals), quantities and numbers print as
             // digits in the narrowed columns: what does not fit shrinks, in every suite, rather
-            // than show as ###. Names keep their size (and flow into empty neighbours).
-            s.alignment.shrinkToFit =
-                c.format.numberFormat != calc::kGeneralFormat && c.format.numberFormat != calc::kTextFormat;
+            // than show as ###. Codes (accounts, certificate numbers, models: the Text columns, and
+            // a vehicle's name with its model) must print whole and shrink too. Names keep their
+            // size (and flow into empty neighbours).
+            s.alignment.shrinkToFit = c.format.numberFormat != calc::kGeneralFormat ||
+                                      c.heading.find("规格型号") != std::string::npos;
             s.locked = !open;
         });
     }

@@ -45,6 +45,9 @@ void FormWriter::input(std::string_view area, InputFormat f, calc::HAlign h)
                          : f == InputFormat::Amount ? kAmount
                          : f == InputFormat::Whole  ? "#,##0"
                                                     : calc::kGeneralFormat;
+        // Numbers, dates and codes print whole: what does not fit shrinks rather than show as ###
+        // or lose its end. Names (General) keep their size.
+        s.alignment.shrinkToFit = f != InputFormat::General;
     });
 }
 
@@ -76,7 +79,10 @@ void FormWriter::labelledInput(std::string_view area, std::string_view text)
 void FormWriter::figure(std::string_view area, double value, std::string_view numberFormat)
 {
     place(area, calc::HAlign::Right);
-    format(areaAt(area), [&](calc::Style& s) { s.numberFormat = std::string(numberFormat); });
+    format(areaAt(area), [&](calc::Style& s) {
+        s.numberFormat = std::string(numberFormat);
+        s.alignment.shrinkToFit = true;
+    });
     number(areaAt(area).topLeft(), value);
 }
 
@@ -86,6 +92,7 @@ void FormWriter::calc(std::string_view area, std::string_view f, std::string_vie
     format(areaAt(area), [&](calc::Style& s) {
         s.numberFormat = std::string(numberFormat);
         s.font.colorIndex = kFormulaBlue;
+        s.alignment.shrinkToFit = true;
     });
     formula(areaAt(area).topLeft(), f);
 }

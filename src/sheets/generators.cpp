@@ -60,7 +60,6 @@ const Member& buildingEstimateMember()
         m.lastColumn = "R";
         m.upperRows = m.upperAdvance = 80;
         m.lowerRows = m.lowerAdvance = 70;
-        m.printedRows = 105; // what an A3 page holds at 84 %; the template's form ends there
         m.rowHeight = 12.75;
         m.widths = {4.38, 7.63, 9.63, 4.38, 9.88, 1.75, 3.38, 3.38, 2.5,
                     4.63, 7.13, 7.13, 2.88, 6.63, 3.25, 2.13, 2.5,  6.13};

@@ -80,9 +80,6 @@ struct Member
     // The page break goes before this row after every form (so the output carries one, after the
     // first form); 0 puts it before the row the next form takes.
     int breakRow = 0;
-    // The rows of each form that print, from its first row; 0 prints every row of the form. Fewer
-    // when the form's last rows are left empty so that what it holds fits one sheet of paper.
-    int printedRows = 0;
     // hiddenSheet must exist in the new workbook, or the run stops as for a missing template.
     bool needsHiddenSheet = false;
     std::string_view homeCell;

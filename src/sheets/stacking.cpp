@@ -6,7 +6,6 @@
 #include "workbook/openers.h"
 #include "workbook/project.h"
 
-#include <algorithm>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -87,22 +86,6 @@ void pasteBlock(const xl::Application& app, const xl::Worksheet& output, PasteKi
     }
     skip([&] { output.Range(cellOf("A", row)).Select(); });
     skip([&] { app.ActiveSheet().Paste(); });
-}
-
-// The forms and nothing else, as the print area of the output sheet: from column A to the widest
-// block's last column and from row 1 to the row before the page break after the last form, or, where
-// only the first rows of each form print, those rows of each form.
-std::string formsPrintArea(const Member& m, long lastRow)
-{
-    const std::string last(m.lowerColumn.empty() ? m.lastColumn : m.lowerColumn);
-    auto area = [&](long first, long end) {
-        return "$A$" + std::to_string(first) + ":$" + last + "$" + std::to_string(end);
-    };
-    if (m.printedRows <= 0 || m.printedRows >= m.formRows()) return area(1, lastRow);
-    std::string areas;
-    for (long first = 1; first <= lastRow; first += m.formRows())
-        areas += (areas.empty() ? "" : ",") + area(first, std::min(lastRow, first + m.printedRows - 1));
-    return areas;
 }
 
 void refuseTemplate(shell::Context& cx, const xl::Application& app, const Member& m)
@@ -262,9 +245,6 @@ void StackForms(shell::Context& cx, const Member& m)
     skip([&] { app.setScreenUpdating(false); });
     skip([&] { output.Range("IV1").setFormula(vb::CStr(detail.Range("IV1").Value())); });
     skip([&] { app.ActiveSheet().Columns("IV").setHidden(true); });
-    // Without a print area the printout would take in the used range, which reaches column IV with
-    // the count: every column between the forms and IV would print as blank pages.
-    if (at > 1) skip([&] { output.PageSetup().setPrintArea(formsPrintArea(m, at - 1)); });
     skip([&] { output.Select(); });
     skip([&] { app.setScreenUpdating(true); });
     skip([&] { app.setCutCopyMode(false); });

@@ -190,7 +190,7 @@ TEST(OutsideChecks, OpenpyxlReadsThePageLayout)
             "for d in ws.column_dimensions.values():\n"
             "  for c in range(d.min,d.max+1): cols[c]=d\n"
             "print(','.join('%.2f'%cols[c].width for c in range(1,int(sys.argv[5])+1)))\n"
-            "print(cols[256].hidden, ws['IV1'].value)\n";
+            "print(cols[256].hidden, ws['IV1'].value, ws.print_area)\n";
         std::ofstream(dir.path / "layout.py") << script;
         const std::string got =
             output(std::string(kPython) + " '" + (dir.path / "layout.py").string() + "' '" + made.file +
@@ -221,13 +221,15 @@ TEST(OutsideChecks, OpenpyxlReadsThePageLayout)
             std::snprintf(w, sizeof w, "%s%.2f", c ? "," : "", m.widths[c]);
             want << w;
         }
-        want << "\nTrue 3\n";
+        want << "\nTrue 3 None\n";
         EXPECT_EQ(got, want.str());
     }
 }
 
-// What prints of the output sheet: each form on a page of its own (the building estimate only down to
-// where its form ends), nothing beside or below the forms, and so no blank page.
+// What prints of the output sheet: the print area stays as the template has it (none), and each form
+// prints on a page of its own, from its first row down past the last row that holds anything, from
+// column A across its columns; the columns out to the mark count in IV and the building estimate's
+// empty rows below its form hold nothing and do not print.
 TEST(OutsideChecks, EachFormPrintsOnAPageOfItsOwn)
 {
     Folder dir;
@@ -236,20 +238,29 @@ TEST(OutsideChecks, EachFormPrintsOnAPageOfItsOwn)
         SCOPED_TRACE(std::string(m.outputSheet));
         auto engine = std::make_shared<calc::FormulaEngine>();
         auto loaded = office::files::loadWorkbookFile(made.file, engine);
-        const auto layout = calc::paginate(*loaded.book->findSheet(m.outputSheet));
+        const calc::Sheet& sheet = *loaded.book->findSheet(m.outputSheet);
+        EXPECT_TRUE(sheet.pageSetup().printArea.empty());
+        const auto layout = calc::paginate(sheet);
         ASSERT_EQ(layout.pageCount(), 3);
         const int lastColumn =
             calc::parseA1(std::string(m.lowerColumn.empty() ? m.lastColumn : m.lowerColumn) + "1")
                 .value()
                 .topLeft()
                 .col;
-        const int printed = m.printedRows ? m.printedRows : m.formRows();
         for (int k = 0; k < 3; ++k) {
+            const int first = 1 + k * m.formRows(), last = (k + 1) * m.formRows();
+            int filled = 0; // the form's last row that holds something
+            sheet.cells().forCells(calc::Range{first, 1, last, lastColumn},
+                                   [&](calc::CellPos p, const calc::Cell& c) {
+                                       if (c.hasContent()) filled = std::max(filled, p.row);
+                                   });
             const auto& area = layout.pages[k].area;
-            EXPECT_EQ(area.row1, 1 + k * m.formRows()) << "form " << k + 1;
-            EXPECT_EQ(area.row2, k * m.formRows() + printed) << "form " << k + 1;
+            EXPECT_EQ(layout.pages[k].number, k + 1);
+            EXPECT_EQ(area.row1, first) << "form " << k + 1;
+            EXPECT_GE(area.row2, filled) << "form " << k + 1;
+            EXPECT_LE(area.row2, last) << "form " << k + 1;
             EXPECT_EQ(area.col1, 1) << "form " << k + 1;
-            EXPECT_EQ(area.col2, lastColumn) << "form " << k + 1;
+            EXPECT_GE(area.col2, lastColumn) << "form " << k + 1;
         }
     }
 }

@@ -82,6 +82,28 @@ Cuts cutAreas(const Sheet& sheet, const PageSetup& ps, const std::vector<Range>&
     return cuts;
 }
 
+// Whether any visible cell of the area holds a formula or a value other than empty text. Only rows
+// that hold cells are visited.
+bool holdsAnything(const Sheet& sheet, const Range& area)
+{
+    const auto& rows = sheet.cells().rows();
+    auto row = std::lower_bound(rows.begin(), rows.end(), area.row1,
+                                [](const CellStore::Row& r, int index) { return r.index < index; });
+    for (; row != rows.end() && row->index <= area.row2; ++row) {
+        if (row->cells.empty() || row->props.hidden) continue;
+        auto entry = std::lower_bound(row->cells.begin(), row->cells.end(), area.col1,
+                                      [](const CellStore::Entry& e, int col) { return e.col < col; });
+        for (; entry != row->cells.end() && entry->col <= area.col2; ++entry) {
+            const Cell& cell = entry->cell;
+            if (sheet.columnHidden(entry->col)) continue;
+            if (cell.formula ||
+                !(cell.value.isEmpty() || (cell.value.isString() && cell.value.string().empty())))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 double columnWidthPoints(double chars)
@@ -162,9 +184,10 @@ PageLayout paginate(const Sheet& sheet, const PageSetup& ps)
         for (std::size_t c = 0; c < cols.size(); ++c)
             for (std::size_t r = 0; r < rows.size(); ++r) {
                 PrintedPage page;
-                page.number = number++;
                 page.area = {rows[r], cols[c], r + 1 < rows.size() ? rows[r + 1] - 1 : area.row2,
                              c + 1 < cols.size() ? cols[c + 1] - 1 : area.col2};
+                if (!holdsAnything(sheet, page.area)) continue;
+                page.number = number++;
                 if (ps.titleRows && page.area.row1 > ps.titleRows->second) page.titleRows = ps.titleRows;
                 if (ps.titleCols && page.area.col1 > ps.titleCols->second) page.titleCols = ps.titleCols;
                 layout.pages.push_back(page);

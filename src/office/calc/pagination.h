@@ -44,6 +44,11 @@ struct PageLayout
 };
 
 // The pages of a sheet as its page setup prints them; none when there is nothing to print.
+// A page on which no visible cell holds a value or a formula is not printed, whatever formats,
+// borders or fills its cells carry: the used range may reach far past the table (a stray value, a
+// mark in a hidden column), and other suites print no such page either. As in those, a formula
+// counts whatever it shows, so a table page with empty rows still prints. The pages left keep where
+// the breaks put them and are numbered in turn, so that &P and &N count printed pages only.
 PageLayout paginate(const Sheet& sheet, const PageSetup& setup);
 inline PageLayout paginate(const Sheet& sheet)
 {

@@ -1,8 +1,10 @@
 #include "office/calc/pagination.h"
+#include "office/formula/formula.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,64 @@ TEST(Pagination, WideAreasGoDownThenOverAndEmptySheetsHaveNoPages)
     EXPECT_EQ(fitted.pageCount(), 1);
 
     EXPECT_EQ(paginate(Sheet(2, "空"), PageSetup{}).pageCount(), 0);
+}
+
+// A page on which no cell holds anything is not printed, however far the used range reaches; the
+// pages left keep their cells and are numbered in turn.
+TEST(Pagination, PagesThatShowNothingAreLeftOut)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Sheet&, PageSetup&)> setup;
+        std::vector<std::string> pages;
+    };
+    auto put = [](Sheet& s, const char* a1, office::Variant v, StyleId style = kDefaultStyle) {
+        s.cells().put(parseA1(a1)->topLeft(), Cell{std::move(v), nullptr, style});
+    };
+    // A table in A1:H40 of 20-point rows: two pages of nine columns, 34 rows on the first.
+    const std::vector<Case> cases = {
+        {"the table alone", [](Sheet&, PageSetup&) {}, {"1:A1:H34", "2:A35:H40"}},
+        {"a mark in the hidden column IV",
+         [&](Sheet& s, PageSetup&) {
+             put(s, "IV1", office::Variant(3.0));
+             s.setColProps(256, ColProps{std::nullopt, true, std::nullopt});
+         },
+         {"1:A1:I34", "2:A35:I40"}},
+        {"a stray value far below prints on its own page, the empty ones between do not",
+         [&](Sheet& s, PageSetup&) { put(s, "A5000", office::Variant("备注")); },
+         {"1:A1:H34", "2:A35:H68", "3:A4999:H5000"}},
+        {"borders, fills and empty text print nothing; a formula prints whatever it shows",
+         [&](Sheet& s, PageSetup&) {
+             put(s, "Z100", office::Variant(), 1);
+             put(s, "A300", office::Variant(""), 1);
+             s.cells().put({330, 2}, Cell{office::Variant(""),
+                                          std::make_shared<const office::formula::Formula>(
+                                              office::formula::parseR1C1("=\"\"").formula()),
+                                          kDefaultStyle});
+         },
+         {"1:A1:I34", "2:A35:I68", "3:A307:I330"}},
+        {"a value in a hidden row or column does not show",
+         [&](Sheet& s, PageSetup&) {
+             put(s, "A200", office::Variant(1.0));
+             s.setRowProps(200, {std::nullopt, true, std::nullopt});
+             put(s, "Z1", office::Variant(1.0));
+             s.setColProps(26, ColProps{std::nullopt, true, std::nullopt});
+         },
+         {"1:A1:I34", "2:A35:I68"}},
+        {"numbered from the first page number",
+         [&](Sheet& s, PageSetup& ps) {
+             put(s, "A400", office::Variant(1.0));
+             ps.firstPageNumber = 7;
+         },
+         {"7:A1:H34", "8:A35:H68", "9:A375:H400"}},
+    };
+    for (const auto& k : cases) {
+        Sheet s = filled(40, 8, 20);
+        PageSetup ps;
+        k.setup(s, ps);
+        EXPECT_EQ(areas(paginate(s, ps)), k.pages) << k.name;
+    }
 }
 
 TEST(Pagination, HeaderAndFooterCodes)

@@ -113,6 +113,29 @@ QPageLayout pageLayoutOf(const calc::PageLayout& layout)
                        QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
 
+// The text the pages print: their cells as shown, and the header and footer codes with what they
+// name.
+QString drawnText(const SheetPrint& job, const calc::PageLayout& layout)
+{
+    const calc::Sheet& sheet = *job.sheet;
+    const calc::PageSetup& ps = job.setup;
+    QString text = QString::fromStdString(sheet.name() + job.fileName + ps.leftHeader + ps.centerHeader +
+                                          ps.rightHeader + ps.leftFooter + ps.centerFooter + ps.rightFooter);
+    auto add = [&](const calc::Range& area) {
+        sheet.cells().forCells(area, [&](calc::CellPos pos, const calc::Cell&) {
+            text += displayText(*job.workbook, sheet, pos, sheet.view().displayZeros);
+        });
+    };
+    for (const calc::PrintedPage& page : layout.pages) {
+        add(page.area);
+        if (page.titleRows)
+            add({page.titleRows->first, page.area.col1, page.titleRows->second, page.area.col2});
+        if (page.titleCols)
+            add({page.area.row1, page.titleCols->first, page.area.row2, page.titleCols->second});
+    }
+    return text;
+}
+
 bool paintAll(QPagedPaintDevice& device, QPainter& p, const SheetPrint& job, const calc::PageLayout& layout,
               const PageProgress& progress)
 {
@@ -223,7 +246,10 @@ bool writePdf(const SheetPrint& job, const QString& path, const PageProgress& pr
         if (!done) return false;
     }
     // searching and copying the page's text finds what the cells show
-    static const auto characters = textLayerCharacters(cjkFamilies());
+    static const auto layerCharacters = textLayerCharacters(cjkFamilies());
+    auto characters = layerCharacters;
+    for (const auto& [named, drawn] : drawnCharacters(cjkFamilies(), drawnText(job, layout)))
+        characters[named] = drawn;
     mendTextLayer(bytes, characters);
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();

@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <vector>
 
 namespace office::windows {
@@ -50,7 +52,67 @@ std::vector<qsizetype> tokens(const QByteArray& pdf, qsizetype from, qsizetype t
     return out;
 }
 
+// The glyph of each character of the basic plane in one face; 0 for none.
+std::vector<quint32> glyphsOfPlane(const QRawFont& font)
+{
+    std::vector<QChar> chars;
+    chars.reserve(0x10000);
+    // surrogates stand as U+0000 (no glyph): side by side they would pair up and shift every
+    // character after them
+    for (char32_t c = 0; c < 0x10000; ++c)
+        chars.emplace_back(c >= 0xD800 && c <= 0xDFFF ? char16_t(0) : static_cast<char16_t>(c));
+    std::vector<quint32> glyphs(chars.size(), 0);
+    int n = static_cast<int>(glyphs.size());
+    if (!font.glyphIndexesForChars(chars.data(), static_cast<int>(chars.size()), glyphs.data(), &n) ||
+        n != static_cast<int>(chars.size()))
+        glyphs.assign(chars.size(), 0); // the face is left out
+    for (char32_t c = 0xD800; c <= 0xDFFF; ++c)
+        glyphs[c] = 0;
+    return glyphs;
+}
+
+// Per face: its characters' glyphs, and each glyph's lowest character (what the writer names).
+struct FaceMap
+{
+    std::vector<quint32> glyphOf;
+    std::unordered_map<quint32, char16_t> lowest;
+};
+
+const FaceMap& faceMap(const QString& family)
+{
+    static std::mutex lock;
+    static std::map<QString, FaceMap> faces;
+    const std::lock_guard<std::mutex> held(lock);
+    auto it = faces.find(family);
+    if (it != faces.end()) return it->second;
+    FaceMap face;
+    const QRawFont font = QRawFont::fromFont(QFont(family));
+    if (font.isValid()) {
+        face.glyphOf = glyphsOfPlane(font);
+        for (std::size_t c = 1; c < face.glyphOf.size(); ++c)
+            if (face.glyphOf[c] != 0) face.lowest.emplace(face.glyphOf[c], static_cast<char16_t>(c));
+    }
+    return faces.emplace(family, std::move(face)).first->second;
+}
+
 } // namespace
+
+std::unordered_map<char16_t, char16_t> drawnCharacters(const QStringList& families, const QString& drawn)
+{
+    std::unordered_map<char16_t, char16_t> out;
+    for (const QString& family : families) {
+        const FaceMap& face = faceMap(family);
+        if (face.glyphOf.empty()) continue;
+        for (const QChar ch : drawn) {
+            const char16_t c = ch.unicode();
+            const quint32 glyph = face.glyphOf[c];
+            if (glyph == 0) continue;
+            const auto it = face.lowest.find(glyph);
+            if (it != face.lowest.end() && it->second != c) out[it->second] = c;
+        }
+    }
+    return out;
+}
 
 std::unordered_map<char16_t, char16_t> textLayerCharacters(const QStringList& families)
 {

@@ -18,6 +18,12 @@ namespace office::windows {
 // character, the space (no cell draws one).
 std::unordered_map<char16_t, char16_t> textLayerCharacters(const QStringList& families);
 
+// Where a face draws two characters with one glyph (幐 and 㬺, 壿 and 墫, a compatibility ideograph
+// and its unified form in Noto's simplified faces; 户 and 戶 in others), the writer names the lower
+// code point whichever was drawn: for each character of `drawn` that the writer would name
+// otherwise, that other code point and the drawn character.
+std::unordered_map<char16_t, char16_t> drawnCharacters(const QStringList& families, const QString& drawn);
+
 // Rewrites the characters of the PDF's character maps that `characters` names; the number
 // rewritten.
 int mendTextLayer(QByteArray& pdf, const std::unordered_map<char16_t, char16_t>& characters);

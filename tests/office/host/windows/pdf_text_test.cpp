@@ -57,3 +57,17 @@ TEST(PdfText, TheIdeographOfARadicalComesFromTheFontOrItsCompatibilityForm)
     if (cjkFamilies().isEmpty()) GTEST_SKIP() << "no CJK font";
     EXPECT_EQ(ideographs.at(0x2EDA), u'页') << "the simplified radical is drawn as 页";
 }
+
+TEST(PdfText, ACharacterSharingItsGlyphIsToldAsTheOneDrawn)
+{
+    forms::testing::qtApp();
+    if (cjkFamilies().isEmpty()) GTEST_SKIP() << "no CJK font";
+    // Noto's simplified faces draw 幐 (U+5E50) with the glyph of 㬺 (U+3B3A), 壿 (U+58FF) with that of
+    // 墫 (U+58AB) and 不 (U+F967) with that of 不 (U+4E0D); the writer would name the lower ones
+    const auto named = drawnCharacters(cjkFamilies(), QString::fromUtf8("幐壿\uF967设备"));
+    EXPECT_EQ(named.at(0x3B3A), u'幐');
+    EXPECT_EQ(named.at(0x58AB), u'壿');
+    EXPECT_EQ(named.at(0x4E0D), u'\uF967');
+    EXPECT_TRUE(drawnCharacters(cjkFamilies(), QStringLiteral("AB12")).empty())
+        << "characters with glyphs of their own";
+}

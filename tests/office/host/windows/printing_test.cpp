@@ -155,8 +155,17 @@ TEST(Printing, EveryPrintedCellReadsBackAsItShows)
     PrintingOffice o;
     o.xl.Workbooks().Add();
     auto s = o.xl.ActiveSheet();
-    const std::vector<std::string> texts = {"SB-010-0", "A1b2 设备 123",  "设备编号 JX-2023-07",
-                                            "0.5%",     "ABC-12/3 型 x9", "2023年12月31日"};
+    // and characters that look alike, among them two that Noto's simplified face draws with the
+    // glyph of a lower code point (幐 with that of 㬺, 壿 with that of 墫)
+    const std::vector<std::string> texts = {"SB-010-0",
+                                            "A1b2 设备 123",
+                                            "设备编号 JX-2023-07",
+                                            "0.5%",
+                                            "ABC-12/3 型 x9",
+                                            "2023年12月31日",
+                                            "开户银行 基本户",
+                                            "税金 别克 黄色",
+                                            "没有 吴江 温度 内部 青年 录入 幐 壿"};
     const std::vector<std::string> faces = {"宋体", "Arial", "黑体", "Times New Roman"};
     int row = 1;
     for (const std::string& face : faces)
@@ -229,6 +238,81 @@ TEST(Printing, PageCountsMatchLibreOfficeForTheSameFile)
     ASSERT_EQ(converted.status, 0) << converted.text;
     for (std::size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(pdfPages(dirPath + "/lo/" + cases[i].name + ".pdf"), ours[i]) << cases[i].name;
+}
+
+// The used range may reach far past the table: a mark in the hidden column IV, a stray value far
+// below, borders or a fill on cells that hold nothing. The office prints and previews the pages that
+// show something, numbered in turn, and LibreOffice prints as many from the same file.
+TEST(Printing, PagesThatShowNothingAreNotPrinted)
+{
+    if (!have("soffice") || !have("pdfinfo") || !have("pdftotext"))
+        GTEST_SKIP() << "no LibreOffice or poppler-utils";
+    forms::testing::qtApp();
+    struct Case
+    {
+        const char* name;
+        std::function<void(xl::Worksheet&)> setup;
+        int morePages; // than the table's own
+    };
+    const std::vector<Case> cases = {
+        {"table_alone", [](xl::Worksheet&) {}, 0},
+        {"mark_in_hidden_iv",
+         [](xl::Worksheet& s) {
+             s.Range("IV1").setValue(3.0);
+             s.Columns("IV").setHidden(true);
+         },
+         0},
+        {"stray_value_below", [](xl::Worksheet& s) { s.Range("A5000").setValue("备注"); }, 1},
+        {"borders_and_fill_only",
+         [](xl::Worksheet& s) {
+             s.Range("M200:P210").Borders().setLineStyle(1);
+             s.Range("A400:D410").Interior().setColorIndex(6);
+         },
+         0},
+    };
+    QTemporaryDir dir;
+    PrintingOffice o;
+    std::string files;
+    int tablePages = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        o.xl.Workbooks().Add();
+        while (o.xl.ActiveWorkbook().Worksheets().Count() > 1)
+            o.xl.ActiveWorkbook().Worksheets(2L).Delete();
+        auto s = o.xl.ActiveSheet();
+        s.Range("A1:D100").setValue("明细"); // as wide as LibreOffice prints it with its fonts
+        s.PageSetup().setRightFooter("第&P页  共&N页");
+        k.setup(s);
+        s.PrintOut();
+        const std::string pdf = o.host->lastPdf().toStdString();
+        const int pages = pdfPages(pdf);
+        if (!tablePages) tablePages = pages;
+        ASSERT_GE(tablePages, 2);
+        EXPECT_EQ(pages, tablePages + k.morePages);
+        std::string text = run("pdftotext '" + pdf + "' -").text;
+        std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+        for (int page = 1; page <= pages; ++page)
+            EXPECT_NE(text.find("第" + std::to_string(page) + "页共" + std::to_string(pages) + "页"),
+                      std::string::npos)
+                << page << "\n"
+                << text;
+
+        const calc::Sheet& sheet = o.app->activeWorkbook()->model().activeSheet();
+        windows::PrintPreview preview({&o.app->activeWorkbook()->model(), &sheet, sheet.pageSetup(), "Book"},
+                                      "Book");
+        EXPECT_EQ(preview.pageCount(), pages) << "the preview";
+
+        const std::string path = dir.filePath(k.name).toStdString() + ".xlsx";
+        o.xl.ActiveWorkbook().SaveAs(path);
+        files += " '" + path + "'";
+    }
+    const std::string dirPath = dir.path().toStdString();
+    const Output converted =
+        run("cd '" + dirPath + "' && soffice -env:UserInstallation=file://" + dirPath +
+            "/profile --headless --norestore --convert-to pdf --outdir '" + dirPath + "/lo'" + files);
+    ASSERT_EQ(converted.status, 0) << converted.text;
+    for (const auto& k : cases)
+        EXPECT_EQ(pdfPages(dirPath + "/lo/" + k.name + ".pdf"), tablePages + k.morePages) << k.name;
 }
 
 TEST(Printing, PreviewShowsThePagesAndReturnsWhenClosed)
