@@ -2,6 +2,7 @@
 
 #include "exchange/project_pair.h"
 #include "exchange/transfer.h"
+#include "exchange/value_block.h"
 #include "forms/constants.h"
 #include "office/automation/failure.h"
 #include "office/automation/vb.h"
@@ -82,6 +83,23 @@ void addRestoreSheets(const xl::Application& app, const std::string& sourceName,
     });
 }
 
+// The data rows of a table as the backup keeps them. The first row of the hidden spare page, below
+// the total row and the extra rows, carries the template formulas of the data rows; when that row
+// cannot be told, the values alone.
+Variant backupOf(const xl::Worksheet& table, const std::string& block, const std::string& last,
+                 const Variant& extraRows)
+{
+    const auto from = table.Range(block);
+    const long spare = office::valueOr(
+        [&] {
+            const long extra = isBlank(extraRows) ? 0 : static_cast<long>(vb::CLng(extraRows));
+            return static_cast<long>(vb::CLng(table.Range("A1").Value())) + extra + 1;
+        },
+        0L);
+    if (spare <= 1) return workbook::asTheyAre(from.Value());
+    return backedUpBlock(from, table.Range("A" + std::to_string(spare) + ":" + last + std::to_string(spare)));
+}
+
 } // namespace
 
 void BackupProject(shell::Context& cx)
@@ -121,11 +139,12 @@ void BackupProject(shell::Context& cx)
         skip([&] { app.setScreenUpdating(false); });
         std::string name, last;
         long pages = 0;
-        Variant subtotals;
+        Variant subtotals, extraRows;
         const auto settings = [&] { return source().Worksheets(std::string(workbook::kSettingsSheet)); };
         skip([&] { name = vb::CStr(sourceParams().Range(cellAt("B", r)).Value()); });
         skip([&] { pages = vb::CLng(settings().Range(cellAt("I", r)).Value()); });
         skip([&] { subtotals = settings().Range(cellAt("K", r)).Value(); });
+        skip([&] { extraRows = settings().Range(cellAt("O", r)).Value(); });
         skip([&] { last = vb::UCase(vb::Right(vb::CStr(settings().Range(cellAt("L", r)).Value()), 1)); });
         if (k > sheetCount) skip([&] { backup().Worksheets().AddAfter(backup().Worksheets(k - 1)); });
 
@@ -148,7 +167,7 @@ void BackupProject(shell::Context& cx)
         skip([&] {
             const std::string block = "A8:" + last + std::to_string(7 + 25 * pages);
             backup().Worksheets(k).Range(block).setValue(
-                workbook::asTheyAre(source().Worksheets(name).Range(block).Value()));
+                backupOf(source().Worksheets(name), block, last, extraRows));
         });
         ++k;
         skip([&] { app.setScreenUpdating(true); });

@@ -1,6 +1,7 @@
 #include "exchange/transfer.h"
 
 #include "exchange/project_pair.h"
+#include "exchange/value_block.h"
 
 #include "forms/constants.h"
 #include "office/automation/failure.h"
@@ -178,8 +179,8 @@ class Transfer
         bool arrived = true;
         for (const auto& range : {block, column})
             arrived &= skip([&] {
-                auto from = source_->book.Worksheets(table);
-                sheet->Range(range).setValue(workbook::asTheyAre(from.Range(range).Value()));
+                auto to = sheet->Range(range);
+                to.setValue(carriedBlock(source_->book.Worksheets(table).Range(range), to));
             });
         if (!arrived) noteMissing(table);
     }

@@ -7,8 +7,10 @@
 //     const auto missing = TransferProjectTables(cx, sourceName, TransferVariant::Export, true);
 //     if (!missing.empty()) ShowTablesNotTransferred(cx, missing);
 //
-// Values only: a source formula arrives as its value and the target keeps its formats. Every
-// failing call is skipped; what did not arrive is returned so the caller can say so.
+// Values, and the template's formulas: a source cell holding the formula that the target's template
+// gives that cell keeps the formula (a carried table still calculates); any other source formula
+// arrives as its value, as does a value typed over a template formula. The target keeps its formats.
+// Every failing call is skipped; what did not arrive is returned so the caller can say so.
 
 #include "shell/context.h"
 

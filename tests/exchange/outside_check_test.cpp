@@ -1,6 +1,7 @@
 // Projects saved and read by other software: an exported table recalculated by LibreOffice to the
 // source's totals and read by openpyxl; a master split into two shares and merged again in a new
 // project, whose totals LibreOffice gives as the master's.
+#include "exchange/machine_rows.h"
 #include "support/libreoffice.h"
 #include "support/outside_tools.h"
 #include "support/project_world.h"
@@ -238,6 +239,70 @@ TEST(ProjectBackup, TextsComeBackAsTheyWereThroughTheSavedBackup)
     const std::string got = testsupport::commandOutput("/usr/bin/python3 '" + scriptPath + "' '" +
                                                        backupPath + "' '" + restoredPath + "' 2>&1");
     EXPECT_EQ(got, expected + "\n" + expected + "\n") << "backup, then the restored project";
+}
+
+// A project restored from a saved backup keeps the template's 净值 formula: openpyxl reads the
+// formula in the saved file, and after a changed 成新率 LibreOffice's recalculation gives our 净值,
+// the table's total and bg's 机器设备 评估净值; the typed 净值 stays as typed.
+TEST(ProjectBackup, RestoredNetValuesStillCalculateInOtherSoftware)
+{
+    using namespace exchangetest;
+    if (!testsupport::haveLibreOffice()) GTEST_SKIP() << "no LibreOffice";
+    if (testsupport::commandOutput("/usr/bin/python3 -c 'import openpyxl' 2>&1") != "")
+        GTEST_SKIP() << "no openpyxl";
+    projtest::World w;
+    w.open();
+    fillMachines(w);
+    if (HasFatalFailure()) return;
+
+    const testsupport::ScratchFolder dir("restore-formulas");
+    const auto backupPath = (dir.path / "backup.xlsx").string();
+    const auto restoredPath = (dir.path / "restored.xlsx").string();
+    w.okTo(2);
+    exchange::BackupProject(w.cx);
+    saveActive(w, backupPath);
+    const std::string backupName = w.app.ActiveWorkbook().Name();
+    w.open();
+    exchange::ShowImportDialog(w.cx);
+    auto* form = w.ui.find<exchange::Form21>();
+    ASSERT_NE(form, nullptr);
+    w.ui.select(form->List1, backupName);
+    w.ui.click(form->Command1);
+    w.poke(kMachines, "M8", 50.0);
+    saveActive(w, restoredPath);
+
+    const std::string formulas = testsupport::commandOutput(
+        "/usr/bin/python3 -c \"import openpyxl, sys; ws = openpyxl.load_workbook(sys.argv[1])['机器设备']; "
+        "print('|'.join(str(ws[c].value) for c in ('N8', 'N9', 'N33')))\" '" +
+        restoredPath + "' 2>&1");
+    EXPECT_EQ(formulas, netFormula(8) + "|600|" + netFormula(33) + "\n");
+
+    long bgRow = 0;
+    for (long r = 56; r <= 93 && bgRow == 0; ++r)
+        if (w.value("bg", at("I", r)) == Variant(kMachines)) bgRow = r;
+    ASSERT_NE(bgRow, 0) << "bg lists 机器设备";
+    const long totalRow = static_cast<long>(w.value(kMachines, "A1").number());
+    const fs::path out = dir.path / "out";
+    const auto run = testsupport::runLibreOffice(
+        "'" + loRecalc() + "' '" + restoredPath + "' '" + out.string() + "'", out / "restored-bg.csv");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto machines = out / "restored-机器设备.csv";
+    EXPECT_NEAR(csvNumber(machines, 9, 13), 600.0, 1e-6) << "the typed 净值";
+    const struct
+    {
+        fs::path csv;
+        long row;
+        std::size_t column;
+        Variant ours;
+    } figures[] = {{machines, 8, 13, w.value(kMachines, "N8")},
+                   {machines, totalRow, 13, w.value(kMachines, at("N", totalRow))},
+                   {out / "restored-bg.csv", bgRow, 12, w.value("bg", at("M", bgRow))}};
+    for (const auto& f : figures) {
+        ASSERT_TRUE(f.ours.isNumber()) << f.csv << " row " << f.row;
+        EXPECT_NEAR(csvNumber(f.csv, f.row, f.column), f.ours.number(), 1e-6) << f.csv << " row " << f.row;
+    }
+    EXPECT_EQ(w.value(kMachines, "N8"), Variant(1021307.0));
+    EXPECT_EQ(w.value(kMachines, at("N", totalRow)), Variant(1021307.0 + 600.0 + 1200.0));
 }
 
 } // namespace
