@@ -7,6 +7,7 @@
 
 #include "office/automation/error.h"
 #include "office/calc/cell_edits.h"
+#include "office/calc/clipboard.h"
 #include "office/files/workbook_file.h"
 #include "office/ooxml/package.h"
 #include "office/ooxml/xlsx.h"
@@ -350,6 +351,11 @@ TEST(KeptOrTold, ArrayFormulasAreCalculatedOverTheirRangeAndSavedWithTheirMark)
     EXPECT_EQ(b.value("S", "E1"), Variant(40179.0)) << "2010-01-01";
     EXPECT_EQ(b.value("S", "F2"), Variant(4020.0));
     EXPECT_EQ(b.value("S", "G1"), Variant(12028.0));
+    // a cell of the array pasted elsewhere is a formula of its own, saved as one
+    b.set("S", "C2", Variant(3.0));
+    Sheet& sheet = b.wb->sheetAt(0);
+    paste(*b.wb, sheet, {2, 8}, copyRange(*b.wb, sheet, Range::cell(2, 6)));
+    EXPECT_EQ(b.value("S", "H2"), Variant(6.0)) << "=C1:C3*2 read in its own row: 3 * 2";
 
     files::saveWorkbookFile(*b.wb, dir.file("out.xlsx"));
     b.engine->detach(*b.wb);
@@ -365,6 +371,7 @@ TEST(KeptOrTold, ArrayFormulasAreCalculatedOverTheirRangeAndSavedWithTheirMark)
     const Saved saved[] = {
         {1, 5, "DATE(A2:A6,1,1)", "E1:E5", 40179}, {2, 5, "", "", 37622}, {5, 5, "", "", 38718},
         {1, 6, "A1:A3*2", "F1:F2", 4002},          {2, 6, "", "", 4020},  {1, 7, "SUM(A1:A3*2)", "G1", 12028},
+        {2, 8, "C1:C3*2", "", 6},
     };
     for (const auto& c : saved) {
         const auto* cell = s.findCell(c.row, c.col);
@@ -380,7 +387,9 @@ TEST(KeptOrTold, ArrayFormulasAreCalculatedOverTheirRangeAndSavedWithTheirMark)
                                                    dir.file("lo/out.csv"));
         ASSERT_EQ(r.status, 0) << r.output;
         const std::string csv = readFile(dir.file("lo/out.csv"));
-        EXPECT_EQ(csv.substr(0, csv.find('\n')), "2001,,,,40179,4002,12028") << csv;
+        EXPECT_EQ(csv.substr(0, csv.find('\n', csv.find('\n') + 1)),
+                  "2001,,,,40179,4002,12028,\n2010,,3,,37622,4020,,6")
+            << csv;
     }
 }
 
