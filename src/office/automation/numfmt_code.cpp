@@ -47,7 +47,12 @@ std::optional<Condition> readCondition(std::string_view inside)
     c.op = std::string(inside.substr(0, n));
     if (c.op != "<" && c.op != "<=" && c.op != ">" && c.op != ">=" && c.op != "=" && c.op != "<>")
         return std::nullopt;
-    const std::string_view number = inside.substr(n);
+    // blanks around the number are allowed: "[< 10]" is "[<10]"
+    std::string_view number = inside.substr(n);
+    while (!number.empty() && number.front() == ' ')
+        number.remove_prefix(1);
+    while (!number.empty() && number.back() == ' ')
+        number.remove_suffix(1);
     const auto res = std::from_chars(number.data(), number.data() + number.size(), c.value);
     if (res.ec != std::errc() || res.ptr != number.data() + number.size()) return std::nullopt;
     return c;

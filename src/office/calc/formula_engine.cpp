@@ -393,6 +393,11 @@ FormulaPtr FormulaEngine::rebase(const FormulaPtr& formula, const PasteSource& f
 {
     if (!formula) return formula;
     auto moved = fx::adjustForPaste(*formula, {from.pos.row, from.pos.col}, {to.row, to.col});
+    // A pasted cell of an array formula is a formula of its own: the array's range stays behind.
+    if (formula->arrayPlace()) {
+        if (!moved) moved = *formula;
+        moved->setArrayPlace(std::nullopt);
+    }
     const std::string source =
         from.workbook && from.workbook != &dest ? s_->nameOf(*from.workbook) : std::string();
     if (source.empty()) return moved ? share(std::move(moved)) : formula;

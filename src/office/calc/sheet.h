@@ -31,6 +31,19 @@ struct CarriedContent
     // The content after rows or columns of its sheet were inserted or deleted; null when nothing
     // of it moves.
     virtual CarriedPtr moved(const StructuralEdit&) const { return nullptr; }
+    // Whether the cell holds the saved result of a SUBTOTAL formula of the file that the engine
+    // could not read (`value` being what the cell holds now).
+    virtual bool holdsSubtotal(CellPos, const Variant& value) const
+    {
+        (void)value;
+        return false;
+    }
+    // Whether a filter of the file covers the row, below its heading row.
+    virtual bool filters(int row) const
+    {
+        (void)row;
+        return false;
+    }
 };
 
 // The object model's values of Worksheet.Visible.

@@ -192,7 +192,15 @@ bool WorkbookProvider::holdsSubtotal(const fx::CellAddress& cell)
 {
     const Sheet* sheet = s_.sheet(cell.sheet);
     const Cell* c = sheet ? sheet->cell(posOf(cell)) : nullptr;
-    return c && c->formula && c->formula->calls("SUBTOTAL");
+    if (c && c->formula) return c->formula->calls("SUBTOTAL");
+    // a subtotal of the file that the engine could not read, holding the result it was saved with
+    return c && sheet->carried() && sheet->carried()->holdsSubtotal(posOf(cell), c->value);
+}
+
+bool WorkbookProvider::rowFiltered(fx::SheetId id, int row)
+{
+    const Sheet* sheet = s_.sheet(id);
+    return sheet && sheet->rowHidden(row) && sheet->carried() && sheet->carried()->filters(row);
 }
 
 bool WorkbookProvider::rowHidden(fx::SheetId id, int row)

@@ -26,6 +26,7 @@ class WorkbookProvider final : public office::formula::CellProvider
     double now() override;
     bool holdsSubtotal(const fx::CellAddress& cell) override;
     bool rowHidden(fx::SheetId sheet, int row) override;
+    bool rowFiltered(fx::SheetId sheet, int row) override;
 
   private:
     // The name's formula, evaluated at `at` on the sheet `from`: `use(formula, position)`; nullopt

@@ -178,3 +178,29 @@ calc::CarriedPtr CarriedSheet::moved(const calc::StructuralEdit& edit) const
 }
 
 } // namespace office::files
+
+namespace office::files {
+
+bool CarriedSheet::holdsSubtotal(calc::CellPos at, const Variant& value) const
+{
+    const auto it = unreadFormulas.find({at.row, at.col});
+    if (it == unreadFormulas.end() || !(it->second.value == value)) return false;
+    std::string upper = it->second.text;
+    for (char& ch : upper)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    return upper.find("SUBTOTAL(") != std::string::npos;
+}
+
+bool CarriedSheet::filters(int row) const
+{
+    for (const auto& el : elements) {
+        if (el.name != "autoFilter") continue;
+        pugi::xml_document doc;
+        if (!doc.load_buffer(el.xml.data(), el.xml.size(), pugi::parse_default, pugi::encoding_utf8)) return false;
+        const auto range = ooxml::parseRange(doc.document_element().attribute("ref").value());
+        return range && row > range->first.row && row <= range->last.row;
+    }
+    return false;
+}
+
+} // namespace office::files

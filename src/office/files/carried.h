@@ -36,6 +36,8 @@ struct CarriedSheet final : calc::CarriedContent
     // drawings and comment boxes, follow the rows and columns they sit on; what lay wholly in
     // deleted rows or columns goes with them. Formulas inside rules are left as written.
     calc::CarriedPtr moved(const calc::StructuralEdit& edit) const override;
+    bool holdsSubtotal(calc::CellPos at, const Variant& value) const override;
+    bool filters(int row) const override;
 };
 
 struct CarriedBook final : calc::CarriedContent

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace office::files {
 namespace {
@@ -135,9 +136,10 @@ class Reader final : public ooxml::SheetConsumer
         carried->fullCalcOnLoad = file.fullCalcOnLoad;
         carried->codeName = file.codeName;
         wb_.setCarried(std::move(carried));
-        // The producer's results stand until something they read changes, also where the file asks
-        // to be calculated afresh: a function we lack would otherwise turn its results into errors.
-        wb_.setResultsFromFile(true);
+        // The producer's results stand until something they read changes, unless the file asks to
+        // be calculated when opened: generated workbooks save 0 for every formula and ask so. A
+        // formula calling a function we lack keeps its saved result either way.
+        wb_.setResultsFromFile(!file.fullCalcOnLoad);
     }
 
     // Fills engine sheet `index` from the file's sheet (what rowsRead did not take); safe on several
@@ -178,6 +180,7 @@ class Reader final : public ooxml::SheetConsumer
         } else {
             mergeRows(index, s);
         }
+        placeArrays(index);
         auto& carried = progress.carried;
         for (const auto& m : s.merges)
             if (auto r = gridRange(m); r && !r->isCell()) sheet.merges().push_back(*r);
@@ -202,6 +205,8 @@ class Reader final : public ooxml::SheetConsumer
         int lastRow = 0; // of the pieces taken
         std::shared_ptr<CarriedSheet> carried = std::make_shared<CarriedSheet>();
         std::vector<FormulaPtr> lastInColumn; // the formula read last in each column
+        // Array formulas whose ranges the rest of the sheet fills: text, top left, bottom right.
+        std::vector<std::tuple<std::string, CellPos, CellPos>> arrays;
     };
 
     // A column filled with one formula holds it once, as filling it by typing does: its cells share
@@ -242,7 +247,10 @@ class Reader final : public ooxml::SheetConsumer
         if (date1904_ && cell.value.isNumber()) cell.value = Variant(from1904(cell.style, cell.value.number()));
         if (!c.formula.empty() && formulas_) {
             cell.formula = parse(c.formula, {c.row, c.col});
-            if (cell.formula) shareWithAbove(progress_[index], c.col, cell.formula);
+            if (cell.formula && !c.arrayRange.empty())
+                cell.formula = arrayFormula(index, c, std::move(cell.formula));
+            else if (cell.formula)
+                shareWithAbove(progress_[index], c.col, cell.formula);
             if (!cell.formula) { // keeps the file's result; saved back as read while it does
                 if (cell.value.isEmpty()) cell.value = Variant(CellError::Name);
                 carried.unreadFormulas.emplace(std::pair{c.row, c.col},
@@ -251,6 +259,47 @@ class Reader final : public ooxml::SheetConsumer
         }
         if (!c.richText.empty()) carried.richText.emplace(std::pair{c.row, c.col}, c.richText);
         return cell;
+    }
+
+    // The top left cell of an array formula entered over a range (a range the file does not
+    // give, or that starts elsewhere, makes it an array formula of its own cell). The other cells
+    // of the range get their copies once the whole sheet is read.
+    FormulaPtr arrayFormula(std::size_t index, const ooxml::Cell& c, FormulaPtr formula)
+    {
+        auto range = gridRange(c.arrayRange);
+        if (!range || range->row1 != c.row || range->col1 != c.col) range = Range::cell(c.row, c.col);
+        if (!range->isCell())
+            progress_[index].arrays.emplace_back(c.formula, CellPos{range->row1, range->col1},
+                                                 CellPos{range->row2, range->col2});
+        return placedInArray(*formula, *range, c.row, c.col);
+    }
+
+    static FormulaPtr placedInArray(formula::Formula f, const Range& range, int row, int col)
+    {
+        f.setArrayPlace(formula::Formula::ArrayPlace{range.row2 - range.row1 + 1, range.col2 - range.col1 + 1,
+                                                     row - range.row1, col - range.col1});
+        return std::make_shared<const formula::Formula>(std::move(f));
+    }
+
+    // Every cell of an array formula's range holds the formula, read as seen from that cell, and
+    // keeps the result and format the file gave it.
+    void placeArrays(std::size_t index)
+    {
+        CellStore& store = sheets_[index]->cells();
+        for (const auto& [text, first, last] : progress_[index].arrays) {
+            const Range range{first.row, first.col, last.row, last.col};
+            for (int row = first.row; row <= last.row; ++row)
+                for (int col = first.col; col <= last.col; ++col) {
+                    if (row == first.row && col == first.col) continue;
+                    const FormulaPtr f = parse(text, {row, col});
+                    if (!f) continue;
+                    const Cell* had = store.find({row, col});
+                    Cell cell = had ? *had : Cell{};
+                    cell.formula = placedInArray(*f, range, row, col);
+                    store.put({row, col}, std::move(cell));
+                }
+        }
+        progress_[index].arrays.clear();
     }
 
     // A value or formula beyond the engine's grid would be lost on saving: the workbook is refused

@@ -237,7 +237,14 @@ void fileCells(const Sheet& sheet, const Links& links, std::vector<ooxml::Cell>&
             c.col = e.col;
             c.style = static_cast<int>(e.cell.style);
             c.value = fileValue(e.cell.value);
-            if (e.cell.formula) {
+            if (const auto& place = e.cell.formula ? e.cell.formula->arrayPlace() : std::nullopt; place) {
+                // an array formula is written once, in its range's top left cell, with the range
+                if (place->row == 0 && place->col == 0) {
+                    c.formula = links.print(*e.cell.formula, {row.index, e.col});
+                    c.arrayRange = ooxml::rangeName({{row.index, e.col},
+                                                     {row.index + place->rows - 1, e.col + place->cols - 1}});
+                }
+            } else if (e.cell.formula) {
                 c.formula = links.print(*e.cell.formula, {row.index, e.col});
             } else if (const auto* unread = unreadFormula(carried, row.index, e.col, e.cell.value)) {
                 c.formula = unread->text;

@@ -96,13 +96,20 @@ public:
     virtual double random();
 
     // What SUBTOTAL leaves out of the areas it reads: cells holding a SUBTOTAL of their own (so
-    // that subtotals nest without counting twice) and, for its 101-111 forms, hidden rows.
+    // that subtotals nest without counting twice), rows a filter hides and, for its 101-111
+    // forms, every hidden row.
     virtual bool holdsSubtotal(const CellAddress& cell)
     {
         (void)cell;
         return false;
     }
     virtual bool rowHidden(SheetId sheet, int row)
+    {
+        (void)sheet, (void)row;
+        return false;
+    }
+    // A row a filter of the sheet hides, which SUBTOTAL leaves out in every form.
+    virtual bool rowFiltered(SheetId sheet, int row)
     {
         (void)sheet, (void)row;
         return false;

@@ -162,6 +162,25 @@ std::optional<double> parseDateText(std::string_view text)
     return excelFromOle(*ole);
 }
 
+namespace {
+
+// The number without the locale's currency sign written before it or after its sign ("¥1,000.50",
+// "-¥5"); nullopt when it has none.
+std::optional<std::string> withoutCurrency(std::string_view s)
+{
+    std::string sign;
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+        sign = s.front();
+        s.remove_prefix(1);
+    }
+    for (std::string_view currency : {"¥", "￥"})
+        if (s.starts_with(currency))
+            return sign + std::string(trimBlanks(s.substr(currency.size())));
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<double> parseNumberText(std::string_view text)
 {
     std::string_view s = trimBlanks(text);
@@ -171,6 +190,12 @@ std::optional<double> parseNumberText(std::string_view text)
     if (s.size() >= 2 && s.front() == '(' && s.back() == ')') {
         negate = true;
         s = trimBlanks(s.substr(1, s.size() - 2));
+    }
+    if (const auto bare = withoutCurrency(s)) {
+        const auto d = parseDecimal(*bare);
+        if (!d || (negate && *d < 0))
+            return std::nullopt;
+        return negate ? -*d : *d;
     }
     double scale = 1;
     if (!s.empty() && s.back() == '%') {

@@ -36,7 +36,91 @@ private:
 
 bool isComparison(Op op) { return op >= Op::Eq && op <= Op::Ge; }
 
+// The arguments of a call that may meet arrays, each evaluated once, when first asked for. In an
+// array context a range given where the function wants one value is read as an array.
+class KeptArgs final : public ArgList {
+public:
+    KeptArgs(Evaluator& ev, const FunctionInfo& fn, std::span<const std::uint32_t> kids)
+        : ev_(ev), fn_(fn), kids_(kids), kept_(kids.size())
+    {
+    }
+    std::size_t size() const override { return kids_.size(); }
+    bool isMissing(std::size_t i) const override { return ev_.isMissingNode(kids_[i]); }
+    Operand eval(std::size_t i) override
+    {
+        auto& k = kept_[i];
+        if (!k) {
+            Operand o = ev_.operand(kids_[i]);
+            if (wantsValue(i) && ev_.rangesAsArrays() && o.isReference() && o.reference().areas.size() == 1 &&
+                !o.reference().areas.front().isCell())
+                if (auto a = ev_.asArray(o)) o = std::move(*a);
+            k = std::move(o);
+        }
+        return *k;
+    }
+    Operand evalArray(std::size_t i) override { return ev_.arrayOperand(kids_[i]); }
+
+    bool wantsValue(std::size_t i) const { return !fn_.takesReference(i); }
+    // The size of the arrays given so far where one value is wanted; nullopt when none was.
+    std::optional<std::pair<long, long>> arrayShape() const
+    {
+        std::optional<std::pair<long, long>> shape;
+        for (std::size_t i = 0; i < kept_.size(); ++i)
+            if (wantsValue(i) && kept_[i] && kept_[i]->isArray()) {
+                const Array& a = kept_[i]->array();
+                if (!shape) shape = std::pair{1L, 1L};
+                shape->first = std::max(shape->first, a.rows());
+                shape->second = std::max(shape->second, a.cols());
+            }
+        return shape;
+    }
+
+private:
+    Evaluator& ev_;
+    const FunctionInfo& fn_;
+    std::span<const std::uint32_t> kids_;
+    std::vector<std::optional<Operand>> kept_;
+};
+
+// One element of a call spread over its arrays: where the function wants one value and was given
+// an array, the array's element at (row, col).
+class ElementArgs final : public ArgList {
+public:
+    ElementArgs(KeptArgs& all, long row, long col) : all_(all), row_(row), col_(col) {}
+    std::size_t size() const override { return all_.size(); }
+    bool isMissing(std::size_t i) const override { return all_.isMissing(i); }
+    Operand eval(std::size_t i) override
+    {
+        Operand o = all_.eval(i);
+        if (all_.wantsValue(i) && o.isArray()) return elementAt(o.array(), row_, col_);
+        return o;
+    }
+    Operand evalArray(std::size_t i) override { return all_.evalArray(i); }
+
+private:
+    KeptArgs& all_;
+    long row_, col_;
+};
+
+Variant unary(const Node& n, const Variant& v)
+{
+    if (v.isError() || (n.kind == NodeKind::Unary && n.op == Op::Plus))
+        return v;
+    const auto x = toNumber(v);
+    if (!x)
+        return x.error();
+    return n.kind == NodeKind::Percent ? *x / 100.0 : -*x;
+}
+
 } // namespace
+
+Variant elementAt(const Array& a, long row, long col)
+{
+    const long r = a.rows() == 1 ? 1 : row, c = a.cols() == 1 ? 1 : col;
+    if (r > a.rows() || c > a.cols())
+        return CellError::NA;
+    return a(a.lowerRow() + r - 1, a.lowerCol() + c - 1);
+}
 
 std::optional<SheetId> Evaluator::sheetOf(const Node& n)
 {
@@ -163,7 +247,9 @@ Operand Evaluator::operand(std::uint32_t id)
                 }
             return box;
         }
-        return value(id);
+        return arrays() ? elementwise(n) : value(id);
+    case NodeKind::Unary:
+    case NodeKind::Percent: return arrays() ? elementwise(n) : value(id);
     default: return value(id);
     }
 }
@@ -185,23 +271,13 @@ Variant Evaluator::value(std::uint32_t id)
         return cell(*sheet, n.a.row.resolve(at_.row, kMaxRow), n.a.col.resolve(at_.col, kMaxCol));
     }
     case NodeKind::Paren: return value(f_.childrenOf(n)[0]);
-    case NodeKind::Unary: {
-        Variant v = value(f_.childrenOf(n)[0]);
-        if (n.op == Op::Plus || v.isError())
-            return v;
-        const auto x = toNumber(v);
-        if (!x)
-            return x.error();
-        return -*x;
-    }
-    case NodeKind::Percent: {
-        const auto x = toNumber(value(f_.childrenOf(n)[0]));
-        if (!x)
-            return x.error();
-        return *x / 100.0;
-    }
+    case NodeKind::Unary:
+    case NodeKind::Percent:
+        if (arrays())
+            break;
+        return unary(n, value(f_.childrenOf(n)[0]));
     case NodeKind::Binary: {
-        if (n.op == Op::Range)
+        if (n.op == Op::Range || arrays())
             break;
         const auto kids = f_.childrenOf(n);
         const Variant l = value(kids[0]);
@@ -283,54 +359,76 @@ std::optional<Array> Evaluator::asArray(const Operand& op)
 
 Operand Evaluator::arrayOperand(std::uint32_t id)
 {
-    const Node& n = f_.node(id);
-    const bool elementwise = (n.kind == NodeKind::Binary && n.op != Op::Range) || n.kind == NodeKind::Unary ||
-                             n.kind == NodeKind::Percent;
-    if (n.kind == NodeKind::Paren) return arrayOperand(f_.childrenOf(n)[0]);
-    if (!elementwise) return operand(id);
-    const auto kids = f_.childrenOf(n);
-    std::vector<Operand> sides;
-    for (std::uint32_t k : kids)
-        sides.push_back(arrayOperand(k));
-    std::vector<std::optional<Array>> arrays;
-    long rows = 1, cols = 1;
-    bool anyArray = false;
-    for (const Operand& o : sides) {
-        arrays.push_back(asArray(o));
-        if (!arrays.back() && o.isReference() && o.reference().areas.size() != 1) return CellError::Value;
-        if (arrays.back()) {
-            anyArray = true;
-            rows = std::max(rows, arrays.back()->rows()), cols = std::max(cols, arrays.back()->cols());
-        }
-    }
-    if (!anyArray) return value(id);
-    // One element of a side: a scalar everywhere, a single row or column repeated, #N/A past
-    // the end of a smaller array.
-    auto element = [&](std::size_t i, long r, long c) -> Variant {
-        if (!arrays[i]) return normalized(scalarOf(sides[i], *this));
-        const Array& a = *arrays[i];
-        const long rr = a.rows() == 1 ? 1 : r, cc = a.cols() == 1 ? 1 : c;
-        if (rr > a.rows() || cc > a.cols()) return CellError::NA;
-        return a(a.lowerRow() + rr - 1, a.lowerCol() + cc - 1);
+    ++arrayDepth_;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{arrayDepth_};
+    return operand(id);
+}
+
+// An operator over its operands, element by element where one of them is an array (a range too,
+// in an array context): a single value applies to every element, a single row or column repeats,
+// and the elements past the end of a smaller array are #N/A.
+Operand Evaluator::elementwise(const Node& n)
+{
+    struct Side {
+        std::optional<Array> array;
+        Variant value;
     };
+    const auto kids = f_.childrenOf(n);
+    std::vector<Side> sides;
+    sides.reserve(kids.size());
+    long rows = 1, cols = 1;
+    for (std::uint32_t k : kids) {
+        const Operand o = operand(k);
+        Side side;
+        if (o.isArray() || (rangesAsArrays() && o.isReference() && o.reference().areas.size() == 1 &&
+                            !o.reference().areas.front().isCell()))
+            side.array = asArray(o);
+        if (side.array) {
+            rows = std::max(rows, side.array->rows()), cols = std::max(cols, side.array->cols());
+        } else {
+            side.value = normalized(scalarOf(o, *this));
+        }
+        sides.push_back(std::move(side));
+    }
+    auto apply = [&](long r, long c) -> Variant {
+        auto element = [&](const Side& s) { return s.array ? elementAt(*s.array, r, c) : s.value; };
+        if (n.kind == NodeKind::Binary)
+            return arithmetic(n.op, element(sides[0]), element(sides[1]));
+        return unary(n, element(sides[0]));
+    };
+    if (std::none_of(sides.begin(), sides.end(), [](const Side& s) { return s.array.has_value(); }))
+        return apply(1, 1);
     Array out(rows, cols);
     for (long r = 1; r <= rows; ++r)
-        for (long c = 1; c <= cols; ++c) {
-            if (n.kind == NodeKind::Binary) {
-                out(r, c) = arithmetic(n.op, element(0, r, c), element(1, r, c));
-                continue;
-            }
-            const Variant v = element(0, r, c);
-            if (v.isError() || (n.kind == NodeKind::Unary && n.op == Op::Plus)) {
-                out(r, c) = v;
-                continue;
-            }
-            const auto x = toNumber(v);
-            out(r, c) = !x                            ? Variant(x.error())
-                        : n.kind == NodeKind::Percent ? Variant(*x / 100.0)
-                                                      : Variant(-*x);
-        }
+        for (long c = 1; c <= cols; ++c)
+            out(r, c) = apply(r, c);
     return out;
+}
+
+Variant Evaluator::elementOf(const Operand& op, long row, long col)
+{
+    if (op.isArray())
+        return elementAt(op.array(), row, col);
+    if (op.isReference() && op.reference().areas.size() == 1 && !op.reference().areas.front().isCell())
+        if (auto a = asArray(op))
+            return elementAt(*a, row, col);
+    return normalized(scalarOf(op, *this));
+}
+
+Variant Evaluator::arrayFormulaResult(const Formula::ArrayPlace& place)
+{
+    ++arrayDepth_;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{arrayDepth_};
+    Variant v = elementOf(operand(f_.root()), place.row + 1, place.col + 1);
+    if (v.isEmpty())
+        return 0.0;
+    return v;
 }
 
 Operand Evaluator::call(const Node& n)
@@ -339,8 +437,24 @@ Operand Evaluator::call(const Node& n)
         return CellError::Name;
     if (n.fn->isVolatile)
         volatile_ = true;
-    CallArgs args(*this, f_.childrenOf(n));
-    return callFunction(*n.fn, args, *this);
+    if (!arrays()) {
+        CallArgs args(*this, f_.childrenOf(n));
+        return callFunction(*n.fn, args, *this);
+    }
+    // A function given arrays where it wants one value is called once for each element, as the
+    // spreadsheet does ({1,4,9} under SQRT gives {1,2,3}).
+    KeptArgs args(*this, *n.fn, f_.childrenOf(n));
+    Operand first = callFunction(*n.fn, args, *this);
+    const auto shape = args.arrayShape();
+    if (!shape)
+        return first;
+    Array out(shape->first, shape->second);
+    for (long r = 1; r <= shape->first; ++r)
+        for (long c = 1; c <= shape->second; ++c) {
+            ElementArgs element(args, r, c);
+            out(r, c) = elementOf(callFunction(*n.fn, element, *this), r, c);
+        }
+    return out;
 }
 
 Variant Evaluator::cell(const SheetId& sheet, int row, int col)
@@ -393,7 +507,8 @@ std::optional<Reference> Evaluator::resolveReference(std::string_view text, bool
 
 Variant Formula::evaluate(const CellAddress& at, CellProvider& cells) const
 {
-    return Evaluator(*this, at, cells).result();
+    Evaluator ev(*this, at, cells);
+    return arrayPlace_ ? ev.arrayFormulaResult(*arrayPlace_) : ev.result();
 }
 
 bool Formula::calls(std::string_view function) const

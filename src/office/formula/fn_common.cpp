@@ -7,6 +7,13 @@ OrError<double> numberArg(ArgList& args, std::size_t i, EvalContext& cx)
     return toNumber(scalarArg(args, i, cx));
 }
 
+OrError<double> strictNumberArg(ArgList& args, std::size_t i, EvalContext& cx)
+{
+    const Variant v = scalarArg(args, i, cx);
+    if (v.isBoolean()) return CellError::Value;
+    return toNumber(v);
+}
+
 OrError<std::string> textArg(ArgList& args, std::size_t i, EvalContext& cx)
 {
     return toText(scalarArg(args, i, cx));

@@ -13,6 +13,9 @@ inline Variant scalarArg(ArgList& args, std::size_t i, EvalContext& cx) { return
 inline bool hasArg(const ArgList& args, std::size_t i) { return i < args.size() && !args.isMissing(i); }
 
 OrError<double> numberArg(ArgList& args, std::size_t i, EvalContext& cx);
+// A number argument of the functions that came with the analysis add-in (EOMONTH, DEC2HEX …):
+// they refuse a logical where the others take TRUE as 1.
+OrError<double> strictNumberArg(ArgList& args, std::size_t i, EvalContext& cx);
 OrError<std::string> textArg(ArgList& args, std::size_t i, EvalContext& cx);
 OrError<bool> logicalArg(ArgList& args, std::size_t i, EvalContext& cx);
 

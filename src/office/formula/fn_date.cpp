@@ -140,21 +140,25 @@ int daysInMonth(int y, int m)
 }
 
 // A whole-day serial argument (truncated), within the calendar.
-OrError<double> dayArg(ArgList& args, std::size_t i, EvalContext& cx)
+OrError<double> dayOf(const OrError<double>& d)
 {
-    auto d = numberArg(args, i, cx);
     if (!d) return d.error();
     if (*d < 0 || *d >= kLastSerial + 1) return CellError::Num;
     return std::trunc(*d);
+}
+
+OrError<double> dayArg(ArgList& args, std::size_t i, EvalContext& cx)
+{
+    return dayOf(numberArg(args, i, cx));
 }
 
 // EDATE and EOMONTH: the date `months` months on, on the same day (clamped to the month's end)
 // or on the month's last day.
 Operand monthsOn(ArgList& args, EvalContext& cx, bool endOfMonth)
 {
-    auto start = dayArg(args, 0, cx);
+    auto start = dayOf(strictNumberArg(args, 0, cx));
     if (!start) return start.error();
-    auto months = numberArg(args, 1, cx);
+    auto months = strictNumberArg(args, 1, cx);
     if (!months) return months.error();
     if (std::fabs(*months) > 120000) return CellError::Num;
     const CivilDate c = civilFromExcel(*start);

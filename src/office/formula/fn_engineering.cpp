@@ -41,7 +41,7 @@ Operand Hex2Dec(ArgList& args, EvalContext& cx)
 
 Operand Dec2Hex(ArgList& args, EvalContext& cx)
 {
-    const auto x = numberArg(args, 0, cx);
+    const auto x = strictNumberArg(args, 0, cx);
     if (!x) return x.error();
     const double whole = std::trunc(*x);
     if (whole < -static_cast<double>(kTwoTo39) || whole >= static_cast<double>(kTwoTo39)) return CellError::Num;
@@ -53,7 +53,7 @@ Operand Dec2Hex(ArgList& args, EvalContext& cx)
         n /= 16;
     } while (n > 0);
     if (hasArg(args, 1) && whole >= 0) {
-        const auto places = numberArg(args, 1, cx);
+        const auto places = strictNumberArg(args, 1, cx);
         if (!places) return places.error();
         const double p = std::trunc(*places);
         if (p < 0 || p > kMaxDigits || p < static_cast<double>(digits.size())) return CellError::Num;

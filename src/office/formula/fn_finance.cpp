@@ -49,12 +49,12 @@ bool startOfPeriod(double type)
     return type != 0;
 }
 
-// Newton's method from `guess`, then halving between sign changes when it wanders off; nullopt
-// when no root is found.
-template <class F> std::optional<double> solve(F f, double guess)
+// Newton's method from `guess`: the root it reaches within `steps` steps (a step smaller than
+// `tolerance`, relative to the rate from 1 on), nullopt when it wanders off.
+template <class F> std::optional<double> newton(F f, double guess, int steps, double tolerance)
 {
     double x = guess;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < steps; ++i) {
         const double y = f(x);
         if (!std::isfinite(y)) break;
         const double h = std::max(1e-7, std::fabs(x) * 1e-7);
@@ -62,9 +62,17 @@ template <class F> std::optional<double> solve(F f, double guess)
         if (slope == 0 || !std::isfinite(slope)) break;
         const double next = x - y / slope;
         if (!std::isfinite(next) || next <= -1) break;
-        if (std::fabs(next - x) < 1e-12 * std::max(1.0, std::fabs(x))) return next;
+        if (std::fabs(next - x) < tolerance * std::max(1.0, std::fabs(x))) return next;
         x = next;
     }
+    return std::nullopt;
+}
+
+// Newton's method from `guess`, then halving between sign changes when it wanders off; nullopt
+// when no root is found.
+template <class F> std::optional<double> solve(F f, double guess)
+{
+    if (auto root = newton(f, guess, 100, 1e-12)) return root;
     // Scan for a sign change above -1 and halve.
     double lo = -0.99, flo = f(lo);
     for (double hi = -0.9; hi < 1e3; hi = hi < 1 ? hi + 0.1 : hi * 2) {
@@ -92,6 +100,7 @@ Operand Fv(ArgList& args, EvalContext& cx)
     auto v = numberArgs(args, 0, 5, cx);
     if (!v) return v.error();
     const double rate = (*v)[0], nper = (*v)[1], pmt = (*v)[2], pv = (*v)[3], type = (*v)[4];
+    if (rate == -1) return CellError::Div0;
     const Growth g = growth(rate, nper);
     return number(-(pv * g.compound + pmt * (1 + rate * (startOfPeriod(type) ? 1 : 0)) * g.annuity));
 }
@@ -102,6 +111,7 @@ Operand Pv(ArgList& args, EvalContext& cx)
     auto v = numberArgs(args, 0, 5, cx);
     if (!v) return v.error();
     const double rate = (*v)[0], nper = (*v)[1], pmt = (*v)[2], fv = (*v)[3], type = (*v)[4];
+    if (rate == -1) return CellError::Div0;
     const Growth g = growth(rate, nper);
     return number(-(fv + pmt * (1 + rate * (startOfPeriod(type) ? 1 : 0)) * g.annuity) / g.compound);
 }
@@ -112,7 +122,7 @@ Operand Pmt(ArgList& args, EvalContext& cx)
     auto v = numberArgs(args, 0, 5, cx);
     if (!v) return v.error();
     const double rate = (*v)[0], nper = (*v)[1], pv = (*v)[2], fv = (*v)[3], type = (*v)[4];
-    if (nper == 0) return CellError::Num;
+    if (nper == 0 || rate <= -1) return CellError::Num;
     const Growth g = growth(rate, nper);
     return number(-(fv + pv * g.compound) / ((1 + rate * (startOfPeriod(type) ? 1 : 0)) * g.annuity));
 }
@@ -147,9 +157,12 @@ Operand Rate(ArgList& args, EvalContext& cx)
     }
     if (nper <= 0) return CellError::Num;
     const double t = startOfPeriod(type) ? 1 : 0;
-    const auto r = solve([&](double x) { return balance(x, nper, pmt, pv, fv, t); }, guess);
+    // The spreadsheet iterates from the guess until the steps are below 1e-7, giving up after 20;
+    // it does not search further.
+    const auto f = [&](double x) { return balance(x, nper, pmt, pv, fv, t); };
+    const auto r = newton(f, guess, 20, 1e-7);
     if (!r) return CellError::Num;
-    return number(*r);
+    return number(newton(f, *r, 10, 1e-12).value_or(*r)); // the last digits settled
 }
 
 // NPV(rate, value1, …): values discounted from the end of the first period on. Numbers in
@@ -199,6 +212,7 @@ Operand Irr(ArgList& args, EvalContext& cx)
         if (!g) return g.error();
         guess = *g;
     }
+    if (guess <= -1) return CellError::Value;
     bool positive = false, negative = false;
     for (double f : flows)
         positive = positive || f > 0, negative = negative || f < 0;

@@ -46,6 +46,7 @@ OrError<Table> tableOf(const Operand& op)
 {
     if (op.isArray()) return Table{std::nullopt, &op.array()};
     if (op.isScalar() && op.scalar().isError()) return op.scalar().error();
+    if (op.isScalar()) return CellError::NA; // a single value is a table without the value sought
     if (!op.isReference() || op.reference().areas.size() != 1) return CellError::Value;
     return Table{op.reference().areas.front(), nullptr};
 }

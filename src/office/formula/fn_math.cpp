@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 namespace office::formula::fn {
@@ -174,7 +175,11 @@ Operand Sqrt(ArgList& args, EvalContext& cx)
 
 Operand Exp(ArgList& args, EvalContext& cx)
 {
-    return unary(args, cx, [](double x) { return std::exp(x); });
+    // the spreadsheet has no subnormal numbers: what lies below the smallest normal one is 0
+    return unary(args, cx, [](double x) {
+        const double y = std::exp(x);
+        return y < std::numeric_limits<double>::min() ? 0.0 : y;
+    });
 }
 
 Operand Ln(ArgList& args, EvalContext& cx)

@@ -1,6 +1,6 @@
 // SUBTOTAL: one of eleven aggregates over references, leaving out the cells that hold subtotals of
-// their own (a grand total over subtotalled groups counts each value once) and, for the codes
-// 101-111, the hidden rows.
+// their own (a grand total over subtotalled groups counts each value once), the rows a filter hides
+// and, for the codes 101-111, every hidden row.
 
 #include "office/formula/fn_common.h"
 #include "office/formula/fn_list.h"
@@ -78,7 +78,9 @@ Operand Subtotal(ArgList& args, EvalContext& cx)
         if (!op.isReference()) return CellError::Value;
         for (const Area& area : op.reference().areas)
             cx.forEachValue(area, [&](const CellAddress& at, const Variant& v) {
-                if ((skipHidden && cx.rowHidden(at.sheet, at.row)) || cx.holdsSubtotal(at)) return true;
+                if ((skipHidden ? cx.rowHidden(at.sheet, at.row) : cx.rowFiltered(at.sheet, at.row)) ||
+                    cx.holdsSubtotal(at))
+                    return true;
                 ++filled;
                 if (v.isError()) {
                     if (!error) error = v.error();

@@ -15,6 +15,8 @@ Operand Text(ArgList& args, EvalContext& cx)
     auto code = textArg(args, 1, cx);
     if (!code)
         return code.error();
+    if (code->empty() && (v.isEmpty() || (v.isString() && v.string().empty())))
+        return std::string();
     // Numeric text is formatted as its number, a blank as 0.
     if (v.isEmpty())
         v = 0.0;

@@ -9,6 +9,7 @@
 #include "office/formula/reference.h"
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,6 +46,18 @@ public:
     bool lacksFunction() const { return lacksFunction_; }
     // Calls the function of that name (upper case, as printed).
     bool calls(std::string_view function) const;
+    // Holds an array constant ({1,2,3}): its operators and functions may meet arrays in any cell.
+    bool holdsArrayConstant() const { return holdsArrayConstant_; }
+
+    // The place of a cell in an array formula entered over a range: the range's size and the
+    // cell's offset from its top left. Each cell of the range holds its own copy of the formula,
+    // read as seen from that cell, so that every copy names the same cells.
+    struct ArrayPlace {
+        int rows = 1, cols = 1;
+        int row = 0, col = 0;
+        friend bool operator==(const ArrayPlace&, const ArrayPlace&) = default;
+    };
+    const std::optional<ArrayPlace>& arrayPlace() const { return arrayPlace_; }
 
     // --- text
     // "=…" in A1 style as seen from the cell at `at`, and in R1C1 style (the same from every cell).
@@ -72,6 +85,8 @@ public:
     void setRoot(std::uint32_t r) { root_ = r; }
     void setVolatile(bool v) { volatile_ = v; }
     void setLacksFunction(bool v) { lacksFunction_ = v; }
+    void setHoldsArrayConstant(bool v) { holdsArrayConstant_ = v; }
+    void setArrayPlace(std::optional<ArrayPlace> p) { arrayPlace_ = p; }
     Node& mutableNode(std::uint32_t i) { return nodes_[i]; }
     SheetName& mutableSheet(std::int32_t i) { return sheets_[static_cast<std::size_t>(i)]; }
 
@@ -86,6 +101,8 @@ private:
     std::uint32_t root_ = 0;
     bool volatile_ = false;
     bool lacksFunction_ = false;
+    bool holdsArrayConstant_ = false;
+    std::optional<ArrayPlace> arrayPlace_;
 };
 
 // Where and why a text is not a formula. `offset` counts bytes of the text given.

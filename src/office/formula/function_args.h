@@ -97,6 +97,12 @@ public:
         (void)sheet, (void)row;
         return false;
     }
+    // A row a filter of the sheet hides, which SUBTOTAL leaves out in every form.
+    virtual bool rowFiltered(SheetId sheet, int row)
+    {
+        (void)sheet, (void)row;
+        return false;
+    }
 };
 
 // A call's arguments. Evaluated only when asked for, so IF and IFERROR leave the untaken branch

@@ -391,6 +391,7 @@ private:
         Node n;
         n.kind = NodeKind::Array;
         n.number = static_cast<double>(cols);
+        f_.setHoldsArrayConstant(true);
         const Id id = make(n, items);
         advance();
         return id;

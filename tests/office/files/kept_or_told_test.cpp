@@ -7,6 +7,7 @@
 
 #include "office/automation/error.h"
 #include "office/calc/cell_edits.h"
+#include "office/calc/clipboard.h"
 #include "office/files/workbook_file.h"
 #include "office/ooxml/package.h"
 #include "office/ooxml/xlsx.h"
@@ -235,15 +236,17 @@ FilePackage savedResults(const std::string& calcPr)
     return p;
 }
 
+// Saved results stand, unless the file asks to be calculated when opened; a function we lack keeps
+// its saved result either way.
 TEST(KeptOrTold, SavedResultsStandUntilWhatTheyReadChanges)
 {
-    for (const std::string calcPr : {"", "<calcPr fullCalcOnLoad=\"1\"/>"}) {
+    for (const auto& [calcPr, b1] : {std::pair{"", 999.0}, std::pair{"<calcPr fullCalcOnLoad=\"1\"/>", 6.0}}) {
         SCOPED_TRACE(calcPr);
         ScratchDir dir;
         Book b;
         b.wb = files::loadWorkbookFile(savedResults(calcPr).write(dir, "in.xlsx"), b.engine).book;
         b.engine->attach(*b.wb, dir.file("in.xlsx"));
-        EXPECT_EQ(b.value("S", "B1"), Variant(999.0));
+        EXPECT_EQ(b.value("S", "B1"), Variant(b1));
         EXPECT_EQ(b.value("S", "C1"), Variant(42.0));
         EXPECT_EQ(b.value("S", "D1"), Variant(7.0));
         EXPECT_EQ(b.value("S", "E1"), Variant(43.0));
@@ -318,8 +321,128 @@ print([c.value for c in formulas[1]])
 )");
     const auto r = run(std::string(kSystemPython) + " " + dir.file("read.py") + " " + dir.file("out.xlsx"));
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(r.output, "[2, 999, 42, 7, 43]\n"
+    EXPECT_EQ(r.output, "[2, 6, 42, 7, 43]\n"
                         "[2, '=A1*3', '=_xlfn.NOSUCHFUNCTION(A1)', '=Table1[[#This Row],[Amount]]', '=C1+1']\n");
+}
+
+// Another program's array formula: E1:E5 holds one DATE over A2:A6 (saved results deliberately
+// wrong), F1:F2 one over a range of three rows, G1 one in a single cell.
+FilePackage arrayFormulas()
+{
+    std::string rows;
+    for (int r = 1; r <= 6; ++r) {
+        const std::string n = std::to_string(r);
+        rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + std::to_string(2000 + r) + "</v></c>";
+        if (r == 1)
+            rows += "<c r=\"E1\"><f t=\"array\" ref=\"E1:E5\">DATE(A2:A6,1,1)</f><v>0</v></c>"
+                    "<c r=\"F1\"><f t=\"array\" ref=\"F1:F2\">A1:A3*2</f><v>0</v></c>"
+                    "<c r=\"G1\"><f t=\"array\" ref=\"G1\">SUM(A1:A3*2)</f><v>0</v></c>";
+        else if (r <= 5)
+            rows += "<c r=\"E" + n + "\"><v>0</v></c>" + (r == 2 ? "<c r=\"F2\"><v>0</v></c>" : "");
+        rows += "</row>";
+    }
+    FilePackage p;
+    p.calcPr = "<calcPr fullCalcOnLoad=\"1\"/>";
+    p.sheets = {{"S", "<sheetData>" + rows + "</sheetData>"}};
+    return p;
+}
+
+TEST(KeptOrTold, ArrayFormulasAreCalculatedOverTheirRangeAndSavedWithTheirMark)
+{
+    ScratchDir dir;
+    Book b;
+    b.wb = files::loadWorkbookFile(arrayFormulas().write(dir, "in.xlsx"), b.engine).book;
+    b.engine->attach(*b.wb, dir.file("in.xlsx"));
+    const char* cells[] = {"E1", "E2", "E3", "E4", "E5", "F1", "F2", "G1"};
+    const double expected[] = {37257, 37622, 37987, 38353, 38718, 4002, 4004, 12012}; // 2002-01-01 …
+    for (std::size_t i = 0; i < std::size(cells); ++i)
+        EXPECT_EQ(b.value("S", cells[i]), Variant(expected[i])) << cells[i];
+    b.set("S", "A2", Variant(2010.0));
+    EXPECT_EQ(b.value("S", "E1"), Variant(40179.0)) << "2010-01-01";
+    EXPECT_EQ(b.value("S", "F2"), Variant(4020.0));
+    EXPECT_EQ(b.value("S", "G1"), Variant(12028.0));
+    // a cell of the array pasted elsewhere is a formula of its own, saved as one
+    b.set("S", "C2", Variant(3.0));
+    Sheet& sheet = b.wb->sheetAt(0);
+    paste(*b.wb, sheet, {2, 8}, copyRange(*b.wb, sheet, Range::cell(2, 6)));
+    EXPECT_EQ(b.value("S", "H2"), Variant(6.0)) << "=C1:C3*2 read in its own row: 3 * 2";
+
+    files::saveWorkbookFile(*b.wb, dir.file("out.xlsx"));
+    b.engine->detach(*b.wb);
+    const auto file = ooxml::loadWorkbook(dir.file("out.xlsx"));
+    const auto& s = file.sheets[0];
+    struct Saved
+    {
+        int row, col;
+        const char* formula;
+        const char* range;
+        double value;
+    };
+    const Saved saved[] = {
+        {1, 5, "DATE(A2:A6,1,1)", "E1:E5", 40179}, {2, 5, "", "", 37622}, {5, 5, "", "", 38718},
+        {1, 6, "A1:A3*2", "F1:F2", 4002},          {2, 6, "", "", 4020},  {1, 7, "SUM(A1:A3*2)", "G1", 12028},
+        {2, 8, "C1:C3*2", "", 6},
+    };
+    for (const auto& c : saved) {
+        const auto* cell = s.findCell(c.row, c.col);
+        ASSERT_NE(cell, nullptr) << c.row << "," << c.col;
+        EXPECT_EQ(cell->formula, c.formula) << c.row << "," << c.col;
+        EXPECT_EQ(cell->arrayRange, c.range) << c.row << "," << c.col;
+        EXPECT_EQ(cell->value, Variant(c.value)) << c.row << "," << c.col;
+    }
+    if (run("command -v soffice").status == 0) {
+        const auto r = testsupport::runLibreOffice("soffice -env:UserInstallation=file://" + dir.file("profile") +
+                                                       " --headless --norestore --convert-to csv --outdir '" +
+                                                       dir.file("lo") + "' '" + dir.file("out.xlsx") + "'",
+                                                   dir.file("lo/out.csv"));
+        ASSERT_EQ(r.status, 0) << r.output;
+        const std::string csv = readFile(dir.file("lo/out.csv"));
+        EXPECT_EQ(csv.substr(0, csv.find('\n', csv.find('\n') + 1)),
+                  "2001,,,,40179,4002,12028,\n2010,,3,,37622,4020,,6")
+            << csv;
+    }
+}
+
+// A SUBTOTAL leaves out the rows the sheet's filter hid, in every form, and never counts a subtotal
+// again, also one the engine could not read (kept as its saved number).
+TEST(KeptOrTold, SubtotalsLeaveOutFilteredRowsAndCountNothingTwice)
+{
+    struct Case
+    {
+        const char* what;
+        std::string extra; // after sheetData
+        double b7, b8, b9;
+    };
+    // A2:A6 hold 1, 2, 4, 8, 16; rows 3 and 5 are hidden; A6 is a structured reference saved as 16
+    const std::vector<Case> cases = {
+        {"hidden by a filter", "<autoFilter ref=\"A1:A6\"/>", 1 + 4 + 0, 1 + 4, 2},
+        {"hidden by hand", "", 1 + 2 + 4 + 8, 1 + 4, 4},
+        {"a filter elsewhere", "<autoFilter ref=\"C1:C2\"/>", 1 + 2 + 4 + 8, 1 + 4, 4},
+    };
+    ScratchDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string rows = "<row r=\"1\"><c r=\"A1\" t=\"str\"><v>n</v></c></row>";
+        const int values[] = {1, 2, 4, 8};
+        for (int r = 2; r <= 5; ++r)
+            rows += "<row r=\"" + std::to_string(r) + "\"" + (r == 3 || r == 5 ? " hidden=\"1\"" : "") + "><c r=\"A" +
+                    std::to_string(r) + "\"><v>" + std::to_string(values[r - 2]) + "</v></c></row>";
+        rows += "<row r=\"6\"><c r=\"A6\"><f>SUBTOTAL(9,Table1[Amount])</f><v>16</v></c></row>"
+                "<row r=\"7\"><c r=\"B7\"><f>SUBTOTAL(9,A2:A6)</f><v>0</v></c></row>"
+                "<row r=\"8\"><c r=\"B8\"><f>SUBTOTAL(109,A2:A6)</f><v>0</v></c></row>"
+                "<row r=\"9\"><c r=\"B9\"><f>SUBTOTAL(2,A2:A6)</f><v>0</v></c></row>";
+        FilePackage p;
+        p.calcPr = "<calcPr fullCalcOnLoad=\"1\"/>";
+        p.sheets = {{"S", "<sheetData>" + rows + "</sheetData>" + c.extra}};
+        Book b;
+        b.wb = files::loadWorkbookFile(p.write(dir, "in.xlsx"), b.engine).book;
+        b.engine->attach(*b.wb, dir.file("in.xlsx"));
+        EXPECT_EQ(b.value("S", "A6"), Variant(16.0));
+        EXPECT_EQ(b.value("S", "B7"), Variant(c.b7));
+        EXPECT_EQ(b.value("S", "B8"), Variant(c.b8));
+        EXPECT_EQ(b.value("S", "B9"), Variant(c.b9));
+        b.engine->detach(*b.wb);
+    }
 }
 
 } // namespace

@@ -332,8 +332,8 @@ TEST(WorkbookLoad, DatesOfThe1904SystemKeepTheirDay)
 namespace {
 
 // A file's saved results are what a spreadsheet showed when it saved: they hold until something
-// they read is calculated again, also where the file asks to be calculated when opened or counts
-// its dates from 1904. The saved results below are deliberately not what the formulas give, so
+// they read is calculated again, also where the file counts its dates from 1904, but not where it
+// asks to be calculated when opened. The saved results below are deliberately not what the formulas give, so
 // that a result calculated here shows.
 TEST(WorkbookLoad, SavedResultsHoldUntilWhatTheyReadChanges)
 {
@@ -365,7 +365,7 @@ TEST(WorkbookLoad, SavedResultsHoldUntilWhatTheyReadChanges)
     };
     const Case cases[] = {
         {"saved results", false, false, 99, 100},
-        {"a file that asks to be calculated when opened", false, true, 99, 100},
+        {"a file that asks to be calculated when opened", false, true, 2, 3},
         {"a 1904-based file", true, false, 99, 100},
     };
     for (const auto& c : cases) {

@@ -19,9 +19,8 @@ struct Case
     Variant expected;
 };
 
-void expectAll(std::initializer_list<Case> cases)
+void expectAll(TestCells& cells, std::initializer_list<Case> cases)
 {
-    TestCells cells;
     for (const auto& c : cases) {
         const Variant got = cells.eval(c.formula);
         if (c.expected.isNumber() && got.isNumber())
@@ -31,6 +30,12 @@ void expectAll(std::initializer_list<Case> cases)
         else
             EXPECT_EQ(got, c.expected) << c.formula;
     }
+}
+
+void expectAll(std::initializer_list<Case> cases)
+{
+    TestCells cells;
+    expectAll(cells, cases);
 }
 
 TEST(ExcelResults, NumberToTextUsesFixedNotationDownTo1E09)
@@ -131,6 +136,78 @@ TEST(ExcelResults, TextOrderIsChineseCollationIgnoringCase)
     };
     for (const auto& c : cases)
         EXPECT_EQ(cells.eval(c.formula), c.expected) << c.formula;
+}
+
+TEST(ExcelResults, ArraysWorkElementByElement)
+{
+    TestCells cells;
+    for (int r = 1; r <= 3; ++r) {
+        cells.set("A" + std::to_string(r), r == 2 ? Variant("#") : Variant(double(r)));
+        cells.set("D" + std::to_string(r), double(r * 10));
+    }
+    cells.set("B1", "ab"), cells.set("C1", "AB");
+    cells.set("B2", "x"), cells.set("C2", "x");
+    cells.set("B3", "cd"), cells.set("C3", "ce");
+    expectAll(cells, {
+        {"=SUM({1,2,3}+{4,5,6})", 21.0},
+        {"=SUM(3*{1,2,3})", 18.0},
+        {"=SUM({1,2,3}*{4,5,6})", 32.0},
+        {"=SUM(-{1,2,3})", -6.0},
+        {"=SUM({1,2}+{10;20})", 66.0},          // a row and a column span a 2 x 2 array
+        {"=SUM({1,2,3}+{1,2})", CellError::NA}, // past the shorter array's end
+        {"=SUM(--({1,2,3}>1))", 2.0},
+        {"=AND({1,2,3}>0)", true},
+        {"={1,2,3}*2", 2.0},                    // a cell shows the first element
+        {"=SUM(SQRT({1,4,9}))", 6.0},           // a function given an array where it wants one value
+        {"=SUM(IF({TRUE,FALSE,TRUE},{1,2,3},{10,20,30}))", 24.0},
+        {"=SUM(LEN({\"a\",\"bb\"}&\"x\"))", 5.0},
+        {"=SUMPRODUCT((A1:A3<>\"#\")*(UPPER(B1:B3&\"\")=UPPER(C1:C3&\"\")))", 1.0},
+        {"=SUMPRODUCT(LEN(B1:B3))", 5.0},
+        {"=SUMPRODUCT(ABS(-D1:D3))", 60.0},
+        {"=SUMPRODUCT(ISNUMBER(A1:A3)*D1:D3)", 40.0},
+        {"=SUMPRODUCT(--(D1:D3>10),D1:D3)", 50.0},
+    });
+    // outside an array context a range meets an operator in the formula's row
+    EXPECT_EQ(cells.eval("=D1:D3*2", "F2"), Variant(40.0));
+    EXPECT_EQ(cells.eval("=UPPER(B1:B3)", "F3"), Variant("CD"));
+}
+
+TEST(ExcelResults, ErrorsAndEdgesAsTheSpreadsheetGivesThem)
+{
+    TestCells cells;
+    expectAll(cells, {
+        {"=PMT(-1,10,100)", CellError::Num},
+        {"=PMT(-1.5,10,100)", CellError::Num},
+        {"=FV(-1,10,100)", CellError::Div0},
+        {"=PV(-1,10,100)", CellError::Div0},
+        {"=RATE(48,-200,8000)", 0.0077014724882022},
+        {"=RATE(10,-100,1)", CellError::Num}, // the iteration from 10 % does not reach the root
+        {"=IRR({-100,110},-1)", CellError::Value},
+        {"=IRR({-100,110},-2)", CellError::Value},
+        {"=IRR({-100,110})", 0.1},
+        {"=VLOOKUP(1,1,1)", CellError::NA},
+        {"=HLOOKUP(\"a\",\"a\",1)", CellError::NA},
+        {"=EXP(-745)", 0.0},
+        {"=EXP(-700)", std::exp(-700.0)},
+        {"=DEC2HEX(TRUE)", CellError::Value},
+        {"=DEC2HEX(10,TRUE)", CellError::Value},
+        {"=DEC2HEX(255)", "FF"},
+        {"=HEX2DEC(TRUE)", CellError::Value},
+        {"=EOMONTH(TRUE,1)", CellError::Value},
+        {"=EOMONTH(45000,TRUE)", CellError::Value},
+        {"=EOMONTH(45000,1)", 45046.0},
+        {"=VALUE(\"¥1,000.50\")", 1000.5},
+        {"=VALUE(\"￥20\")", 20.0},
+        {"=VALUE(\"-¥5\")", -5.0},
+        {"=\"¥3\"*2", 6.0},
+        {"=VALUE(\"¥\")", CellError::Value},
+        {"=VALUE(\"1¥\")", CellError::Value},
+        {"=TEXT(\"\",\"\")", ""},
+        {"=TEXT(Z1,\"\")", ""},
+        {"=TEXT(10,\"[< 10]#\"\" Wow\"\"\")", "10"},
+        {"=TEXT(5,\"[< 10]#\"\" Wow\"\"\")", "5 Wow"},
+        {"=TEXT(5,\"[<10]#\"\" Wow\"\"\")", "5 Wow"},
+    });
 }
 
 } // namespace
