@@ -418,12 +418,14 @@ class Reader final : public ooxml::SheetConsumer
         return out;
     }
 
-    // The values the file saved for a link, as a workbook of values that formulas can read.
+    // The values the file saved for a link, as a workbook of values that formulas can read. A sheet
+    // whose last refresh failed is left out, so what reads it gives #REF! as in the program that
+    // saved it, rather than the blanks of its empty cache.
     static std::shared_ptr<const Workbook> savedValues(const ooxml::ExternalLink& link)
     {
         auto book = std::make_shared<Workbook>();
         for (const auto& cache : link.sheets) {
-            if (book->findSheet(cache.name)) continue;
+            if (cache.refreshError || book->findSheet(cache.name)) continue;
             Sheet& sheet = book->appendSheetAsLoaded(cache.name);
             for (const auto& c : cache.cells)
                 if (onGrid(c.row, c.col) && !c.value.isEmpty())

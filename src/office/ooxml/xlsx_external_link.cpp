@@ -16,7 +16,9 @@ ExternalLink readExternalLink(const pugi::xml_document& doc, std::string target)
         if (localName(data.name()) != "sheetData") continue;
         const long long id = intAttr(data, "sheetId", -1);
         if (id < 0 || static_cast<std::size_t>(id) >= link.sheets.size()) continue;
-        auto& cells = link.sheets[static_cast<std::size_t>(id)].cells;
+        auto& sheet = link.sheets[static_cast<std::size_t>(id)];
+        sheet.refreshError = boolAttr(data, "refreshError", false);
+        auto& cells = sheet.cells;
         for (pugi::xml_node row = data.first_child(); row; row = row.next_sibling()) {
             for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
                 if (localName(c.name()) != "cell") continue;
@@ -59,7 +61,9 @@ std::string writeExternalLink(const ExternalLink& link)
     }
     out += "</sheetNames><sheetDataSet>";
     for (std::size_t i = 0; i < link.sheets.size(); ++i) {
-        out += "<sheetData sheetId=\"" + std::to_string(i) + "\">";
+        out += "<sheetData sheetId=\"" + std::to_string(i) + '"';
+        if (link.sheets[i].refreshError) out += " refreshError=\"1\"";
+        out += '>';
         int row = 0;
         auto cells = link.sheets[i].cells; // rows must come in order, once each
         std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {

@@ -342,6 +342,7 @@ struct ExternalLink
     {
         std::string name;
         std::vector<CachedCell> cells;
+        bool refreshError = false; // the last refresh of this sheet failed: its cells are not to be trusted
         friend bool operator==(const SheetCache&, const SheetCache&) = default;
     };
     std::vector<SheetCache> sheets;

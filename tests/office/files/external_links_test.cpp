@@ -241,3 +241,35 @@ TEST(ExternalLinks, SavedWithTargetAndCachedValuesAndReadBack)
 }
 
 } // namespace
+
+namespace {
+
+// A link whose last refresh failed holds no values to trust: formulas reading it give #REF!, as in
+// the program that saved it, while a link refreshed fine gives its saved values.
+TEST(ExternalLinks, ASheetWhoseRefreshFailedReadsAsRef)
+{
+    ScratchDir dir;
+    for (const bool failed : {false, true}) {
+        SCOPED_TRACE(failed ? "refresh failed" : "refreshed");
+        ooxml::Workbook file;
+        file.sheets.resize(1);
+        file.sheets[0].name = "汇总";
+        file.sheets[0].cell(1, 1).formula = "[1]S!B2";
+        file.sheets[0].cell(1, 1).value = Variant(7.0);
+        ooxml::ExternalLink link;
+        link.target = dir.file("gone.xlsx");
+        link.sheets.push_back({"S", {{2, 2, Variant(7.0)}}, failed});
+        file.externalLinks.push_back(link);
+        const auto path = dir.file(failed ? "failed.xlsx" : "fine.xlsx");
+        ooxml::saveWorkbook(file, path);
+        ASSERT_EQ(ooxml::loadWorkbook(path).externalLinks.at(0).sheets.at(0).refreshError, failed);
+
+        Book back;
+        back.wb = files::loadWorkbookFile(path, back.engine).book;
+        back.engine->attach(*back.wb, path);
+        back.engine->calculateFull();
+        EXPECT_EQ(back.value("汇总", "A1"), failed ? Variant(CellError::Ref) : Variant(7.0));
+    }
+}
+
+} // namespace
