@@ -212,12 +212,10 @@ struct SheetWriter
         }
         switch (v.kind()) {
         case Variant::Kind::String:
-            out += "<v>";
             if (formula)
-                appendEscaped(out, v.string(), true);
+                appendTextElement(out, "v", v.string());
             else
-                out += std::to_string(strings.indexOf(v.string(), c.richText));
-            out += "</v>";
+                out += "<v>" + std::to_string(strings.indexOf(v.string(), c.richText)) + "</v>";
             break;
         case Variant::Kind::Boolean:
             out += v.boolean() ? "<v>1</v>" : "<v>0</v>";
@@ -507,12 +505,7 @@ void SharedStringTable::appendItem(std::string& out, std::size_t i) const
         out += *item.rich;
         return;
     }
-    const std::string& s = *item.text;
-    const bool preserve = !s.empty() && (s.front() == ' ' || s.back() == ' ' || s.front() == '\n' ||
-                                         s.back() == '\n' || s.front() == '\t' || s.back() == '\t');
-    out += preserve ? "<t xml:space=\"preserve\">" : "<t>";
-    appendEscaped(out, s, true);
-    out += "</t>";
+    appendTextElement(out, "t", *item.text);
 }
 
 std::string writeSharedStrings(const SharedStringTable& table)
