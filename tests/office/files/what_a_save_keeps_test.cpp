@@ -98,12 +98,13 @@ def look(path):
             return 'system %d' % i if i >= 64 else palette[i]
         if c.type == 'theme': return 'theme %d %.4f' % (c.theme, c.tint)
         return c.rgb
+    # before anything reads a cell, which would make it
+    print('blank cells kept', (1, 4) in ws._cells, (3, 2) in ws._cells)
     for row in ws.iter_rows(min_row=1, max_row=4, max_col=7):
         for c in row:
             print(c.coordinate, repr(c.value), 'bold' if c.font.b else '-', colour(c.font.color), c.fill.fill_type,
                   colour(c.fill.fgColor) if c.fill.fill_type else '-', colour(c.fill.bgColor) if c.fill.fill_type not in (None, 'solid') else '-',
                   c.border.left.style, colour(c.border.left.color))
-    print('blank cells kept', (1, 4) in ws._cells, (3, 2) in ws._cells)
     import re
     with zipfile.ZipFile(path) as z:
         names = re.findall(r'<definedName ([^>]*)>([^<]*)<', z.read('xl/workbook.xml').decode())
