@@ -507,15 +507,14 @@ ooxml::Workbook fileModel(const calc::Workbook& wb, const SaveOptions& options, 
         out.styles.tableStylesXml = c->tableStylesXml;
         out.styles.colorsXml = c->colorsXml;
         for (const auto& lost : c->lostNames) {
-            const int sheet = lost.scope ? wb.indexOf(*lost.scope) : -1;
-            if (lost.scope && sheet < 0) continue; // its sheet is gone
+            std::optional<int> sheet;
+            if (lost.scope) sheet = wb.indexOf(*lost.scope);
+            if (sheet && *sheet < 0) continue; // its sheet is gone
             const auto same = [&](const ooxml::DefinedName& d) {
-                return d.sheet == (lost.scope ? std::optional<int>(sheet) : std::nullopt) &&
-                       calc::sameName(d.name, lost.name);
+                return d.sheet == sheet && calc::sameName(d.name, lost.name);
             };
             if (std::none_of(out.definedNames.begin(), out.definedNames.end(), same))
-                out.definedNames.push_back({lost.name, lost.scope ? std::optional<int>(sheet) : std::nullopt,
-                                            lost.formula, lost.hidden});
+                out.definedNames.push_back({lost.name, sheet, lost.formula, lost.hidden});
         }
         out.codeName = c->codeName;
     }
