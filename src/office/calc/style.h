@@ -55,7 +55,49 @@ struct Font
     friend bool operator==(const Font&, const Font&) = default;
 };
 
-enum class Pattern : int { None = -4142, Solid = 1, Gray50 = -4125, Gray75 = -4126, Gray25 = -4124 };
+enum class Pattern : int {
+    None = -4142,
+    Solid = 1,
+    Gray50 = -4125,
+    Gray75 = -4126,
+    Gray25 = -4124,
+    Gray16 = 17,
+    Gray8 = 18,
+    Horizontal = -4128,
+    Vertical = -4166,
+    Down = -4121,
+    Up = -4162,
+    Checker = 9,
+    SemiGray75 = 10,
+    LightHorizontal = 11,
+    LightVertical = 12,
+    LightDown = 13,
+    LightUp = 14,
+    Grid = 15,
+    CrissCross = 16,
+};
+// Every pattern above, for those that take a number from outside.
+inline constexpr Pattern kPatterns[] = {
+    Pattern::None,
+    Pattern::Solid,
+    Pattern::Gray50,
+    Pattern::Gray75,
+    Pattern::Gray25,
+    Pattern::Gray16,
+    Pattern::Gray8,
+    Pattern::Horizontal,
+    Pattern::Vertical,
+    Pattern::Down,
+    Pattern::Up,
+    Pattern::Checker,
+    Pattern::SemiGray75,
+    Pattern::LightHorizontal,
+    Pattern::LightVertical,
+    Pattern::LightDown,
+    Pattern::LightUp,
+    Pattern::Grid,
+    Pattern::CrissCross,
+};
 
 struct Fill
 {

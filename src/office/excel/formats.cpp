@@ -205,7 +205,7 @@ const MemberTable& Interior::members() const
                     const long n = argLong(v);
                     P p = P::None;
                     bool known = false;
-                    for (P x : {P::None, P::Solid, P::Gray50, P::Gray75, P::Gray25})
+                    for (P x : calc::kPatterns)
                         if (static_cast<long>(x) == n)
                             p = x, known = true;
                     if (!known)

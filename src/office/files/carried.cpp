@@ -177,6 +177,12 @@ calc::CarriedPtr CarriedSheet::moved(const calc::StructuralEdit& edit) const
     return out;
 }
 
+const Palette* paletteOf(const calc::Workbook& wb)
+{
+    const auto* book = dynamic_cast<const CarriedBook*>(wb.carried().get());
+    return book && book->palette ? &*book->palette : nullptr;
+}
+
 } // namespace office::files
 
 namespace office::files {

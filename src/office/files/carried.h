@@ -2,6 +2,8 @@
 // What a loaded file held beyond the engine's model, kept on the engine's sheet and workbook.
 
 #include "office/calc/sheet.h"
+#include "office/calc/workbook.h"
+#include "office/files/style_map.h"
 #include "office/ooxml/xlsx_model.h"
 
 #include <map>
@@ -45,8 +47,23 @@ struct CarriedBook final : calc::CarriedContent
     std::vector<ooxml::CarriedPart> parts;
     std::vector<ooxml::Workbook::CarriedLink> links;
     std::string dxfsXml, tableStylesXml; // the formats conditional formats and tables refer to
+    std::string colorsXml;               // the file's own palette, written back as it came
+    std::optional<Palette> palette;      // … and what its indexed colours are
+    // Names whose reference was lost (#REF!) where the engine holds no such thing (a print area),
+    // written back as the file gave them while the sheet they belong to has no name of its own.
+    struct LostName
+    {
+        std::string name;
+        std::optional<calc::SheetId> scope;
+        std::string formula;
+        bool hidden = false;
+    };
+    std::vector<LostName> lostNames;
     bool fullCalcOnLoad = false;         // the file asked to be calculated afresh when opened
     std::string codeName;                // the macros' name for the workbook
 };
+
+// The palette the workbook's file gave; null for the default one.
+const Palette* paletteOf(const calc::Workbook& wb);
 
 } // namespace office::files

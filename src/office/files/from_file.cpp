@@ -126,13 +126,15 @@ class Reader final : public ooxml::SheetConsumer
         const int active = file.activeSheet;
         if (active >= 0 && active < wb_.sheetCount() && wb_.sheetAt(active).visible())
             wb_.setActiveAsLoaded(wb_.sheetAt(active).id());
-        readNames(file);
-        wb_.protection().restore(file.protection.structure, hashOf(file.protection.password));
         auto carried = std::make_shared<CarriedBook>();
+        readNames(file, *carried);
+        wb_.protection().restore(file.protection.structure, hashOf(file.protection.password));
         carried->parts = file.carriedParts;
         carried->links = file.carriedLinks;
         carried->dxfsXml = file.styles.dxfsXml;
         carried->tableStylesXml = file.styles.tableStylesXml;
+        carried->colorsXml = file.styles.colorsXml;
+        carried->palette = readPalette(file.styles.colorsXml);
         carried->fullCalcOnLoad = file.fullCalcOnLoad;
         carried->codeName = file.codeName;
         wb_.setCarried(std::move(carried));
@@ -173,7 +175,9 @@ class Reader final : public ooxml::SheetConsumer
                         continue;
                     }
                     Cell cell = engineCell(index, c);
-                    if (cell.value.isEmpty() && !cell.formula && cell.style == kDefaultStyle) continue;
+                    if (cell.value.isEmpty() && !cell.formula && cell.style == kDefaultStyle &&
+                        sheet.styleAt({c.row, c.col}) == kDefaultStyle)
+                        continue;
                     sheet.cells().put({c.row, c.col}, std::move(cell));
                 }
             }
@@ -219,6 +223,17 @@ class Reader final : public ooxml::SheetConsumer
             formula = above;
         else
             above = formula;
+    }
+
+    // The format each column gives its cells (by column number), as the engine will hold it.
+    std::vector<StyleId> columnStyles(const ooxml::Sheet& s) const
+    {
+        std::vector<StyleId> out(std::size_t(kMaxCols) + 1, kDefaultStyle);
+        for (const auto& c : s.columns)
+            if (c.style != 0)
+                for (int col = std::max(c.min, 1); col <= std::min(c.max, kMaxCols); ++col)
+                    out[std::size_t(col)] = styleOf(styles_, c.style);
+        return out;
     }
 
     static bool inOrder(const std::vector<ooxml::Cell>& cells)
@@ -378,6 +393,7 @@ class Reader final : public ooxml::SheetConsumer
                                            const std::map<int, ooxml::RowInfo>& rows)
     {
         std::vector<CellStore::Row> out;
+        const auto columns = columnStyles(s);
         auto props = rows.begin();
         const auto propsOnlyBefore = [&](int row) {
             for (; props != rows.end() && props->first < row && props->first <= kMaxRows; ++props) {
@@ -409,7 +425,10 @@ class Reader final : public ooxml::SheetConsumer
                     continue;
                 }
                 Cell cell = engineCell(index, c);
-                if (cell.value.isEmpty() && !cell.formula && cell.style == kDefaultStyle) continue;
+                // a blank cell without a format is kept where its row or column has one
+                if (cell.value.isEmpty() && !cell.formula && cell.style == kDefaultStyle &&
+                    r.props.style.value_or(columns[std::size_t(c.col)]) == kDefaultStyle)
+                    continue;
                 r.cells.push_back({std::move(cell), static_cast<std::uint16_t>(c.col)});
             }
             out.push_back(std::move(r));
@@ -568,7 +587,12 @@ class Reader final : public ooxml::SheetConsumer
         return out;
     }
 
-    void readNames(const ooxml::Workbook& file)
+    static bool lostReference(const std::string& formula)
+    {
+        return formula.find("#REF!") != std::string::npos;
+    }
+
+    void readNames(const ooxml::Workbook& file, CarriedBook& carried)
     {
         for (const auto& n : file.definedNames) {
             std::optional<SheetId> scope;
@@ -585,14 +609,21 @@ class Reader final : public ooxml::SheetConsumer
             if (builtin && !scope) continue;
             try {
                 if (builtin) {
-                    wb_.defineName(name, scope, gridAreas(n.formula));
+                    const std::string areas = gridAreas(n.formula);
+                    if (areas == "=" && lostReference(n.formula))
+                        carried.lostNames.push_back({n.name, scope, n.formula, n.hidden});
+                    else
+                        wb_.defineName(name, scope, areas);
                     continue;
                 }
                 wb_.defineName(name, scope, "=" + n.formula, parse(n.formula, {1, 1}));
                 for (auto& defined : wb_.names())
                     if (defined.scope == scope && defined.name == name) defined.visible = !n.hidden;
             } catch (const office::Error&) {
-                // a name the engine cannot hold (an area beyond the grid) is left out
+                // a name the engine cannot hold is left out (an area beyond the grid), unless its
+                // reference is lost already: then it goes back as it came
+                if (lostReference(n.formula))
+                    carried.lostNames.push_back({n.name, scope, n.formula, n.hidden});
             }
         }
     }

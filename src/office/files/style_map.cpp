@@ -24,6 +24,10 @@ constexpr std::array<unsigned, 56> kPalette = {
     0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966,
     0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
 
+// The file's indices of the system's foreground and background colours.
+constexpr int kSystemForeground = 64;
+constexpr int kSystemBackground = 65;
+
 // The colours of the default office theme, by theme index (light 1, dark 1, light 2, dark 2,
 // accents 1-6, hyperlinks).
 constexpr std::array<unsigned, 12> kTheme = {0xFFFFFF, 0x000000, 0xE7E6E6, 0x44546A, 0x4472C4, 0xED7D31,
@@ -55,7 +59,9 @@ int colorIndexOf(const ooxml::Color& c, int automatic)
     case ooxml::Color::Kind::Indexed:
         if (c.index >= 0 && c.index < 8) return c.index + 1;
         if (c.index >= 8 && c.index < 64) return c.index - 7;
-        return automatic; // 64 and 65: the system's foreground and background
+        // the system's background shows as white; its foreground is what the colour falls back on
+        if (c.index == kSystemBackground) return 2;
+        return automatic;
     case ooxml::Color::Kind::Rgb:
         return nearestColorIndex(c.rgb);
     case ooxml::Color::Kind::Theme:
@@ -81,7 +87,8 @@ GivenColor givenColor(const ooxml::Color& c, int shownAs)
         g.spec = "theme:" + std::to_string(c.index);
         break;
     case ooxml::Color::Kind::Indexed:
-        if (c.tint == 0) return g; // the palette entry says it all
+        // the palette entry says it all, but not for a system colour
+        if (c.tint == 0 && c.index != kSystemForeground && c.index != kSystemBackground) return g;
         g.spec = "indexed:" + std::to_string(c.index);
         break;
     default:
@@ -192,28 +199,46 @@ Font engineFont(const ooxml::Font& f, const ooxml::Font& normal)
     return out;
 }
 
+struct PatternName
+{
+    Pattern pattern;
+    const char* name;
+};
+// The shaded patterns (all but none and solid) by their names in the file.
+constexpr PatternName kPatternNames[] = {
+    {Pattern::Gray50, "mediumGray"},
+    {Pattern::Gray75, "darkGray"},
+    {Pattern::Gray25, "lightGray"},
+    {Pattern::Gray16, "gray125"},
+    {Pattern::Gray8, "gray0625"},
+    {Pattern::Horizontal, "darkHorizontal"},
+    {Pattern::Vertical, "darkVertical"},
+    {Pattern::Down, "darkDown"},
+    {Pattern::Up, "darkUp"},
+    {Pattern::Checker, "darkGrid"},
+    {Pattern::SemiGray75, "darkTrellis"},
+    {Pattern::LightHorizontal, "lightHorizontal"},
+    {Pattern::LightVertical, "lightVertical"},
+    {Pattern::LightDown, "lightDown"},
+    {Pattern::LightUp, "lightUp"},
+    {Pattern::Grid, "lightGrid"},
+    {Pattern::CrissCross, "lightTrellis"},
+};
+
 // Solid fills carry the interior in the foreground colour; shaded patterns put the pattern colour
 // in the foreground and the interior behind it.
 ooxml::Fill fileFill(const Fill& f)
 {
     ooxml::Fill out;
-    switch (f.pattern) {
-    case Pattern::None:
-        return out;
-    case Pattern::Solid:
+    if (f.pattern == Pattern::None) return out;
+    if (f.pattern == Pattern::Solid) {
         out.pattern = "solid";
         out.fg = fileColor(f.colorIndex, f.given);
         return out;
-    case Pattern::Gray50:
-        out.pattern = "mediumGray";
-        break;
-    case Pattern::Gray75:
-        out.pattern = "darkGray";
-        break;
-    case Pattern::Gray25:
-        out.pattern = "lightGray";
-        break;
     }
+    out.pattern = "lightGray";
+    for (const auto& p : kPatternNames)
+        if (p.pattern == f.pattern) out.pattern = p.name;
     out.fg = fileColor(f.patternColorIndex, f.givenPattern);
     out.bg = fileColor(f.colorIndex, f.given);
     return out;
@@ -237,9 +262,9 @@ Fill engineFill(const ooxml::Fill& f)
         out.given = givenColor(shown, out.colorIndex);
         return out;
     }
-    out.pattern = f.pattern == "mediumGray" ? Pattern::Gray50
-                  : f.pattern == "darkGray" ? Pattern::Gray75
-                                            : Pattern::Gray25;
+    out.pattern = Pattern::Gray25;
+    for (const auto& p : kPatternNames)
+        if (f.pattern == p.name) out.pattern = p.pattern;
     out.patternColorIndex = colorIndexOf(f.fg, kColorAutomatic);
     out.colorIndex = colorIndexOf(f.bg, kColorNone);
     out.givenPattern = givenColor(f.fg, out.patternColorIndex);
@@ -619,27 +644,66 @@ unsigned tinted(unsigned rgb, double tint)
 
 } // namespace
 
-unsigned shownRgb(int colorIndex, const calc::GivenColor& given)
+unsigned shownRgb(int colorIndex, const calc::GivenColor& given, const Palette* palette)
 {
-    if (!given.holdsFor(colorIndex)) return paletteRgb(colorIndex);
+    if (!given.holdsFor(colorIndex)) return paletteRgb(colorIndex, palette);
     std::string themeRgb;
     const ooxml::Color c = colorOf(given, &themeRgb);
     const auto hex = [](const std::string& argb) {
         return static_cast<unsigned>(std::strtoul(argb.substr(argb.size() == 8 ? 2 : 0).c_str(), nullptr, 16)) & 0xFFFFFF;
     };
-    unsigned rgb = paletteRgb(colorIndex);
+    unsigned rgb = paletteRgb(colorIndex, palette);
     if (c.kind == ooxml::Color::Kind::Rgb)
         rgb = hex(c.rgb);
     else if (c.kind == ooxml::Color::Kind::Theme && !themeRgb.empty())
         rgb = hex(themeRgb);
     else if (c.kind == ooxml::Color::Kind::Theme && c.index >= 0 && c.index < static_cast<int>(kTheme.size()))
         rgb = kTheme[static_cast<std::size_t>(c.index)]; // a file without a theme: the default one
+    else if (c.kind == ooxml::Color::Kind::Indexed && c.index == kSystemForeground)
+        rgb = 0x000000;
+    else if (c.kind == ooxml::Color::Kind::Indexed && c.index == kSystemBackground)
+        rgb = 0xFFFFFF;
     return tinted(rgb, c.tint);
 }
 
-unsigned paletteRgb(int colorIndex)
+SystemColor systemColorOf(int colorIndex, const calc::GivenColor& given)
 {
-    return colorIndex >= 1 && colorIndex <= 56 ? kPalette[static_cast<std::size_t>(colorIndex - 1)] : 0;
+    if (!given.holdsFor(colorIndex)) return SystemColor::None;
+    const ooxml::Color c = colorOf(given);
+    if (c.kind != ooxml::Color::Kind::Indexed) return SystemColor::None;
+    return c.index == kSystemForeground   ? SystemColor::Foreground
+           : c.index == kSystemBackground ? SystemColor::Background
+                                          : SystemColor::None;
+}
+
+unsigned paletteRgb(int colorIndex, const Palette* palette)
+{
+    if (colorIndex < 1 || colorIndex > 56) return 0;
+    return (palette ? *palette : kPalette)[static_cast<std::size_t>(colorIndex - 1)];
+}
+
+std::optional<Palette> readPalette(std::string_view colorsXml)
+{
+    if (colorsXml.empty()) return std::nullopt;
+    try {
+        const auto doc = ooxml::parseXml(colorsXml, "styles");
+        const auto indexed = ooxml::child(doc.document_element(), "indexedColors");
+        if (!indexed) return std::nullopt;
+        Palette out = kPalette;
+        int index = 0; // the file's index; ColorIndex 1 is its 8
+        for (pugi::xml_node n = indexed.first_child(); n; n = n.next_sibling()) {
+            if (n.type() != pugi::node_element || ooxml::localName(n.name()) != "rgbColor") continue;
+            const int colorIndex = index++ - 7;
+            if (colorIndex < 1 || colorIndex > 56) continue;
+            const std::string rgb = ooxml::textAttr(n, "rgb");
+            char* end = nullptr;
+            const unsigned long v = std::strtoul(rgb.c_str(), &end, 16);
+            if (!rgb.empty() && *end == '\0') out[static_cast<std::size_t>(colorIndex - 1)] = v & 0xFFFFFF;
+        }
+        return out;
+    } catch (const office::Error&) {
+        return std::nullopt; // a palette that cannot be read: the default one stands
+    }
 }
 
 } // namespace office::files

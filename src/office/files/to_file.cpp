@@ -252,7 +252,11 @@ void fileCells(const Sheet& sheet, const Links& links, std::vector<ooxml::Cell>&
                 if (auto it = carried->richText.find({row.index, e.col}); it != carried->richText.end())
                     c.richText = it->second;
             }
-            if (c.value.isEmpty() && c.formula.empty() && c.style == 0) continue;
+            // a blank cell is written where its format differs from what its row or column gives
+            if (c.value.isEmpty() && c.formula.empty() && c.style == 0 &&
+                row.props.style.value_or(sheet.colProps(e.col).style.value_or(kDefaultStyle)) ==
+                    kDefaultStyle)
+                continue;
             out.push_back(std::move(c));
         }
     }
@@ -508,6 +512,17 @@ ooxml::Workbook fileModel(const calc::Workbook& wb, const SaveOptions& options, 
         out.carriedLinks = c->links;
         out.styles.dxfsXml = c->dxfsXml;
         out.styles.tableStylesXml = c->tableStylesXml;
+        out.styles.colorsXml = c->colorsXml;
+        for (const auto& lost : c->lostNames) {
+            std::optional<int> sheet;
+            if (lost.scope) sheet = wb.indexOf(*lost.scope);
+            if (sheet && *sheet < 0) continue; // its sheet is gone
+            const auto same = [&](const ooxml::DefinedName& d) {
+                return d.sheet == sheet && calc::sameName(d.name, lost.name);
+            };
+            if (std::none_of(out.definedNames.begin(), out.definedNames.end(), same))
+                out.definedNames.push_back({lost.name, sheet, lost.formula, lost.hidden});
+        }
         out.codeName = c->codeName;
     }
     out.macroEnabled = options.macroEnabled;

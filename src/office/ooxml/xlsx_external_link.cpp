@@ -79,9 +79,9 @@ std::string writeExternalLink(const ExternalLink& link)
             const Variant& v = c.value;
             switch (v.kind()) {
             case Variant::Kind::String:
-                out += " t=\"str\"><v>";
-                appendEscaped(out, v.string(), true);
-                out += "</v></cell>";
+                out += " t=\"str\">";
+                appendTextElement(out, "v", v.string());
+                out += "</cell>";
                 break;
             case Variant::Kind::Boolean:
                 out += std::string(" t=\"b\"><v>") + (v.boolean() ? "1" : "0") + "</v></cell>";

@@ -497,16 +497,38 @@ void readSheet(std::string_view xml, const std::string& partName,
         }
 }
 
+namespace {
+
+// Marks every text of a string item that has edge blanks as preserving them, so that its runs,
+// written back as read, keep those blanks for readers that honour only the mark.
+void markEdgeBlanks(pugi::xml_node node)
+{
+    for (pugi::xml_node n = node.first_child(); n; n = n.next_sibling()) {
+        if (n.type() != pugi::node_element) continue;
+        if (localName(n.name()) == "t") {
+            if (hasEdgeBlanks(innerText(n)) && !n.attribute("xml:space"))
+                n.append_attribute("xml:space") = "preserve";
+        } else {
+            markEdgeBlanks(n);
+        }
+    }
+}
+
+} // namespace
+
 StringItem stringItem(pugi::xml_node si)
 {
     // A plain text and runs may come together, in any order: the text is all of them. Runs are kept
-    // as runs, a plain text among them as a run without its own format.
+    // as runs, a plain text among them as a run without its own format. Phonetic runs (readings
+    // over CJK text) are not part of the text but are kept with it, as the file gave them.
+    markEdgeBlanks(si);
     StringItem item;
-    std::string text;
-    bool runs = false;
+    std::string text, asGiven;
+    bool runs = false, phonetic = false;
     for (pugi::xml_node n = si.first_child(); n; n = n.next_sibling()) {
         if (n.type() != pugi::node_element) continue;
         const auto name = localName(n.name());
+        asGiven += outerXml(n);
         if (name == "t") {
             text += innerText(n);
             item.rich += "<r>" + outerXml(n) + "</r>";
@@ -514,11 +536,13 @@ StringItem stringItem(pugi::xml_node si)
             if (name == "r") {
                 text += innerText(child(n, "t"));
                 runs = true;
+            } else if (name == "rPh" || name == "phoneticPr") {
+                phonetic = true;
             }
             item.rich += outerXml(n);
         }
     }
-    if (!runs) item.rich.clear();
+    if (!runs) item.rich = phonetic ? std::move(asGiven) : std::string();
     item.text = Variant(decodeEscapes(text));
     return item;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 
 namespace office::ooxml::detail {
 namespace {
@@ -172,13 +173,25 @@ struct SheetWriter
         }
     }
 
+    // Whether a cell's row or column has a format: a cell there that leaves its own out would show
+    // the row's or column's in other readers, so it says s="0".
+    bool inStyledRowOrColumn(const Cell& c) const
+    {
+        if (const auto it = sheet.rows.find(c.row); it != sheet.rows.end() && it->second.style >= 0)
+            return true;
+        const auto after = std::upper_bound(sheet.columns.begin(), sheet.columns.end(), c.col,
+                                            [](int col, const ColumnInfo& info) { return col < info.min; });
+        return after != sheet.columns.begin() && std::prev(after)->max >= c.col &&
+               std::prev(after)->style != 0;
+    }
+
     void cell(const Cell& c)
     {
         out += "<c r=\"";
         out += columnName(c.col);
         out += std::to_string(c.row);
         out += '"';
-        if (c.style != 0) out += " s=\"" + std::to_string(c.style) + '"';
+        if (c.style != 0 || inStyledRowOrColumn(c)) out += " s=\"" + std::to_string(c.style) + '"';
         const Variant& v = c.value;
         const bool formula = !c.formula.empty();
         switch (v.kind()) {
@@ -212,12 +225,10 @@ struct SheetWriter
         }
         switch (v.kind()) {
         case Variant::Kind::String:
-            out += "<v>";
             if (formula)
-                appendEscaped(out, v.string(), true);
+                appendTextElement(out, "v", v.string());
             else
-                out += std::to_string(strings.indexOf(v.string(), c.richText));
-            out += "</v>";
+                out += "<v>" + std::to_string(strings.indexOf(v.string(), c.richText)) + "</v>";
             break;
         case Variant::Kind::Boolean:
             out += v.boolean() ? "<v>1</v>" : "<v>0</v>";
@@ -507,12 +518,7 @@ void SharedStringTable::appendItem(std::string& out, std::size_t i) const
         out += *item.rich;
         return;
     }
-    const std::string& s = *item.text;
-    const bool preserve = !s.empty() && (s.front() == ' ' || s.back() == ' ' || s.front() == '\n' ||
-                                         s.back() == '\n' || s.front() == '\t' || s.back() == '\t');
-    out += preserve ? "<t xml:space=\"preserve\">" : "<t>";
-    appendEscaped(out, s, true);
-    out += "</t>";
+    appendTextElement(out, "t", *item.text);
 }
 
 std::string writeSharedStrings(const SharedStringTable& table)

@@ -200,6 +200,23 @@ bool parseNumber(std::string_view text, double& value)
     return ec == std::errc() && p == text.data() + text.size() && std::isfinite(value);
 }
 
+bool hasEdgeBlanks(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    return !text.empty() && (blank(text.front()) || blank(text.back()));
+}
+
+void appendTextElement(std::string& out, std::string_view name, std::string_view text)
+{
+    out += '<';
+    out += name;
+    out += hasEdgeBlanks(text) ? " xml:space=\"preserve\">" : ">";
+    appendEscaped(out, text, true);
+    out += "</";
+    out += name;
+    out += '>';
+}
+
 void appendEscaped(std::string& out, std::string_view text, bool cellText)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -42,6 +42,11 @@ bool parseNumber(std::string_view text, double& value);
 // spreadsheet files use. For cell text (`cellText`), which readers decode, a literal "_xHHHH_" is
 // protected as well so it reads back unchanged.
 void appendEscaped(std::string& out, std::string_view text, bool cellText = false);
+// Whether a text begins or ends with a blank (space, tab, line break), which readers trim from an
+// element's content unless it says xml:space="preserve".
+bool hasEdgeBlanks(std::string_view text);
+// Appends <name>text</name> for cell text, with xml:space="preserve" when the text has edge blanks.
+void appendTextElement(std::string& out, std::string_view name, std::string_view text);
 // The text without the characters XML 1.0 cannot carry in any form: controls other than tab, line
 // feed and carriage return (NUL among them), and U+FFFE and U+FFFF.
 std::string xmlCharacters(std::string_view text);

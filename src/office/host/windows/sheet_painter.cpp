@@ -2,10 +2,13 @@
 
 #include "office/automation/numfmt.h"
 #include "office/excel/range.h"
+#include "office/files/carried.h"
 #include "office/files/style_map.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QTextOption>
 
 #include <algorithm>
@@ -60,7 +63,7 @@ Box boxOf(const SheetPaint& paint, const calc::Range& area)
     return {QRectF(QPointF(c->first, r->first), QPointF(c->second, r->second)), true};
 }
 
-QPen linePen(const calc::BorderLine& line, double unitsPerPoint, bool black)
+QPen linePen(const calc::BorderLine& line, double unitsPerPoint, bool black, const files::Palette* palette)
 {
     double points = 0.75;
     Qt::PenStyle style = Qt::SolidLine;
@@ -95,18 +98,67 @@ QPen linePen(const calc::BorderLine& line, double unitsPerPoint, bool black)
     default:
         break;
     }
-    QPen pen(black ? QColor(Qt::black) : paletteColor(line.colorIndex, Qt::black, line.given));
+    QPen pen(black ? QColor(Qt::black) : paletteColor(line.colorIndex, Qt::black, line.given, palette));
     pen.setWidthF(std::max(1.0, points * unitsPerPoint));
     pen.setStyle(style);
     pen.setCapStyle(Qt::SquareCap);
     return pen;
 }
 
+// The Qt brush nearest to a shaded pattern.
+Qt::BrushStyle brushOf(calc::Pattern pattern)
+{
+    using P = calc::Pattern;
+    switch (pattern) {
+    case P::Gray75:
+    case P::SemiGray75:
+        return Qt::Dense3Pattern;
+    case P::Gray50:
+    case P::Checker:
+        return Qt::Dense4Pattern;
+    case P::Gray25:
+        return Qt::Dense5Pattern;
+    case P::Gray16:
+        return Qt::Dense6Pattern;
+    case P::Gray8:
+        return Qt::Dense7Pattern;
+    case P::Horizontal:
+    case P::LightHorizontal:
+        return Qt::HorPattern;
+    case P::Vertical:
+    case P::LightVertical:
+        return Qt::VerPattern;
+    case P::Down:
+    case P::LightDown:
+        return Qt::FDiagPattern;
+    case P::Up:
+    case P::LightUp:
+        return Qt::BDiagPattern;
+    case P::Grid:
+        return Qt::CrossPattern;
+    case P::CrissCross:
+        return Qt::DiagCrossPattern;
+    default:
+        return Qt::SolidPattern;
+    }
+}
+
+// A cell's interior: its colour, and a shaded pattern over it in the pattern's colour.
+void fillCell(QPainter& p, const QRectF& r, const calc::Fill& fill, const files::Palette* palette)
+{
+    if (fill.pattern == calc::Pattern::None) return;
+    if (fill.colorIndex != calc::kColorNone)
+        p.fillRect(r, paletteColor(fill.colorIndex, Qt::white, fill.given, palette));
+    if (fill.pattern == calc::Pattern::Solid) return;
+    p.fillRect(r, QBrush(paletteColor(fill.patternColorIndex, Qt::black, fill.givenPattern, palette),
+                         brushOf(fill.pattern)));
+}
+
 void drawLine(QPainter& p, const calc::BorderLine& line, QPointF a, QPointF b, double unitsPerPoint,
-              bool black)
+              bool black, const files::Palette* palette)
 {
     if (!line.present()) return;
-    const QPen pen = linePen(line, unitsPerPoint, black);
+    const QPen pen = linePen(line, unitsPerPoint, black, palette);
     p.setPen(pen);
     if (line.style == calc::LineStyle::Double) {
         const bool horizontal = a.y() == b.y();
@@ -229,7 +281,9 @@ void drawText(QPainter& p, const SheetPaint& paint, FontCache& cache, CellPos po
         }
     }
     p.setFont(font);
-    p.setPen(paint.blackAndWhite ? QColor(Qt::black) : paletteColor(style.font.colorIndex, Qt::black, style.font.given));
+    p.setPen(paint.blackAndWhite
+                 ? QColor(Qt::black)
+                 : paletteColor(style.font.colorIndex, Qt::black, style.font.given, files::paletteOf(wb)));
     p.save();
     p.setClipRect(inner.adjusted(-pad, 0, pad, 0), Qt::IntersectClip);
     if (wrap) {
@@ -266,10 +320,19 @@ const QStringList& cjkFamilies()
     return families;
 }
 
-QColor paletteColor(int colorIndex, QColor automatic, const calc::GivenColor& given)
+QColor paletteColor(int colorIndex, QColor automatic, const calc::GivenColor& given,
+                    const files::Palette* palette)
 {
+    switch (files::systemColorOf(colorIndex, given)) {
+    case files::SystemColor::Foreground:
+        return QGuiApplication::palette().color(QPalette::Text);
+    case files::SystemColor::Background:
+        return QGuiApplication::palette().color(QPalette::Base);
+    case files::SystemColor::None:
+        break;
+    }
     if (colorIndex < 1 || colorIndex > 56) return automatic;
-    return QColor::fromRgb(static_cast<QRgb>(files::shownRgb(colorIndex, given)));
+    return QColor::fromRgb(static_cast<QRgb>(files::shownRgb(colorIndex, given, palette)));
 }
 
 QFont cellFont(const calc::Font& f, double unitsPerPoint)
@@ -328,14 +391,12 @@ void paintCells(QPainter& p, const SheetPaint& paint)
     }
 
     // fills of single cells
-    for (const Strip& r : paint.rows)
-        for (const Strip& c : paint.cols) {
-            const calc::Style& st = styleOf(wb, sheet, {r.index, c.index});
-            if (!paint.blackAndWhite && st.fill.pattern != calc::Pattern::None &&
-                st.fill.colorIndex != calc::kColorNone)
-                p.fillRect(QRectF(c.start, r.start, c.size, r.size),
-                           paletteColor(st.fill.colorIndex, Qt::white, st.fill.given));
-        }
+    const files::Palette* palette = files::paletteOf(wb);
+    if (!paint.blackAndWhite)
+        for (const Strip& r : paint.rows)
+            for (const Strip& c : paint.cols)
+                fillCell(p, QRectF(c.start, r.start, c.size, r.size),
+                         styleOf(wb, sheet, {r.index, c.index}).fill, palette);
 
     FontCache fonts;
     // merged areas: one background, one text
@@ -345,11 +406,9 @@ void paintCells(QPainter& p, const SheetPaint& paint)
     for (const calc::Range& m : merges) {
         const Box box = boxOf(paint, m);
         if (!box.valid) continue;
-        const calc::Style& st = styleOf(wb, sheet, m.topLeft());
-        const bool filled = !paint.blackAndWhite && st.fill.pattern != calc::Pattern::None &&
-                            st.fill.colorIndex != calc::kColorNone;
-        p.fillRect(box.rect.adjusted(0, 0, -1, -1),
-                   filled ? paletteColor(st.fill.colorIndex, Qt::white, st.fill.given) : QColor(Qt::white));
+        const QRectF inside = box.rect.adjusted(0, 0, -1, -1);
+        p.fillRect(inside, Qt::white);
+        if (!paint.blackAndWhite) fillCell(p, inside, styleOf(wb, sheet, m.topLeft()).fill, palette);
         drawText(p, paint, fonts, m.topLeft(), box.rect, 0, true);
     }
 
@@ -388,13 +447,13 @@ void paintCells(QPainter& p, const SheetPaint& paint)
             const QRectF cr(c.start, r.start, c.size, r.size);
             const bool inMerge = merge != merges.end();
             if (!inMerge || pos.col == merge->col1)
-                drawLine(p, b.left, cr.topLeft(), cr.bottomLeft(), u, paint.blackAndWhite);
+                drawLine(p, b.left, cr.topLeft(), cr.bottomLeft(), u, paint.blackAndWhite, palette);
             if (!inMerge || pos.col == merge->col2)
-                drawLine(p, b.right, cr.topRight(), cr.bottomRight(), u, paint.blackAndWhite);
+                drawLine(p, b.right, cr.topRight(), cr.bottomRight(), u, paint.blackAndWhite, palette);
             if (!inMerge || pos.row == merge->row1)
-                drawLine(p, b.top, cr.topLeft(), cr.topRight(), u, paint.blackAndWhite);
+                drawLine(p, b.top, cr.topLeft(), cr.topRight(), u, paint.blackAndWhite, palette);
             if (!inMerge || pos.row == merge->row2)
-                drawLine(p, b.bottom, cr.bottomLeft(), cr.bottomRight(), u, paint.blackAndWhite);
+                drawLine(p, b.bottom, cr.bottomLeft(), cr.bottomRight(), u, paint.blackAndWhite, palette);
         }
     }
     p.restore();

@@ -5,6 +5,7 @@
 // columns are drawn where; everything is measured in the painter's units.
 
 #include "office/calc/workbook.h"
+#include "office/files/style_map.h"
 
 #include <QFont>
 #include <QPainter>
@@ -50,6 +51,10 @@ QFont cellFont(const calc::Font& font, double unitsPerPoint);
 // The installed faces that draw Chinese, in the order cells fall back on them.
 const QStringList& cjkFamilies();
 
-QColor paletteColor(int colorIndex, QColor automatic, const calc::GivenColor& given = {});
+// The colour of a ColorIndex as drawn (through the workbook's own palette, when it has one, and the
+// colour its file gave while that holds; the desktop's colours for the system colours); `automatic`
+// for the automatic colour.
+QColor paletteColor(int colorIndex, QColor automatic, const calc::GivenColor& given = {},
+                    const files::Palette* palette = nullptr);
 
 } // namespace office::windows

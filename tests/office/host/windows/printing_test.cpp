@@ -11,18 +11,20 @@
 #include "office/host/windows/page_printer.h"
 #include "office/host/windows/print_preview.h"
 #include "office/host/windows/qt_dialogs.h"
+#include "office/ooxml/xlsx.h"
 
 #include "forms/qt/qt_app.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -31,6 +33,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 using namespace office;
@@ -441,6 +444,61 @@ TEST(Printing, BlackAndWhiteLeavesFillsAndColoursOut)
         const QColor inside = page.pixelColor(static_cast<int>(job.setup.leftMargin) + 40,
                                               static_cast<int>(job.setup.topMargin) + 20);
         EXPECT_EQ(inside == QColor(Qt::red), !mono) << mono;
+    }
+}
+
+// A workbook another program wrote, with its own palette: indexed colours print as that palette
+// gives them, the system's background colour as the desktop's, a shaded pattern in both its colours.
+TEST(Printing, FillsOfAnotherProgramsFileShowTheirOwnColours)
+{
+    forms::testing::qtApp();
+    QTemporaryDir dir;
+    const QColor window = QGuiApplication::palette().color(QPalette::Base);
+    struct Case
+    {
+        const char* name;
+        ooxml::Fill fill;
+        std::set<QRgb> shown;
+    };
+    const auto indexed = [](int i) { return ooxml::Color{ooxml::Color::Kind::Indexed, "", i, 0}; };
+    const Case cases[] = {
+        {"palette grey", {"solid", indexed(9), {}, {}}, {qRgb(0xD3, 0xD3, 0xD3)}},
+        {"system background", {"solid", indexed(65), indexed(64), {}}, {window.rgb()}},
+        {"light up in palette red",
+         {"lightUp", indexed(10), {}, {}},
+         {qRgb(0xDD, 0x08, 0x06), qRgb(0xFF, 0xFF, 0xFF)}},
+    };
+    std::string colors = "<colors><indexedColors>";
+    for (int i = 0; i < 64; ++i)
+        colors += i == 9    ? "<rgbColor rgb=\"FFD3D3D3\"/>"
+                  : i == 10 ? "<rgbColor rgb=\"FFDD0806\"/>"
+                            : "<rgbColor rgb=\"FF000000\"/>";
+    colors += "</indexedColors></colors>";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ooxml::Workbook file;
+        file.styles.colorsXml = colors;
+        file.styles.fills.push_back(c.fill);
+        file.styles.cellXfs.push_back(ooxml::CellFormat{});
+        file.styles.cellXfs.back().fillId = 2;
+        file.sheets.emplace_back();
+        file.sheets.back().name = "S";
+        for (int row = 1; row <= 3; ++row)
+            for (int col = 1; col <= 3; ++col)
+                file.sheets.back().cell(row, col).style = 1;
+        const std::string path = dir.filePath("theirs.xlsx").toStdString();
+        ooxml::saveWorkbook(file, path);
+        const auto loaded = files::loadWorkbookFile(path, std::make_shared<calc::FormulaHooks>());
+        const calc::Sheet& sheet = loaded.book->sheetAt(0);
+        const windows::SheetPrint job{loaded.book.get(), &sheet, sheet.pageSetup(), "theirs.xlsx"};
+        const QImage page = firstPage(job);
+        std::set<QRgb> seen;
+        const int x0 = static_cast<int>(job.setup.leftMargin) + 60,
+                  y0 = static_cast<int>(job.setup.topMargin) + 18;
+        for (int y = y0; y < y0 + 8; ++y)
+            for (int x = x0; x < x0 + 16; ++x)
+                seen.insert(page.pixel(x, y) | 0xFF000000u);
+        EXPECT_EQ(seen, c.shown);
     }
 }
 
