@@ -193,6 +193,33 @@ TEST(WorkbookWindow, SelectionIsWhatTheObjectModelReports)
     }
 }
 
+TEST(WorkbookWindow, ACellInsideAMergedAreaShowsTheWholeAreaSelected)
+{
+    Office o;
+    auto s = o.sheet();
+    s.Range("A4:E4").Merge();
+    s.Range("A4").setValue("重置成本测算表");
+    s.Range("A4").setHorizontalAlignment(-4108); // centred
+    auto picture = [&] {
+        o.windows->sync();
+        o.grid().viewport()->repaint();
+        return o.grid().viewport()->grab().toImage();
+    };
+    // a generator leaves its cursor on C4, a cell in the middle of the merged area
+    s.Range("C4").Select();
+    const QImage fromInside = picture();
+    s.Range("A4").Select();
+    const QImage fromCorner = picture();
+    EXPECT_EQ(fromInside, fromCorner) << "the frame and the text as with the area's own cell active";
+    // the frame runs along the area's left and right edges, not round C4
+    const QRect area = o.grid().cellRect(o.at("A4"));
+    ASSERT_GT(area.width(), o.grid().cellRect(o.at("F4")).width() * 4);
+    auto framed = [&](QPoint p) { return qGreen(fromInside.pixel(p)) > qRed(fromInside.pixel(p)) + 40; };
+    const int y = area.center().y();
+    EXPECT_TRUE(framed({area.left(), y}) || framed({area.left() + 1, y})) << "left edge";
+    EXPECT_TRUE(framed({area.right(), y}) || framed({area.right() - 1, y})) << "right edge";
+}
+
 TEST(WorkbookWindow, SheetTabsShowTheVisibleSheetsInOrder)
 {
     Office o;
