@@ -42,10 +42,11 @@ std::string Application::dialogFolder() const
 std::optional<std::string> Application::statusBarOf(const Workbook& book) const
 {
     if (statusBar_.isBoolean() && !statusBar_.boolean()) return std::nullopt;
-    if (statusBarAbout_.lock().get() != &book || !book.isOpen() ||
-        book.model().activeSheet().id() != statusBarSheet_)
-        return std::nullopt;
-    return vb::CStr(statusBar_);
+    // set while no workbook was open: the active workbook's window shows it
+    const bool shown = statusBarSheet_ == 0 ? activeWorkbook().get() == &book
+                                            : statusBarAbout_.lock().get() == &book && book.isOpen() &&
+                                                  book.model().activeSheet().id() == statusBarSheet_;
+    return shown ? std::optional(vb::CStr(statusBar_)) : std::nullopt;
 }
 
 std::shared_ptr<Workbook> Application::findWorkbook(std::string_view name) const

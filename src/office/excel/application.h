@@ -75,7 +75,8 @@ public:
     const Variant& statusBar() const { return statusBar_; }
     // A program's status bar text as the window of `book` shows it: only there, and while that
     // window shows the sheet that was active when the text was set, since the text speaks of what
-    // the command worked on ("共 2 页" of one table); nullopt: the bar is the office's own.
+    // the command worked on ("共 2 页" of one table); a text set while no workbook was open shows in
+    // the active workbook's window. nullopt: the bar is the office's own.
     std::optional<std::string> statusBarOf(const Workbook& book) const;
     // What the office itself has to say in the status bar of the workbook it concerns while no
     // program sets the bar's text (where that workbook's last print job went); empty: nothing.

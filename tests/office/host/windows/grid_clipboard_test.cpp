@@ -31,8 +31,10 @@ TEST(ClipboardText, RowsAndCellsAsSpreadsheetsExchangeThem)
     };
     for (const Case& k : cases) {
         EXPECT_EQ(windows::parseTabSeparated(QString::fromUtf8(k.text)), k.rows) << k.text;
-        if (!k.rows.empty() && QString::fromUtf8(k.text).endsWith('\n') && !QString::fromUtf8(k.text).contains('\r'))
-            EXPECT_EQ(windows::tabSeparated(k.rows), QString::fromUtf8(k.text)) << "written back: " << k.text;
+        const QString text = QString::fromUtf8(k.text);
+        if (text.endsWith('\n') && !text.contains('\r')) {
+            EXPECT_EQ(windows::tabSeparated(k.rows), text) << "written back: " << k.text;
+        }
     }
 }
 
