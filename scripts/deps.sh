@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libx11-dev libzip-dev libpugixml-dev libicu-dev zlib1g-dev zipcmp
-  xvfb xauth fonts-noto-cjk xdotool x11-apps x11-utils fp-utils xdg-utils xchm desktop-file-utils openbox
+  xvfb xauth fonts-noto-cjk xdotool xclip x11-apps x11-utils fp-utils xdg-utils xchm desktop-file-utils openbox
   qt6-translations-l10n
   libreoffice-calc-nogui libreoffice-writer-nogui
   python3 python3-openpyxl python3-docx

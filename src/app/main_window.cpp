@@ -247,14 +247,19 @@ void MainWindow::placeAtTopRight()
 
 void MainWindow::frameArrived(const platform::FrameExtents& borders)
 {
-    const QRect area = availableArea(*this);
+    QRect area = availableArea(*this);
     if (area.isEmpty()) return;
+    // the strip this window keeps for itself is no place to leave for
+    if (reserved_ && area.top() == reserved_->bottom() + 1) area.setTop(reserved_->top());
     const QSize frame(width() + borders.left + borders.right, height() + borders.top + borders.bottom);
     std::vector<QRect> others;
     for (const auto& r : frame_->othersTitled(windowTitle().toStdString()))
         others.emplace_back(r.x, r.y, r.width, r.height);
     const QPoint at = topRightPlace(area, frame, others);
     frame_->moveFrameTo(at.x(), at.y());
+    // a maximized workbook leaves room for the window kept above it, its title bar's buttons free
+    reserved_ = QRect(at, frame);
+    frame_->reserveTopDownTo({at.x(), at.y(), frame.width(), frame.height()});
 }
 
 void MainWindow::mouseReleaseEvent(QMouseEvent* event)

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QMenu;
@@ -52,6 +53,7 @@ class MainWindow : public QWidget
     platform::Hotkeys* keys_ = nullptr;
     QSocketNotifier* keysReady_ = nullptr;
     std::unique_ptr<platform::FrameWatch> frame_;
+    std::optional<QRect> reserved_; // the frame's place, kept out of maximized windows
     bool busy_ = false;
     bool exiting_ = false;
     std::function<void()> onExit_;

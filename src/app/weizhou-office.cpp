@@ -118,7 +118,10 @@ class ServedLoop
         notifiers_.clear();
         for (int fd : server_.descriptors()) {
             auto n = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-            QObject::connect(n.get(), &QSocketNotifier::activated, [this] { serve(); });
+            QObject::connect(n.get(), &QSocketNotifier::activated, [this] {
+                serve();
+                windows_.callServed();
+            });
             notifiers_.push_back(std::move(n));
         }
     }
@@ -195,6 +198,10 @@ int main(int argc, char** argv)
             }
         }
         auto windows = office::windows::showOfficeWindows(office);
+        // after a program's command the keyboard goes back to the workbook it worked on
+        windows->setBringToFront([](QWidget& window) {
+            if (platform::onX11()) platform::bringToFront(window.winId());
+        });
         // the office's dialogs belong to the window of the active workbook, above which they stay
         dialogs->setOwner([&office, &windows]() -> QWidget* {
             for (const auto& app : office.instances())

@@ -20,6 +20,7 @@ class NoFrameWatch : public FrameWatch
     int fd() const override { return -1; }
     std::optional<FrameExtents> takeNewFrame() override { return std::nullopt; }
     void moveFrameTo(int, int) override {}
+    void reserveTopDownTo(const ScreenRect&) override {}
     std::vector<ScreenRect> othersTitled(std::string_view) const override { return {}; }
 };
 
@@ -93,6 +94,19 @@ class X11FrameWatch : public FrameWatch
         event.xclient.data.l[2] = y;
         XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask,
                    &event);
+        XFlush(display_);
+    }
+
+    void reserveTopDownTo(const ScreenRect& frame) override
+    {
+        const long bottom = frame.y + frame.height;
+        // left, right, top, bottom, then the start and end of each along its edge
+        const long partial[12] = {0, 0, bottom, 0, 0, 0, 0, 0, frame.x, frame.x + frame.width - 1, 0, 0};
+        const long whole[4] = {0, 0, bottom, 0};
+        XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(partial), 12);
+        XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_STRUT", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(whole), 4);
         XFlush(display_);
     }
 

@@ -34,6 +34,10 @@ class FrameWatch
     virtual std::optional<FrameExtents> takeNewFrame() = 0;
     // Asks the window manager to put the frame's top left corner at (x, y).
     virtual void moveFrameTo(int x, int y) = 0;
+    // Keeps the top of the screen, down to the bottom of `frame`, out of the area that maximized
+    // windows fill (_NET_WM_STRUT_PARTIAL across the frame's width): a window kept above the
+    // others would hide their title bars' buttons.
+    virtual void reserveTopDownTo(const ScreenRect& frame) = 0;
     // The frames (or, unframed, the windows) of the display's other top-level windows titled
     // `title`.
     virtual std::vector<ScreenRect> othersTitled(std::string_view title) const = 0;

@@ -1,5 +1,6 @@
 #include "office/excel/application.h"
 
+#include "office/automation/vb.h"
 #include "office/calc/names.h"
 #include "office/excel/workbook.h"
 
@@ -38,6 +39,16 @@ std::string Application::dialogFolder() const
     return book && book->isOpen() ? book->path() : std::string();
 }
 
+std::optional<std::string> Application::statusBarOf(const Workbook& book) const
+{
+    if (statusBar_.isBoolean() && !statusBar_.boolean()) return std::nullopt;
+    // set while no workbook was open: the active workbook's window shows it
+    const bool shown = statusBarSheet_ == 0 ? activeWorkbook().get() == &book
+                                            : statusBarAbout_.lock().get() == &book && book.isOpen() &&
+                                                  book.model().activeSheet().id() == statusBarSheet_;
+    return shown ? std::optional(vb::CStr(statusBar_)) : std::nullopt;
+}
+
 std::shared_ptr<Workbook> Application::findWorkbook(std::string_view name) const
 {
     for (const auto& b : workbooks_)
@@ -55,9 +66,11 @@ void Application::activate(const std::shared_ptr<Workbook>& book)
 
 void Application::beginCommand()
 {
-    if (commandDepth_++ == 0)
+    if (commandDepth_++ == 0) {
+        attachedInCommand_ = false;
         for (auto* o : std::vector(observers_))
             o->commandStateChanged(true);
+    }
 }
 
 void Application::endCommand()

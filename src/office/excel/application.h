@@ -73,6 +73,11 @@ public:
     std::string dialogFolder() const;
     unsigned long frontRequests() const { return frontRequests_; }
     const Variant& statusBar() const { return statusBar_; }
+    // A program's status bar text as the window of `book` shows it: only there, and while that
+    // window shows the sheet that was active when the text was set, since the text speaks of what
+    // the command worked on ("共 2 页" of one table); a text set while no workbook was open shows in
+    // the active workbook's window. nullopt: the bar is the office's own.
+    std::optional<std::string> statusBarOf(const Workbook& book) const;
     // What the office itself has to say in the status bar of the workbook it concerns while no
     // program sets the bar's text (where that workbook's last print job went); empty: nothing.
     const std::string& officeStatus() const { return officeStatus_; }
@@ -86,6 +91,11 @@ public:
         officeStatus_ = std::move(text);
         officeStatusAbout_ = std::move(about);
     }
+    // The user went on working in `book`: the office's text about it has been read and goes.
+    void dropOfficeStatusOf(const Workbook& book)
+    {
+        if (officeStatusAbout_.lock().get() == &book) setOfficeStatus({});
+    }
     bool screenUpdating() const { return screenUpdating_; }
 
     // Commands and the user take turns. A program announces at the boundary of each event where
@@ -98,6 +108,13 @@ public:
     // The program that ran commands is gone (its connection closed): all its commands have ended.
     void endAllCommands();
     bool commandRunning() const { return commandDepth_ > 0; }
+    // A program attached to this instance (GetObject) during the command that runs or ran last:
+    // the command worked on it, and the keyboard goes back to its window afterwards.
+    void noteAttached()
+    {
+        if (commandRunning()) attachedInCommand_ = true;
+    }
+    bool attachedInCommand() const { return attachedInCommand_; }
     void addObserver(ApplicationObserver* observer);
     void removeObserver(ApplicationObserver* observer);
 
@@ -116,11 +133,14 @@ private:
     bool screenUpdating_ = true;
     bool displayAlerts_ = true;
     Variant statusBar_ = Variant(false);
+    std::weak_ptr<const Workbook> statusBarAbout_;
+    calc::SheetId statusBarSheet_ = 0;
     std::string officeStatus_;
     std::weak_ptr<const Workbook> officeStatusAbout_;
     int nextBook_ = 1;
     std::map<std::string, int> templateCounters_;
     int commandDepth_ = 0;
+    bool attachedInCommand_ = false;
     std::vector<ApplicationObserver*> observers_;
     ObjectRef fileSearch_; // one object, so that its FileName stays between calls
 

@@ -73,6 +73,10 @@ const MemberTable& ApplicationMembers::table()
                 [](A& a, const Params&, const Variant& v) {
                     // False gives the bar back to the application
                     a.statusBar_ = v.isBoolean() && !v.boolean() ? Variant(false) : Variant(argText(v));
+                    // the text speaks of the workbook and sheet the command works on
+                    const auto book = a.activeWorkbook();
+                    a.statusBarAbout_ = book;
+                    a.statusBarSheet_ = book && book->isOpen() ? book->model().activeSheet().id() : 0;
                 })
             .property(
                 "CutCopyMode", [](A& a, const Params&) { return a.clipboard() ? Variant(1L) : Variant(false); },

@@ -10,6 +10,7 @@ std::shared_ptr<Application> Office::attach() const
 {
     if (instances_.empty())
         raise(kCannotCreateObject, "ActiveX component can't create object");
+    instances_.front()->noteAttached();
     return instances_.front();
 }
 

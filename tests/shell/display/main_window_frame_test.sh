@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The main window with a window manager that gets round to it late (held back half a second after
 # the window appears, as on a busy machine): once framed, the whole frame, title bar included, lies
-# inside the screen at its top right corner. A second start of the program puts its window beside
-# the first one's, not exactly over it.
+# inside the screen at its top right corner, and maximized windows leave room for it. A second
+# start of the program puts its window beside the first one's, not exactly over it.
 # Usage: main_window_frame_test.sh BIN_FOLDER; exit 77 (skipped) without the tools.
 set -u
 bin=$1
@@ -55,6 +55,14 @@ kill -CONT "$wm"
 window=$(windowOf "$first")
 waitFor framedAtTopRight "$window" || fail "the frame is at $(frameOf "$window" || echo '(not framed)')"
 one=$(frameOf "$window")
+# maximized windows fill the screen below it: the window kept on top hides none of their title bars
+workareaBelow() {
+  local top
+  top=$(xprop -root _NET_WORKAREA | sed -n 's/.*= *//p' | cut -d, -f2 | tr -d ' ')
+  set -- $one
+  [ -n "$top" ] && [ "$top" -ge $(($2 + $4)) ]
+}
+waitFor workareaBelow || fail "maximized windows reach up to $(xprop -root _NET_WORKAREA), over the frame at $one"
 
 "$bin/weizhoupinggu" >"$work/second.log" 2>&1 &
 second=$!

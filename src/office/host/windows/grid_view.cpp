@@ -9,16 +9,21 @@
 #include "office/excel/handles.h"
 #include "office/excel/range.h"
 #include "office/excel/worksheet.h"
+#include "office/host/windows/clipboard_text.h"
 #include "office/host/windows/sheet_painter.h"
 
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace office::windows {
 
@@ -322,19 +327,19 @@ void GridView::paintFrame(QPainter& p)
 
     // the selection: a tint over the area, a frame round the active cell
     const auto& view = s.view();
+    // a command may select one cell of a merged area: the grid shows the whole area selected
     const calc::Range sel =
-        view.selection.empty() ? calc::Range::cell(view.activeCell) : view.selection.front();
+        withMerges(s, view.selection.empty() ? calc::Range::cell(view.activeCell) : view.selection.front());
+    const calc::Range activeArea = withMerges(s, calc::Range::cell(view.activeCell));
     const QRect selRect(QPoint(headerWidth_ + static_cast<int>(colLeft_[sel.col1]) - sx,
                                headerHeight_ + static_cast<int>(rowTop_[sel.row1]) - sy),
                         QPoint(headerWidth_ + static_cast<int>(colLeft_[sel.col2 + 1]) - sx - 1,
                                headerHeight_ + static_cast<int>(rowTop_[sel.row2 + 1]) - sy - 1));
-    if (!sel.isCell() && sel != withMerges(s, calc::Range::cell(view.activeCell)))
-        p.fillRect(selRect, QColor(0x33, 0x66, 0xcc, 40));
+    if (sel != activeArea) p.fillRect(selRect, QColor(0x33, 0x66, 0xcc, 40));
     p.setPen(QPen(QColor(0x21, 0x73, 0x46), 2));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(selRect.adjusted(0, 0, 0, 0));
-    const QRect active = cellRect(view.activeCell);
-    if (!sel.isCell()) p.drawRect(active.adjusted(1, 1, -1, -1));
+    p.drawRect(selRect);
+    if (sel != activeArea) p.drawRect(cellRect(view.activeCell).adjusted(1, 1, -1, -1));
     p.restore();
 
     // headers
@@ -571,26 +576,31 @@ void GridView::enterKey(bool up)
 void GridView::pageKey(int direction, bool extend)
 {
     // a screen of rows: the view moves by as many rows as fit whole below its top (Page Down) or
-    // above it (Page Up), the active cell with it, so that one key undoes the other
+    // above it (Page Up), the active cell with it, so that one key undoes the other. Rows are
+    // counted from one shown row to another: hidden rows at either end would make the two keys
+    // count differently, and Page Up would land on a row nobody sees.
     const int sy = verticalScrollBar()->value();
     const int height = viewport()->height() - headerHeight_;
     const int top = rowAtY(sy);
-    int rows = 0;
+    int newTop = top;
     if (direction > 0) {
         int bottom = rowAtY(sy + height);
         if (bottom > top && rowTop_[bottom + 1] > sy + height) --bottom;
-        rows = bottom - top + 1;
+        newTop = rowAtY(rowTop_[bottom + 1]);
     } else {
-        const auto first = std::lower_bound(rowTop_.begin() + 1, rowTop_.begin() + top, rowTop_[top] - height);
-        rows = top - static_cast<int>(first - rowTop_.begin());
+        const double target = rowTop_[top] - height;
+        newTop = rowAtY(std::max(0.0, target));
+        if (rowTop_[newTop] < target) newTop = rowAtY(rowTop_[newTop + 1]);
     }
-    rows = std::max(1, rows);
+    const int rows = std::max(1, std::abs(newTop - top));
     const calc::Sheet& s = sheet();
     const CellPos from = extend ? anchorEnd_ : s.view().activeCell;
     CellPos to{std::clamp(from.row + direction * rows, 1, kMaxRows), from.col};
     if (s.rowHidden(to.row)) to = step(to, direction, 0, true);
+    // at the sheet's edge: the first shown row back from it
+    if (s.rowHidden(to.row)) to = step(to, -direction, 0, true);
     verticalScrollBar()->setValue(static_cast<int>(rowTop_[std::clamp(top + direction * rows, 1, kMaxRows)]));
-    if (to != from && (extend || selectable(to))) land(to, extend);
+    if (to != from && !s.rowHidden(to.row) && (extend || selectable(to))) land(to, extend);
 }
 
 CellPos GridView::dataEdge(CellPos from, int dRow, int dCol) const
@@ -854,22 +864,76 @@ void GridView::clearSelection()
     edit([&] { xl::Range(rangeObject(area)).ClearContents(); });
 }
 
+namespace {
+
+// The office's own form on the desktop's clipboard: which office process copied. While it is
+// there, a paste takes the office's own copy (formulas, formats); otherwise the clipboard's text.
+constexpr const char* kOwnForm = "application/x-weizhou-office-cells";
+
+QByteArray ownMark()
+{
+    return QByteArray::number(QCoreApplication::applicationPid());
+}
+
+} // namespace
+
 void GridView::copySelection()
 {
     const auto& view = sheet().view();
     const calc::Range area =
         view.selection.empty() ? calc::Range::cell(view.activeCell) : view.selection.front();
-    edit([&] { xl::Range(rangeObject(area)).Copy(); });
+    if (!edit([&] { xl::Range(rangeObject(area)).Copy(); })) return;
+    // the text as the cells show it, for other programs; whole rows or columns as far as used
+    const calc::Sheet& s = sheet();
+    const calc::Range used = s.usedRange().value_or(calc::Range::cell(area.topLeft()));
+    const calc::Range shown{area.row1, area.col1, std::max(area.row1, std::min(area.row2, used.row2)),
+                            std::max(area.col1, std::min(area.col2, used.col2))};
+    bringUpToDate(book_->model(), s, shown);
+    std::vector<QStringList> rows;
+    for (int r = shown.row1; r <= shown.row2; ++r) {
+        QStringList row;
+        for (int c = shown.col1; c <= shown.col2; ++c)
+            row << displayText(book_->model(), s, {r, c}, s.view().displayZeros);
+        rows.push_back(row);
+    }
+    auto data = std::make_unique<QMimeData>();
+    data->setText(tabSeparated(rows));
+    data->setData(kOwnForm, ownMark());
+    QGuiApplication::clipboard()->setMimeData(data.release());
 }
 
 void GridView::paste()
 {
-    if (!book_->application().clipboard()) return; // nothing copied: nothing to paste
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const bool ours = data && data->data(kOwnForm) == ownMark();
     const CellPos at = sheet().view().activeCell;
-    edit([&] {
-        xl::Worksheet(excel::make<excel::Worksheet>(book_->sheetRef(sheet().id())))
-            .Paste(xl::Range(rangeObject(calc::Range::cell(at))));
-    });
+    if (book_->application().clipboard() && (ours || !data || !data->hasText())) {
+        edit([&] {
+            xl::Worksheet(excel::make<excel::Worksheet>(book_->sheetRef(sheet().id())))
+                .Paste(xl::Range(rangeObject(calc::Range::cell(at))));
+        });
+        return;
+    }
+    if (!data || !data->hasText()) return; // nothing copied: nothing to paste
+    // another program's text: each cell as if typed into it, from the active cell on
+    const std::vector<QStringList> rows = parseTabSeparated(data->text());
+    if (rows.empty()) return;
+    long width = 1;
+    for (const QStringList& row : rows)
+        width = std::max<long>(width, row.size());
+    const long height = static_cast<long>(rows.size());
+    if (at.row + height - 1 > kMaxRows || at.col + width - 1 > kMaxCols) {
+        if (onRefused_) onRefused_(std::string(calc::why::OffGrid));
+        return;
+    }
+    Array block(height, width);
+    for (long r = 0; r < height; ++r)
+        for (long c = 0; c < width; ++c) {
+            const QStringList& row = rows[static_cast<std::size_t>(r)];
+            block(r + 1, c + 1) = Variant(c < row.size() ? row[c].toStdString() : std::string());
+        }
+    const calc::Range area{at.row, at.col, at.row + static_cast<int>(height) - 1, at.col + static_cast<int>(width) - 1};
+    edit([&] { xl::Range(rangeObject(area)).setValue(Variant(std::move(block))); });
 }
 
 void GridView::insertRowsOrColumns()

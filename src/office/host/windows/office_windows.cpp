@@ -4,10 +4,12 @@
 #include "office/excel/worksheet.h"
 #include "office/host/windows/grid_view.h"
 #include "office/host/windows/placement.h"
+#include "office/host/windows/qt_dialogs.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QWindow>
@@ -46,6 +48,19 @@ bool isUserInput(QEvent::Type t)
     }
 }
 
+// A box of the office is at least as wide as its title, with room for the window manager's icon
+// and buttons: a short message would make a box whose title bar cuts the title off. A message box
+// sets its own size from its layout, so the room is a spacer across the layout, added once.
+void makeRoomForTitle(QMessageBox& box)
+{
+    constexpr int kTitleBarButtons = 150;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid || box.property("roomForTitle").toBool()) return;
+    box.setProperty("roomForTitle", true);
+    const int wanted = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarButtons;
+    grid->addItem(new QSpacerItem(wanted, 0), grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
 
 struct OfficeWindows::Watch : excel::ApplicationObserver
@@ -77,7 +92,20 @@ OfficeWindows::OfficeWindows(Instances instances) : instances_(std::move(instanc
     timer_.setInterval(200);
     connect(&timer_, &QTimer::timeout, this, [this] { sync(); });
     timer_.start();
+    idle_.setSingleShot(true);
+    idle_.setInterval(400);
+    connect(&idle_, &QTimer::timeout, this, [this] {
+        for (const auto& [_, w] : windows_)
+            w->unsetCursor();
+    });
     sync();
+}
+
+void OfficeWindows::callServed()
+{
+    idle_.start();
+    for (const auto& [_, w] : windows_)
+        if (locked(*w)) w->setCursor(Qt::BusyCursor);
 }
 
 OfficeWindows::~OfficeWindows()
@@ -134,7 +162,7 @@ void OfficeWindows::syncWindows()
         }
         excel::Application& app = book->application();
         if (app.screenUpdating() && !fresh) window->sync();
-        if (app.commandRunning()) window->setCursor(Qt::BusyCursor);
+        if (app.commandRunning() && idle_.isActive()) window->setCursor(Qt::BusyCursor);
         if (fresh) window->show();
         const bool asked = answered_[&app] != app.frontRequests();
         if ((fresh || asked) && app.activeWorkbook() == book) window->raise();
@@ -190,6 +218,8 @@ WorkbookWindow* OfficeWindows::windowFor(QObject* object) const
 
 bool OfficeWindows::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Show)
+        if (auto* box = qobject_cast<QMessageBox*>(watched)) makeRoomForTitle(*box);
     if (!isUserInput(event->type()) && event->type() != QEvent::Close) return false;
     WorkbookWindow* window = windowFor(watched);
     if (!window || !locked(*window)) return false;
@@ -221,11 +251,24 @@ void OfficeWindows::commandStateChanged(excel::Application& app, bool running)
         if (running) {
             if (w->grid().editing()) w->grid().cancelEditing();
             w->setCursor(Qt::BusyCursor);
+            idle_.start();
         } else {
             w->unsetCursor();
         }
     }
-    if (!running) sync();
+    if (running) return;
+    sync();
+    // the keyboard goes back to the workbook the command worked on, from the program whose button
+    // or key started it; a window of the office that the command brought up (a document) keeps it
+    const auto book = app.activeWorkbook();
+    WorkbookWindow* window = book && app.visible() && app.attachedInCommand() ? windowOf(*book) : nullptr;
+    QWidget* active = QApplication::activeWindow();
+    if (!window || (active && active != window && !windowFor(active)) || QApplication::activeModalWidget())
+        return;
+    window->raise();
+    window->activateWindow();
+    if (!window->grid().editing()) window->grid().setFocus();
+    if (bringToFront_) bringToFront_(*window);
 }
 
 void OfficeWindows::workbookClosed(WorkbookWindow& window)
@@ -325,9 +368,7 @@ void OfficeWindows::print(excel::Workbook& book)
     app.setOfficeStatus({});
     activeWorksheet(book).PrintOut();
     if (app.officeStatus().empty()) return;
-    QMessageBox box(QMessageBox::Information, QString::fromStdString(book.name()),
-                    QString::fromStdString(app.officeStatus()), QMessageBox::Ok, windowOf(book));
-    box.exec();
+    tellPrinted(book.name(), app.officeStatus(), windowOf(book));
 }
 
 std::unique_ptr<OfficeWindows> showOfficeWindows(excel::Office& office)

@@ -58,6 +58,10 @@ class OfficeWindows : public QObject, public WorkbookWindow::Host
     // The window of a workbook; null when it has none (closed, or its instance is invisible).
     WorkbookWindow* windowOf(const excel::Workbook& book) const;
     std::vector<WorkbookWindow*> windows() const;
+    // A program's call was served. While a command runs, its instance's windows show the busy
+    // cursor for as long as calls keep coming; once none has come for a moment the program waits
+    // on its user (a question, a form), and the cursor is the plain one again, input still refused.
+    void callServed();
     // Whether input to this window is refused now (a command runs on its instance).
     bool locked(const WorkbookWindow& window) const;
     // What a click on a window that refuses input does: the office brings the dialog the
@@ -65,6 +69,9 @@ class OfficeWindows : public QObject, public WorkbookWindow::Host
     void onRefusedClick(std::function<void()> f) { refusedClick_ = std::move(f); }
     // What 打开 of a document file in a window does; until set, the office cannot open documents.
     void onOpenDocument(std::function<void(const std::string&)> f) { openDocument_ = std::move(f); }
+    // How a window is brought to the front beyond Qt's own raise and activation, which a window
+    // manager may refuse while another program has the focus (QtOfficeDialogs::bringToFront).
+    void setBringToFront(std::function<void(QWidget&)> f) { bringToFront_ = std::move(f); }
     // What 文件 > 退出 in a window does; nothing until set.
     void onQuitOffice(std::function<void()> f) { quitOffice_ = std::move(f); }
     // After a program's call: a window the call asked to come forward (Visible, Activate) comes
@@ -99,6 +106,7 @@ class OfficeWindows : public QObject, public WorkbookWindow::Host
 
     Instances instances_;
     QTimer timer_;
+    QTimer idle_; // runs while calls of a command keep coming
     std::map<const excel::Workbook*, std::unique_ptr<WorkbookWindow>> windows_;
     std::map<const excel::Application*, std::unique_ptr<Watch>> watches_;
     // the front requests of each instance that its windows have answered
@@ -107,6 +115,7 @@ class OfficeWindows : public QObject, public WorkbookWindow::Host
     std::function<void()> quitOffice_;
     std::function<void()> refusedClick_;
     std::function<void(const std::string&)> openDocument_;
+    std::function<void(QWidget&)> bringToFront_;
 };
 
 // The entry point of the office process: shows the windows of the visible instances and keeps

@@ -11,6 +11,9 @@
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -19,6 +22,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTreeView>
 #include <QWindow>
 #include <QTranslator>
 
@@ -73,6 +77,56 @@ class FrontWhenExposed : public QObject
     QWidget& window_;
     const std::function<void(QWidget&)>& bringToFront_;
 };
+
+// The file dialogs' columns as a Chinese desktop shows them ("414 KB", "2026/12/13 16:41",
+// "XLSX 文件"), whatever the locale the office runs in: the file system model writes sizes, types
+// and dates in the language of the process's locale.
+class ChineseFileColumns : public QIdentityProxyModel
+{
+  public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || index.column() == 0) return QIdentityProxyModel::data(index, role);
+        const QFileInfo info = files->fileInfo(mapToSource(index));
+        switch (index.column()) {
+        case 1:
+            return info.isDir() ? QString()
+                                : QLocale(QLocale::Chinese, QLocale::China).toString((info.size() + 1023) / 1024) + " KB";
+        case 2:
+            return info.isDir() ? QString("文件夹")
+                                : info.suffix().isEmpty() ? QString("文件") : info.suffix().toUpper() + " 文件";
+        case 3:
+            return info.lastModified().toString("yyyy/M/d HH:mm");
+        default:
+            return QIdentityProxyModel::data(index, role);
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        static const QStringList names{"名称", "大小", "类型", "修改日期"};
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < names.size())
+            return names[section];
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+};
+
+// The details, each column as wide as what it shows.
+void showDetails(QFileDialog& dialog)
+{
+    dialog.setProxyModel(new ChineseFileColumns(&dialog));
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.resize(820, 520);
+    if (auto* view = dialog.findChild<QTreeView*>()) {
+        QHeaderView* header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+}
 
 void frontOnceShown(QWidget& window, const std::function<void(QWidget&)>& bringToFront)
 {
@@ -156,6 +210,13 @@ class JobProgress
 
 } // namespace
 
+void tellPrinted(const std::string& workbook, const std::string& text, QWidget* parent)
+{
+    QMessageBox box(QMessageBox::Information, QString::fromStdString(workbook), QString::fromStdString(text),
+                    QMessageBox::Ok, parent);
+    box.exec();
+}
+
 bool installChineseQtTexts()
 {
     auto texts = std::make_unique<QTranslator>();
@@ -197,6 +258,7 @@ std::unique_ptr<QFileDialog> QtOfficeDialogs::makeFileDialog(const FileDialogReq
 {
     auto dialog = std::make_unique<QFileDialog>();
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    showDetails(*dialog);
     dialog->setWindowTitle(request.title.empty() ? QString(save ? "另存为" : "打开")
                                                  : QString::fromStdString(request.title));
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -319,6 +381,13 @@ void QtDialogHost::printPreview(const excel::PrintRequest& request)
                 [this, request] {
                     try {
                         printOut(request);
+                        // the user's print from the preview is told as 打印 in the menu tells it;
+                        // a program's command hears of its files once it has ended
+                        const FoundSheet found = findSheet(instances_, request.workbook, request.sheet);
+                        if (!found.book || found.book->application().commandRunning()) return;
+                        const std::string said = found.book->application().officeStatusOf(*found.book);
+                        if (!said.empty())
+                            tellPrinted(found.book->name(), said, qtDialogs.owner ? qtDialogs.owner() : nullptr);
                     } catch (const std::exception& e) {
                         QMessageBox::warning(nullptr, officeName(), QString::fromStdString(e.what()));
                     }

@@ -55,6 +55,8 @@ QStringList qtFilters(const std::string& filter);
 // Qt's own texts (the file dialogs' labels, standard buttons, context menus) in Chinese, where the
 // system has Qt's translations; false when it has none. Call once the application exists.
 bool installChineseQtTexts();
+// Where the user's print job went ("已打印到文件：…"), in a box titled by the workbook.
+void tellPrinted(const std::string& workbook, const std::string& text, QWidget* parent);
 // The office's name as a title.
 QString officeName();
 // The user's documents folder, or the home folder when there is none: where the file dialogs

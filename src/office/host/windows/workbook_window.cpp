@@ -8,6 +8,7 @@
 #include "office/excel/range.h"
 #include "office/host/windows/grid_view.h"
 #include "office/host/windows/name_box.h"
+#include "office/host/windows/open_failure.h"
 #include "office/host/windows/qt_dialogs.h"
 #include "office/host/windows/save_question.h"
 
@@ -28,9 +29,9 @@ namespace office::windows {
 
 namespace {
 
-constexpr const char* kWorkbookFilter = "Excel 工作簿 (*.xlsx;*.xls), *.xlsx;*.xls";
+constexpr const char* kWorkbookFilter = "工作簿 (*.xlsx;*.xls), *.xlsx;*.xls";
 constexpr const char* kOpenFilter =
-    "Excel 文件 (*.xlsx;*.xls;*.xlt;*.xltx), *.xlsx;*.xls;*.xlt;*.xltx, "
+    "工作簿 (*.xlsx;*.xls;*.xlt;*.xltx), *.xlsx;*.xls;*.xlt;*.xltx, "
     "文档 (*.docx;*.docm;*.dotx;*.dotm;*.dot;*.doc), *.docx;*.docm;*.dotx;*.dotm;*.dot;*.doc, 所有文件 (*.*), *.*";
 
 // A file the word processor opens, by its name: a document or a document template.
@@ -100,7 +101,11 @@ WorkbookWindow::WorkbookWindow(std::shared_ptr<excel::Workbook> book, Host& host
     setCentralWidget(central);
     statusBar()->addWidget(status_, 1);
 
-    grid_->setOnChanged([this] { syncBars(); });
+    grid_->setOnChanged([this] {
+        // the user works on: what the office said of the last print job has been read
+        if (book_->isOpen()) application().dropOfficeStatusOf(*book_);
+        syncBars();
+    });
     grid_->setOnRefused([this](const std::string& d) { refuse(d); });
     connect(tabs_, &QTabBar::currentChanged, this, [this](int i) { tabChosen(i); });
     connect(formula_, &QLineEdit::returnPressed, this, [this] { formulaEntered(); });
@@ -198,11 +203,10 @@ void WorkbookWindow::syncTabs()
 void WorkbookWindow::syncBars()
 {
     if (!book_->isOpen()) return;
-    const Variant& text = application().statusBar();
+    const auto programs = application().statusBarOf(*book_);
     const std::string own = application().officeStatusOf(*book_);
-    status_->setText(text.isBoolean() && !text.boolean()
-                         ? (own.empty() ? QString("就绪") : QString::fromStdString(own))
-                         : QString::fromStdString(vb::CStr(text)));
+    status_->setText(programs ? QString::fromStdString(*programs)
+                              : own.empty() ? QString("就绪") : QString::fromStdString(own));
     const calc::Sheet& sheet = book_->model().activeSheet();
     const calc::CellPos at = sheet.view().activeCell;
     nameBox_->showReference(QString::fromStdString(calc::formatA1(calc::Range::cell(at))));
@@ -303,7 +307,11 @@ void WorkbookWindow::openWorkbook()
         userCommand(*this, [&] { host_.openDocument(*path); });
         return;
     }
-    userCommand(*this, [&] { xl::Application(app.self()).Workbooks().Open(*path); });
+    try {
+        xl::Application(app.self()).Workbooks().Open(*path);
+    } catch (const std::exception& e) {
+        refuse(openFailureMessage(*path, e.what()));
+    }
     host_.changed();
 }
 

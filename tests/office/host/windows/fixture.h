@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,6 +131,14 @@ inline std::vector<std::string> answeringBoxes(const std::function<void()>& acti
     action();
     timer.stop();
     return texts;
+}
+
+// The item of a window's menu that reads `text`.
+inline QAction& menuItem(QWidget& window, const QString& text)
+{
+    for (QAction* a : window.findChildren<QAction*>())
+        if (a->text() == text) return *a;
+    throw std::runtime_error("no menu item " + text.toStdString());
 }
 
 // The text of the last message box `action` showed ("" when none).

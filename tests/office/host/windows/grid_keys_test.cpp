@@ -6,6 +6,8 @@
 
 #include "office/automation/vb.h"
 
+#include <QScrollBar>
+
 using namespace wintest;
 
 namespace {
@@ -145,6 +147,52 @@ TEST(GridKeys, JumpsAndPagesMoveTheActiveCellAndTheNameBoxFollows)
             << k.name;
         const QRect active = o.grid().cellRect(o.at(office::vb::Replace(k.active, "$", "").c_str()));
         EXPECT_TRUE(o.grid().viewport()->rect().contains(active.center())) << k.name << ": in sight";
+    }
+}
+
+TEST(GridKeys, PageUpUndoesPageDownOverTallAndHiddenRows)
+{
+    ShownOffice o;
+    auto s = o.sheet();
+    // a form's hidden first row, tall heading rows and hidden runs where a page ends
+    s.Range("A1").EntireRow().setHidden(true);
+    s.Range("A6:A9").setRowHeight(45);
+    s.Range("A15:A17").EntireRow().setHidden(true);
+    s.Range("A30:A31").setRowHeight(60);
+    s.Range("A40:A44").EntireRow().setHidden(true);
+    s.Range("A60:A80").EntireRow().setHidden(true);
+    o.windows->sync();
+    o.click("A2");
+    auto where = [&] {
+        return o.xl.ActiveCell().Address() + " top " + std::to_string(o.grid().verticalScrollBar()->value());
+    };
+    auto onAShownRow = [&](const char* name) {
+        const long row = o.xl.ActiveCell().Row();
+        EXPECT_FALSE(vb::CBool(s.Range(o.xl.ActiveCell().Address()).EntireRow().Hidden()))
+            << name << ": row " << row << " is hidden";
+    };
+    std::vector<std::string> down{where()};
+    for (int i = 0; i < 5; ++i) {
+        press(Qt::Key_PageDown);
+        onAShownRow("Page Down");
+        down.push_back(where());
+    }
+    ASSERT_NE(down[1], down[0]) << "Page Down moves";
+    for (int i = 4; i >= 0; --i) {
+        press(Qt::Key_PageUp);
+        onAShownRow("Page Up");
+        EXPECT_EQ(where(), down[static_cast<std::size_t>(i)]) << "Page Up number " << 5 - i;
+    }
+    struct Step
+    {
+        const char* name;
+        std::function<void()> act;
+    };
+    for (const Step& k : {Step{"Page Up on the first page", [] { press(Qt::Key_PageUp); }},
+                          Step{"Ctrl+Home", [] { press(Qt::Key_Home, Qt::ControlModifier); }},
+                          Step{"Up", [] { press(Qt::Key_Up); }}}) {
+        k.act();
+        EXPECT_EQ(o.xl.ActiveCell().Address(), "$A$2") << k.name;
     }
 }
 

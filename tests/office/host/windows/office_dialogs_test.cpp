@@ -12,6 +12,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTranslator>
+#include <QTreeView>
+#include <QHeaderView>
+#include <QRegularExpression>
+
+#include <map>
 
 #include <cstdlib>
 
@@ -138,4 +143,65 @@ TEST(OfficeWindows, TheOfficesBoxesCarryItsName)
     timer.start();
     o.window().close();
     EXPECT_EQ(title, "苇舟办公");
+}
+
+TEST(OfficeDialogs, FileDialogColumnsSpeakChineseAndAreNotCut)
+{
+    forms::testing::qtApp();
+    QTemporaryDir dir;
+    QFile file(dir.filePath("评估项目表1.xlsx"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(423'936, 'x')); // 414 KiB
+    file.close();
+    QDir(dir.path()).mkdir("底稿");
+    const auto dialog = windows::QtOfficeDialogs::makeFileDialog({"", "", "", dir.path().toStdString()}, false);
+    dialog->show();
+    auto* view = dialog->findChild<QTreeView*>();
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel* model = view->model();
+    const QModelIndex root = view->rootIndex();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(root) == 2; }, 5000));
+    std::map<std::string, QStringList> rows;
+    for (int r = 0; r < 2; ++r) {
+        QStringList row;
+        for (int c = 0; c < 4; ++c)
+            row << model->index(r, c, root).data().toString();
+        rows[row.front().toStdString()] = row;
+    }
+    const QStringList workbook = rows["评估项目表1.xlsx"], folder = rows["底稿"];
+    ASSERT_EQ(workbook.size(), 4);
+    EXPECT_EQ(workbook[1].toStdString(), "414 KB");
+    EXPECT_EQ(workbook[2].toStdString(), "XLSX 文件");
+    EXPECT_TRUE(QRegularExpression("^\\d{4}/\\d{1,2}/\\d{1,2} \\d{2}:\\d{2}$").match(workbook[3]).hasMatch())
+        << workbook[3].toStdString();
+    EXPECT_EQ(folder.value(2).toStdString(), "文件夹");
+    QStringList headers;
+    for (int c = 0; c < 4; ++c)
+        headers << model->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(headers, (QStringList{"名称", "大小", "类型", "修改日期"}));
+    // each column as wide as what it shows
+    QTest::qWait(0);
+    for (int c = 1; c < 4; ++c)
+        for (const QStringList& row : {workbook, folder, headers})
+            EXPECT_GT(view->header()->sectionSize(c), view->fontMetrics().horizontalAdvance(row[c]))
+                << row[c].toStdString();
+}
+
+TEST(OfficeWindows, TheOfficesBoxesAreAsWideAsTheirTitle)
+{
+    Office o;
+    int width = 0, titleWidth = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            width = box->width();
+            titleWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
+            box->accept();
+        }
+    });
+    timer.start();
+    o.window().refuse("引用无效。");
+    ASSERT_GT(titleWidth, 0);
+    EXPECT_GE(width, titleWidth + 150) << "room for the title and the title bar's buttons";
 }

@@ -2,6 +2,7 @@
 // workbook's window, and after a program's command one message for all the files it wrote.
 #include "fixture.h"
 
+#include "office/host/windows/print_preview.h"
 #include "office/host/windows/qt_dialogs.h"
 
 #include <QDir>
@@ -53,6 +54,81 @@ TEST(PrintJobs, TheStatusOfAPrintStaysWithItsWorkbook)
     Office::settle();
     EXPECT_EQ(o.window().status().text().toStdString(), "就绪") << "the new workbook printed nothing";
     EXPECT_TRUE(printed.status().text().startsWith("已打印到文件：")) << printed.status().text().toStdString();
+}
+
+TEST(PrintJobs, EachWindowsStatusBarSpeaksOfItsOwnWorkbookUntilTheUserGoesOn)
+{
+    forms::testing::qtApp();
+    PrintingWindows t;
+    Office& o = t.o;
+    WorkbookWindow& counted = o.window();
+    o.xl.Workbooks().Add();
+    o.windows->sync();
+    WorkbookWindow& other = o.window();
+    ASSERT_NE(&other, &counted);
+    auto bars = [&] {
+        o.windows->sync();
+        Office::settle();
+        return counted.status().text().toStdString() + " | " + other.status().text().toStdString();
+    };
+    // the user works in the first workbook; a program's command counts the pages of its Sheet1
+    counted.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&counted));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return o.xl.ActiveWorkbook().Name() == "Book1"; }, 5000));
+    o.sheet().Range("A1").setValue("现金");
+    o.app->beginCommand();
+    o.xl.setStatusBar("共 2 页");
+    o.app->endCommand();
+    EXPECT_EQ(bars(), "共 2 页 | 就绪") << "not in another workbook's window";
+    o.xl.Sheets("Sheet2").Activate();
+    EXPECT_EQ(bars(), "就绪 | 就绪") << "not over another sheet";
+    o.xl.Sheets("Sheet1").Activate();
+    EXPECT_EQ(bars(), "共 2 页 | 就绪");
+    o.xl.setStatusBar(false);
+
+    // the office's word on a print job stays until the user works on in that workbook
+    o.sheet().PrintOut();
+    EXPECT_EQ(bars().rfind("已打印到文件：", 0), 0u) << bars();
+    o.click("C3");
+    EXPECT_EQ(bars(), "就绪 | 就绪");
+}
+
+TEST(PrintJobs, PrintingFromThePreviewTellsWhereThePagesWentAsTheMenuDoes)
+{
+    forms::testing::qtApp();
+    PrintingWindows t;
+    Office& o = t.o;
+    o.sheet().Range("A1").setValue("现金");
+    const std::string byMenu = answeringBox([&] { menuItem(o.window(), "打印(&P)...").trigger(); });
+    ASSERT_EQ(byMenu.rfind("已打印到文件：", 0), 0u) << byMenu;
+
+    // 打印(P)... in the preview: the preview closes, the pages print, the same message follows
+    std::vector<std::string> told;
+    bool previewed = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* preview = dynamic_cast<windows::PrintPreview*>(modal)) {
+            for (QPushButton* b : preview->findChildren<QPushButton*>())
+                if (b->text() == "打印(&P)...") {
+                    previewed = true;
+                    // clicked from the event loop: the box that follows needs this timer again
+                    QMetaObject::invokeMethod(b, &QPushButton::click, Qt::QueuedConnection);
+                    return;
+                }
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            told.push_back(box->text().toStdString());
+            box->accept();
+        }
+    });
+    poll.start();
+    menuItem(o.window(), "打印预览(&V)").trigger();
+    poll.stop();
+    ASSERT_TRUE(previewed) << "no preview with 打印";
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told.front(), "已打印到文件：" + t.printing->lastPdf().toStdString());
+    EXPECT_EQ(told.front(), byMenu) << "the same job, the same file";
 }
 
 TEST(PrintJobs, AProgramsPrintingToFilesEndsWithOneMessage)

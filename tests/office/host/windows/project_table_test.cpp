@@ -46,13 +46,6 @@ int inkIn(GridView& grid, calc::CellPos pos)
     return ink;
 }
 
-QAction& menuItem(QWidget& window, const QString& text)
-{
-    for (QAction* a : window.findChildren<QAction*>())
-        if (a->text() == text) return *a;
-    throw std::runtime_error("no menu item " + text.toStdString());
-}
-
 struct ProjectTable
 {
     QTemporaryDir pdfs;

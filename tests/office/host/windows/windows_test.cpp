@@ -5,6 +5,7 @@
 #include "office/excel/workbook.h"
 #include "office/host/windows/sheet_painter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,23 @@ namespace {
 
 constexpr const char* kProtectedMessage =
     "正在试图更改的单元格或图表受保护，因而是只读的。\n\n若要修改受保护单元格或图表，请先撤消工作表保护。";
+
+// The file dialogs answered as a test says: the path it sets, or cancelled.
+struct Answers : excel::DialogHost
+{
+    std::optional<std::string> path;
+    std::vector<std::string> asked;
+    std::optional<std::string> openFile(const excel::FileDialogRequest& r) override
+    {
+        asked.push_back("open " + r.filter);
+        return path;
+    }
+    std::optional<std::string> saveAsFile(const excel::FileDialogRequest& r) override
+    {
+        asked.push_back("saveas " + r.initialName);
+        return path;
+    }
+};
 
 } // namespace
 
@@ -175,6 +193,33 @@ TEST(WorkbookWindow, SelectionIsWhatTheObjectModelReports)
     }
 }
 
+TEST(WorkbookWindow, ACellInsideAMergedAreaShowsTheWholeAreaSelected)
+{
+    Office o;
+    auto s = o.sheet();
+    s.Range("A4:E4").Merge();
+    s.Range("A4").setValue("重置成本测算表");
+    s.Range("A4").setHorizontalAlignment(-4108); // centred
+    auto picture = [&] {
+        o.windows->sync();
+        o.grid().viewport()->repaint();
+        return o.grid().viewport()->grab().toImage();
+    };
+    // a generator leaves its cursor on C4, a cell in the middle of the merged area
+    s.Range("C4").Select();
+    const QImage fromInside = picture();
+    s.Range("A4").Select();
+    const QImage fromCorner = picture();
+    EXPECT_EQ(fromInside, fromCorner) << "the frame and the text as with the area's own cell active";
+    // the frame runs along the area's left and right edges, not round C4
+    const QRect area = o.grid().cellRect(o.at("A4"));
+    ASSERT_GT(area.width(), o.grid().cellRect(o.at("F4")).width() * 4);
+    auto framed = [&](QPoint p) { return qGreen(fromInside.pixel(p)) > qRed(fromInside.pixel(p)) + 40; };
+    const int y = area.center().y();
+    EXPECT_TRUE(framed({area.left(), y}) || framed({area.left() + 1, y})) << "left edge";
+    EXPECT_TRUE(framed({area.right(), y}) || framed({area.right() - 1, y})) << "right edge";
+}
+
 TEST(WorkbookWindow, SheetTabsShowTheVisibleSheetsInOrder)
 {
     Office o;
@@ -199,6 +244,28 @@ TEST(WorkbookWindow, SheetTabsShowTheVisibleSheetsInOrder)
     o.xl.Sheets("Sheet1").Activate();
     o.windows->sync();
     EXPECT_EQ(o.window().tabs().currentIndex(), 0) << "a command's choice of sheet shows";
+}
+
+TEST(OfficeWindows, TheBusyCursorShowsWhileCallsComeNotWhileTheProgramWaitsOnItsUser)
+{
+    Office o;
+    auto busy = [&] { return o.window().cursor().shape() == Qt::BusyCursor; };
+    o.app->beginCommand();
+    Office::settle();
+    EXPECT_TRUE(busy()) << "a command starts";
+    // the program asks its user a question: no call comes
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !busy(); }, 5000)) << "busy while nothing runs";
+    o.windows->sync();
+    EXPECT_FALSE(busy()) << "a sync while the program waits";
+    EXPECT_TRUE(o.windows->locked(o.window())) << "the user's input still waits for the command";
+    // the user answered: the command's calls come again
+    o.windows->callServed();
+    EXPECT_TRUE(busy());
+    o.app->endCommand();
+    Office::settle();
+    EXPECT_FALSE(busy());
+    o.windows->callServed();
+    EXPECT_FALSE(busy()) << "a call outside a command";
 }
 
 TEST(OfficeWindows, InputIsRefusedWhileACommandRuns)
@@ -333,21 +400,6 @@ TEST(OfficeWindows, VisibleShowsTheWindowsAndClosingTheLastOneEndsTheInstance)
 
 TEST(WorkbookWindow, TheOfficeMenuCreatesSavesClosesAndOpensWorkbooks)
 {
-    struct Answers : excel::DialogHost
-    {
-        std::optional<std::string> path;
-        std::vector<std::string> asked;
-        std::optional<std::string> openFile(const excel::FileDialogRequest& r) override
-        {
-            asked.push_back("open " + r.filter);
-            return path;
-        }
-        std::optional<std::string> saveAsFile(const excel::FileDialogRequest& r) override
-        {
-            asked.push_back("saveas " + r.initialName);
-            return path;
-        }
-    };
     auto answers = std::make_shared<Answers>();
     excel::OfficeServices services;
     services.dialogs = answers;
@@ -401,6 +453,49 @@ TEST(WorkbookWindow, TheOfficeMenuCreatesSavesClosesAndOpensWorkbooks)
     EXPECT_EQ(windows->windows().size(), 2u);
     windows.reset();
     forms::testing::flushDeletes();
+}
+
+TEST(WorkbookWindow, OpenTellsInChineseWhatKeptAFileFromOpeningAndWhatToDo)
+{
+    auto answers = std::make_shared<Answers>();
+    Office o{excel::OfficeServices{excel::formulaEngineServices(), excel::diskWorkbookFiles(), answers, "11.0"}};
+    QTemporaryDir dir;
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(QString::fromUtf8(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName().toStdString();
+    };
+    // a workbook of the name 项目.xlsx is open; another file of that name waits elsewhere
+    o.xl.ActiveWorkbook().SaveAs(dir.filePath("项目.xlsx").toStdString());
+    QDir(dir.path()).mkdir("旧");
+    QFile::copy(dir.filePath("项目.xlsx"), dir.filePath("旧/项目.xlsx"));
+    QFile whole(dir.filePath("项目.xlsx"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray saved = whole.readAll();
+    struct Case
+    {
+        std::string path;
+        std::string told;
+    };
+    const std::vector<Case> cases = {
+        {dir.filePath("不在.xlsx").toStdString(),
+         "找不到文件“不在.xlsx”。\n\n请检查文件名和所在的文件夹是否正确，文件是否已被移动或删除。"},
+        {dir.filePath("旧/项目.xlsx").toStdString(),
+         "已经打开了一个名为“项目.xlsx”的工作簿。\n\n请先关闭已打开的同名工作簿，再打开这个文件；或把这个文件"
+         "改名后再打开。"},
+        {write("清单.xls", "名称\t金额\n现金\t100\n"),
+         "无法打开文件“清单.xls”：它不是本程序能读取的工作簿。\n\n请选择扩展名为 .xlsx 或 .xls 的工作簿。"
+         "旧版格式的 .xls 文件请先在其他电子表格程序中另存为 .xlsx 格式，再打开。"},
+        {write("半个.xlsx", saved.left(saved.size() / 2)),
+         "无法打开文件“半个.xlsx”：它不是本程序能读取的工作簿。\n\n请选择扩展名为 .xlsx 或 .xls 的工作簿。"
+         "旧版格式的 .xls 文件请先在其他电子表格程序中另存为 .xlsx 格式，再打开。"},
+    };
+    for (const Case& k : cases) {
+        answers->path = k.path;
+        EXPECT_EQ(answeringBox([&] { o.window().openWorkbook(); }), k.told) << k.path;
+        EXPECT_EQ(o.xl.Workbooks().Count(), 1) << k.path;
+    }
 }
 
 TEST(SheetPainter, CellsShowTheirValuesThroughTheirNumberFormats)
