@@ -486,6 +486,7 @@ TEST(Printing, FillsOfAnotherProgramsFileShowTheirOwnColours)
         for (int row = 1; row <= 3; ++row)
             for (int col = 1; col <= 3; ++col)
                 file.sheets.back().cell(row, col).style = 1;
+        file.sheets.back().cell(3, 3).value = Variant(std::string("x")); // a page that shows nothing is not printed
         const std::string path = dir.filePath("theirs.xlsx").toStdString();
         ooxml::saveWorkbook(file, path);
         const auto loaded = files::loadWorkbookFile(path, std::make_shared<calc::FormulaHooks>());
