@@ -90,3 +90,16 @@ screen_colormap_only() {
   done
   [ "$seen" -ge "$2" ] || { echo "only $seen windows of process $1 found"; return 1; }
 }
+
+# For a test that runs the main program ($main) under a window manager ($wm): both and our offices
+# end when the test exits, and the private session goes with them. Also the helpers every such test
+# uses: fail with a message, and wait up to 20 s for a command to succeed.
+end_programs_on_exit() {
+  main="" wm=""
+  trap '[ -n "$main" ] && kill "$main" 2>/dev/null
+        [ -n "$wm" ] && kill "$wm" 2>/dev/null
+        for pid in $(ours weizhou-office); do kill "$pid"; done
+        rm -rf "$work"' EXIT
+}
+fail() { echo "FAILED: $*"; exit 1; }
+waitFor() { for _ in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done; return 1; }

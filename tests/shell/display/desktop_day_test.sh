@@ -9,16 +9,7 @@ bin=$1 driver=$2
 source "$(dirname "$0")/../../support/display_session.sh"
 run_on_display 240 1280x900x24 xdotool xprop openbox -- "$@"
 private_session
-main="" wm=""
-cleanup() {
-  [ -n "$main" ] && kill "$main" 2>/dev/null
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null
-  for pid in $(ours weizhou-office); do kill "$pid"; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAILED: $*"; exit 1; }
-waitFor() { for _ in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done; return 1; }
+end_programs_on_exit
 visible() {
   local w
   w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
