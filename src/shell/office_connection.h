@@ -23,8 +23,9 @@ public:
     // A command of the program starts or ends (the boundary of an event): in between, the office's
     // windows take no input; at the end screen updating is on again. In-process there is nothing
     // to tell.
+    // formOpen: the program shows a form of its own at the end, which keeps the keyboard.
     virtual void commandStarts() {}
-    virtual void commandEnds() {}
+    virtual void commandEnds(bool /*formOpen*/) {}
 
     // GetObject(, "Word.Application"): the running word processor (the earliest started);
     // office::Error 429 when none runs.

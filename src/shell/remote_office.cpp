@@ -98,9 +98,9 @@ void RemoteOffice::commandStarts()
     if (auto c = connection()) c->commandStarts();
 }
 
-void RemoteOffice::commandEnds()
+void RemoteOffice::commandEnds(bool formOpen)
 {
-    if (connection_ && connection_->alive()) connection_->commandEnds();
+    if (connection_ && connection_->alive()) connection_->commandEnds(formOpen);
 }
 
 office::Variant RemoteOffice::Dialogs::ask(const remote::DialogRequest& r)

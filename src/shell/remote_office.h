@@ -36,7 +36,7 @@ class RemoteOffice : public OfficeConnection
     office::wd::Application createWord() override;
     bool isWordRunning() const override;
     void commandStarts() override;
-    void commandEnds() override;
+    void commandEnds(bool formOpen) override;
 
     // The office's own dialogs (open, save as, replace, preview), shown by the office.
     office::OfficeDialogs& officeDialogs() { return dialogs_; }

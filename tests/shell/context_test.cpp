@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "office/automation/error.h"
+#include "shell/commands.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +120,7 @@ namespace {
 struct AnnouncedOffice : shell::InProcessOffice {
     AnnouncedOffice(office::excel::Office& office, std::vector<std::string>& log) : InProcessOffice(office), log(log) {}
     void commandStarts() override { log.push_back("starts"); }
-    void commandEnds() override { log.push_back("ends"); }
+    void commandEnds(bool formOpen) override { log.push_back(formOpen ? "ends at a form" : "ends"); }
     std::vector<std::string>& log;
 };
 
@@ -154,7 +155,8 @@ private:
 TEST(Context, EachOutermostFormEventRunsAsACommand)
 {
     // The office's windows take no input while a form's event runs; the events that event causes
-    // (a form it shows starting up) run inside the same command.
+    // (a form it shows starting up) run inside the same command. An end while a form of the
+    // program is open tells the office so: that form keeps the keyboard.
     using Log = std::vector<std::string>;
     Log log;
     shelltest::World w;
@@ -162,16 +164,23 @@ TEST(Context, EachOutermostFormEventRunsAsACommand)
     Dialog* dialog = nullptr;
     {
         shell::Context cx(connection, w.ui, w.ui, "/opt/weizhou", w.clock);
+        // a command of the toolbar that shows nothing: the keyboard may go back to the workbook
+        shell::CommandTable table;
+        table.add("Plain", [&](shell::Context&) { log.push_back("command"); });
+        table.run("Plain", cx);
+        EXPECT_EQ(log, (Log{"starts", "command", "ends"}));
+        log.clear();
         dialog = w.ui.show<Dialog>(forms::vbModeless, w.ui, log);
         ASSERT_NE(dialog, nullptr);
         // Initialize, Load and Activate: three events
-        EXPECT_EQ(log, (Log{"starts", "Dialog opens", "ends", "starts", "ends", "starts", "ends"}));
+        EXPECT_EQ(log, (Log{"starts", "Dialog opens", "ends at a form", "starts", "ends at a form", "starts",
+                            "ends at a form"}));
         log.clear();
         w.ui.click(dialog->Plain);
-        EXPECT_EQ(log, (Log{"starts", "Plain", "ends"}));
+        EXPECT_EQ(log, (Log{"starts", "Plain", "ends at a form"}));
         log.clear();
         w.ui.click(dialog->ShowsNote);
-        EXPECT_EQ(log, (Log{"starts", "ShowsNote", "Note opens", "ends"}));
+        EXPECT_EQ(log, (Log{"starts", "ShowsNote", "Note opens", "ends at a form"}));
         log.clear();
     }
     // Once the context is gone the forms tell nobody.

@@ -115,6 +115,9 @@ public:
         if (commandRunning()) attachedInCommand_ = true;
     }
     bool attachedInCommand() const { return attachedInCommand_; }
+    // The command ends with a form of the program shown (a dialog it opened): that form keeps the
+    // keyboard, which does not go back to the workbook.
+    void keyboardStaysWithProgram() { attachedInCommand_ = false; }
     void addObserver(ApplicationObserver* observer);
     void removeObserver(ApplicationObserver* observer);
 

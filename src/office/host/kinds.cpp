@@ -55,12 +55,13 @@ void SpreadsheetKind::commandStarts()
         app->beginCommand();
 }
 
-void SpreadsheetKind::commandEnds()
+void SpreadsheetKind::commandEnds(bool formOpen)
 {
     // The last command ended, or its program died: every instance takes input again, and a command
     // that stopped early never leaves a window that no longer repaints (also on an instance made
     // during the command, which never began one).
     for (const auto& app : office_.instances()) {
+        if (formOpen) app->keyboardStaysWithProgram();
         app->endAllCommands();
         app->put("ScreenUpdating", Variant(true));
     }

@@ -36,9 +36,10 @@ class ApplicationKind
     virtual void endUnneeded(const AnyHeld&) {}
     // Whether this kind keeps the office process running: it has instances.
     virtual bool keepsOfficeRunning() const { return isRunning(); }
-    // A program's command starts, or the last running command ends (also when its program died).
+    // A program's command starts, or the last running command ends (also when its program died);
+    // formOpen: the program shows a form of its own, which keeps the keyboard.
     virtual void commandStarts() {}
-    virtual void commandEnds() {}
+    virtual void commandEnds(bool /*formOpen*/) {}
 };
 
 // The spreadsheet application over the office's instances.
@@ -54,7 +55,7 @@ class SpreadsheetKind : public ApplicationKind
     void endUnneeded(const AnyHeld& anyHeld) override;
     // The windows lock while a command runs (they observe these); at its end screen updating is on.
     void commandStarts() override;
-    void commandEnds() override;
+    void commandEnds(bool formOpen) override;
 
   private:
     excel::Office& office_;

@@ -444,7 +444,8 @@ void Server::execute(Client& c, remote::Request& q)
         commandStarted(c);
         return;
     case MessageType::CommandEnds:
-        commandEnded(c);
+    case MessageType::CommandEndsAtForm:
+        commandEnded(c, q.type == MessageType::CommandEndsAtForm);
         return;
     case MessageType::ShowDialog: {
         OwnDialogs own(dialogs_->own());
@@ -516,13 +517,13 @@ void Server::commandStarted(Client& c)
             k->commandStarts();
 }
 
-void Server::commandEnded(Client& c)
+void Server::commandEnded(Client& c, bool formOpen)
 {
     if (c.commands == 0) return; // an end without a start ends nothing
     --c.commands;
     if (--runningCommands_ == 0)
         for (const auto& k : registry_.kinds())
-            k->commandEnds();
+            k->commandEnds(formOpen);
 }
 
 std::vector<pid_t> Server::commandingPrograms() const

@@ -97,7 +97,7 @@ class Server
     void sweep();
     bool anyHeld(const std::function<bool(Object&)>& test) const;
     void commandStarted(Client& c);
-    void commandEnded(Client& c);
+    void commandEnded(Client& c, bool formOpen = false);
     // The next whole frame of a client, waiting for it when `block`; nothing once it is gone.
     std::optional<std::vector<std::uint8_t>> nextFrame(Client& c, bool block);
 

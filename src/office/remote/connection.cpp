@@ -129,9 +129,9 @@ void Connection::commandStarts()
     sendNow(MessageType::CommandStarts);
 }
 
-void Connection::commandEnds()
+void Connection::commandEnds(bool formOpen)
 {
-    sendNow(MessageType::CommandEnds);
+    sendNow(formOpen ? MessageType::CommandEndsAtForm : MessageType::CommandEnds);
 }
 
 void Connection::sendNow(MessageType type)

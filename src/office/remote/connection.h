@@ -69,7 +69,8 @@ class Connection : public std::enable_shared_from_this<Connection>
     Variant showDialog(const DialogRequest& request);
     // A command of the program starts or ends: the office's windows take no input in between.
     void commandStarts();
-    void commandEnds();
+    // formOpen: the program shows a form of its own, which keeps the keyboard.
+    void commandEnds(bool formOpen = false);
 
     bool alive() const { return static_cast<bool>(fd_); }
     pid_t officePid() const { return officePid_; }

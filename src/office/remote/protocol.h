@@ -15,6 +15,7 @@
 //   ShowDialog(dialog request)               Result(answer)  | Failure
 //   Release(object, count)                   (no reply)
 //   CommandStarts / CommandEnds              (no reply)
+//   CommandEndsAtForm                        (no reply)
 //   DialogReply(answer) | DialogFailed(text) (only after a DialogCall)
 //
 // Objects travel as numbers that the office gives out per connection: each time the office sends
@@ -55,6 +56,9 @@ enum class MessageType : std::uint8_t {
     ShowDialog = 9,
     DialogReply = 10,
     DialogFailed = 11,
+    // A command ends while the program shows a form of its own (a dialog the command opened): the
+    // keyboard stays with the program rather than going back to the workbook.
+    CommandEndsAtForm = 12,
     // office → client
     Result = 64,
     Failure = 65,

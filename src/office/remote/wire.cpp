@@ -436,6 +436,7 @@ Request decodeRequest(std::span<const std::uint8_t> payload, ObjectCodec& object
         break;
     case MessageType::CommandStarts:
     case MessageType::CommandEnds:
+    case MessageType::CommandEndsAtForm:
         break;
     case MessageType::ShowDialog:
         q.dialog = readDialog(r);

@@ -88,10 +88,21 @@ TEST_F(OfficeDesktop, AfterAProgramsCommandTheKeyboardIsBackInTheWorkbook)
     auto active = [] { return testsupport::commandOutput("xdotool getactivewindow 2>/dev/null"); };
     ASSERT_TRUE(waitFor([&] { return active().rfind(toolWindow, 0) == 0; })) << active();
 
+    // a command that ends with a dialog of the program shown leaves the keyboard to that dialog:
+    // the workbook does not come over it (watched for a second after the office has taken the end)
+    program.commandStarts();
+    program.attach().ActiveSheet().Range("C4").Select();
+    program.commandEnds(true);
+    (void)app.Visible(); // a round trip: the end has been served
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_EQ(active().rfind(toolWindow, 0), 0u) << "the workbook came over the program's dialog";
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+
     // its command attaches, puts the cursor on C5 and ends
     program.commandStarts();
     program.attach().ActiveSheet().Range("C5").Select();
-    program.commandEnds();
+    program.commandEnds(false);
     EXPECT_TRUE(waitFor([&] { return active().rfind(window, 0) == 0; }))
         << "the keyboard stayed with " << active();
     run("xdotool type --delay 40 42 && xdotool key Return");

@@ -54,7 +54,7 @@ TEST_F(PrintedFilesTest, AProgramsPrintingEndsWithOneMessage)
     for (long i = 1; i <= 2; ++i)
         book.Worksheets(i).PrintOut();
     EXPECT_EQ(pdfCount(), 2u);
-    program.commandEnds();
+    program.commandEnds(false);
 
     std::size_t boxes = 0;
     for (int i = 0; i < 100 && boxes == 0; ++i) {
