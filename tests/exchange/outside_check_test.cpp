@@ -73,6 +73,21 @@ void saveActive(projtest::World& w, const std::string& path)
     office::files::saveWorkbookFile(dynamic_cast<office::excel::Workbook&>(*book.object()).model(), path);
 }
 
+// The project is backed up, the backup saved to BACKUP, and a new project takes it back (导入数据).
+void backUpAndRestore(projtest::World& w, const std::string& backup)
+{
+    w.okTo(2);
+    exchange::BackupProject(w.cx);
+    saveActive(w, backup);
+    const std::string backupName = w.app.ActiveWorkbook().Name();
+    w.open();
+    exchange::ShowImportDialog(w.cx);
+    auto* form = w.ui.find<exchange::Form21>();
+    ASSERT_NE(form, nullptr);
+    w.ui.select(form->List1, backupName);
+    w.ui.click(form->Command1);
+}
+
 // One table of the round trip: its list row, the column that takes the figures (the first summed
 // column that holds no formula) and its total as the master has it.
 struct TableFigures
@@ -207,17 +222,8 @@ TEST(ProjectBackup, TextsComeBackAsTheyWereThroughTheSavedBackup)
     const testsupport::ScratchFolder dir("backup-check");
     const auto backupPath = (dir.path / "backup.xlsx").string();
     const auto restoredPath = (dir.path / "restored.xlsx").string();
-    w.okTo(2);
-    exchange::BackupProject(w.cx);
-    saveActive(w, backupPath);
-    const std::string backupName = w.app.ActiveWorkbook().Name();
-
-    w.open(); // a new project takes the backup back
-    exchange::ShowImportDialog(w.cx);
-    auto* form = w.ui.find<exchange::Form21>();
-    ASSERT_NE(form, nullptr);
-    w.ui.select(form->List1, backupName);
-    w.ui.click(form->Command1);
+    backUpAndRestore(w, backupPath);
+    if (HasFatalFailure()) return;
     saveActive(w, restoredPath);
 
     std::string cells, expected;
@@ -258,16 +264,8 @@ TEST(ProjectBackup, RestoredNetValuesStillCalculateInOtherSoftware)
     const testsupport::ScratchFolder dir("restore-formulas");
     const auto backupPath = (dir.path / "backup.xlsx").string();
     const auto restoredPath = (dir.path / "restored.xlsx").string();
-    w.okTo(2);
-    exchange::BackupProject(w.cx);
-    saveActive(w, backupPath);
-    const std::string backupName = w.app.ActiveWorkbook().Name();
-    w.open();
-    exchange::ShowImportDialog(w.cx);
-    auto* form = w.ui.find<exchange::Form21>();
-    ASSERT_NE(form, nullptr);
-    w.ui.select(form->List1, backupName);
-    w.ui.click(form->Command1);
+    backUpAndRestore(w, backupPath);
+    if (HasFatalFailure()) return;
     w.poke(kMachines, "M8", 50.0);
     saveActive(w, restoredPath);
 

@@ -24,14 +24,24 @@
 
 namespace office::docview {
 
-std::optional<std::string> DocumentDialogs::saveAsPath(QWidget* parent, const std::string& folder,
-                                                       const std::string& name)
+namespace {
+
+// The folder a file dialog starts in: the document's own, else the user's documents, else home;
+// never the working directory.
+QString startFolder(const std::string& folder)
 {
-    // the document's own folder, else the user's documents; never the working directory
     QString start = QString::fromStdString(folder);
     if (start.isEmpty() || !QDir(start).exists())
         start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!QDir(start).exists()) start = QDir::homePath();
+    return QDir(start).exists() ? start : QDir::homePath();
+}
+
+} // namespace
+
+std::optional<std::string> DocumentDialogs::saveAsPath(QWidget* parent, const std::string& folder,
+                                                       const std::string& name)
+{
+    const QString start = startFolder(folder);
     const QString path = QFileDialog::getSaveFileName(parent, QString::fromUtf8("另存为"),
                                                       QDir(start).filePath(QString::fromStdString(name)),
                                                       QString::fromUtf8("文档 (*.docx *.doc *.dot *.dotx)"));
@@ -41,12 +51,8 @@ std::optional<std::string> DocumentDialogs::saveAsPath(QWidget* parent, const st
 
 std::optional<std::string> DocumentDialogs::openPath(QWidget* parent, const std::string& folder)
 {
-    QString start = QString::fromStdString(folder);
-    if (start.isEmpty() || !QDir(start).exists())
-        start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!QDir(start).exists()) start = QDir::homePath();
     const QString path = QFileDialog::getOpenFileName(
-        parent, QString::fromUtf8("打开"), start, QString::fromUtf8("文档 (*.docx *.docm *.dotx *.dotm *.dot *.doc)"));
+        parent, QString::fromUtf8("打开"), startFolder(folder), QString::fromUtf8("文档 (*.docx *.docm *.dotx *.dotm *.dot *.doc)"));
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();
 }

@@ -183,10 +183,6 @@ const Palette* paletteOf(const calc::Workbook& wb)
     return book && book->palette ? &*book->palette : nullptr;
 }
 
-} // namespace office::files
-
-namespace office::files {
-
 bool CarriedSheet::holdsSubtotal(calc::CellPos at, const Variant& value) const
 {
     const auto it = unreadFormulas.find({at.row, at.col});

@@ -36,6 +36,12 @@ private:
 
 bool isComparison(Op op) { return op >= Op::Eq && op <= Op::Ge; }
 
+// A reference to one area of more than one cell: what an array context reads as an array.
+bool isMultiCellRange(const Operand& o)
+{
+    return o.isReference() && o.reference().areas.size() == 1 && !o.reference().areas.front().isCell();
+}
+
 // The arguments of a call that may meet arrays, each evaluated once, when first asked for. In an
 // array context a range given where the function wants one value is read as an array.
 class KeptArgs final : public ArgList {
@@ -46,13 +52,14 @@ public:
     }
     std::size_t size() const override { return kids_.size(); }
     bool isMissing(std::size_t i) const override { return ev_.isMissingNode(kids_[i]); }
-    Operand eval(std::size_t i) override
+    Operand eval(std::size_t i) override { return kept(i); }
+    // The argument, evaluated on first use and kept: the elements of a call read it without a copy.
+    const Operand& kept(std::size_t i)
     {
         auto& k = kept_[i];
         if (!k) {
             Operand o = ev_.operand(kids_[i]);
-            if (wantsValue(i) && ev_.rangesAsArrays() && o.isReference() && o.reference().areas.size() == 1 &&
-                !o.reference().areas.front().isCell())
+            if (wantsValue(i) && ev_.rangesAsArrays() && isMultiCellRange(o))
                 if (auto a = ev_.asArray(o)) o = std::move(*a);
             k = std::move(o);
         }
@@ -91,7 +98,7 @@ public:
     bool isMissing(std::size_t i) const override { return all_.isMissing(i); }
     Operand eval(std::size_t i) override
     {
-        Operand o = all_.eval(i);
+        const Operand& o = all_.kept(i);
         if (all_.wantsValue(i) && o.isArray()) return elementAt(o.array(), row_, col_);
         return o;
     }
@@ -383,8 +390,7 @@ Operand Evaluator::elementwise(const Node& n)
     for (std::uint32_t k : kids) {
         const Operand o = operand(k);
         Side side;
-        if (o.isArray() || (rangesAsArrays() && o.isReference() && o.reference().areas.size() == 1 &&
-                            !o.reference().areas.front().isCell()))
+        if (o.isArray() || (rangesAsArrays() && isMultiCellRange(o)))
             side.array = asArray(o);
         if (side.array) {
             rows = std::max(rows, side.array->rows()), cols = std::max(cols, side.array->cols());
@@ -412,7 +418,7 @@ Variant Evaluator::elementOf(const Operand& op, long row, long col)
 {
     if (op.isArray())
         return elementAt(op.array(), row, col);
-    if (op.isReference() && op.reference().areas.size() == 1 && !op.reference().areas.front().isCell())
+    if (isMultiCellRange(op))
         if (auto a = asArray(op))
             return elementAt(*a, row, col);
     return normalized(scalarOf(op, *this));
@@ -420,12 +426,7 @@ Variant Evaluator::elementOf(const Operand& op, long row, long col)
 
 Variant Evaluator::arrayFormulaResult(const Formula::ArrayPlace& place)
 {
-    ++arrayDepth_;
-    struct Leave {
-        int& depth;
-        ~Leave() { --depth; }
-    } leave{arrayDepth_};
-    Variant v = elementOf(operand(f_.root()), place.row + 1, place.col + 1);
+    Variant v = elementOf(arrayOperand(f_.root()), place.row + 1, place.col + 1);
     if (v.isEmpty())
         return 0.0;
     return v;

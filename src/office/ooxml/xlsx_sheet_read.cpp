@@ -521,29 +521,32 @@ StringItem stringItem(pugi::xml_node si)
     // A plain text and runs may come together, in any order: the text is all of them. Runs are kept
     // as runs, a plain text among them as a run without its own format. Phonetic runs (readings
     // over CJK text) are not part of the text but are kept with it, as the file gave them.
-    markEdgeBlanks(si);
     StringItem item;
-    std::string text, asGiven;
+    std::string text;
     bool runs = false, phonetic = false;
     for (pugi::xml_node n = si.first_child(); n; n = n.next_sibling()) {
         if (n.type() != pugi::node_element) continue;
         const auto name = localName(n.name());
-        asGiven += outerXml(n);
         if (name == "t") {
             text += innerText(n);
-            item.rich += "<r>" + outerXml(n) + "</r>";
-        } else {
-            if (name == "r") {
-                text += innerText(child(n, "t"));
-                runs = true;
-            } else if (name == "rPh" || name == "phoneticPr") {
-                phonetic = true;
-            }
-            item.rich += outerXml(n);
+        } else if (name == "r") {
+            text += innerText(child(n, "t"));
+            runs = true;
+        } else if (name == "rPh" || name == "phoneticPr") {
+            phonetic = true;
         }
     }
-    if (!runs) item.rich = phonetic ? std::move(asGiven) : std::string();
     item.text = Variant(decodeEscapes(text));
+    if (!runs && !phonetic) return item; // a plain text: nothing more to keep
+    markEdgeBlanks(si);
+    for (pugi::xml_node n = si.first_child(); n; n = n.next_sibling()) {
+        if (n.type() != pugi::node_element) continue;
+        // among runs, a plain text becomes a run of its own; with readings only, all stays as given
+        if (runs && localName(n.name()) == "t")
+            item.rich += "<r>" + outerXml(n) + "</r>";
+        else
+            item.rich += outerXml(n);
+    }
     return item;
 }
 

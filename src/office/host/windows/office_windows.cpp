@@ -246,12 +246,12 @@ bool OfficeWindows::eventFilter(QObject* watched, QEvent* event)
 
 void OfficeWindows::commandStateChanged(excel::Application& app, bool running)
 {
+    if (running) idle_.start();
     for (const auto& [_, w] : windows_) {
         if (!w->book()->isOpen() || &w->application() != &app) continue;
         if (running) {
             if (w->grid().editing()) w->grid().cancelEditing();
             w->setCursor(Qt::BusyCursor);
-            idle_.start();
         } else {
             w->unsetCursor();
         }

@@ -232,7 +232,7 @@ struct FontCache
 };
 
 void drawText(QPainter& p, const SheetPaint& paint, FontCache& cache, CellPos pos, QRectF cellRect,
-              std::size_t colIndex, bool merged)
+              std::size_t colIndex, bool merged, const files::Palette* palette)
 {
     const calc::Workbook& wb = *paint.workbook;
     const calc::Sheet& sheet = *paint.sheet;
@@ -283,7 +283,7 @@ void drawText(QPainter& p, const SheetPaint& paint, FontCache& cache, CellPos po
     p.setFont(font);
     p.setPen(paint.blackAndWhite
                  ? QColor(Qt::black)
-                 : paletteColor(style.font.colorIndex, Qt::black, style.font.given, files::paletteOf(wb)));
+                 : paletteColor(style.font.colorIndex, Qt::black, style.font.given, palette));
     p.save();
     p.setClipRect(inner.adjusted(-pad, 0, pad, 0), Qt::IntersectClip);
     if (wrap) {
@@ -409,7 +409,7 @@ void paintCells(QPainter& p, const SheetPaint& paint)
         const QRectF inside = box.rect.adjusted(0, 0, -1, -1);
         p.fillRect(inside, Qt::white);
         if (!paint.blackAndWhite) fillCell(p, inside, styleOf(wb, sheet, m.topLeft()).fill, palette);
-        drawText(p, paint, fonts, m.topLeft(), box.rect, 0, true);
+        drawText(p, paint, fonts, m.topLeft(), box.rect, 0, true, palette);
     }
 
     // texts of the other cells, row by row
@@ -421,7 +421,7 @@ void paintCells(QPainter& p, const SheetPaint& paint)
             if (std::any_of(merges.begin(), merges.end(),
                             [&](const calc::Range& m) { return m.contains(pos); }))
                 continue;
-            drawText(p, paint, fonts, pos, QRectF(c.start, r.start, c.size, r.size), ci, false);
+            drawText(p, paint, fonts, pos, QRectF(c.start, r.start, c.size, r.size), ci, false, palette);
         }
     }
 

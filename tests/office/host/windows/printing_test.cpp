@@ -63,6 +63,14 @@ bool have(const char* program)
     return run(std::string("command -v ") + program).status == 0;
 }
 
+// LibreOffice prints the saved workbooks (each path quoted, after a blank) in one run, to PDFs of
+// the same names in DIR/lo.
+Output printedByLibreOffice(const std::string& dirPath, const std::string& files)
+{
+    return run("cd '" + dirPath + "' && soffice -env:UserInstallation=file://" + dirPath +
+               "/profile --headless --norestore --convert-to pdf --outdir '" + dirPath + "/lo'" + files);
+}
+
 int pdfPages(const std::string& pdf)
 {
     const Output info = run("pdfinfo '" + pdf + "'");
@@ -235,9 +243,7 @@ TEST(Printing, PageCountsMatchLibreOfficeForTheSameFile)
         files += " '" + path + "'";
     }
     const std::string dirPath = dir.path().toStdString();
-    const Output converted =
-        run("cd '" + dirPath + "' && soffice -env:UserInstallation=file://" + dirPath +
-            "/profile --headless --norestore --convert-to pdf --outdir '" + dirPath + "/lo'" + files);
+    const Output converted = printedByLibreOffice(dirPath, files);
     ASSERT_EQ(converted.status, 0) << converted.text;
     for (std::size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(pdfPages(dirPath + "/lo/" + cases[i].name + ".pdf"), ours[i]) << cases[i].name;
@@ -310,9 +316,7 @@ TEST(Printing, PagesThatShowNothingAreNotPrinted)
         files += " '" + path + "'";
     }
     const std::string dirPath = dir.path().toStdString();
-    const Output converted =
-        run("cd '" + dirPath + "' && soffice -env:UserInstallation=file://" + dirPath +
-            "/profile --headless --norestore --convert-to pdf --outdir '" + dirPath + "/lo'" + files);
+    const Output converted = printedByLibreOffice(dirPath, files);
     ASSERT_EQ(converted.status, 0) << converted.text;
     for (const auto& k : cases)
         EXPECT_EQ(pdfPages(dirPath + "/lo/" + k.name + ".pdf"), tablePages + k.morePages) << k.name;
