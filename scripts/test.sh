@@ -25,12 +25,11 @@ sanitizer_skips=(
   # the sanitizers' runtime needs descriptors of its own, so the descriptor table is not exhausted
   'ServerTest\.AConnectionBeyondTheDescriptorsWaitsUnwatchedUntilOneCloses'
 )
-check_skips() { # ctest's output, the names allowed to skip...
+check_skips() { # ctest's output
   [ "${CI:-}" = true ] || return 0
-  local log=$1 skipped unexpected
-  shift
-  skipped=$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' "$log")
-  unexpected=$(printf '%s\n' "$skipped" | grep -v -x -E "$(IFS='|'; echo "$*")" | grep . || true)
+  local skipped unexpected
+  skipped=$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' "$1")
+  unexpected=$(printf '%s\n' "$skipped" | grep -v -x -E "$(IFS='|'; echo "${allowed_skips[*]}")" | grep . || true)
   if [ -n "$unexpected" ]; then
     echo "FAILED: tests skipped in CI, where every tool they need is installed:"
     printf '  %s\n' $unexpected
@@ -38,19 +37,18 @@ check_skips() { # ctest's output, the names allowed to skip...
   fi
 }
 
-run_build() { # dir, extra cmake options...; the skips allowed in $skips
+run_build() { # dir, extra cmake options...
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600) | tee "$dir/ctest.log"
-  check_skips "$dir/ctest.log" "${skips[@]}"
+  check_skips "$dir/ctest.log"
 }
 
 export QT_QPA_PLATFORM=offscreen
-skips=("${allowed_skips[@]}")
 run_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if [ "${1:-}" != "--quick" ]; then
-  skips=("${allowed_skips[@]}" "${sanitizer_skips[@]}")
+  allowed_skips+=("${sanitizer_skips[@]}")
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DWZ_SANITIZE=ON
 fi

@@ -13,11 +13,10 @@ void buildBuildingSurveyForm(calc::Workbook& wb, calc::Sheet& sheet)
 {
     FormWriter f(wb, sheet, 9);
     f.titleLines(1, "K", "房屋建筑物现场勘察表", 16);
-    // The certificate number takes C4:D4 (shrunk to fit where even that is too narrow): the name
-    // and the sequence number show their labels in their own cells, so that no label cell stands
+    // The certificate number takes C4:D4 (shrunk to fit, as every input in a number or text format): the name and
+    // the sequence number show their labels in their own cells, so that no label cell stands
     // between the cells the generator writes (C4, E4, H4).
     f.field("A4:B4", "权证编号", "C4:D4", InputFormat::Text);
-    f.format("C4:D4", [](calc::Style& s) { s.alignment.shrinkToFit = true; });
     f.labelledInput("E4:G4", "名称：");
     f.labelledInput("H4:K4", "序号：");
     f.field("A5:B5", "结构", "C5");

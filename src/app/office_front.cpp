@@ -21,10 +21,30 @@ void bringToFront(QWidget& window)
     window.raise();
     window.activateWindow();
     // the user asked from the desktop, while another program has the focus
-    if (platform::onX11()) platform::bringToFront(window.winId());
+    frontOnX11(window);
 }
 
 } // namespace
+
+void frontOnX11(QWidget& window)
+{
+    if (platform::onX11()) platform::bringToFront(window.winId());
+}
+
+std::shared_ptr<office::excel::Application> openEmptyWorkbook(office::excel::Office& office)
+{
+    const auto app = office.create();
+    office::xl::Application(app).Workbooks().Add();
+    app->setVisible(true);
+    return app;
+}
+
+QWidget* activeWorkbookWindow(const office::excel::Office& office, const office::windows::OfficeWindows& windows)
+{
+    for (const auto& app : office.instances())
+        if (app->visible() && app->activeWorkbook()) return windows.windowOf(*app->activeWorkbook());
+    return nullptr;
+}
 
 office::ObjectRef bringOfficeForward(office::excel::Office& office, office::windows::OfficeWindows& windows,
                                      office::word::Office& words, office::docview::WordWindows& documents)
@@ -44,9 +64,7 @@ office::ObjectRef bringOfficeForward(office::excel::Office& office, office::wind
                 return app;
             }
     // no window left: an empty workbook, as the user's own start shows
-    const auto app = office.create();
-    office::xl::Application(app).Workbooks().Add();
-    app->setVisible(true);
+    const auto app = openEmptyWorkbook(office);
     windows.sync();
     if (QWidget* window = windows.windowOf(*app->activeWorkbook())) bringToFront(*window);
     return app;

@@ -35,6 +35,16 @@ class FrontKind : public office::host::ApplicationKind
     std::function<office::ObjectRef()> bringForward_;
 };
 
+// Brings a window of the office before the user, where the window manager alone would leave it
+// behind the program that has the focus (X11; elsewhere Qt's own raise stands).
+void frontOnX11(QWidget& window);
+
+// A visible instance with one empty workbook: what the user's own start of the office shows.
+std::shared_ptr<office::excel::Application> openEmptyWorkbook(office::excel::Office& office);
+
+// The window of the active workbook of the first visible instance; null when there is none.
+QWidget* activeWorkbookWindow(const office::excel::Office& office, const office::windows::OfficeWindows& windows);
+
 // The window of the active workbook of a visible instance, else of the active document, comes to
 // the front; with none, a new visible instance with an empty workbook. Returns its application.
 office::ObjectRef bringOfficeForward(office::excel::Office& office, office::windows::OfficeWindows& windows,

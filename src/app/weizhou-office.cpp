@@ -172,9 +172,7 @@ int main(int argc, char** argv)
     office::windows::installChineseQtTexts();
     auto dialogs = std::make_shared<office::windows::QtDialogHost>();
     // a dialog opened for a program's call comes before the user, who works in that program
-    dialogs->setBringToFront([](QWidget& dialog) {
-        if (platform::onX11()) platform::bringToFront(dialog.winId());
-    });
+    dialogs->setBringToFront(app::frontOnX11);
     options.services.dialogs = dialogs;
     // a second start of the office by the user reaches this one (see office_front.h)
     std::function<office::ObjectRef()> bringForward;
@@ -190,24 +188,16 @@ int main(int argc, char** argv)
             // the user's own start: a visible application with one empty workbook, which keeps
             // the office running until the user ends it
             try {
-                office::xl::Application app(office.create());
-                app.Workbooks().Add();
-                app.setVisible(true);
+                app::openEmptyWorkbook(office);
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "weizhou-office: %s\n", e.what());
             }
         }
         auto windows = office::windows::showOfficeWindows(office);
         // after a program's command the keyboard goes back to the workbook it worked on
-        windows->setBringToFront([](QWidget& window) {
-            if (platform::onX11()) platform::bringToFront(window.winId());
-        });
+        windows->setBringToFront(app::frontOnX11);
         // the office's dialogs belong to the window of the active workbook, above which they stay
-        dialogs->setOwner([&office, &windows]() -> QWidget* {
-            for (const auto& app : office.instances())
-                if (app->visible() && app->activeWorkbook()) return windows->windowOf(*app->activeWorkbook());
-            return nullptr;
-        });
+        dialogs->setOwner([&office, &windows] { return app::activeWorkbookWindow(office, *windows); });
         // what the user is typing is stored before a program's call sees the workbook
         server.beforeCalls([&windows] { windows->endEditing(); });
         server.afterCalls([&windows, &app] {

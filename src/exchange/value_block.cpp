@@ -25,6 +25,12 @@ bool isFormula(const Variant& text)
     return text.isString() && text.string().starts_with('=');
 }
 
+// The cell r, c of a block, counted from 1 whatever the block's bounds.
+const Variant& at(const Array& a, long r, long c)
+{
+    return a(a.lowerRow() + r - 1, a.lowerCol() + c - 1);
+}
+
 // `values` ready to be written back as they are, with the formula text of `formulas` in the cells
 // where `same` says the source formula is the template's.
 Variant keepingFormulas(const Variant& values, const Variant& formulas,
@@ -34,7 +40,7 @@ Variant keepingFormulas(const Variant& values, const Variant& formulas,
     const Array text = asBlock(formulas);
     for (long r = 1; r <= out.rows(); ++r)
         for (long c = 1; c <= out.cols(); ++c) {
-            const Variant& f = text(text.lowerRow() + r - 1, text.lowerCol() + c - 1);
+            const Variant& f = at(text, r, c);
             if (isFormula(f) && same(r, c)) out(out.lowerRow() + r - 1, out.lowerCol() + c - 1) = f;
         }
     return out;
@@ -48,9 +54,7 @@ Variant carriedBlock(const xl::Range& from, const xl::Range& to)
     const Array source = asBlock(formulas);
     const Array target = asBlock(to.Formula());
     return keepingFormulas(from.Value(), formulas, [&](long r, long c) {
-        return r <= target.rows() && c <= target.cols() &&
-               target(target.lowerRow() + r - 1, target.lowerCol() + c - 1) ==
-                   source(source.lowerRow() + r - 1, source.lowerCol() + c - 1);
+        return r <= target.rows() && c <= target.cols() && at(target, r, c) == at(source, r, c);
     });
 }
 
@@ -61,8 +65,8 @@ Variant backedUpBlock(const xl::Range& from, const xl::Range& model)
     const Array templates = asBlock(model.FormulaR1C1());
     return keepingFormulas(from.Value(), from.Formula(), [&](long r, long c) {
         if (c > templates.cols()) return false;
-        const Variant& t = templates(templates.lowerRow(), templates.lowerCol() + c - 1);
-        return isFormula(t) && t == relative(relative.lowerRow() + r - 1, relative.lowerCol() + c - 1);
+        const Variant& t = at(templates, 1, c);
+        return isFormula(t) && t == at(relative, r, c);
     });
 }
 

@@ -89,6 +89,7 @@ public:
 
     // Open forms in the order they were made.
     std::vector<Form*> openForms() const;
+    bool hasOpenForms() const { return !open_.empty(); }
     Form* findByName(std::string_view name) const;
     // The form that was shown or brought forward last and is still visible.
     Form* activeForm() const { return active_; }

@@ -37,7 +37,7 @@ CommandRun CommandTable::run(std::string_view name, Context& cx) const
     // runs, or it went away), which the command's own calls then meet.
     runAtBoundary([&] { cx.office().commandStarts(); });
     CommandRun run = runAtBoundary([&] { command(cx); });
-    runAtBoundary([&] { cx.office().commandEnds(!cx.ui().openForms().empty()); });
+    runAtBoundary([&] { cx.office().commandEnds(cx.ui().hasOpenForms()); });
     return run;
 }
 

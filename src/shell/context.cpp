@@ -10,7 +10,7 @@ Context::Context(OfficeConnection& office, forms::Ui& ui, office::OfficeDialogs&
 {
     while (programFolder_.size() > 1 && programFolder_.back() == '/')
         programFolder_.pop_back();
-    ui_.setEventHooks([this] { office_.commandStarts(); }, [this] { office_.commandEnds(!ui_.openForms().empty()); });
+    ui_.setEventHooks([this] { office_.commandStarts(); }, [this] { office_.commandEnds(ui_.hasOpenForms()); });
 }
 
 Context::~Context()
